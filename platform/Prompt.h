@@ -1,0 +1,120 @@
+#pragma once
+// The prompt service: message boxes, input boxes, the hourglass and (added by the
+// controls) file, folder and printer dialogs and popup menus. Code without windows
+// asks through this interface; the program installs the dialogs of platform/ui,
+// tests install ScriptedPrompts.
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <QVariantMap>
+#include <deque>
+#include <functional>
+#include <optional>
+
+namespace vb {
+
+// MsgBox styles and results, with the values the runtime gives them.
+enum MsgBoxStyle : int {
+    vbOKOnly = 0, vbOKCancel = 1, vbAbortRetryIgnore = 2, vbYesNoCancel = 3, vbYesNo = 4, vbRetryCancel = 5,
+    vbCritical = 16, vbQuestion = 32, vbExclamation = 48, vbInformation = 64,
+    vbDefaultButton1 = 0, vbDefaultButton2 = 256, vbDefaultButton3 = 512,
+    vbApplicationModal = 0, vbSystemModal = 4096, vbMsgBoxHelpButton = 16384,
+};
+enum MsgBoxResult : int { vbOK = 1, vbCancel = 2, vbAbort = 3, vbRetry = 4, vbIgnore = 5, vbYes = 6, vbNo = 7 };
+
+// The buttons a style shows, in order, and the one chosen by default.
+QList<int> MsgBoxButtons(int style);
+int MsgBoxDefaultButton(int style);
+
+} // namespace vb
+
+namespace platform {
+
+struct PromptRequest {
+    enum Kind { Message, Input, OpenFile, SaveFile, Folder, Printer, PopupMenu, Custom };
+    Kind kind = Message;
+    QString text;
+    QString title;          // already defaulted to the program's title
+    int style = 0;          // MsgBox style for messages
+    QString defaultText;    // input boxes
+    QObject* owner = nullptr;
+    QVariantMap options;    // kind-specific (filters, flags, menu entries ...)
+};
+
+struct PromptReply {
+    int button = 0;          // MsgBox result
+    bool accepted = false;   // input and dialogs: false when cancelled
+    QString text;            // input text
+    QStringList files;       // file dialogs
+    int index = -1;          // filter index, menu entry
+    QVariantMap extra;
+};
+
+class PromptService {
+public:
+    virtual ~PromptService() = default;
+    virtual PromptReply ask(const PromptRequest& request) = 0;
+    // The hourglass: nested calls count.
+    virtual void setBusy(bool busy) { (void)busy; }
+};
+
+// The installed service; without one, prompts are written to standard error
+// and answered with their default.
+PromptService& Prompts();
+void SetPromptService(PromptService* service);   // not owned; nullptr restores the default
+
+// MsgBox with the program's title when none is given; returns the button chosen.
+int MsgBox(const QString& prompt, int style = vb::vbOKOnly, const QString& title = QString(), QObject* owner = nullptr);
+// InputBox: the text typed, or the empty text when cancelled.
+QString InputBox(const QString& prompt, const QString& title = QString(), const QString& defaultText = QString(),
+                 QObject* owner = nullptr);
+// Same, telling a cancel apart from an empty answer.
+std::optional<QString> InputBoxEx(const QString& prompt, const QString& title = QString(),
+                                  const QString& defaultText = QString(), QObject* owner = nullptr);
+
+// Screen.MousePointer = vbHourglass for the life of the object.
+class Hourglass {
+public:
+    Hourglass();
+    ~Hourglass();
+    Hourglass(const Hourglass&) = delete;
+    Hourglass& operator=(const Hourglass&) = delete;
+};
+
+// Answers queued prompts in order and records every prompt shown. A prompt with
+// nothing queued for it, or of another kind than the one queued, is reported
+// through onUnexpected (tests make that a failure) and answered with its default.
+class ScriptedPrompts : public PromptService {
+public:
+    struct Expectation {
+        PromptRequest::Kind kind = PromptRequest::Message;
+        PromptReply reply;
+        QString mustContain;   // when set, the prompt's text must contain it
+    };
+
+    // Queue the answer to the next message box.
+    ScriptedPrompts& answer(int button, const QString& mustContain = QString());
+    // Queue the answer to the next input box (nullopt: cancel).
+    ScriptedPrompts& input(std::optional<QString> text, const QString& mustContain = QString());
+    // Queue any reply for a prompt of the given kind.
+    ScriptedPrompts& reply(PromptRequest::Kind kind, PromptReply reply, const QString& mustContain = QString());
+
+    PromptReply ask(const PromptRequest& request) override;
+    void setBusy(bool busy) override;
+
+    const QList<PromptRequest>& shown() const { return m_shown; }
+    QStringList shownTexts() const;
+    QString lastText() const { return m_shown.isEmpty() ? QString() : m_shown.last().text; }
+    int pending() const { return int(m_queue.size()); }
+    int busyDepth() const { return m_busy; }
+    void clear();
+
+    std::function<void(const QString&)> onUnexpected;
+
+private:
+    std::deque<Expectation> m_queue;
+    QList<PromptRequest> m_shown;
+    int m_busy = 0;
+};
+
+} // namespace platform

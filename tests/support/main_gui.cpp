@@ -1,0 +1,15 @@
+// Test main for code without widgets: an offscreen QGuiApplication.
+#include <QGuiApplication>
+#include <gtest/gtest.h>
+
+namespace vts::test { void installTestEnvironment(); }
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
+    ::testing::InitGoogleTest(&argc, argv);
+    QGuiApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("VTS Tests"));
+    vts::test::installTestEnvironment();
+    return RUN_ALL_TESTS();
+}
