@@ -81,3 +81,9 @@ void installTestEnvironment()
 }
 
 } // namespace vts::test
+
+// Puts the run's answerer back after a test that installed its own.
+void restoreTestPrompts()
+{
+    platform::SetPromptService(&vts::test::prompts());
+}
