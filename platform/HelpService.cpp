@@ -1,9 +1,8 @@
 #include "platform/HelpService.h"
 
-#include <QDir>
 #include <QFile>
 #include <QRegularExpression>
-#include <QTextStream>
+#include <QTextDocumentFragment>
 
 namespace platform {
 
@@ -12,79 +11,73 @@ static HelpService* g_help = nullptr;
 HelpService* Help() { return g_help; }
 void SetHelpService(HelpService* s) { g_help = s; }
 
-static QStringList readLines(const QString& path)
+static QString attribute(const QString& tag, const QString& name)
 {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly | QIODevice::Text))
+    const QRegularExpression re(QStringLiteral("\\b") + name + QStringLiteral("\\s*=\\s*\"([^\"]*)\""),
+                                QRegularExpression::CaseInsensitiveOption);
+    const auto m = re.match(tag);
+    return m.hasMatch() ? m.captured(1) : QString();
+}
+
+QList<HelpTopic> HelpBook::topics(const QString& file)
+{
+    QFile f(file);
+    if (!f.open(QIODevice::ReadOnly))
         return {};
-    QStringList out;
-    QTextStream in(&f);
-    while (!in.atEnd()) {
-        const QString line = in.readLine().trimmed();
-        if (!line.isEmpty() && !line.startsWith(u'#'))
-            out << line;
+    const QString html = QString::fromUtf8(f.readAll());
+    static const QRegularExpression anchor(QStringLiteral("<a\\s[^>]*name\\s*=\\s*\"(\\d+)\"[^>]*>"),
+                                           QRegularExpression::CaseInsensitiveOption);
+    QList<HelpTopic> out;
+    QList<qsizetype> starts;
+    for (auto it = anchor.globalMatch(html); it.hasNext();) {
+        const auto m = it.next();
+        HelpTopic t;
+        t.anchor = m.captured(1);
+        t.title = attribute(m.captured(0), QStringLiteral("title"));
+        for (const QString& k : attribute(m.captured(0), QStringLiteral("keywords")).split(u';', Qt::SkipEmptyParts))
+            t.keywords << k.trimmed();
+        out << t;
+        starts << m.capturedEnd();
+    }
+    for (qsizetype i = 0; i < out.size(); ++i) {
+        const qsizetype end = i + 1 < starts.size() ? starts[i + 1] : html.size();
+        out[i].text = QTextDocumentFragment::fromHtml(html.mid(starts[i], end - starts[i])).toPlainText();
     }
     return out;
 }
 
-// Pages are names inside the book; anything that would leave it is ignored.
-static bool isInsideBook(const QString& page)
+bool HelpBook::hasTopic(const QString& file, int contextId)
 {
-    return !page.isEmpty() && !page.startsWith(u'/') && !page.contains(QStringLiteral(".."));
+    const QString id = QString::number(contextId);
+    for (const HelpTopic& t : topics(file))
+        if (t.anchor == id)
+            return true;
+    return false;
 }
 
-QString HelpBook::contextPage(const QString& book, int contextId)
+QStringList HelpBook::keywordTopics(const QString& file, const QStringList& wanted)
 {
-    for (const QString& line : readLines(book + QStringLiteral("/context.map"))) {
-        const QStringList parts = line.split(QRegularExpression(QStringLiteral("\\s+")));
-        if (parts.size() >= 2 && parts[0].toInt() == contextId && isInsideBook(parts[1]))
-            return parts[1];
-    }
-    return QString();
+    QStringList found;
+    for (const HelpTopic& t : topics(file))
+        for (const QString& k : t.keywords)
+            for (const QString& w : wanted)
+                if (k.compare(w.trimmed(), Qt::CaseInsensitive) == 0 && !found.contains(t.anchor))
+                    found << t.anchor;
+    return found;
 }
 
-QList<QPair<QString, QString>> HelpBook::keywords(const QString& book)
-{
-    QList<QPair<QString, QString>> out;
-    for (const QString& line : readLines(book + QStringLiteral("/keywords.txt"))) {
-        const int tab = line.indexOf(u'\t');
-        if (tab <= 0)
-            continue;
-        const QString page = line.mid(tab + 1).trimmed();
-        if (isInsideBook(page))
-            out.append({line.left(tab).trimmed(), page});
-    }
-    return out;
-}
-
-QStringList HelpBook::keywordPages(const QString& book, const QStringList& wanted)
-{
-    QStringList pages;
-    for (const auto& [kw, page] : keywords(book))
-        for (const QString& w : wanted)
-            if (kw.compare(w.trimmed(), Qt::CaseInsensitive) == 0 && !pages.contains(page))
-                pages << page;
-    return pages;
-}
-
-QStringList HelpBook::search(const QString& book, const QString& words)
+QStringList HelpBook::search(const QString& file, const QString& words)
 {
     const QStringList terms = words.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
     QStringList hits;
     if (terms.isEmpty())
         return hits;
-    const QStringList pages = QDir(book).entryList({QStringLiteral("*.htm"), QStringLiteral("*.html")}, QDir::Files, QDir::Name);
-    static const QRegularExpression tags(QStringLiteral("<[^>]*>"));
-    for (const QString& page : pages) {
-        QFile f(book + u'/' + page);
-        if (!f.open(QIODevice::ReadOnly))
-            continue;
-        const QString text = QString::fromUtf8(f.readAll()).remove(tags);
+    for (const HelpTopic& t : topics(file)) {
         bool all = true;
-        for (const QString& t : terms)
-            all = all && text.contains(t, Qt::CaseInsensitive);
+        for (const QString& term : terms)
+            all = all && (t.text.contains(term, Qt::CaseInsensitive) || t.title.contains(term, Qt::CaseInsensitive));
         if (all)
-            hits << page;
+            hits << t.anchor;
     }
     return hits;
 }

@@ -1,10 +1,9 @@
 #pragma once
-// The help viewer's interface. Help "files" are folders of HTML pages named like
-// the compiled help file they replace (for example "Veltora.chm/"), holding:
-//   contents.html   the table of contents (the first page shown)
-//   context.map     one "<context id> <page>" per line
-//   keywords.txt    one "<keyword>\t<page>" per line, for the index and keyword look-ups
-// Programs install the viewer of platform/ui; tests install a recorder.
+// The help viewer's interface. A help file ("veltora.chm" and the others) is one
+// HTML document of the suite's own, with one section per topic id; each section
+// opens with an anchor that names the id, its title and its index keywords:
+//   <a name="2520" title="Logging in" keywords="login;password"></a>
+// Programs install the viewer of common/ui; tests install a recorder.
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -20,7 +19,7 @@ struct HelpRequest {
     Command command = DisplayTopic;
     QString book;          // the help folder
     QString windowType;    // a window type named after ">" in the file argument
-    QString topic;         // page inside the book (DisplayTopic)
+    QString topic;         // a topic's anchor inside the file (DisplayTopic)
     int contextId = 0;     // HelpContext
     QStringList keywords;  // KeywordLookup, ALinkLookup
     QString defaultUrl, msgText, msgTitle;
@@ -38,12 +37,19 @@ public:
 HelpService* Help();                    // nullptr when no viewer is installed
 void SetHelpService(HelpService* s);    // not owned
 
-// Reading a help book (used by the viewer and by tests).
+// Reading a help file (used by the viewer and by tests).
+struct HelpTopic {
+    QString anchor;        // the topic id as text
+    QString title;
+    QStringList keywords;
+    QString text;          // the section's plain text, for searching
+};
+
 struct HelpBook {
-    static QString contextPage(const QString& book, int contextId);          // empty when unknown
-    static QList<QPair<QString, QString>> keywords(const QString& book);     // keyword, page
-    static QStringList keywordPages(const QString& book, const QStringList& keywords);
-    static QStringList search(const QString& book, const QString& words);    // pages holding every word
+    static QList<HelpTopic> topics(const QString& file);
+    static bool hasTopic(const QString& file, int contextId);
+    static QStringList keywordTopics(const QString& file, const QStringList& keywords);  // anchors
+    static QStringList search(const QString& file, const QString& words);               // anchors holding every word
 };
 
 } // namespace platform

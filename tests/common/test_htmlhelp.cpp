@@ -26,7 +26,9 @@ protected:
     {
         platform::SetHelpService(&recorder);
         program = dir.path() + QStringLiteral("/program");
-        QDir().mkpath(program + QStringLiteral("/Veltora.chm"));
+        QDir().mkpath(program);
+        QFile f(program + QStringLiteral("/Veltora.chm"));
+        f.open(QIODevice::WriteOnly);
         help = HTMLHelp();
         help.ProgramFolder = program;
         help.CHMFile = QStringLiteral("Veltora.chm");
@@ -55,7 +57,10 @@ TEST_F(HelpTest, TopicByIdFromTheProgramFolder)
 TEST_F(HelpTest, RegisteredFolderComesFirst)
 {
     const QString other = dir.path() + QStringLiteral("/elsewhere");
-    QDir().mkpath(other + QStringLiteral("/Veltora.chm"));
+    QDir().mkpath(other);
+    QFile f(other + QStringLiteral("/Veltora.chm"));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.close();
     help.HHRegister(other + QStringLiteral("/Veltora.chm"));
     help.HHCheckRegistry(QStringLiteral("Veltora.chm"));
     EXPECT_EQ(help.HHRegFilePath(), other);

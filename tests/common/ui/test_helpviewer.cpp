@@ -1,55 +1,56 @@
 #include "common/HTMLHelp.h"
-#include "platform/ui/HelpViewer.h"
+#include "common/ui/HelpViewer.h"
 
-#include <QDir>
 #include <QFile>
 #include <QListWidget>
 #include <QTemporaryDir>
 #include <QTextBrowser>
 #include <gtest/gtest.h>
 
-static void write(const QString& path, const QByteArray& text)
-{
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(text);
-}
-
-TEST(HelpViewer, ShowsTopicsContentsAndSearch)
+TEST(HelpViewer, ShowsTopicsContentsIndexAndSearch)
 {
     QTemporaryDir dir;
-    const QString book = dir.path() + QStringLiteral("/Veltora.chm");
-    QDir().mkpath(book);
-    write(book + QStringLiteral("/contents.html"), "<h1>Contents</h1>");
-    write(book + QStringLiteral("/login.html"), "<h1>Logging in</h1><p>Type your user name.</p>");
-    write(book + QStringLiteral("/locks.html"), "<h1>Locks</h1><p>Who edits which test.</p>");
-    write(book + QStringLiteral("/context.map"), "2520 login.html\n2600 locks.html\n3000 ../../etc/passwd\n");
-    write(book + QStringLiteral("/keywords.txt"), "locks\tlocks.html\nlogin\tlogin.html\n");
+    const QString file = dir.path() + QStringLiteral("/veltora.chm");
+    {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("<html><body><h1>Veltora Help</h1>"
+                "<h2><a name=\"2520\" title=\"Logging in\" keywords=\"login;password\"></a>Logging in</h2>"
+                "<p>Type your user name and password.</p>"
+                "<h2><a name=\"2600\" title=\"Locks\" keywords=\"locks\"></a>Locks</h2>"
+                "<p>Who edits which test.</p></body></html>");
+    }
+    const auto topics = platform::HelpBook::topics(file);
+    ASSERT_EQ(topics.size(), 2);
+    EXPECT_EQ(topics[0].title, QStringLiteral("Logging in"));
+    EXPECT_TRUE(topics[0].text.contains(QStringLiteral("user name")));
+    EXPECT_FALSE(topics[0].text.contains(QStringLiteral("Who edits")));
 
     platform::ui::HelpViewer viewer;
     platform::SetHelpService(&viewer);
     AppHelp().ProgramFolder = dir.path();
-    AppHelp().CHMFile = QStringLiteral("Veltora.chm");
+    AppHelp().CHMFile = QStringLiteral("Veltora.chm");   // found whatever the case
 
-    modHHSubclass::ShowHelpTopic(QStringLiteral("2520"));
-    platform::ui::HelpWindow* w = viewer.window(book);
+    modHHSubclass::ShowHelpTopic(QStringLiteral("2600"));
+    platform::ui::HelpWindow* w = viewer.window(file);
     ASSERT_NE(w, nullptr);
     EXPECT_TRUE(w->isVisible());
-    EXPECT_EQ(w->currentPage(), QStringLiteral("login.html"));
-    EXPECT_TRUE(w->browser()->toPlainText().contains(QStringLiteral("Logging in")));
+    EXPECT_EQ(w->currentTopic(), QStringLiteral("2600"));
+    EXPECT_TRUE(w->browser()->toPlainText().contains(QStringLiteral("Who edits which test.")));
 
-    // An id whose page would leave the book shows the contents.
-    modHHSubclass::ShowHelpTopic(QStringLiteral("3000"));
-    EXPECT_EQ(w->currentPage(), QStringLiteral("contents.html"));
+    // An unknown id shows the contents.
+    modHHSubclass::ShowHelpTopic(QStringLiteral("9999"));
+    EXPECT_EQ(w->currentTopic(), QString());
 
-    AppHelp().HHKeyword = QStringLiteral("LOCKS");
+    AppHelp().HHKeyword = QStringLiteral("PASSWORD");
     AppHelp().HHDisplayKeyword();
-    EXPECT_EQ(w->currentPage(), QStringLiteral("locks.html"));
+    EXPECT_EQ(w->currentTopic(), QStringLiteral("2520"));
 
-    EXPECT_EQ(platform::HelpBook::search(book, QStringLiteral("user name")), QStringList{QStringLiteral("login.html")});
-    EXPECT_EQ(w->findChild<QListWidget*>(QStringLiteral("lstIndex"))->count(), 2);
+    EXPECT_EQ(platform::HelpBook::search(file, QStringLiteral("edits test")), QStringList{QStringLiteral("2600")});
+    EXPECT_EQ(w->findChild<QListWidget*>(QStringLiteral("lstIndex"))->count(), 3);
+    EXPECT_EQ(w->findChild<QListWidget*>(QStringLiteral("lstContents"))->count(), 2);
 
     AppHelp().HHClose();
-    EXPECT_EQ(viewer.window(book), nullptr);
+    EXPECT_EQ(viewer.window(file), nullptr);
     platform::SetHelpService(nullptr);
 }

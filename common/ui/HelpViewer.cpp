@@ -1,8 +1,9 @@
-#include "platform/ui/HelpViewer.h"
+#include "common/ui/HelpViewer.h"
 #include "platform/Prompt.h"
 
 #include <QCursor>
 #include <QDir>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QListWidget>
@@ -16,31 +17,31 @@
 
 namespace platform::ui {
 
-HelpWindow::HelpWindow(const QString& book, QWidget* parent)
-    : QWidget(parent, Qt::Window), m_book(book)
+HelpWindow::HelpWindow(const QString& file, QWidget* parent)
+    : QWidget(parent, Qt::Window), m_file(file), m_topics(HelpBook::topics(file))
 {
     setObjectName(QStringLiteral("HelpWindow"));
-    setWindowTitle(QDir(book).dirName());
+    setWindowTitle(QFileInfo(file).completeBaseName() + QStringLiteral(" Help"));
     resize(900, 620);
     auto* layout = new QHBoxLayout(this);
     m_tabs = new QTabWidget(this);
     m_tabs->setObjectName(QStringLiteral("tabsHelp"));
     m_tabs->setMaximumWidth(300);
 
-    auto* contentsTab = new QWidget;
-    auto* cl = new QVBoxLayout(contentsTab);
-    auto* home = new QPushButton(QStringLiteral("Contents"), contentsTab);
-    cl->addWidget(home);
-    cl->addStretch();
-    m_tabs->addTab(contentsTab, QStringLiteral("Contents"));
-
+    m_contents = new QListWidget;
+    m_contents->setObjectName(QStringLiteral("lstContents"));
     m_index = new QListWidget;
     m_index->setObjectName(QStringLiteral("lstIndex"));
-    for (const auto& [kw, page] : HelpBook::keywords(book)) {
-        auto* item = new QListWidgetItem(kw, m_index);
-        item->setData(Qt::UserRole, page);
+    for (const HelpTopic& t : std::as_const(m_topics)) {
+        auto* item = new QListWidgetItem(t.title.isEmpty() ? t.anchor : t.title, m_contents);
+        item->setData(Qt::UserRole, t.anchor);
+        for (const QString& k : t.keywords) {
+            auto* entry = new QListWidgetItem(k, m_index);
+            entry->setData(Qt::UserRole, t.anchor);
+        }
     }
     m_index->sortItems();
+    m_tabs->addTab(m_contents, QStringLiteral("Contents"));
     m_tabs->addTab(m_index, QStringLiteral("Index"));
 
     auto* searchTab = new QWidget;
@@ -57,27 +58,29 @@ HelpWindow::HelpWindow(const QString& book, QWidget* parent)
 
     m_browser = new QTextBrowser(this);
     m_browser->setObjectName(QStringLiteral("browserHelp"));
-    m_browser->setSearchPaths({book});
     m_browser->setOpenExternalLinks(true);
+    m_browser->setSource(QUrl::fromLocalFile(file));
     layout->addWidget(m_tabs);
     layout->addWidget(m_browser, 1);
 
-    connect(home, &QPushButton::clicked, this, &HelpWindow::showContents);
-    connect(m_index, &QListWidget::itemActivated, this, [this](QListWidgetItem* i) { showPage(i->data(Qt::UserRole).toString()); });
-    connect(m_results, &QListWidget::itemActivated, this, [this](QListWidgetItem* i) { showPage(i->text()); });
+    auto open = [this](QListWidgetItem* i) { showTopic(i->data(Qt::UserRole).toString()); };
+    connect(m_contents, &QListWidget::itemActivated, this, open);
+    connect(m_index, &QListWidget::itemActivated, this, open);
+    connect(m_results, &QListWidget::itemActivated, this, open);
     connect(go, &QPushButton::clicked, this, &HelpWindow::runSearch);
     connect(m_searchText, &QLineEdit::returnPressed, this, &HelpWindow::runSearch);
 }
 
-void HelpWindow::showPage(const QString& page)
+void HelpWindow::showTopic(const QString& anchor)
 {
-    m_page = page;
-    m_browser->setSource(QUrl::fromLocalFile(m_book + u'/' + page));
+    m_topic = anchor;
+    m_browser->scrollToAnchor(anchor);
 }
 
 void HelpWindow::showContents()
 {
-    showPage(QStringLiteral("contents.html"));
+    m_topic.clear();
+    m_browser->moveCursor(QTextCursor::Start);
     m_tabs->setCurrentIndex(0);
 }
 
@@ -92,32 +95,33 @@ void HelpWindow::showSearchTab()
 void HelpWindow::runSearch()
 {
     m_results->clear();
-    m_results->addItems(HelpBook::search(m_book, m_searchText->text()));
+    for (const QString& anchor : HelpBook::search(m_file, m_searchText->text()))
+        for (const HelpTopic& t : std::as_const(m_topics))
+            if (t.anchor == anchor) {
+                auto* item = new QListWidgetItem(t.title.isEmpty() ? t.anchor : t.title, m_results);
+                item->setData(Qt::UserRole, anchor);
+            }
 }
 
-void HelpWindow::lookup(const QStringList& keywords, const QString& defaultUrl, const QString& msgText, const QString& msgTitle)
+void HelpWindow::lookup(const QStringList& keywords, const QString& defaultTopic, const QString& msgText, const QString& msgTitle)
 {
-    const QStringList pages = HelpBook::keywordPages(m_book, keywords);
-    if (!pages.isEmpty()) {
-        showPage(pages.first());
-        return;
-    }
-    if (!defaultUrl.isEmpty()) {
-        showPage(defaultUrl);
-        return;
-    }
-    if (!msgText.isEmpty())
+    const QStringList found = HelpBook::keywordTopics(m_file, keywords);
+    if (!found.isEmpty())
+        showTopic(found.first());
+    else if (!defaultTopic.isEmpty())
+        showTopic(defaultTopic);
+    else if (!msgText.isEmpty())
         MsgBox(msgText, vb::vbInformation, msgTitle);
 }
 
-HelpWindow* HelpViewer::window(const QString& book) const
+HelpWindow* HelpViewer::window(const QString& file) const
 {
-    return m_windows.value(QDir::cleanPath(book)).data();
+    return m_windows.value(QDir::cleanPath(file)).data();
 }
 
-HelpWindow* HelpViewer::windowFor(const QString& book, QObject* owner)
+HelpWindow* HelpViewer::windowFor(const QString& file, QObject* owner)
 {
-    const QString key = QDir::cleanPath(book);
+    const QString key = QDir::cleanPath(file);
     HelpWindow* w = m_windows.value(key).data();
     if (!w) {
         w = new HelpWindow(key, qobject_cast<QWidget*>(owner));
@@ -140,8 +144,10 @@ quintptr HelpViewer::show(const HelpRequest& r)
         return 0;
     case HelpRequest::TextPopup: {
         QString text = r.popupText;
-        if (text.isEmpty() && !r.topic.isEmpty())
-            text = HelpBook::contextPage(r.book, r.contextId);
+        if (text.isEmpty())
+            for (const HelpTopic& t : HelpBook::topics(r.book))
+                if (t.anchor == QString::number(r.contextId))
+                    text = t.text.trimmed();
         if (!text.isEmpty())
             QToolTip::showText(QCursor::pos(), text);
         return 0;
@@ -158,16 +164,14 @@ quintptr HelpViewer::show(const HelpRequest& r)
         if (r.topic.isEmpty())
             w->showContents();
         else
-            w->showPage(r.topic);
+            w->showTopic(r.topic.mid(r.topic.indexOf(u'#') + 1));
         break;
-    case HelpRequest::HelpContext: {
-        const QString page = HelpBook::contextPage(r.book, r.contextId);
-        if (page.isEmpty())
-            w->showContents();
+    case HelpRequest::HelpContext:
+        if (HelpBook::hasTopic(r.book, r.contextId))
+            w->showTopic(QString::number(r.contextId));
         else
-            w->showPage(page);
+            w->showContents();
         break;
-    }
     case HelpRequest::DisplayToc: w->showContents(); break;
     case HelpRequest::DisplayIndex: w->showIndexTab(); break;
     case HelpRequest::DisplaySearch: w->showSearchTab(); break;

@@ -1,6 +1,6 @@
 #pragma once
-// The help window: a page browser with contents, index and search tabs over a help
-// book folder (see platform/HelpService.h). One window per book.
+// The help window: the help file in a browser, with contents, index and search
+// tabs built from its topic anchors. One window per help file.
 #include "platform/HelpService.h"
 
 #include <QHash>
@@ -17,34 +17,36 @@ namespace platform::ui {
 class HelpWindow : public QWidget {
     Q_OBJECT
 public:
-    explicit HelpWindow(const QString& book, QWidget* parent = nullptr);
-    void showPage(const QString& page);
+    explicit HelpWindow(const QString& file, QWidget* parent = nullptr);
+    void showTopic(const QString& anchor);
+    void showContents();
     void showIndexTab();
     void showSearchTab();
-    void showContents();
-    void lookup(const QStringList& keywords, const QString& defaultUrl, const QString& msgText, const QString& msgTitle);
-    QString currentPage() const { return m_page; }
+    void lookup(const QStringList& keywords, const QString& defaultTopic, const QString& msgText, const QString& msgTitle);
+    QString currentTopic() const { return m_topic; }
     QTextBrowser* browser() const { return m_browser; }
 
 private:
     void runSearch();
-    QString m_book;
-    QString m_page;
+    QString m_file;
+    QString m_topic;
+    QList<HelpTopic> m_topics;
     QTabWidget* m_tabs;
-    QTextBrowser* m_browser;
+    QListWidget* m_contents;
     QListWidget* m_index;
     QLineEdit* m_searchText;
     QListWidget* m_results;
+    QTextBrowser* m_browser;
 };
 
 class HelpViewer : public HelpService {
 public:
     quintptr show(const HelpRequest& request) override;
-    HelpWindow* window(const QString& book) const;
+    HelpWindow* window(const QString& file) const;
     static void install();
 
 private:
-    HelpWindow* windowFor(const QString& book, QObject* owner);
+    HelpWindow* windowFor(const QString& file, QObject* owner);
     QHash<QString, QPointer<HelpWindow>> m_windows;
 };
 
