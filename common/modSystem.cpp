@@ -44,9 +44,7 @@ bool FileExists(const QString& path)
 bool FolderExists(const QString& path)
 {
     QString p = path;
-    AddDirSep(p);
-    if (vb::Trim(p).isEmpty())
-        return false;
+    AddDirSep(p);   // the empty path becomes the root, as the design's rule has it
     return QFileInfo(p).isDir();
 }
 
