@@ -3,6 +3,7 @@
 #include "common/ZipFile.h"
 #include "platform/VB.h"
 #include "platform/VLError.h"
+#include "tests/common/TestFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -15,44 +16,12 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
+using vts::test::Exec;
+using vts::test::ProcResult;
+using vts::test::ReadFile;
+using vts::test::WriteFile;
+
 namespace {
-
-void WriteFile(const QString& path, const QByteArray& bytes)
-{
-    QDir().mkpath(QFileInfo(path).path());
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly)) << path.toStdString();
-    f.write(bytes);
-}
-
-QByteArray ReadFile(const QString& path)
-{
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return QByteArray("<missing>");
-    return f.readAll();
-}
-
-struct ProcResult {
-    int code = -1;
-    QString out;
-};
-
-ProcResult Exec(const QString& program, const QStringList& args, const QString& cwd = QString(), const QByteArray& input = {})
-{
-    QProcess p;
-    if (!cwd.isEmpty())
-        p.setWorkingDirectory(cwd);
-    p.setProcessChannelMode(QProcess::MergedChannels);
-    p.start(program, args);
-    if (!p.waitForStarted(10000))
-        return {};
-    if (!input.isEmpty())
-        p.write(input);
-    p.closeWriteChannel();
-    p.waitForFinished(60000);
-    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, QString::fromUtf8(p.readAll())};
-}
 
 QByteArray RandomBytes(int n, quint32 seed)
 {
