@@ -90,6 +90,7 @@ TEST(Hashtable, SharedBucketsAndChains)
     EXPECT_EQ(clsHashtable::HashOf(QStringLiteral("abcd")), 0x64636261u);
     EXPECT_EQ(clsHashtable::HashOf(QStringLiteral("abcde")), 0x64636261u ^ 0x65u);
     clsHashtable h;
+    EXPECT_EQ(h.BucketOf(QStringLiteral("abcdefgh")), h.BucketOf(QStringLiteral("efghabcd")));
     h.SetSize(1);   // one bucket: every key in one chain
     h.Add(QStringLiteral("abcdefgh"), 1);
     h.Add(QStringLiteral("efghabcd"), 2);
