@@ -97,14 +97,16 @@ CREATE TABLE direct_test_link (
     expiration DATETIME
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_uca1400_as_ci;
 
--- Computer names get 255 characters here (the settings box allows 32).
+-- Computer names get 255 characters here (the settings box allows 32). Nothing writes lk_cl_id;
+-- it is there because the lock list joins classes on it.
 CREATE TABLE locks (
     lk_id            INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
     lk_ta_id         INT,
     lk_tst_id        INT,
     lk_action        SMALLINT,
     lk_creation_time DATETIME,
-    lk_location      VARCHAR(255)
+    lk_location      VARCHAR(255),
+    lk_cl_id         INT
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_uca1400_as_ci;
 CREATE INDEX locks_lk_ta_id ON locks (lk_ta_id);
 CREATE INDEX locks_lk_tst_id ON locks (lk_tst_id);

@@ -97,14 +97,16 @@ CREATE TABLE direct_test_link (
     expiration timestamp
 );
 
--- Computer names get 255 characters here (the settings box allows 32).
+-- Computer names get 255 characters here (the settings box allows 32). Nothing writes lk_cl_id;
+-- it is there because the lock list joins classes on it.
 CREATE TABLE locks (
     lk_id            serial PRIMARY KEY,
     lk_ta_id         integer,
     lk_tst_id        integer,
     lk_action        smallint,
     lk_creation_time timestamp,
-    lk_location      varchar(255)
+    lk_location      varchar(255),
+    lk_cl_id         integer
 );
 CREATE INDEX locks_lk_ta_id ON locks (lk_ta_id);
 CREATE INDEX locks_lk_tst_id ON locks (lk_tst_id);

@@ -102,14 +102,16 @@ CREATE TABLE direct_test_link (
     expiration DATETIME
 );
 
--- Computer names get 255 characters here (the settings box allows 32).
+-- Computer names get 255 characters here (the settings box allows 32). Nothing writes lk_cl_id;
+-- it is there because the lock list joins classes on it.
 CREATE TABLE locks (
     lk_id            INTEGER PRIMARY KEY AUTOINCREMENT,
     lk_ta_id         INTEGER,
     lk_tst_id        INTEGER,
     lk_action        SMALLINT,
     lk_creation_time DATETIME,
-    lk_location      VARCHAR(255) COLLATE NOCASE
+    lk_location      VARCHAR(255) COLLATE NOCASE,
+    lk_cl_id         INTEGER
 );
 CREATE INDEX locks_lk_ta_id ON locks (lk_ta_id);
 CREATE INDEX locks_lk_tst_id ON locks (lk_tst_id);

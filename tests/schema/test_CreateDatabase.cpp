@@ -73,7 +73,8 @@ const QMap<QString, QStringList>& expectedTables()
                             "de_answer_order de_text_supplement de_timespent de_timesanswered de_question_order "
                             "de_qid de_bookmark de_feedbackrtf");
         m["direct_test_link"] = words("link_key tst_id cl_id ta_id last_used expiration");
-        m["locks"] = words("lk_id lk_ta_id lk_tst_id lk_action lk_creation_time lk_location");
+        // lk_cl_id: the lock list joins classes on it.
+        m["locks"] = words("lk_id lk_ta_id lk_tst_id lk_action lk_creation_time lk_location lk_cl_id");
         m["log_types"] = words("log_type log_type_text");
         m["logobin"] = words("pic size");
         m["logs"] = words("log_id log_time log_ta_id log_type log_message log_where");
@@ -471,6 +472,20 @@ TEST_P(SchemaOnEngine, TextWidthsAreDeclared)
     EXPECT_TRUE(exec("INSERT INTO classes (cl_code) VALUES ('SIXTEEN-CHARS-XX')"));
     // Sixteen characters above 127 fit as well: widths count characters, not bytes.
     EXPECT_TRUE(exec(QStringLiteral("INSERT INTO classes (cl_code) VALUES ('%1')").arg(QString(16, QChar(0x00E9)))));
+}
+
+TEST_P(SchemaOnEngine, LockListQueryRuns)
+{
+    ASSERT_TRUE(exec("INSERT INTO locks (lk_ta_id, lk_tst_id, lk_action, lk_creation_time, lk_location) "
+                     "VALUES (1, 0, 1, '2024-05-06 07:08:09', 'PC1')"));
+    QSqlQuery q(db());
+    ASSERT_TRUE(q.exec("select lk_creation_time, lk_id, lk_action, lk_location, takers.ta_last, takers.ta_first, "
+                       "tests.tst_name from ((locks left join takers on locks.lk_ta_id = takers.ta_id) left join "
+                       "tests on locks.lk_tst_id = tests.tst_id) left join classes on locks.lk_cl_id = classes.cl_id"))
+        << q.lastError().text().toStdString();
+    ASSERT_TRUE(q.next());
+    EXPECT_EQ(q.value(4).toString(), "Administrator");
+    EXPECT_FALSE(q.next());
 }
 
 TEST_P(SchemaOnEngine, CreatingAgainIsRefusedAndKeepsTheData)
