@@ -218,8 +218,20 @@ QString driverOf(int engine)
     return engine == 15 ? QStringLiteral("QPSQL") : QStringLiteral("QMYSQL");
 }
 
-// The database on PostgreSQL's side that any user may connect to for CREATE DATABASE.
-const QString kPgMaintenance = QStringLiteral("postgres");
+// Opens the server without the target database: PostgreSQL's maintenance database
+// ("postgres", or "template1" where that is not open to the user), MariaDB without one.
+void openServerOnly(QSqlDatabase& db, const Target& t)
+{
+    if (t.engine != 15) {
+        openServer(db, t, QString());
+        return;
+    }
+    try {
+        openServer(db, t, QStringLiteral("postgres"));
+    } catch (const vb::VLError&) {
+        openServer(db, t, QStringLiteral("template1"));
+    }
+}
 
 bool serverDatabaseExists(QSqlDatabase db, int engine, const QString& name)
 {
@@ -237,7 +249,7 @@ bool ensureServerDatabase(const Target& t)
 {
     Connection c(driverOf(t.engine));
     QSqlDatabase db = c.db();
-    openServer(db, t, t.engine == 15 ? kPgMaintenance : QString());
+    openServerOnly(db, t);
     if (serverDatabaseExists(db, t.engine, t.database))
         return false;
     const QString sql = t.engine == 15
@@ -252,7 +264,7 @@ void dropServerDatabase(const Target& t)
 {
     Connection c(driverOf(t.engine));
     QSqlDatabase db = c.db();
-    openServer(db, t, t.engine == 15 ? kPgMaintenance : QString());
+    openServerOnly(db, t);
     const QString sql = t.engine == 15
         ? QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(quoteIdentifier(15, t.database))
         : QStringLiteral("DROP DATABASE IF EXISTS %1").arg(quoteIdentifier(10, t.database));
