@@ -21,7 +21,8 @@ namespace {
 // Raised for every failure of this module.
 constexpr int32_t kSchemaError = vb::AppError(950);
 const QString kSource = QStringLiteral("schema/CreateEmptyDatabase");
-const QString kDigestParam = QStringLiteral(":password_digest");
+// Values that the schema files leave to the caller, bound by name.
+using Bindings = QList<QPair<QString, QString>>;
 
 [[noreturn]] void fail(const QString& description)
 {
@@ -78,7 +79,7 @@ void exec(QSqlDatabase db, const QString& sql, const QString& where)
 
 // Runs the statements of one file (SQLite) or of the whole script (servers). Returns the
 // tables created, in order.
-QStringList runStatements(QSqlDatabase db, int engine, const QString& file, const QString& digest,
+QStringList runStatements(QSqlDatabase db, int engine, const QString& file, const Bindings& bindings,
                           const QString& where, QStringList* created = nullptr)
 {
     QStringList tables;
@@ -86,11 +87,16 @@ QStringList runStatements(QSqlDatabase db, int engine, const QString& file, cons
         if (s.file != file)
             continue;
         QSqlQuery q(db);
+        Bindings used;
+        for (const auto& b : bindings)
+            if (s.sql.contains(b.first))
+                used << b;
         bool ok;
-        if (s.sql.contains(kDigestParam)) {
+        if (!used.isEmpty()) {
             ok = q.prepare(s.sql);
             if (ok) {
-                q.bindValue(kDigestParam, digest);
+                for (const auto& b : used)
+                    q.bindValue(b.first, b.second);
                 ok = q.exec();
             }
         } else {
@@ -126,7 +132,7 @@ QString existingFileLike(const QDir& dir, const QString& name)
     return QString();
 }
 
-void createSqlite(const Target& t, const QString& digest)
+void createSqlite(const Target& t, const Bindings& bindings)
 {
     if (t.dataFolder.isEmpty())
         fail(QStringLiteral("No data folder was given for the database files."));
@@ -155,7 +161,7 @@ void createSqlite(const Target& t, const QString& digest)
             exec(db, QStringLiteral("PRAGMA journal_mode=DELETE"), where);
             if (!db.transaction())
                 fail(QStringLiteral("%1: %2").arg(where, db.lastError().text()));
-            const QStringList tables = runStatements(db, 1, f, digest, where);
+            const QStringList tables = runStatements(db, 1, f, bindings, where);
             if (tables.isEmpty()) {
                 // A file without tables still gets a valid database header.
                 exec(db, QStringLiteral("CREATE TABLE vts_empty (x INTEGER)"), where);
@@ -290,7 +296,7 @@ QStringList suiteTablesPresent(QSqlDatabase db, int engine)
     return present;
 }
 
-void createServer(const Target& t, const QString& digest)
+void createServer(const Target& t, const Bindings& bindings)
 {
     checkDatabaseName(t);
     const bool created = ensureServerDatabase(t);
@@ -309,7 +315,7 @@ void createServer(const Target& t, const QString& digest)
         if (t.engine == 15 && !db.transaction())
             fail(QStringLiteral("%1: %2").arg(where, db.lastError().text()));
         try {
-            runStatements(db, t.engine, QString(), digest, where, &createdTables);
+            runStatements(db, t.engine, QString(), bindings, where, &createdTables);
             if (t.engine == 15 && !db.commit())
                 fail(QStringLiteral("%1: %2").arg(where, db.lastError().text()));
         } catch (...) {
@@ -385,6 +391,14 @@ QStringList TableNames(int engine)
     return names;
 }
 
+QString DefaultPrintTemplate()
+{
+    QFile f(QStringLiteral(":/schema/default_print_template.rtf"));
+    if (!f.open(QIODevice::ReadOnly))
+        return QString();
+    return QString::fromLatin1(f.readAll());
+}
+
 QString SchemaSql(int engine)
 {
     return detail::ScriptText(engine);
@@ -393,14 +407,18 @@ QString SchemaSql(int engine)
 void CreateEmptyDatabase(const Target& target, const QString& adminPassword)
 {
     requirePassword(adminPassword);
-    const QString digest = PasswordDigest(adminPassword);
+    const QString print = DefaultPrintTemplate();
+    if (print.isEmpty())
+        fail(QStringLiteral("The default print template is missing from the program."));
+    const Bindings bindings = {{QStringLiteral(":password_digest"), PasswordDigest(adminPassword)},
+                               {QStringLiteral(":print_template"), print}};
     switch (target.engine) {
     case 1:
-        createSqlite(target, digest);
+        createSqlite(target, bindings);
         break;
     case 10:
     case 15:
-        createServer(target, digest);
+        createServer(target, bindings);
         break;
     default:
         fail(QStringLiteral("An empty database cannot be created for engine type %1 here; "

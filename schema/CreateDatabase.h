@@ -18,7 +18,8 @@ struct Target {
 QString CurrentVersion();   // "2.4.15.0"
 
 // Creates an empty database of the current version (creating the server database when it
-// does not exist), with the seed rows and the initial administrator "admin" whose password is
+// does not exist), with the seed rows (the admin row with the default print template, the log
+// types) and the initial administrator "admin" whose password is
 // stored as PasswordDigest(adminPassword). Refuses an empty password, existing Access files and
 // a server database that already holds tables of the suite. Raises vb::VLError on failure;
 // what it created before the failure is removed again.
@@ -53,6 +54,9 @@ QList<ColumnDecl> DeclaredColumns(const QString& table, int engine = 1);
 
 // The tables of the schema, in the order of the schema file.
 QStringList TableNames(int engine = 1);
+
+// The default print template that a new database holds in admin.print_tmpl (RTF).
+QString DefaultPrintTemplate();
 
 // The schema file's text for an engine (1, 10 or 15); empty for any other engine.
 QString SchemaSql(int engine);

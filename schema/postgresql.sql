@@ -65,6 +65,8 @@ CREATE TABLE classes (
     bln_autoenroll smallint,
     cl_enrollment  smallint
 );
+-- Class codes are unique (compared as the engine compares text).
+CREATE UNIQUE INDEX classes_cl_code_uq ON classes (cl_code);
 
 -- One row per question of an attempt, found by question number (de_id), attempt and section. No width given: answer order 255.
 CREATE TABLE detail (
@@ -682,6 +684,8 @@ INSERT INTO admin (ad_version, ad_loglevel, ad_db_update_prompt, ad_testlogoshow
 VALUES ('2.4.15.0', -1, 0, 0, 0, 1000,
     'Administrator', 'Administrators', 'Instructor', 'Instructors',
     'Student', 'Students', 'Class', 'Classes', 0);
+-- The default print template; the caller binds the text of default_print_template.rtf.
+UPDATE admin SET print_tmpl = :print_template;
 
 -- The texts of the log types; the log list shows only rows whose type has a text here.
 INSERT INTO log_types (log_type, log_type_text) VALUES (1, 'Logged In');

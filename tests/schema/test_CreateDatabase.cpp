@@ -335,6 +335,15 @@ TEST_P(SchemaOnEngine, SeedRowsAndInitialAdministrator)
         EXPECT_EQ(q.value(i + 1).toString(), designations[i]);
     EXPECT_FALSE(q.next()) << "admin holds one row";
 
+    // The default print template arrives whole, backslashes and all.
+    const QString print = scalar("SELECT print_tmpl FROM admin").toString();
+    EXPECT_EQ(print, schema::DefaultPrintTemplate());
+    EXPECT_TRUE(print.startsWith("{\\rtf1")) << print.left(40).toStdString();
+    for (const char* marker : {"[S_BEG]", "[S_END]", "[Q_BEG]", "[Q_END]", "[A_BEG]", "[A_END]", "[IF_G_BEG]", "[IF_GA_END]",
+                               "[CLASSNAME]", "[TESTNAME]", "[Q_TEXTRTF]", "[A_TEXTRTF]"})
+        EXPECT_TRUE(print.contains(marker)) << marker;
+    EXPECT_TRUE(print.contains("\\fi-1080\\li1080"));
+
     for (int type : writtenLogTypes()) {
         const QString text = scalar(QStringLiteral("SELECT log_type_text FROM log_types WHERE log_type = %1").arg(type)).toString();
         EXPECT_FALSE(text.trimmed().isEmpty()) << "log type " << type;
@@ -372,6 +381,20 @@ TEST_P(SchemaOnEngine, UserNamesAreUniqueWithoutRegardToCase)
     // Renaming another user onto the administrator's name is refused as well.
     EXPECT_FALSE(exec("UPDATE takers SET ta_username = 'aDmIn' WHERE ta_username = 'jdoe'"));
     EXPECT_EQ(scalar("SELECT count(*) FROM takers").toInt(), 2);
+}
+
+TEST_P(SchemaOnEngine, ClassCodesAreUnique)
+{
+    QString err;
+    EXPECT_TRUE(exec("INSERT INTO classes (cl_code) VALUES ('MATH101')", &err)) << err.toStdString();
+    EXPECT_FALSE(exec("INSERT INTO classes (cl_code) VALUES ('MATH101')"));
+    EXPECT_TRUE(exec("INSERT INTO classes (cl_code) VALUES ('MATH102')", &err)) << err.toStdString();
+    EXPECT_FALSE(exec("UPDATE classes SET cl_code = 'MATH101' WHERE cl_code = 'MATH102'"));
+    // Where the engine finds 'math101' equal to 'MATH101', it refuses it as well.
+    if (engine() != 15) {
+        EXPECT_FALSE(exec("INSERT INTO classes (cl_code) VALUES ('math101')"));
+    }
+    EXPECT_EQ(scalar("SELECT count(*) FROM classes WHERE cl_code = 'MATH101'").toInt(), 1);
 }
 
 TEST_P(SchemaOnEngine, PrimaryIdIsUniqueWhereNotNull)
