@@ -380,7 +380,14 @@ TEST_P(SchemaOnEngine, UserNamesAreUniqueWithoutRegardToCase)
     EXPECT_FALSE(exec("INSERT INTO takers (ta_username, ta_usertype) VALUES ('JDoe', 3)"));
     // Renaming another user onto the administrator's name is refused as well.
     EXPECT_FALSE(exec("UPDATE takers SET ta_username = 'aDmIn' WHERE ta_username = 'jdoe'"));
-    EXPECT_EQ(scalar("SELECT count(*) FROM takers").toInt(), 2);
+    // Accents tell names apart.
+    EXPECT_TRUE(exec(QString::fromUtf8("INSERT INTO takers (ta_username) VALUES ('Jos\u00e9')"), &err)) << err.toStdString();
+    EXPECT_TRUE(exec("INSERT INTO takers (ta_username) VALUES ('Jose')", &err)) << err.toStdString();
+    EXPECT_EQ(scalar("SELECT count(*) FROM takers").toInt(), 4);
+    if (engine() == 10) {
+        EXPECT_EQ(scalar("SELECT TABLE_COLLATION FROM information_schema.TABLES WHERE TABLE_SCHEMA = DATABASE() "
+                         "AND TABLE_NAME = 'takers'").toString(), "utf8mb4_uca1400_as_ci");
+    }
 }
 
 TEST_P(SchemaOnEngine, ClassCodesAreUnique)
