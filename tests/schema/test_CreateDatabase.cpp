@@ -390,6 +390,20 @@ TEST_P(SchemaOnEngine, UserNamesAreUniqueWithoutRegardToCase)
     }
 }
 
+TEST_P(SchemaOnEngine, UsersAddedWithoutFlagsCanLogIn)
+{
+    // The user import sets neither flag; the record loader refuses a Null in either.
+    ASSERT_TRUE(exec("INSERT INTO takers (ta_username, ta_usertype, ta_permissions) VALUES ('imported', 3, 'NNNNN')"));
+    QSqlQuery q(db());
+    ASSERT_TRUE(q.exec("SELECT ta_logindisabled, ta_isdisabled, ta_resetpassword, ta_showhelp FROM takers "
+                       "WHERE ta_username = 'imported'"));
+    ASSERT_TRUE(q.next());
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_FALSE(q.value(i).isNull()) << "column " << i;
+        EXPECT_EQ(q.value(i).toInt(), 0) << "column " << i;
+    }
+}
+
 TEST_P(SchemaOnEngine, ClassCodesAreUnique)
 {
     QString err;
