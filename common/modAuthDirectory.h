@@ -48,11 +48,13 @@ std::optional<DirectoryQuery> BuildDirectoryQuery(const QString& url, const QStr
 
 // True when the directory knows exactly one account for the name and accepts the
 // password for it: one search under the connection texts (the bind name and its
-// password; an empty bind name searches anonymously), then a bind as the account
+// password; an empty bind name searches anonymously, a bind name with an empty
+// password is sent as it stands and most servers refuse it), then a bind as the account
 // found with the typed password. An empty name or password is refused before any
 // traffic: a simple bind with an empty password is an unauthenticated bind that
-// servers may report as a success. Every failure, time-out included, is false; no
-// message is shown and nothing is logged.
+// servers may report as a success. ldaps connections demand a server certificate
+// that checks out. Every failure, time-out included, is false; no message is shown
+// and nothing is logged. The whole check takes at most timeoutMs.
 bool BindDirectoryUser(const QString& directoryQuery, const QString& userName, const QString& password,
                        const QString& connUser, const QString& connPassword,
                        int timeoutMs = DefaultDirectoryTimeoutMs);

@@ -7,6 +7,14 @@
 #include <QProcess>
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
+#include <atomic>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <thread>
+#include <unistd.h>
+
 using modAuth::BindDirectoryUser;
 using vts::test::SlapdServer;
 
@@ -225,4 +233,63 @@ TEST(DirectoryUnreachable, SilentServerTimesOut)
         EXPECT_GE(took, timeoutMs - 100) << c.scheme << ": failed without waiting for the server";
         EXPECT_LT(took, timeoutMs + 1500) << c.scheme;
     }
+}
+
+TEST(DirectoryUnreachable, DefaultTimeOutIsAFewSeconds)
+{
+    vts::test::SilentServer silent;
+    ASSERT_TRUE(silent.isListening());
+    QElapsedTimer t;
+    t.start();
+    EXPECT_FALSE(BindDirectoryUser(QStringLiteral("ldap://127.0.0.1:%1/dc=x??sub?(uid=<USERNAME>)").arg(silent.port()),
+                                   QStringLiteral("alice"), QStringLiteral("alice-pw"), QString(), QString()));
+    EXPECT_GE(t.elapsed(), modAuth::DefaultDirectoryTimeoutMs - 100);
+    EXPECT_LT(t.elapsed(), modAuth::DefaultDirectoryTimeoutMs + 1500);
+}
+
+// A server that answers the first request of each connection with a bind success
+// and then resets the connection: the next writes to it fail, and that must be a
+// refusal of the check, not a signal that ends the program.
+TEST(DirectoryUnreachable, ServerThatHangsUpIsARefusal)
+{
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    ASSERT_GE(fd, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t len = sizeof a;
+    ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
+    ASSERT_EQ(::listen(fd, 8), 0);
+    ASSERT_EQ(::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len), 0);
+    std::atomic<bool> stop{false};
+    std::thread server([&] {
+        while (!stop) {
+            pollfd p{fd, POLLIN, 0};
+            if (::poll(&p, 1, 50) <= 0)
+                continue;
+            const int c = ::accept(fd, nullptr, nullptr);
+            if (c < 0)
+                continue;
+            unsigned char req[512];
+            pollfd r{c, POLLIN, 0};
+            const ssize_t n = ::poll(&r, 1, 2000) > 0 ? ::read(c, req, sizeof req) : 0;
+            // SEQUENCE { INTEGER id, bindResponse { success, "", "" } } for a short request.
+            if (n >= 5 && req[0] == 0x30 && req[1] < 0x80 && req[2] == 0x02 && req[3] == 0x01) {
+                const unsigned char resp[] = {0x30, 0x0c, 0x02, 0x01, req[4], 0x61, 0x07, 0x0a,
+                                              0x01, 0x00, 0x04, 0x00, 0x04, 0x00};
+                (void)!::write(c, resp, sizeof resp);
+            }
+            const linger hard{1, 0};
+            ::setsockopt(c, SOL_SOCKET, SO_LINGER, &hard, sizeof hard);
+            ::close(c);
+        }
+    });
+    const QString q = QStringLiteral("ldap://127.0.0.1:%1/dc=x??sub?(uid=<USERNAME>)").arg(ntohs(a.sin_port));
+    for (int round = 0; round < 5; ++round)
+        for (bool credentials : {false, true})
+            EXPECT_FALSE(BindDirectoryUser(q, QStringLiteral("alice"), QStringLiteral("alice-pw"),
+                                           credentials ? kReader : QString(), credentials ? kReaderPw : QString(), 3000));
+    stop = true;
+    server.join();
+    ::close(fd);
 }
