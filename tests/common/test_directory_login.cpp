@@ -24,6 +24,14 @@ const QString kPeople = QStringLiteral("ou=people,dc=example,dc=test");
 const QString kReader = QStringLiteral("cn=reader,dc=example,dc=test");
 const QString kReaderPw = QStringLiteral("reader-pw");
 
+// An account whose name and password are outside ASCII, in base64 as LDIF wants.
+QString utf8Entry(const QString& uid, const QString& password)
+{
+    auto b64 = [](const QString& v) { return QString::fromLatin1(v.toUtf8().toBase64()); };
+    return QStringLiteral("dn:: %1\nobjectClass: inetOrgPerson\nuid:: %2\ncn: Utf\nsn: U\nuserPassword:: %3\n\n")
+        .arg(b64(QStringLiteral("uid=") + uid + QStringLiteral(",ou=people,dc=example,dc=test")), b64(uid), b64(password));
+}
+
 QString directoryLdif()
 {
     return QStringLiteral(
@@ -38,7 +46,8 @@ QString directoryLdif()
         "dn: uid=o'brien\\, jr\\+x,ou=people,dc=example,dc=test\nobjectClass: inetOrgPerson\nuid: o'brien, jr+x\n"
         "cn: OBrien\nsn: O\nuserPassword: obrien-pw\n\n"
         "dn: uid=st*r(x)\\5Cy,ou=people,dc=example,dc=test\nobjectClass: inetOrgPerson\nuid: st*r(x)\\y\n"
-        "cn: Star\nsn: S\nuserPassword: star-pw\n\n");
+        "cn: Star\nsn: S\nuserPassword: star-pw\n\n")
+        + utf8Entry(QStringLiteral("J\u00fcrgen \u00c5s"), QStringLiteral("p\u00e4ss-\u20ac"));
 }
 
 class DirectoryServer : public ::testing::Test {
@@ -89,6 +98,18 @@ TEST_F(DirectoryServer, PasswordsAndNames)
     };
     for (const auto& c : cases)
         EXPECT_EQ(loginByUid(c.name, c.password), c.accepted) << c.name.toStdString() << " / " << c.password.toStdString();
+}
+
+TEST_F(DirectoryServer, NamesAndPasswordsOutsideAscii)
+{
+    const QString name = QStringLiteral("J\u00fcrgen \u00c5s");
+    const QString password = QStringLiteral("p\u00e4ss-\u20ac");
+    EXPECT_TRUE(loginByUid(name, password));
+    EXPECT_FALSE(loginByUid(name, QStringLiteral("p\u00e4ss-?")));
+    // Its UTF-8 bytes taken one by one as characters are another password.
+    EXPECT_FALSE(loginByUid(name, QString::fromLatin1(password.toUtf8())));
+    const QString byDn = url(QStringLiteral("uid=<USERNAME>,") + kPeople + QStringLiteral("??base?(objectClass=*)"));
+    EXPECT_TRUE(BindDirectoryUser(byDn, name, password, kReader, kReaderPw));
 }
 
 TEST_F(DirectoryServer, FilterCharactersInTheNameStandForThemselves)
