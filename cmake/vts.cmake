@@ -36,6 +36,17 @@ function(vts_library name dir)
     set(srcs "${stub}")
   endif()
   add_library(${name} STATIC ${srcs})
+  # A header added to a folder must reach moc at once, but the moc step only
+  # tracks the files it saw last time: when the list changes, drop its stamp.
+  set(listfile "${CMAKE_CURRENT_BINARY_DIR}/${name}_sources.txt")
+  set(previous "")
+  if(EXISTS "${listfile}")
+    file(READ "${listfile}" previous)
+  endif()
+  if(NOT previous STREQUAL "${srcs}")
+    file(WRITE "${listfile}" "${srcs}")
+    file(REMOVE "${CMAKE_CURRENT_BINARY_DIR}/${name}_autogen/timestamp")
+  endif()
   target_include_directories(${name} PUBLIC "${PROJECT_SOURCE_DIR}")
   target_link_libraries(${name} PUBLIC ${ARG_LINK})
 endfunction()
@@ -58,7 +69,6 @@ function(vts_tests dir)
     gtest_discover_tests(${exe}
       DISCOVERY_MODE PRE_TEST
       DISCOVERY_TIMEOUT 60
-      PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;VTS_SOURCE_DIR=${PROJECT_SOURCE_DIR}"
-                 TIMEOUT 300)
+      PROPERTIES TIMEOUT 300)
   endforeach()
 endfunction()

@@ -738,13 +738,39 @@ float Random::Rnd(float number)
     return Rnd();
 }
 
+namespace {
+
+// A bijection of the 24-bit seeds, so that neighbouring numbers start far apart.
+uint32_t Mix24(uint32_t x)
+{
+    x &= 0xFFFFFFu;
+    x ^= x >> 12;
+    x = (x * 0x2F4E5Bu) & 0xFFFFFFu;
+    x ^= x >> 11;
+    x = (x * 0x6A3C1Du) & 0xFFFFFFu;
+    x ^= x >> 13;
+    return x;
+}
+
+} // namespace
+
 void Random::Randomize(double number)
 {
+    // The whole seed comes from the number, so reseeding with a number always
+    // gives the same sequence whatever was drawn before. Whole numbers of up to
+    // 24 bits (test numbers among them) each get a seed of their own.
+    if (number == std::floor(number) && std::fabs(number) < 16777216.0) {
+        m_seed = Mix24(uint32_t(int64_t(number)));
+        return;
+    }
     uint64_t bits;
     std::memcpy(&bits, &number, sizeof bits);
-    uint32_t hi = uint32_t(bits >> 32);
-    uint32_t mixed = ((hi & 0xFFFFu) ^ (hi >> 16)) << 8;
-    m_seed = ((m_seed & 0xFF0000FFu) | mixed) & 0xFFFFFFu;
+    bits ^= bits >> 33;
+    bits *= 0xFF51AFD7ED558CCDull;
+    bits ^= bits >> 33;
+    bits *= 0xC4CEB9FE1A85EC53ull;
+    bits ^= bits >> 33;
+    m_seed = uint32_t(bits) & 0xFFFFFFu;
 }
 
 void Random::Randomize()

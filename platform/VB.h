@@ -83,7 +83,7 @@ public:
     float Rnd();                // next value in [0, 1)
     float Rnd(float number);    // < 0 reseeds from the number, 0 repeats the last value
     void Randomize();           // reseed from the clock
-    void Randomize(double number);
+    void Randomize(double number);   // reseed from the number alone: same number, same sequence
     uint32_t seed() const { return m_seed; }
     void setSeed(uint32_t s) { m_seed = s & 0xFFFFFF; }
 

@@ -30,6 +30,7 @@ QString RuntimeErrorText(int32_t number)
     case 76: return QStringLiteral("Path not found");
     case 91: return QStringLiteral("Object variable or With block variable not set");
     case 94: return QStringLiteral("Invalid use of Null");
+    case 457: return QStringLiteral("This key is already associated with an element of this collection");
     case 32755: return QStringLiteral("Cancel was selected.");
     default: return QStringLiteral("Application-defined or object-defined error");
     }

@@ -79,13 +79,20 @@ void exec(QSqlDatabase db, const QString& sql, const QString& where)
 
 // Runs the statements of one file (SQLite) or of the whole script (servers). Returns the
 // tables created, in order.
+// The collation that mariadb.sql names: accent-sensitive and case-insensitive (MariaDB 10.10 on).
+const QString kMariaCollation = QStringLiteral("utf8mb4_uca1400_as_ci");
+
 QStringList runStatements(QSqlDatabase db, int engine, const QString& file, const Bindings& bindings,
-                          const QString& where, QStringList* created = nullptr)
+                          const QString& where, QStringList* created = nullptr,
+                          const QString& collation = QString())
 {
     QStringList tables;
-    for (const detail::Statement& s : detail::Statements(engine)) {
-        if (s.file != file)
+    for (const detail::Statement& st : detail::Statements(engine)) {
+        if (st.file != file)
             continue;
+        detail::Statement s = st;
+        if (!collation.isEmpty() && collation != kMariaCollation)
+            s.sql.replace(kMariaCollation, collation);
         QSqlQuery q(db);
         Bindings used;
         for (const auto& b : bindings)
@@ -250,18 +257,34 @@ bool serverDatabaseExists(QSqlDatabase db, int engine, const QString& name)
     return q.next();
 }
 
+// The case-insensitive utf8mb4 collation to use on a MariaDB or MySQL server: the schema file's
+// where the server has it, else the nearest one it offers.
+QString mariaCollation(QSqlDatabase db)
+{
+    for (const QString& c : {kMariaCollation, QStringLiteral("utf8mb4_0900_as_ci"), QStringLiteral("utf8mb4_unicode_520_ci")}) {
+        // The catalogue lists MariaDB's newer collations without their character set, so ask
+        // the server to use the collation instead.
+        QSqlQuery q(db);
+        if (q.exec(QStringLiteral("SELECT CONVERT('a' USING utf8mb4) COLLATE %1").arg(c)))
+            return c;
+    }
+    return QStringLiteral("utf8mb4_unicode_ci");
+}
+
 // Creates the server database when missing; true when it was created here.
-bool ensureServerDatabase(const Target& t)
+bool ensureServerDatabase(const Target& t, QString* collation)
 {
     Connection c(driverOf(t.engine));
     QSqlDatabase db = c.db();
     openServerOnly(db, t);
+    if (t.engine == 10)
+        *collation = mariaCollation(db);
     if (serverDatabaseExists(db, t.engine, t.database))
         return false;
     const QString sql = t.engine == 15
         ? QStringLiteral("CREATE DATABASE %1 ENCODING 'UTF8' TEMPLATE template0").arg(quoteIdentifier(15, t.database))
-        : QStringLiteral("CREATE DATABASE %1 CHARACTER SET utf8mb4 COLLATE utf8mb4_uca1400_as_ci")
-              .arg(quoteIdentifier(10, t.database));
+        : QStringLiteral("CREATE DATABASE %1 CHARACTER SET utf8mb4 COLLATE %2")
+              .arg(quoteIdentifier(10, t.database), *collation);
     exec(db, sql, QStringLiteral("Creating the database \"%1\"").arg(t.database));
     return true;
 }
@@ -299,7 +322,8 @@ QStringList suiteTablesPresent(QSqlDatabase db, int engine)
 void createServer(const Target& t, const Bindings& bindings)
 {
     checkDatabaseName(t);
-    const bool created = ensureServerDatabase(t);
+    QString collation;
+    const bool created = ensureServerDatabase(t, &collation);
     QStringList createdTables;
     try {
         Connection c(driverOf(t.engine));
@@ -315,7 +339,7 @@ void createServer(const Target& t, const Bindings& bindings)
         if (t.engine == 15 && !db.transaction())
             fail(QStringLiteral("%1: %2").arg(where, db.lastError().text()));
         try {
-            runStatements(db, t.engine, QString(), bindings, where, &createdTables);
+            runStatements(db, t.engine, QString(), bindings, where, &createdTables, collation);
             if (t.engine == 15 && !db.commit())
                 fail(QStringLiteral("%1: %2").arg(where, db.lastError().text()));
         } catch (...) {

@@ -334,6 +334,7 @@ CREATE TABLE taker_hier (
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_uca1400_as_ci;
 
 -- Users. Widths are those of the user boxes; the recent-tests list gets 255, the permission text 10.
+-- The login flags default to false: rows added without them (user import) must load and log in.
 CREATE TABLE takers (
     ta_id            INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
     ta_status        SMALLINT,
@@ -350,12 +351,12 @@ CREATE TABLE takers (
     ta_zip           VARCHAR(10),
     ta_password      VARCHAR(255),
     ta_username      VARCHAR(255),
-    ta_logindisabled SMALLINT,
-    ta_resetpassword SMALLINT,
+    ta_logindisabled SMALLINT DEFAULT 0,
+    ta_resetpassword SMALLINT DEFAULT 0,
     ta_note          LONGTEXT,
     ta_usertype      INT,
-    ta_showhelp      SMALLINT,
-    ta_isdisabled    SMALLINT,
+    ta_showhelp      SMALLINT DEFAULT 0,
+    ta_isdisabled    SMALLINT DEFAULT 0,
     ta_permissions   VARCHAR(10),
     ta_last5tests    VARCHAR(255),
     ta_email         VARCHAR(100),

@@ -334,6 +334,7 @@ CREATE TABLE taker_hier (
 );
 
 -- Users. Widths are those of the user boxes; the recent-tests list gets 255, the permission text 10.
+-- The login flags default to false: rows added without them (user import) must load and log in.
 CREATE TABLE takers (
     ta_id            serial PRIMARY KEY,
     ta_status        smallint,
@@ -350,12 +351,12 @@ CREATE TABLE takers (
     ta_zip           varchar(10),
     ta_password      varchar(255),
     ta_username      varchar(255),
-    ta_logindisabled smallint,
-    ta_resetpassword smallint,
+    ta_logindisabled smallint DEFAULT 0,
+    ta_resetpassword smallint DEFAULT 0,
     ta_note          text,
     ta_usertype      integer,
-    ta_showhelp      smallint,
-    ta_isdisabled    smallint,
+    ta_showhelp      smallint DEFAULT 0,
+    ta_isdisabled    smallint DEFAULT 0,
     ta_permissions   varchar(10),
     ta_last5tests    varchar(255),
     ta_email         varchar(100),

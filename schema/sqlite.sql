@@ -257,6 +257,7 @@ CREATE TABLE taker_hier (
 );
 
 -- Users. Widths are those of the user boxes; the recent-tests list gets 255, the permission text 10.
+-- The login flags default to false: rows added without them (user import) must load and log in.
 CREATE TABLE takers (
     ta_id            INTEGER PRIMARY KEY AUTOINCREMENT,
     ta_status        SMALLINT,
@@ -273,12 +274,12 @@ CREATE TABLE takers (
     ta_zip           VARCHAR(10) COLLATE NOCASE,
     ta_password      VARCHAR(255) COLLATE NOCASE,
     ta_username      VARCHAR(255) COLLATE NOCASE,
-    ta_logindisabled BOOLEAN,
-    ta_resetpassword BOOLEAN,
+    ta_logindisabled BOOLEAN DEFAULT 0,
+    ta_resetpassword BOOLEAN DEFAULT 0,
     ta_note          TEXT COLLATE NOCASE,
     ta_usertype      INTEGER,
-    ta_showhelp      BOOLEAN,
-    ta_isdisabled    BOOLEAN,
+    ta_showhelp      BOOLEAN DEFAULT 0,
+    ta_isdisabled    BOOLEAN DEFAULT 0,
     ta_permissions   VARCHAR(10) COLLATE NOCASE,
     ta_last5tests    VARCHAR(255) COLLATE NOCASE,
     ta_email         VARCHAR(100) COLLATE NOCASE,

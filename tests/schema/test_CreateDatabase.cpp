@@ -380,7 +380,28 @@ TEST_P(SchemaOnEngine, UserNamesAreUniqueWithoutRegardToCase)
     EXPECT_FALSE(exec("INSERT INTO takers (ta_username, ta_usertype) VALUES ('JDoe', 3)"));
     // Renaming another user onto the administrator's name is refused as well.
     EXPECT_FALSE(exec("UPDATE takers SET ta_username = 'aDmIn' WHERE ta_username = 'jdoe'"));
-    EXPECT_EQ(scalar("SELECT count(*) FROM takers").toInt(), 2);
+    // Accents tell names apart.
+    EXPECT_TRUE(exec(QString::fromUtf8("INSERT INTO takers (ta_username) VALUES ('Jos\u00e9')"), &err)) << err.toStdString();
+    EXPECT_TRUE(exec("INSERT INTO takers (ta_username) VALUES ('Jose')", &err)) << err.toStdString();
+    EXPECT_EQ(scalar("SELECT count(*) FROM takers").toInt(), 4);
+    if (engine() == 10) {
+        EXPECT_EQ(scalar("SELECT TABLE_COLLATION FROM information_schema.TABLES WHERE TABLE_SCHEMA = DATABASE() "
+                         "AND TABLE_NAME = 'takers'").toString(), "utf8mb4_uca1400_as_ci");
+    }
+}
+
+TEST_P(SchemaOnEngine, UsersAddedWithoutFlagsCanLogIn)
+{
+    // The user import sets neither flag; the record loader refuses a Null in either.
+    ASSERT_TRUE(exec("INSERT INTO takers (ta_username, ta_usertype, ta_permissions) VALUES ('imported', 3, 'NNNNN')"));
+    QSqlQuery q(db());
+    ASSERT_TRUE(q.exec("SELECT ta_logindisabled, ta_isdisabled, ta_resetpassword, ta_showhelp FROM takers "
+                       "WHERE ta_username = 'imported'"));
+    ASSERT_TRUE(q.next());
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_FALSE(q.value(i).isNull()) << "column " << i;
+        EXPECT_EQ(q.value(i).toInt(), 0) << "column " << i;
+    }
 }
 
 TEST_P(SchemaOnEngine, ClassCodesAreUnique)
@@ -695,20 +716,53 @@ TEST(schema_Create, RefusesBadRequestsWithoutLeavingFiles)
     EXPECT_THROW(schema::CreateEmptyDatabase(t, kPassword), vb::VLError);
 }
 
-TEST(schema_Create, ServerFailureSaysWhyAndLeavesNoDatabase)
+// The PostgreSQL test server from the environment, with a fresh database name; an empty host
+// when the server is not given.
+schema::Target pgServer(const char* prefix)
 {
     schema::Target t;
     t.engine = 15;
     t.host = vts::test::env("VTS_TEST_PG_HOST");
     t.port = vts::test::env("VTS_TEST_PG_PORT").toInt();
     t.user = vts::test::env("VTS_TEST_PG_USER");
-    if (t.host.isEmpty()) {
-        if (qEnvironmentVariable("CI") == QLatin1String("true"))
-            FAIL() << "VTS_TEST_PG_HOST not set";
-        GTEST_SKIP() << "VTS_TEST_PG_HOST not set";
+    t.password = vts::test::env("VTS_TEST_PG_PASSWORD");
+    t.database = QStringLiteral("%1_%2").arg(QLatin1String(prefix)).arg(QRandomGenerator::global()->generate(), 8, 16, QChar(u'0'));
+    return t;
+}
+
+// Skips the test when the server is not given, fails it first under CI.
+#define SKIP_WITHOUT_SERVER(t)                                                                      \
+    if ((t).host.isEmpty()) {                                                                        \
+        if (qEnvironmentVariable("CI") == QLatin1String("true"))                                   \
+            FAIL() << "VTS_TEST_PG_HOST not set";                                                   \
+        GTEST_SKIP() << "VTS_TEST_PG_HOST not set";                                                 \
     }
-    t.password = vts::test::env("VTS_TEST_PG_PASSWORD") + "-wrong";
-    t.database = QStringLiteral("vts_schema_bad_%1").arg(QRandomGenerator::global()->generate(), 8, 16, QChar(u'0'));
+
+// Runs f with a connection to database name of the server.
+template <typename F>
+void withPg(const schema::Target& t, const QString& name, F f)
+{
+    const QString conn = QStringLiteral("schema_pg_") + QUuid::createUuid().toString(QUuid::Id128);
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase("QPSQL", conn);
+        db.setHostName(t.host);
+        db.setPort(t.port);
+        db.setUserName(t.user);
+        db.setPassword(t.password);
+        db.setDatabaseName(name);
+        ASSERT_TRUE(db.open()) << db.lastError().text().toStdString();
+        f(db);
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(conn);
+}
+
+TEST(schema_Create, ServerFailureSaysWhyAndLeavesNoDatabase)
+{
+    schema::Target t = pgServer("vts_schema_bad");
+    SKIP_WITHOUT_SERVER(t);
+    const QString right = t.password;
+    t.password += "-wrong";
     try {
         schema::CreateEmptyDatabase(t, kPassword);
         FAIL() << "a wrong server password was accepted";
@@ -717,24 +771,13 @@ TEST(schema_Create, ServerFailureSaysWhyAndLeavesNoDatabase)
         EXPECT_FALSE(e.Description().contains(t.password)) << "the password is not shown";
     }
     // With the right password the database does not exist: nothing was left behind.
-    t.password = vts::test::env("VTS_TEST_PG_PASSWORD");
-    const QString name = "schema_pg_probe";
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase("QPSQL", name);
-        db.setHostName(t.host);
-        db.setPort(t.port);
-        db.setUserName(t.user);
-        db.setPassword(t.password);
-        db.setDatabaseName("postgres");
-        ASSERT_TRUE(db.open()) << db.lastError().text().toStdString();
+    t.password = right;
+    withPg(t, "postgres", [&](QSqlDatabase db) {
         QSqlQuery q(db);
         ASSERT_TRUE(q.exec(QStringLiteral("SELECT count(*) FROM pg_database WHERE datname = '%1'").arg(t.database)));
         ASSERT_TRUE(q.next());
         EXPECT_EQ(q.value(0).toInt(), 0);
-        q.finish();
-        db.close();
-    }
-    QSqlDatabase::removeDatabase(name);
+    });
 }
 
 TEST(schema_PasswordDigest, UsesTheLowByteOfEachCharacter)
@@ -784,6 +827,30 @@ TEST(schema_Command, CreatesSqliteFilesWithThePasswordFromAFile)
     ASSERT_TRUE(again.waitForFinished(60000));
     EXPECT_NE(again.exitCode(), 0);
     EXPECT_TRUE(again.readAllStandardError().contains("already holds"));
+}
+
+TEST(schema_Command, CreatesAServerDatabaseWithPasswordsOutsideTheCommandLine)
+{
+    const schema::Target t = pgServer("vts_schema_cmd");
+    SKIP_WITHOUT_SERVER(t);
+    const QString exe = QDir(QCoreApplication::applicationDirPath()).filePath("../schema/vts-createdb");
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("VTS_DB_PASSWORD", t.password);
+    p.setProcessEnvironment(env);
+    p.start(exe, {"--engine", "postgresql", "--host", t.host, "--port", QString::number(t.port), "--database", t.database,
+                  "--user", t.user, "--admin-password-file", "-"});
+    p.write("Server-Pw 9\n");
+    p.closeWriteChannel();
+    ASSERT_TRUE(p.waitForFinished(120000));
+    EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+    withPg(t, t.database, [](QSqlDatabase db) {
+        QSqlQuery q(db);
+        ASSERT_TRUE(q.exec("SELECT ta_password FROM takers WHERE ta_username = 'admin'"));
+        ASSERT_TRUE(q.next());
+        EXPECT_EQ(q.value(0).toString(), md5Hex("Server-Pw 9"));
+    });
+    EXPECT_NO_THROW(schema::DropServerDatabase(t));
 }
 
 } // namespace

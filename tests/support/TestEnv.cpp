@@ -54,10 +54,7 @@ void resetRegistry()
 
 QString sourceDir()
 {
-    const QString s = env("VTS_SOURCE_DIR");
-    if (!s.isEmpty())
-        return s;
-    return QDir::currentPath();
+    return env("VTS_SOURCE_DIR", QStringLiteral(VTS_SOURCE_DIR_BUILT_IN));
 }
 
 QString testdataDir()
@@ -81,3 +78,9 @@ void installTestEnvironment()
 }
 
 } // namespace vts::test
+
+// Puts the run's answerer back after a test that installed its own.
+void restoreTestPrompts()
+{
+    platform::SetPromptService(&vts::test::prompts());
+}
