@@ -23,7 +23,8 @@ int main(int argc, char** argv)
     bool shown = false;
     for (QWidget* w : QApplication::topLevelWidgets())
         shown = shown || w->isVisible();
-    if (shown)
+    // VTS_RUN_ONCE: start up and end (the run command's own check).
+    if (shown && qEnvironmentVariableIsEmpty("VTS_RUN_ONCE"))
         rc = app.exec();
     ReleaseSession();
     return rc;
