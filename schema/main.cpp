@@ -5,6 +5,7 @@
 // input), never from the command line; the server password from VTS_DB_PASSWORD.
 #include "schema/CreateDatabase.h"
 
+#include "platform/Registry.h"
 #include "platform/VLError.h"
 
 #include <QCommandLineParser>
@@ -66,6 +67,19 @@ QString readPasswordFromStdin()
     return firstLineOf(line);
 }
 
+const QString kSuiteKey = QStringLiteral("SOFTWARE\\VTS\\Veltora II");
+
+// The connection settings of a local (sqlite) database in the machine hive.
+bool registerLocal(const QString& dataFolder, const QString& programFolder)
+{
+    using platform::Hive;
+    using platform::Registry;
+    return Registry::createKey(Hive::LocalMachine, kSuiteKey) == 0
+        && Registry::setString(Hive::LocalMachine, kSuiteKey, QStringLiteral("DBType"), QStringLiteral("1")) == 0
+        && Registry::setString(Hive::LocalMachine, kSuiteKey, QStringLiteral("path"), dataFolder) == 0
+        && Registry::setString(Hive::LocalMachine, kSuiteKey, QStringLiteral("myPath"), programFolder) == 0;
+}
+
 int failWith(const QString& text)
 {
     QTextStream(stderr) << "vts-createdb: " << text << Qt::endl;
@@ -96,8 +110,26 @@ int main(int argc, char** argv)
     const QCommandLineOption pwFile(QStringLiteral("admin-password-file"),
                                     QStringLiteral("File whose first line is the password of \"admin\" (- for standard input)."),
                                     QStringLiteral("file"));
-    p.addOptions({engine, folder, host, port, database, user, pwFile});
+    const QCommandLineOption registerOpt(QStringLiteral("register"),
+                                         QStringLiteral("Write the connection settings of the sqlite folder into the registry."));
+    const QCommandLineOption registerOnly(QStringLiteral("register-only"),
+                                          QStringLiteral("Only write the settings of an existing sqlite folder."));
+    const QCommandLineOption programFolder(QStringLiteral("program-folder"),
+                                           QStringLiteral("The installation's program folder (\"myPath\")."), QStringLiteral("dir"));
+    const QCommandLineOption isConfigured(QStringLiteral("is-configured"),
+                                          QStringLiteral("Exit 0 when a database is configured in the registry, 1 otherwise."));
+    p.addOptions({engine, folder, host, port, database, user, pwFile, registerOpt, registerOnly, programFolder, isConfigured});
     p.process(app);
+
+    if (p.isSet(isConfigured)) {
+        const QString type = platform::Registry::getString(platform::Hive::LocalMachine, kSuiteKey, QStringLiteral("DBType"));
+        return type.trimmed().isEmpty() || type.trimmed() == QLatin1String("0") ? 1 : 0;
+    }
+    if (p.isSet(registerOnly)) {
+        if (!p.isSet(folder) || !p.isSet(programFolder))
+            return failWith(QStringLiteral("--register-only needs --folder and --program-folder."));
+        return registerLocal(p.value(folder), p.value(programFolder)) ? 0 : failWith(QStringLiteral("The registry could not be written."));
+    }
 
     schema::Target t;
     t.engine = engineOf(p.value(engine));
@@ -137,6 +169,12 @@ int main(int argc, char** argv)
         schema::CreateEmptyDatabase(t, password);
     } catch (const vb::VLError& e) {
         return failWith(e.Description());
+    }
+    if (p.isSet(registerOpt)) {
+        if (t.engine != 1 || !p.isSet(programFolder))
+            return failWith(QStringLiteral("--register is for sqlite and needs --program-folder."));
+        if (!registerLocal(t.dataFolder, p.value(programFolder)))
+            return failWith(QStringLiteral("The registry could not be written."));
     }
     QTextStream(stdout) << "Created an empty database of version " << schema::CurrentVersion()
                         << (t.engine == 1 ? QStringLiteral(" in ") + t.dataFolder

@@ -791,7 +791,7 @@ TEST(schema_PasswordDigest, UsesTheLowByteOfEachCharacter)
 
 TEST(schema_Command, CreatesSqliteFilesWithThePasswordFromAFile)
 {
-    const QString exe = QDir(QCoreApplication::applicationDirPath()).filePath("../schema/vts-createdb");
+    const QString exe = QDir(QCoreApplication::applicationDirPath()).filePath("../bin/vts-createdb");
     ASSERT_TRUE(QFileInfo::exists(exe)) << exe.toStdString();
     QTemporaryDir dir;
     QFile pw(dir.filePath("pw.txt"));
@@ -833,7 +833,7 @@ TEST(schema_Command, CreatesAServerDatabaseWithPasswordsOutsideTheCommandLine)
 {
     const schema::Target t = pgServer("vts_schema_cmd");
     SKIP_WITHOUT_SERVER(t);
-    const QString exe = QDir(QCoreApplication::applicationDirPath()).filePath("../schema/vts-createdb");
+    const QString exe = QDir(QCoreApplication::applicationDirPath()).filePath("../bin/vts-createdb");
     QProcess p;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("VTS_DB_PASSWORD", t.password);

@@ -1,0 +1,803 @@
+#include "platform/db/Connection.h"
+#include "platform/db/ConnectionString.h"
+#include "platform/db/JetSql.h"
+#include "platform/db/Physical.h"
+#include "platform/VLError.h"
+
+#include <QAtomicInteger>
+#include <QDir>
+#include <QFileInfo>
+#include <QMap>
+#include <QRegularExpression>
+#include <QSqlDriver>
+#include <QSqlField>
+#include <QSqlIndex>
+#include <QSqlRecord>
+#include <QUrl>
+#include <QVariant>
+#include <sqlite3.h>
+
+namespace platform::db {
+
+QString sourceFor(Engine e)
+{
+    switch (e) {
+    case Engine::SQLite: return QStringLiteral("Microsoft JET Database Engine");
+    case Engine::ODBC: return QStringLiteral("Microsoft OLE DB Provider for SQL Server");
+    default: return QStringLiteral("Microsoft OLE DB Provider for ODBC Drivers");
+    }
+}
+QString adoRecordsetSource() { return QStringLiteral("ADODB.Recordset"); }
+QString adoConnectionSource() { return QStringLiteral("ADODB.Connection"); }
+
+// ---- errors -----------------------------------------------------------------
+
+void raiseSqlError(Engine engine, const QSqlError& e, const QString& context)
+{
+    const QString native = e.nativeErrorCode();
+    QString text = e.databaseText().trimmed();
+    if (text.isEmpty())
+        text = e.text().trimmed();
+    if (!context.isEmpty())
+        text = context + QStringLiteral(": ") + text;
+    int32_t number = err::Provider;
+    switch (engine) {
+    case Engine::SQLite: {
+        const int code = native.toInt() & 0xFF;
+        if (code == SQLITE_BUSY || code == SQLITE_LOCKED)
+            number = err::ExclusiveElsewhere;
+        else if (code == SQLITE_PERM || code == SQLITE_AUTH || code == SQLITE_READONLY)
+            number = err::NoPermission;
+        break;
+    }
+    case Engine::PostgreSQL:
+        if (native == u"42501" || native == u"28000" || native == u"28P01")
+            number = err::NoPermission;
+        else if (native == u"55006" || native == u"55P03")
+            number = err::ExclusiveElsewhere;
+        else if (native == u"3D000")
+            number = err::FileNotFound;
+        break;
+    case Engine::MySQL: {
+        const int code = native.toInt();
+        if (code == 1044 || code == 1045 || code == 1142 || code == 1143 || code == 1227)
+            number = err::NoPermission;
+        else if (code == 1049)
+            number = err::FileNotFound;
+        break;
+    }
+    default:
+        break;
+    }
+    vb::Raise(number, sourceFor(engine), text);
+}
+
+// ---- the physical connection ---------------------------------------------------
+
+Physical::Physical(Engine engine, const QString& connectionName) : m_engine(engine), m_name(connectionName) {}
+
+Physical::~Physical()
+{
+    m_cache.clear();
+    m_lru.clear();
+    {
+        QSqlDatabase d = db();
+        if (d.isOpen()) {
+            if (depth > 0)
+                d.rollback();
+            d.close();
+        }
+    }
+    QSqlDatabase::removeDatabase(m_name);
+}
+
+QString Physical::quoteIdent(Engine e, const QString& ident)
+{
+    if (e == Engine::MySQL)
+        return u'`' + QString(ident).replace(u'`', QStringLiteral("``")) + u'`';
+    return u'"' + QString(ident).replace(u'"', QStringLiteral("\"\"")) + u'"';
+}
+
+QString Physical::dialect(const QString& sql) const
+{
+    return m_engine == Engine::SQLite ? translateJetSql(sql) : sql;
+}
+
+void Physical::raise(const QSqlError& e, const QString& context) const
+{
+    raiseSqlError(m_engine, e, context);
+}
+
+QSqlQuery& Physical::prepared(const QString& sql)
+{
+    auto it = m_cache.find(sql);
+    if (it != m_cache.end()) {
+        m_lru.splice(m_lru.begin(), m_lru, it.value());
+        return *m_lru.front().query;
+    }
+    auto q = std::make_unique<QSqlQuery>(db());
+    q->setForwardOnly(true);
+    q->setNumericalPrecisionPolicy(QSql::LowPrecisionDouble);
+    if (!q->prepare(sql))
+        raise(q->lastError());
+    m_lru.push_front(CacheEntry{sql, std::move(q)});
+    m_cache.insert(sql, m_lru.begin());
+    if (m_lru.size() > 256) {
+        m_cache.remove(m_lru.back().sql);
+        m_lru.pop_back();
+    }
+    return *m_lru.front().query;
+}
+
+void Physical::invalidate()
+{
+    m_cache.clear();
+    m_lru.clear();
+    m_tables.clear();
+}
+
+static bool isSchemaStatement(const QString& sql)
+{
+    static const QRegularExpression re(QStringLiteral(R"(^\s*(create|alter|drop|attach|detach|vacuum|pragma|reindex|analyze|grant|revoke|truncate)\b)"),
+                                       QRegularExpression::CaseInsensitiveOption);
+    return re.match(sql).hasMatch();
+}
+
+long Physical::execute(const QString& sql)
+{
+    const QString text = dialect(sql);
+    if (isSchemaStatement(text)) {
+        invalidate();
+        QSqlQuery q(db());
+        if (!q.exec(text))
+            raise(q.lastError());
+        return q.numRowsAffected();
+    }
+    if (m_engine == Engine::SQLite) {
+        QSqlQuery& q = prepared(text);
+        if (!q.exec()) {
+            const QSqlError e = q.lastError();
+            q.finish();
+            raise(e);
+        }
+        const long n = q.numRowsAffected();
+        q.finish();
+        return n;
+    }
+    QSqlQuery q(db());
+    q.setForwardOnly(true);
+    if (!q.exec(text))
+        raise(q.lastError());
+    return q.numRowsAffected();
+}
+
+// ---- column descriptions ---------------------------------------------------------
+
+static void classify(ColumnInfo& c, Engine engine, QString type, int charLen)
+{
+    type = type.trimmed().toLower();
+    int size = charLen;
+    static const QRegularExpression paren(QStringLiteral(R"(\((\d+)(?:\s*,\s*\d+)?\))"));
+    const auto m = paren.match(type);
+    if (m.hasMatch() && size <= 0)
+        size = m.captured(1).toInt();
+    const bool isUnsigned = type.contains(QStringLiteral("unsigned"));
+    QString base = type;
+    base = base.left(base.indexOf(u'(') < 0 ? base.size() : base.indexOf(u'(')).trimmed();
+    base = base.section(u' ', 0, 0);
+    auto setInt = [&](int ad, int64_t lo, int64_t hi, int bytes) {
+        c.kind = Kind::Int;
+        c.adType = ad;
+        c.minValue = lo;
+        c.maxValue = hi;
+        c.definedSize = bytes;
+    };
+    if (base.contains(QStringLiteral("bool")) || base == u"yesno" || base == u"logical" || (base == u"bit" && size <= 1)
+        || (engine == Engine::MySQL && base == u"tinyint" && type.startsWith(QStringLiteral("tinyint(1)")))) {
+        c.kind = Kind::Bool;
+        c.adType = adBoolean;
+        c.definedSize = 2;
+    } else if (base == u"tinyint" || base == u"byte") {
+        if (engine == Engine::MySQL && !isUnsigned)
+            setInt(adTinyInt, -128, 127, 1);
+        else
+            setInt(adUnsignedTinyInt, 0, 255, 1);
+    } else if (base == u"smallint" || base == u"int2" || base == u"short" || base == u"smallserial") {
+        setInt(adSmallInt, -32768, 32767, 2);
+    } else if (base == u"bigint" || base == u"int8" || base == u"bigserial") {
+        setInt(adBigInt, INT64_MIN, INT64_MAX, 8);
+    } else if (base == u"int" || base == u"integer" || base == u"int4" || base == u"long" || base == u"counter"
+               || base == u"autoincrement" || base == u"serial" || base == u"mediumint" || base == u"identity") {
+        setInt(adInteger, INT32_MIN, INT32_MAX, 4);
+    } else if (base == u"real" || base == u"float4" || base == u"single") {
+        c.kind = Kind::Float;
+        c.adType = adSingle;
+        c.definedSize = 4;
+    } else if (base == u"float" || base == u"double" || base == u"float8" || base == u"number") {
+        c.kind = Kind::Float;
+        c.adType = adDouble;
+        c.definedSize = 8;
+    } else if (base == u"numeric" || base == u"decimal" || base == u"currency" || base == u"money") {
+        c.kind = Kind::Float;
+        c.adType = base == u"currency" || base == u"money" ? adCurrency : adNumeric;
+        c.definedSize = 8;
+    } else if (base == u"date" || base == u"datetime" || base.startsWith(QStringLiteral("timestamp")) || base == u"time"
+               || base == u"smalldatetime" || base == u"datetime2") {
+        c.kind = Kind::Date;
+        c.adType = adDate;
+        c.definedSize = 8;
+    } else if (base.contains(QStringLiteral("blob")) || base == u"bytea" || base == u"binary" || base == u"varbinary"
+               || base == u"longbinary" || base == u"image" || base == u"oleobject" || base == u"general") {
+        c.kind = Kind::Blob;
+        c.adType = base == u"varbinary" || base == u"binary" ? adVarBinary : adLongVarBinary;
+        c.definedSize = size > 0 ? size : 2147483647;
+    } else if (base == u"char" || base == u"character" || base == u"nchar" || base == u"bpchar") {
+        c.kind = Kind::Text;
+        if (type.contains(QStringLiteral("varying"))) {
+            c.adType = adVarWChar;
+            c.definedSize = size > 0 ? size : 0;
+        } else {
+            c.adType = adWChar;
+            c.definedSize = size > 0 ? size : 1;
+        }
+    } else if (base == u"varchar" || base == u"nvarchar" || base == u"varchar2" || base == u"string"
+               || (base == u"text" && size > 0)) {
+        c.kind = Kind::Text;
+        c.adType = adVarWChar;
+        c.definedSize = size > 0 ? size : 255;
+    } else if (base == u"text" || base == u"memo" || base == u"longtext" || base == u"mediumtext" || base == u"clob"
+               || base == u"note" || base == u"longchar" || base == u"ntext" || base == u"tinytext") {
+        c.kind = Kind::Text;
+        c.adType = adLongVarWChar;
+        c.definedSize = base == u"tinytext" ? 255 : 0;
+    } else if (engine == Engine::SQLite && base.isEmpty()) {
+        c.kind = Kind::Other;
+    }
+}
+
+TableInfoPtr Physical::table(const QString& name)
+{
+    if (name.isEmpty())
+        return nullptr;
+    const QString key = name.toLower();
+    auto it = m_tables.constFind(key);
+    if (it != m_tables.constEnd())
+        return it.value();
+    TableInfoPtr info = loadTable(name);
+    m_tables.insert(key, info);   // unknown tables are remembered too, until the next DDL
+    return info;
+}
+
+TableInfoPtr Physical::loadTable(const QString& rawName)
+{
+    QString name = rawName;
+    name.remove(u'"').remove(u'`').remove(u'[').remove(u']');
+    QString schema;
+    if (name.contains(u'.')) {
+        schema = name.section(u'.', 0, 0);
+        name = name.section(u'.', 1);
+    }
+    auto info = std::make_shared<TableInfo>();
+    info->name = name;
+    QSqlQuery q(db());
+    q.setForwardOnly(true);
+    switch (m_engine) {
+    case Engine::SQLite: {
+        const QString prefix = schema.isEmpty() ? QString() : quoteIdent(m_engine, schema) + u'.';
+        if (!q.exec(QStringLiteral("PRAGMA ") + prefix + QStringLiteral("table_info(") + quoteIdent(m_engine, name) + u')'))
+            return nullptr;
+        QVector<QPair<int, int>> pk;
+        while (q.next()) {
+            ColumnInfo c;
+            c.name = q.value(1).toString();
+            classify(c, m_engine, q.value(2).toString(), 0);
+            const int pkIndex = q.value(5).toInt();
+            c.key = pkIndex > 0;
+            if (c.key)
+                pk.append({pkIndex, int(info->columns.size())});
+            info->columns.append(c);
+        }
+        std::sort(pk.begin(), pk.end());
+        for (const auto& p : pk)
+            info->keyColumns.append(p.second);
+        if (info->keyColumns.size() == 1) {
+            ColumnInfo& c = info->columns[info->keyColumns[0]];
+            // Only INTEGER PRIMARY KEY is the row id that SQLite assigns.
+            QSqlQuery t(db());
+            t.setForwardOnly(true);
+            if (t.exec(QStringLiteral("PRAGMA ") + prefix + QStringLiteral("table_xinfo(") + quoteIdent(m_engine, name) + u')')) {
+                while (t.next())
+                    if (t.value(1).toString() == c.name && t.value(2).toString().trimmed().compare(u"integer", Qt::CaseInsensitive) == 0)
+                        c.autoIncrement = true;
+            }
+        }
+        break;
+    }
+    case Engine::PostgreSQL: {
+        q.prepare(QStringLiteral(
+            "SELECT c.column_name, c.data_type, c.character_maximum_length, c.column_default, c.is_identity, "
+            "EXISTS (SELECT 1 FROM information_schema.table_constraints tc JOIN information_schema.key_column_usage k "
+            "ON tc.constraint_name = k.constraint_name AND tc.table_schema = k.table_schema AND tc.table_name = k.table_name "
+            "WHERE tc.constraint_type = 'PRIMARY KEY' AND k.table_schema = c.table_schema AND k.table_name = c.table_name "
+            "AND k.column_name = c.column_name), c.table_name "
+            "FROM information_schema.columns c WHERE c.table_schema = current_schema() AND (c.table_name = ? OR c.table_name = ?) "
+            "ORDER BY (c.table_name = ?) DESC, c.ordinal_position"));
+        q.addBindValue(name);
+        q.addBindValue(name.toLower());
+        q.addBindValue(name);
+        if (!q.exec())
+            return nullptr;
+        QString found;
+        while (q.next()) {
+            const QString tn = q.value(6).toString();
+            if (found.isEmpty())
+                found = tn;
+            if (tn != found)
+                break;
+            ColumnInfo c;
+            c.name = q.value(0).toString();
+            classify(c, m_engine, q.value(1).toString(), q.value(2).isNull() ? 0 : q.value(2).toInt());
+            c.key = q.value(5).toBool();
+            c.autoIncrement = q.value(3).toString().startsWith(QStringLiteral("nextval(")) || q.value(4).toString() == u"YES";
+            if (c.key)
+                info->keyColumns.append(int(info->columns.size()));
+            info->columns.append(c);
+        }
+        if (!found.isEmpty())
+            info->name = found;
+        break;
+    }
+    case Engine::MySQL: {
+        q.prepare(QStringLiteral("SELECT COLUMN_NAME, COLUMN_TYPE, CHARACTER_MAXIMUM_LENGTH, COLUMN_KEY, EXTRA, TABLE_NAME "
+                                 "FROM information_schema.COLUMNS WHERE TABLE_SCHEMA = DATABASE() AND TABLE_NAME = ? "
+                                 "ORDER BY ORDINAL_POSITION"));
+        q.addBindValue(name);
+        if (!q.exec())
+            return nullptr;
+        while (q.next()) {
+            ColumnInfo c;
+            c.name = q.value(0).toString();
+            classify(c, m_engine, q.value(1).toString(), q.value(2).isNull() ? 0 : int(qMin<qlonglong>(q.value(2).toLongLong(), INT32_MAX)));
+            if (c.kind == Kind::Text && c.adType == adLongVarWChar)
+                c.definedSize = 0;
+            c.key = q.value(3).toString() == u"PRI";
+            c.autoIncrement = q.value(4).toString().contains(QStringLiteral("auto_increment"), Qt::CaseInsensitive);
+            if (c.key)
+                info->keyColumns.append(int(info->columns.size()));
+            info->columns.append(c);
+            info->name = q.value(5).toString();
+        }
+        break;
+    }
+    default: {
+        const QSqlRecord rec = db().record(name);
+        const QSqlIndex pk = db().primaryIndex(name);
+        for (int i = 0; i < rec.count(); ++i) {
+            const QSqlField f = rec.field(i);
+            ColumnInfo c;
+            c.name = f.name();
+            const int id = f.metaType().id();
+            if (id == QMetaType::Bool)
+                classify(c, m_engine, QStringLiteral("bit"), 0);
+            else if (id == QMetaType::Int || id == QMetaType::UInt)
+                classify(c, m_engine, QStringLiteral("int"), 0);
+            else if (id == QMetaType::LongLong || id == QMetaType::ULongLong)
+                classify(c, m_engine, QStringLiteral("bigint"), 0);
+            else if (id == QMetaType::Double)
+                classify(c, m_engine, QStringLiteral("float"), 0);
+            else if (id == QMetaType::QDateTime || id == QMetaType::QDate)
+                classify(c, m_engine, QStringLiteral("datetime"), 0);
+            else if (id == QMetaType::QByteArray)
+                classify(c, m_engine, QStringLiteral("varbinary"), 0);
+            else
+                classify(c, m_engine, f.length() > 0 && f.length() < 8000 ? QStringLiteral("varchar") : QStringLiteral("text"),
+                         f.length() > 0 && f.length() < 8000 ? f.length() : 0);
+            c.key = pk.contains(c.name);
+            c.autoIncrement = f.isAutoValue();
+            if (c.key)
+                info->keyColumns.append(i);
+            info->columns.append(c);
+        }
+        break;
+    }
+    }
+    if (info->columns.isEmpty())
+        return nullptr;
+    for (int i = 0; i < info->columns.size(); ++i) {
+        info->byLowerName.insert(info->columns[i].name.toLower(), i);
+        if (info->columns[i].autoIncrement && info->autoColumn < 0)
+            info->autoColumn = i;
+    }
+    return info;
+}
+
+// ---- opening ---------------------------------------------------------------------
+
+namespace {
+
+QString newConnectionName()
+{
+    static QAtomicInteger<quint64> counter;
+    return QStringLiteral("vts-db-%1").arg(++counter);
+}
+
+// The file of that name in its folder, whatever the letter case of the name.
+QString resolveFile(const QString& path)
+{
+    QString p = path;
+    p.replace(u'\\', u'/');
+    const QFileInfo fi(p);
+    if (fi.exists())
+        return fi.absoluteFilePath();
+    const QDir dir = fi.absoluteDir();
+    if (dir.exists()) {
+        const QStringList entries = dir.entryList(QDir::Files | QDir::Hidden | QDir::System);
+        for (const QString& e : entries)
+            if (e.compare(fi.fileName(), Qt::CaseInsensitive) == 0)
+                return dir.absoluteFilePath(e);
+    }
+    return fi.absoluteFilePath();
+}
+
+QString sqliteUri(const QString& file)
+{
+    return QUrl::fromLocalFile(file).toString(QUrl::FullyEncoded) + QStringLiteral("?mode=rw");
+}
+
+[[noreturn]] void raiseMissing(const QString& file)
+{
+    vb::Raise(err::FileNotFound, sourceFor(Engine::SQLite),
+              QStringLiteral("Could not find file '") + QDir::toNativeSeparators(file) + QStringLiteral("'."));
+}
+
+void checkFile(const QString& file)
+{
+    const QFileInfo fi(file);
+    if (!fi.exists() || !fi.isFile())
+        raiseMissing(file);
+    if (!fi.isReadable())
+        vb::Raise(err::NoPermission, sourceFor(Engine::SQLite),
+                  QStringLiteral("Records cannot be read; no read permission on '") + fi.fileName() + QStringLiteral("'."));
+}
+
+void sqliteExec(Physical& p, const QString& sql, const QVariant& bind = QVariant())
+{
+    QSqlQuery q(p.db());
+    if (bind.isValid()) {
+        q.prepare(sql);
+        q.addBindValue(bind);
+        if (!q.exec())
+            p.raise(q.lastError());
+    } else if (!q.exec(sql)) {
+        p.raise(q.lastError());
+    }
+}
+
+std::shared_ptr<Physical> openSqlite(const QString& file)
+{
+    checkFile(file);
+    auto phys = std::make_shared<Physical>(Engine::SQLite, newConnectionName());
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), phys->name());
+        db.setDatabaseName(sqliteUri(file));
+        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=5000"));
+        if (!db.open())
+            raiseSqlError(Engine::SQLite, db.lastError(), QDir::toNativeSeparators(file));
+        const QVariant h = db.driver()->handle();
+        if (h.isValid() && qstrcmp(h.typeName(), "sqlite3*") == 0) {
+            sqlite3* handle = *static_cast<sqlite3* const*>(h.data());
+            if (handle)
+                registerJetFunctions(handle);
+        }
+    }
+    // A file that is not a database is reported as Jet reports it.
+    QSqlQuery q(phys->db());
+    if (!q.exec(QStringLiteral("SELECT count(*) FROM sqlite_master"))) {
+        const QSqlError e = q.lastError();
+        if ((e.nativeErrorCode().toInt() & 0xFF) == SQLITE_NOTADB)
+            vb::Raise(err::Provider, sourceFor(Engine::SQLite),
+                      QStringLiteral("Unrecognized database format '") + QDir::toNativeSeparators(file) + QStringLiteral("'."));
+        phys->raise(e);
+    }
+    q.finish();
+    // Rollback journal: the folder may be a shared one, where write-ahead logging cannot work.
+    sqliteExec(*phys, QStringLiteral("PRAGMA journal_mode=DELETE"));
+    return phys;
+}
+
+// The design's files of a data folder, with the schema name each is attached under.
+const QMap<QString, QString>& folderFiles()
+{
+    static const QMap<QString, QString> m = {
+        {QStringLiteral("veltora.mdb"), QStringLiteral("main")},
+        {QStringLiteral("media.mdb"), QStringLiteral("media")},
+        {QStringLiteral("qbank.mdb"), QStringLiteral("qbank")},
+        {QStringLiteral("essay.mdb"), QStringLiteral("essay")},
+    };
+    return m;
+}
+
+QHash<QString, std::weak_ptr<Physical>>& sharedFolders()
+{
+    static QHash<QString, std::weak_ptr<Physical>> m;
+    return m;
+}
+
+void attachFile(Physical& p, const QString& file, const QString& alias)
+{
+    checkFile(file);
+    if (p.depth > 0)
+        vb::Raise(err::Provider, sourceFor(Engine::SQLite),
+                  QStringLiteral("The database file '") + QDir::toNativeSeparators(file)
+                      + QStringLiteral("' cannot be opened while a transaction is in progress."));
+    sqliteExec(p, QStringLiteral("ATTACH DATABASE ? AS ") + alias, sqliteUri(file));
+    sqliteExec(p, QStringLiteral("PRAGMA ") + alias + QStringLiteral(".journal_mode=DELETE"));
+    p.invalidate();
+    p.attached.insert(QFileInfo(file).fileName().toLower(), alias);
+}
+
+std::shared_ptr<Physical> openDataFolderFile(const QString& file)
+{
+    const QFileInfo fi(file);
+    const QString lower = fi.fileName().toLower();
+    const QString folder = QDir::cleanPath(fi.absolutePath());
+    auto& shared = sharedFolders();
+    std::shared_ptr<Physical> phys = shared.value(folder).lock();
+    if (!phys) {
+        const QString mainFile = resolveFile(folder + QStringLiteral("/Veltora.MDB"));
+        phys = openSqlite(mainFile);
+        phys->folderKey = folder;
+        phys->attached.insert(QStringLiteral("veltora.mdb"), QStringLiteral("main"));
+        // The other files that are there join at once, so that a transaction
+        // begun on one logical database can reach them; a missing one is
+        // reported when its logical database is first used.
+        for (auto it = folderFiles().cbegin(); it != folderFiles().cend(); ++it) {
+            if (it.value() == u"main")
+                continue;
+            const QString f = resolveFile(folder + u'/' + it.key());
+            if (QFileInfo(f).isFile() && QFileInfo(f).isReadable())
+                attachFile(*phys, f, it.value());
+        }
+        shared.insert(folder, phys);
+    }
+    if (!phys->attached.contains(lower))
+        attachFile(*phys, file, folderFiles().value(lower));
+    return phys;
+}
+
+std::shared_ptr<Physical> openServer(Engine engine, const ConnectionString& cs)
+{
+    auto phys = std::make_shared<Physical>(engine, newConnectionName());
+    QSqlDatabase db;
+    if (engine == Engine::PostgreSQL) {
+        db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), phys->name());
+        // Set at connect time, so that the driver's own quoting of bound texts
+        // (which it decides when it connects) doubles backslashes too.
+        db.setConnectOptions(QStringLiteral(
+            "connect_timeout=15;options='-c standard_conforming_strings=off -c escape_string_warning=off'"));
+    } else if (engine == Engine::MySQL) {
+        db = QSqlDatabase::addDatabase(QStringLiteral("QMYSQL"), phys->name());
+        QStringList opts{QStringLiteral("MYSQL_OPT_CONNECT_TIMEOUT=15")};
+        // Option bit 2 of the driver string: an update counts the rows it found, not the rows it changed.
+        if (cs.value(QStringLiteral("OPTION")).toLongLong() & 2)
+            opts << QStringLiteral("CLIENT_FOUND_ROWS");
+        db.setConnectOptions(opts.join(u';'));
+    }
+    if (!db.isValid())
+        vb::Raise(err::NoProvider, adoConnectionSource(),
+                  QStringLiteral("Provider cannot be found. It may not be properly installed."));
+    db.setHostName(cs.value(QStringLiteral("SERVER")));
+    const QString port = cs.value(QStringLiteral("PORT"));
+    if (!port.isEmpty())
+        db.setPort(port.toInt());
+    db.setDatabaseName(cs.value(QStringLiteral("DATABASE")));
+    db.setUserName(cs.value(QStringLiteral("UID")));
+    db.setPassword(cs.value(QStringLiteral("PWD")));
+    if (!db.open())
+        raiseSqlError(engine, db.lastError());
+    // Backslashes doubled by the quoting store one backslash on both servers.
+    if (engine == Engine::PostgreSQL) {
+        phys->execute(QStringLiteral("SET standard_conforming_strings = off"));
+        phys->execute(QStringLiteral("SET escape_string_warning = off"));
+    } else {
+        phys->execute(QStringLiteral(
+            "SET SESSION sql_mode = TRIM(BOTH ',' FROM REPLACE(CONCAT(',', @@SESSION.sql_mode, ','), ',NO_BACKSLASH_ESCAPES,', ','))"));
+    }
+    return phys;
+}
+
+std::shared_ptr<Physical> openSqlServer(const ConnectionString& cs)
+{
+    auto phys = std::make_shared<Physical>(Engine::ODBC, newConnectionName());
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QODBC"), phys->name());
+    if (!db.isValid())
+        vb::Raise(err::NoProvider, adoConnectionSource(), QStringLiteral("Provider cannot be found. It may not be properly installed."));
+    QString server = cs.value(QStringLiteral("Data Source"));
+    QString port;
+    if (server.contains(u',')) {
+        port = server.section(u',', 1).trimmed();
+        server = server.section(u',', 0, 0).trimmed();
+    }
+    // Every value in braces: the driver takes the whole string, and a value must not add options.
+    QString s = QStringLiteral("DRIVER={FreeTDS};SERVER=") + ConnectionString::braceValue(server);
+    if (!port.isEmpty())
+        s += QStringLiteral(";PORT=") + ConnectionString::braceValue(port);
+    s += QStringLiteral(";DATABASE=") + ConnectionString::braceValue(cs.value(QStringLiteral("Initial Catalog")));
+    s += QStringLiteral(";UID=") + ConnectionString::braceValue(cs.value(QStringLiteral("User ID")));
+    s += QStringLiteral(";PWD=") + ConnectionString::braceValue(cs.value(QStringLiteral("Password")));
+    s += QStringLiteral(";TDS_Version=7.4;ClientCharset=UTF-8;");
+    db.setDatabaseName(s);
+    db.setConnectOptions(QStringLiteral("SQL_ATTR_LOGIN_TIMEOUT=15"));
+    if (!db.open())
+        raiseSqlError(Engine::ODBC, db.lastError());
+    return phys;
+}
+
+} // namespace
+
+Connection::Connection() = default;
+
+Connection::~Connection()
+{
+    Close();
+}
+
+int Connection::State() const
+{
+    return m_phys ? adStateOpen : adStateClosed;
+}
+
+Engine Connection::engine() const
+{
+    return m_phys ? m_phys->engine() : Engine::None;
+}
+
+void Connection::Open(const QString& connectionString)
+{
+    if (m_phys)
+        vb::Raise(int32_t(0x800A0E79u), adoConnectionSource(), QStringLiteral("Operation is not allowed when the object is open."));
+    const auto cs = platform::db::ConnectionString::parse(connectionString);
+    const QString provider = cs.value(QStringLiteral("Provider"));
+    const QString driver = cs.value(QStringLiteral("Driver"));
+    const QString extended = cs.value(QStringLiteral("Extended Properties"));
+    std::shared_ptr<Physical> phys;
+    if (provider.startsWith(QStringLiteral("Microsoft.Jet.OLEDB"), Qt::CaseInsensitive)
+        || provider.startsWith(QStringLiteral("Microsoft.ACE.OLEDB"), Qt::CaseInsensitive)) {
+        if (extended.contains(QStringLiteral("Text"), Qt::CaseInsensitive) || extended.contains(QStringLiteral("Excel"), Qt::CaseInsensitive))
+            vb::Raise(err::NoProvider, sourceFor(Engine::SQLite),
+                      QStringLiteral("Text and spreadsheet files cannot be opened as a database here yet."));
+        const QString source = cs.value(QStringLiteral("Data Source"));
+        if (source.trimmed().isEmpty())
+            vb::Raise(err::Provider, sourceFor(Engine::SQLite), QStringLiteral("No database file was named."));
+        const QString file = resolveFile(source);
+        if (m_share && folderFiles().contains(QFileInfo(file).fileName().toLower()))
+            phys = openDataFolderFile(file);
+        else
+            phys = openSqlite(file);
+    } else if (!driver.isEmpty() && (driver.contains(QStringLiteral("Text"), Qt::CaseInsensitive)
+                                     || driver.contains(QStringLiteral("Excel"), Qt::CaseInsensitive))) {
+        vb::Raise(err::NoProvider, adoConnectionSource(),
+                  QStringLiteral("Text and spreadsheet files cannot be opened as a database here yet."));
+    } else if (driver.contains(QStringLiteral("PostgreSQL"), Qt::CaseInsensitive)) {
+        phys = openServer(Engine::PostgreSQL, cs);
+    } else if (driver.contains(QStringLiteral("MySQL"), Qt::CaseInsensitive) || driver.contains(QStringLiteral("MariaDB"), Qt::CaseInsensitive)) {
+        phys = openServer(Engine::MySQL, cs);
+    } else if (provider.startsWith(QStringLiteral("SQLOLEDB"), Qt::CaseInsensitive)) {
+        phys = openSqlServer(cs);
+    } else if (provider.startsWith(QStringLiteral("OraOLEDB"), Qt::CaseInsensitive)) {
+        vb::Raise(err::NoProvider, adoConnectionSource(),
+                  QStringLiteral("Oracle databases cannot be opened: no Oracle client is available on this system."));
+    } else {
+        vb::Raise(err::NoProvider, adoConnectionSource(), QStringLiteral("Provider cannot be found. It may not be properly installed."));
+    }
+    m_phys = std::move(phys);
+    m_connectionString = connectionString;
+    m_txn = 0;
+    m_epoch = m_phys->epoch;
+}
+
+void Connection::Close()
+{
+    if (!m_phys)
+        return;
+    // Begins of this connection that were never committed end with it.
+    if (m_txn > 0 && m_epoch == m_phys->epoch) {
+        try {
+            RollbackTrans();
+        } catch (...) {
+        }
+    }
+    auto phys = std::move(m_phys);
+    m_phys.reset();
+    if (phys.use_count() == 1 && !phys->folderKey.isEmpty())
+        sharedFolders().remove(phys->folderKey);
+}
+
+static void requireOpen(const std::shared_ptr<Physical>& p)
+{
+    if (!p)
+        vb::Raise(err::ObjectClosed, adoConnectionSource(), QStringLiteral("Operation is not allowed when the object is closed."));
+}
+
+long Connection::Execute(const QString& sql)
+{
+    requireOpen(m_phys);
+    return m_phys->execute(sql);
+}
+
+void Connection::BeginTrans()
+{
+    requireOpen(m_phys);
+    Physical& p = *m_phys;
+    if (m_epoch != p.epoch)
+        m_txn = 0;
+    if (p.depth == 0) {
+        QSqlQuery q(p.db());
+        const QString begin = p.engine() == Engine::SQLite ? QStringLiteral("BEGIN IMMEDIATE")
+                            : p.engine() == Engine::ODBC   ? QString()
+                                                           : QStringLiteral("BEGIN");
+        if (begin.isEmpty()) {
+            QSqlDatabase d = p.db();
+            if (!d.transaction())
+                p.raise(d.lastError());
+        } else if (!q.exec(begin)) {
+            p.raise(q.lastError());
+        }
+    }
+    ++p.depth;
+    ++m_txn;
+    m_epoch = p.epoch;
+}
+
+void Connection::CommitTrans()
+{
+    requireOpen(m_phys);
+    Physical& p = *m_phys;
+    if (m_txn == 0 || m_epoch != p.epoch) {
+        m_txn = 0;   // rolled back meanwhile: nothing left to commit
+        return;
+    }
+    --m_txn;
+    if (--p.depth > 0)
+        return;
+    ++p.epoch;
+    if (p.engine() == Engine::ODBC) {
+        QSqlDatabase d = p.db();
+        if (!d.commit()) {
+            const QSqlError e = d.lastError();
+            d.rollback();
+            p.raise(e);
+        }
+        return;
+    }
+    QSqlQuery q(p.db());
+    if (!q.exec(QStringLiteral("COMMIT"))) {
+        const QSqlError e = q.lastError();
+        QSqlQuery r(p.db());
+        r.exec(QStringLiteral("ROLLBACK"));
+        p.raise(e);
+    }
+}
+
+void Connection::RollbackTrans()
+{
+    requireOpen(m_phys);
+    Physical& p = *m_phys;
+    m_txn = 0;
+    if (p.depth == 0)
+        return;
+    p.depth = 0;
+    ++p.epoch;
+    m_epoch = p.epoch;
+    if (p.engine() == Engine::ODBC) {
+        QSqlDatabase d = p.db();
+        if (!d.rollback())
+            p.raise(d.lastError());
+        return;
+    }
+    QSqlQuery q(p.db());
+    if (!q.exec(QStringLiteral("ROLLBACK")))
+        p.raise(q.lastError());
+}
+
+} // namespace platform::db

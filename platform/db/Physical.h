@@ -1,0 +1,69 @@
+#pragma once
+// One physical connection: the Qt database, its statement cache, its column
+// descriptions and its transaction count. Internal to the stand-in.
+#include "platform/db/DbTypes.h"
+#include <QHash>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QString>
+#include <list>
+#include <memory>
+
+namespace platform::db {
+
+class Physical {
+public:
+    Physical(Engine engine, const QString& connectionName);
+    ~Physical();
+
+    Engine engine() const { return m_engine; }
+    QSqlDatabase db() const { return QSqlDatabase::database(m_name, false); }
+    const QString& name() const { return m_name; }
+
+    // A prepared query for the text, reused while it stays in the cache. The
+    // text is taken as it stands (already in the engine's dialect).
+    QSqlQuery& prepared(const QString& sql);
+    // Runs a statement that returns no rows; raises on failure.
+    long execute(const QString& sql);
+    // Drops prepared statements and column descriptions (after DDL).
+    void invalidate();
+
+    // The columns of a table (cached); nullptr when the table is unknown.
+    TableInfoPtr table(const QString& name);
+
+    // Jet SQL rewritten for this engine (SQLite: date literals).
+    QString dialect(const QString& sql) const;
+
+    // Raises the error of a failed Qt SQL call as the providers report it.
+    [[noreturn]] void raise(const QSqlError& e, const QString& context = QString()) const;
+
+    // Transactions.
+    int depth = 0;
+    uint64_t epoch = 1;
+
+    // Shared Jet data folder: the attached files (lower-case file name -> schema alias).
+    QString folderKey;
+    QHash<QString, QString> attached;
+
+    // Text columns of SQLite compare without case on Jet; nothing to do on servers.
+    static QString quoteIdent(Engine e, const QString& ident);
+
+private:
+    TableInfoPtr loadTable(const QString& name);
+
+    Engine m_engine;
+    QString m_name;
+    struct CacheEntry {
+        QString sql;
+        std::unique_ptr<QSqlQuery> query;
+    };
+    std::list<CacheEntry> m_lru;
+    QHash<QString, std::list<CacheEntry>::iterator> m_cache;
+    QHash<QString, TableInfoPtr> m_tables;
+};
+
+// Maps a Qt SQL error to the number, source and description that callers see.
+[[noreturn]] void raiseSqlError(Engine engine, const QSqlError& e, const QString& context = QString());
+
+} // namespace platform::db

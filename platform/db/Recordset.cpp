@@ -1,0 +1,943 @@
+#include "platform/db/Recordset.h"
+#include "platform/db/Connection.h"
+#include "platform/db/JetSql.h"
+#include "platform/db/Physical.h"
+#include "platform/VB.h"
+#include "platform/VLError.h"
+
+#include <QRegularExpression>
+#include <QSqlField>
+#include <QSqlRecord>
+#include <cmath>
+
+namespace platform::db {
+
+namespace {
+
+[[noreturn]] void raiseAdo(int32_t number, const QString& text)
+{
+    vb::Raise(number, adoRecordsetSource(), text);
+}
+
+[[noreturn]] void raiseConversion()
+{
+    raiseAdo(err::DataConversion, QStringLiteral("Application uses a value of the wrong type for the current operation."));
+}
+
+[[noreturn]] void raiseNoRecord()
+{
+    raiseAdo(err::BofEof, QStringLiteral("Either BOF or EOF is True, or the current record has been deleted. "
+                                         "Requested operation requires a current record."));
+}
+
+[[noreturn]] void raiseNoItem()
+{
+    raiseAdo(err::ItemNotFound, QStringLiteral("Item cannot be found in the collection corresponding to the requested name or ordinal."));
+}
+
+[[noreturn]] void raiseMultiStep()
+{
+    raiseAdo(err::MultipleStep, QStringLiteral("Multiple-step operation generated errors. Check each status value."));
+}
+
+bool isNumberType(const QVariant& v)
+{
+    switch (v.typeId()) {
+    case QMetaType::Int: case QMetaType::UInt: case QMetaType::LongLong: case QMetaType::ULongLong:
+    case QMetaType::Double: case QMetaType::Float: case QMetaType::Short: case QMetaType::UShort:
+    case QMetaType::Char: case QMetaType::SChar: case QMetaType::UChar: case QMetaType::Long: case QMetaType::ULong:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// A Boolean from any of the ways the suite writes one; false when it is not one.
+bool parseBool(const QVariant& v, bool* out)
+{
+    if (v.typeId() == QMetaType::Bool) {
+        *out = v.toBool();
+        return true;
+    }
+    if (isNumberType(v)) {
+        *out = v.toDouble() != 0.0;
+        return true;
+    }
+    if (v.typeId() == QMetaType::QString || v.typeId() == QMetaType::QByteArray) {
+        const QString s = v.toString().trimmed();
+        if (s.compare(u"true", Qt::CaseInsensitive) == 0 || s.compare(u"yes", Qt::CaseInsensitive) == 0
+            || s.compare(u"on", Qt::CaseInsensitive) == 0) {
+            *out = true;
+            return true;
+        }
+        if (s.compare(u"false", Qt::CaseInsensitive) == 0 || s.compare(u"no", Qt::CaseInsensitive) == 0
+            || s.compare(u"off", Qt::CaseInsensitive) == 0) {
+            *out = false;
+            return true;
+        }
+        bool ok = false;
+        const double d = s.toDouble(&ok);
+        if (ok) {
+            *out = d != 0.0;
+            return true;
+        }
+    }
+    return false;
+}
+
+bool toNumber(const QVariant& v, double* out)
+{
+    if (v.typeId() == QMetaType::Bool) {
+        *out = v.toBool() ? -1.0 : 0.0;
+        return true;
+    }
+    if (isNumberType(v)) {
+        *out = v.toDouble();
+        return true;
+    }
+    if (v.typeId() == QMetaType::QString) {
+        const QString s = v.toString().trimmed();
+        if (s.isEmpty() || !vb::IsNumeric(s))
+            return false;
+        try {
+            *out = vb::CDbl(s);
+        } catch (const vb::VLError&) {
+            return false;
+        }
+        return true;
+    }
+    if (v.typeId() == QMetaType::QDateTime) {
+        *out = vb::ToOADate(v.toDateTime());
+        return true;
+    }
+    return false;
+}
+
+QString textOf(const QVariant& v)
+{
+    switch (v.typeId()) {
+    case QMetaType::Bool: return v.toBool() ? QStringLiteral("True") : QStringLiteral("False");
+    case QMetaType::Double: case QMetaType::Float: return vb::CStr(v.toDouble());
+    case QMetaType::QDateTime: return storedDateText(v.toDateTime());
+    case QMetaType::QDate: return v.toDate().toString(QStringLiteral("yyyy-MM-dd"));
+    case QMetaType::QByteArray: return vb::FromCp1252(v.toByteArray());
+    default: return v.toString();
+    }
+}
+
+ColumnInfo infoFromField(Engine engine, const QSqlField& f)
+{
+    ColumnInfo c;
+    c.name = f.name();
+    switch (f.metaType().id()) {
+    case QMetaType::Bool: c.kind = Kind::Bool; c.adType = adBoolean; c.definedSize = 2; break;
+    case QMetaType::Int: case QMetaType::UInt: case QMetaType::Short: case QMetaType::UShort:
+    case QMetaType::Char: case QMetaType::SChar: case QMetaType::UChar:
+        c.kind = Kind::Int; c.adType = adInteger; c.definedSize = 4; c.minValue = INT32_MIN; c.maxValue = INT32_MAX; break;
+    case QMetaType::LongLong: case QMetaType::ULongLong:
+        c.kind = Kind::Int; c.adType = engine == Engine::SQLite ? adInteger : adBigInt; c.definedSize = 8;
+        c.minValue = INT64_MIN; c.maxValue = INT64_MAX; break;
+    case QMetaType::Double: case QMetaType::Float: c.kind = Kind::Float; c.adType = adDouble; c.definedSize = 8; break;
+    case QMetaType::QDateTime: case QMetaType::QDate: case QMetaType::QTime:
+        c.kind = Kind::Date; c.adType = adDate; c.definedSize = 8; break;
+    case QMetaType::QByteArray: c.kind = Kind::Blob; c.adType = adLongVarBinary; c.definedSize = 2147483647; break;
+    default:
+        c.kind = Kind::Text;
+        c.adType = f.length() > 0 && f.length() < 65536 ? adVarWChar : adLongVarWChar;
+        c.definedSize = f.length() > 0 && f.length() < 65536 ? int(f.length()) : 0;
+        break;
+    }
+    return c;
+}
+
+// The table of "select ... from <table> [where ...] [order by ...]", or "".
+QString singleTable(const QString& sql)
+{
+    static const QRegularExpression re(
+        QStringLiteral(R"(^\s*select\s+(?!distinct\b)(.+?)\s+from\s+([A-Za-z_][A-Za-z0-9_]*(?:\.[A-Za-z_][A-Za-z0-9_]*)?|"[^"]+"|`[^`]+`|\[[^\]]+\])\s*(?:$|;|where\b|order\s+by\b))"),
+        QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
+    const auto m = re.match(sql);
+    if (!m.hasMatch())
+        return QString();
+    QString t = m.captured(2);
+    if (t.startsWith(u'"') || t.startsWith(u'`') || t.startsWith(u'['))
+        t = t.mid(1, t.size() - 2);
+    return t;
+}
+
+QVariant readConvert(uint8_t conv, Engine engine, QVariant&& v)
+{
+    if (v.isNull())
+        return QVariant();
+    if (conv == 1) {
+        if (v.typeId() == QMetaType::Bool)
+            return std::move(v);
+        bool b = false;
+        if (parseBool(v, &b))
+            return QVariant(b);
+        return std::move(v);
+    }
+    if (conv == 2) {
+        if (v.typeId() == QMetaType::QDateTime)
+            return std::move(v);
+        if (v.typeId() == QMetaType::QDate)
+            return QVariant(QDateTime(v.toDate(), QTime(0, 0)));
+        if (v.typeId() == QMetaType::QString) {
+            const QDateTime dt = engine == Engine::SQLite ? parseStoredDate(v.toString()) : QDateTime::fromString(v.toString(), Qt::ISODate);
+            if (dt.isValid())
+                return QVariant(dt);
+        }
+    }
+    return std::move(v);
+}
+
+} // namespace
+
+// ---- Field ------------------------------------------------------------------------
+
+QString Field::Name() const { return m_rs->m_cols[m_rs->requireField(m_index)].name; }
+int Field::Type() const { return m_rs->m_cols[m_rs->requireField(m_index)].info.adType; }
+int Field::DefinedSize() const { return m_rs->m_cols[m_rs->requireField(m_index)].info.definedSize; }
+
+long Field::ActualSize() const
+{
+    const QVariant v = Value();
+    if (v.isNull())
+        return 0;
+    if (v.typeId() == QMetaType::QByteArray)
+        return long(v.toByteArray().size());
+    if (v.typeId() == QMetaType::QString)
+        return long(v.toString().size());
+    return m_rs->m_cols[m_index].info.definedSize;
+}
+
+QVariant Field::Value() const { return m_rs->fieldValue(m_rs->requireField(m_index)); }
+void Field::setValue(const QVariant& v) { m_rs->setFieldValue(m_rs->requireField(m_index), v); }
+
+void Field::AppendChunk(const QByteArray& data)
+{
+    Recordset& rs = *m_rs;
+    const int col = rs.requireField(m_index);
+    rs.requireRow();
+    rs.requireUpdatable();
+    rs.beginEdit();
+    QVariant& cur = rs.cell(col);
+    if (!rs.m_chunked[col] || cur.isNull()) {
+        rs.setFieldValue(col, data);
+    } else if (cur.typeId() == QMetaType::QByteArray) {
+        cur = QVariant(cur.toByteArray() + data);
+        rs.m_dirty[col] = true;
+    } else {
+        rs.setFieldValue(col, QVariant(cur.toString() + vb::FromCp1252(data)));
+    }
+    rs.m_chunked[col] = true;
+}
+
+QByteArray Field::GetChunk(long length)
+{
+    Recordset& rs = *m_rs;
+    const int col = rs.requireField(m_index);
+    const QVariant v = rs.fieldValue(col);
+    const QByteArray all = v.typeId() == QMetaType::QByteArray ? v.toByteArray() : vb::ToCp1252(v.toString());
+    qsizetype& at = rs.m_chunkRead[col];
+    const QByteArray part = all.mid(at, length);
+    at += part.size();
+    return part;
+}
+
+// ---- Recordset: opening ------------------------------------------------------------
+
+Recordset::Recordset() = default;
+Recordset::~Recordset() = default;
+
+void Recordset::describeColumns(const QSqlRecord& rec)
+{
+    const int n = rec.count();
+    m_cols.resize(n);
+    m_exact.clear();
+    m_lower.clear();
+    m_exact.reserve(n);
+    m_lower.reserve(n);
+    for (int i = 0; i < n; ++i) {
+        const QSqlField f = rec.field(i);
+        Col& c = m_cols[i];
+        c.name = f.name();
+        const QString origin = f.tableName();
+        const ColumnInfo* known = nullptr;
+        if (m_table && (origin.isEmpty() || origin.compare(m_table->name, Qt::CaseInsensitive) == 0)) {
+            auto it = m_table->byLowerName.constFind(c.name.toLower());
+            if (it != m_table->byLowerName.constEnd()) {
+                known = &m_table->columns[it.value()];
+                c.tableColumn = it.value();
+            }
+        }
+        TableInfoPtr other;
+        if (!known && !origin.isEmpty()) {
+            other = m_phys->table(origin);
+            if (other)
+                known = other->column(c.name);
+        }
+        c.info = known ? *known : infoFromField(m_engine, f);
+        c.info.name = c.name;
+        c.conv = c.info.kind == Kind::Bool ? 1 : c.info.kind == Kind::Date ? 2 : 0;
+        if (!m_exact.contains(c.name))
+            m_exact.insert(c.name, i);
+        const QString lower = c.name.toLower();
+        if (!m_lower.contains(lower))
+            m_lower.insert(lower, i);
+    }
+}
+
+void Recordset::Open(const QString& source, Connection* connection, int cursorType, int lockType)
+{
+    if (m_open)
+        raiseAdo(int32_t(0x800A0E79u), QStringLiteral("Operation is not allowed when the object is open."));
+    if (!connection || connection->State() != adStateOpen)
+        raiseAdo(err::ObjectClosed, QStringLiteral("Operation is not allowed when the object is closed."));
+    m_conn = connection;
+    m_phys = connection->physical();
+    m_engine = m_phys->engine();
+    m_source = source;
+    m_cursorType = cursorType;
+    // Pessimistic and batch-optimistic locking behave as optimistic, as client cursors did.
+    m_lockType = lockType;
+    const QString sql = m_phys->dialect(source);
+    const QString table = singleTable(sql);
+    m_table = table.isEmpty() ? nullptr : m_phys->table(table);
+
+    m_cells.clear();
+    m_rows = 0;
+    auto fetch = [&](QSqlQuery& q) {
+        describeColumns(q.record());
+        const int nc = int(m_cols.size());
+        QVector<uint8_t> conv(nc);
+        bool anyConv = false;
+        for (int i = 0; i < nc; ++i) {
+            conv[i] = m_cols[i].conv;
+            anyConv = anyConv || conv[i] != 0;
+        }
+        while (q.next()) {
+            for (int i = 0; i < nc; ++i) {
+                QVariant v = q.value(i);
+                if (anyConv && conv[i])
+                    m_cells.append(readConvert(conv[i], m_engine, std::move(v)));
+                else if (v.isNull())
+                    m_cells.append(QVariant());
+                else
+                    m_cells.append(std::move(v));
+            }
+            ++m_rows;
+        }
+    };
+    if (m_engine == Engine::SQLite) {
+        QSqlQuery& q = m_phys->prepared(sql);
+        if (!q.exec()) {
+            const QSqlError e = q.lastError();
+            q.finish();
+            m_phys->raise(e);
+        }
+        fetch(q);
+        const QSqlError e = q.lastError();
+        q.finish();
+        if (e.isValid())
+            m_phys->raise(e);
+    } else {
+        QSqlQuery q(m_phys->db());
+        q.setForwardOnly(true);
+        q.setNumericalPrecisionPolicy(QSql::LowPrecisionDouble);
+        if (!q.exec(sql))
+            m_phys->raise(q.lastError());
+        fetch(q);
+    }
+    // Only a recordset whose every field is a column of its one table can change rows.
+    if (m_table) {
+        for (const Col& c : m_cols)
+            if (c.tableColumn < 0) {
+                m_table.reset();
+                break;
+            }
+    }
+    m_pos = 0;
+    m_afterDelete = false;
+    m_edit = adEditNone;
+    m_dirty.fill(false, m_cols.size());
+    m_chunked.fill(false, m_cols.size());
+    m_chunkRead.fill(0, m_cols.size());
+    m_open = true;
+}
+
+void Recordset::Close()
+{
+    m_open = false;
+    m_cells.clear();
+    m_cols.clear();
+    m_exact.clear();
+    m_lower.clear();
+    m_rows = 0;
+    m_pos = 0;
+    m_edit = adEditNone;
+    m_table.reset();
+    m_phys.reset();
+    m_conn = nullptr;
+}
+
+QString Recordset::tableName() const { return m_table ? m_table->name : QString(); }
+
+void Recordset::requireOpen() const
+{
+    if (!m_open)
+        raiseAdo(err::ObjectClosed, QStringLiteral("Operation is not allowed when the object is closed."));
+}
+
+void Recordset::requireRow() const
+{
+    requireOpen();
+    if (m_pos < 0 || m_pos >= m_rows || m_afterDelete)
+        raiseNoRecord();
+}
+
+void Recordset::requireUpdatable() const
+{
+    if (m_lockType == adLockReadOnly || !m_table)
+        raiseAdo(err::NotSupported, QStringLiteral("Current Recordset does not support updating. This may be a limitation "
+                                                   "of the provider, or of the selected locktype."));
+}
+
+int Recordset::requireField(int index) const
+{
+    requireOpen();
+    if (index < 0 || index >= m_cols.size())
+        raiseNoItem();
+    return index;
+}
+
+// ---- navigation ----------------------------------------------------------------------
+
+bool Recordset::Eof() const { requireOpen(); return m_pos >= m_rows; }
+bool Recordset::Bof() const { requireOpen(); return m_pos < 0 || m_rows == 0; }
+long Recordset::RecordCount() const { requireOpen(); return m_rows; }
+
+long Recordset::AbsolutePosition() const
+{
+    requireOpen();
+    if (m_rows == 0)
+        return -1;
+    if (m_pos < 0)
+        return -2;
+    if (m_pos >= m_rows)
+        return -3;
+    return m_pos + 1;
+}
+
+void Recordset::setAbsolutePosition(long position)
+{
+    requireOpen();
+    if (position < 1 || position > m_rows)
+        raiseAdo(int32_t(0x800A0BB9u), QStringLiteral("Arguments are of the wrong type, are out of acceptable range, or are in conflict with one another."));
+    leaveRow();
+    m_pos = int(position - 1);
+}
+
+void Recordset::leaveRow()
+{
+    // Moving off an edited row stores it, as ADO does.
+    if (m_edit != adEditNone)
+        Update();
+    m_afterDelete = false;
+    resetChunks();
+}
+
+void Recordset::resetChunks()
+{
+    m_chunkRead.fill(0, m_cols.size());
+}
+
+void Recordset::MoveFirst() { requireOpen(); leaveRow(); m_pos = 0; }
+void Recordset::MoveLast() { requireOpen(); leaveRow(); m_pos = m_rows > 0 ? m_rows - 1 : 0; }
+
+void Recordset::MoveNext()
+{
+    requireOpen();
+    const bool deleted = m_afterDelete;
+    if (m_pos >= m_rows && !deleted)
+        raiseNoRecord();
+    leaveRow();
+    if (!deleted)   // after a delete the next row has already moved up into place
+        ++m_pos;
+    if (m_pos > m_rows)
+        m_pos = m_rows;
+}
+
+void Recordset::MovePrevious()
+{
+    requireOpen();
+    if (m_pos < 0)
+        raiseNoRecord();
+    leaveRow();
+    --m_pos;
+}
+
+void Recordset::Move(long rows)
+{
+    requireOpen();
+    const bool deleted = m_afterDelete;
+    leaveRow();
+    long target = m_pos + rows - (deleted && rows > 0 ? 1 : 0);
+    if (target < -1)
+        target = -1;
+    if (target > m_rows)
+        target = m_rows;
+    m_pos = int(target);
+}
+
+// ---- fields ---------------------------------------------------------------------------
+
+int Recordset::indexOf(const QString& name) const
+{
+    auto it = m_exact.constFind(name);
+    if (it != m_exact.constEnd())
+        return it.value();
+    auto jt = m_lower.constFind(name.toLower());
+    return jt == m_lower.constEnd() ? -1 : jt.value();
+}
+
+Field Recordset::Fields(int index)
+{
+    requireField(index);
+    return Field(this, index);
+}
+
+Field Recordset::Fields(const QString& name)
+{
+    requireOpen();
+    const int i = indexOf(name);
+    if (i < 0)
+        raiseNoItem();
+    return Field(this, i);
+}
+
+QVariant Recordset::value(const QString& name) const
+{
+    requireOpen();
+    const int i = indexOf(name);
+    if (i < 0)
+        raiseNoItem();
+    return fieldValue(i);
+}
+
+QVariant Recordset::value(int index) const { return fieldValue(requireField(index)); }
+
+QVariant Recordset::fieldValue(int col) const
+{
+    requireRow();
+    return cell(col);
+}
+
+QVariant Recordset::coerce(const Col& c, const QVariant& v) const
+{
+    if (v.isNull())
+        return QVariant();
+    switch (c.info.kind) {
+    case Kind::Bool: {
+        bool b = false;
+        if (!parseBool(v, &b))
+            raiseConversion();
+        return QVariant(b);
+    }
+    case Kind::Int: {
+        double d = 0;
+        if (!toNumber(v, &d))
+            raiseConversion();
+        d = std::nearbyint(d);   // half to even, as the runtime converts
+        if (!std::isfinite(d) || d < double(c.info.minValue) || d > double(c.info.maxValue))
+            raiseMultiStep();
+        if (c.info.adType == adBigInt)
+            return QVariant(qlonglong(d));
+        return QVariant(int(qlonglong(d)));
+    }
+    case Kind::Float: {
+        double d = 0;
+        if (!toNumber(v, &d))
+            raiseConversion();
+        return QVariant(d);
+    }
+    case Kind::Text: {
+        const QString s = textOf(v);
+        if (c.info.definedSize > 0 && s.size() > c.info.definedSize)
+            raiseMultiStep();
+        return QVariant(s);
+    }
+    case Kind::Date: {
+        QDateTime dt;
+        if (v.typeId() == QMetaType::QDateTime)
+            dt = v.toDateTime();
+        else if (v.typeId() == QMetaType::QDate)
+            dt = QDateTime(v.toDate(), QTime(0, 0));
+        else if (v.typeId() == QMetaType::QString)
+            dt = parseJetDate(v.toString());
+        else if (isNumberType(v))
+            dt = vb::FromOADate(v.toDouble());
+        if (!dt.isValid())
+            raiseConversion();
+        // Seconds precision, so the stored value equals the literal of the same time.
+        dt.setTime(QTime(dt.time().hour(), dt.time().minute(), dt.time().second()));
+        return QVariant(dt);
+    }
+    case Kind::Blob:
+        if (v.typeId() == QMetaType::QByteArray)
+            return v;
+        if (v.typeId() == QMetaType::QString)
+            return QVariant(vb::ToCp1252(v.toString()));
+        raiseConversion();
+    case Kind::Other:
+        break;
+    }
+    return v;
+}
+
+QVariant Recordset::toDb(const Col& c, const QVariant& v) const
+{
+    if (v.isNull())
+        return QVariant();
+    switch (c.info.kind) {
+    case Kind::Bool: {
+        const bool b = v.toBool();
+        switch (m_engine) {
+        case Engine::SQLite: return QVariant(b ? 1 : 0);
+        case Engine::MySQL: return QVariant(b ? -1 : 0);
+        default: return QVariant(b);
+        }
+    }
+    case Kind::Date: {
+        const QDateTime dt = v.toDateTime();
+        if (m_engine == Engine::ODBC)
+            return QVariant(dt.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss")));
+        return QVariant(storedDateText(dt));
+    }
+    default:
+        return v;
+    }
+}
+
+void Recordset::beginEdit()
+{
+    if (m_edit != adEditNone)
+        return;
+    const int nc = int(m_cols.size());
+    m_original.resize(nc);
+    for (int i = 0; i < nc; ++i)
+        m_original[i] = cell(i);
+    m_dirty.fill(false, nc);
+    m_chunked.fill(false, nc);
+    m_edit = adEditInProgress;
+}
+
+void Recordset::setFieldValue(int col, const QVariant& v)
+{
+    requireRow();
+    requireUpdatable();
+    const QVariant value = coerce(m_cols[col], v);
+    beginEdit();
+    cell(col) = value;
+    m_dirty[col] = true;
+}
+
+// ---- changing rows ----------------------------------------------------------------------
+
+void Recordset::AddNew()
+{
+    requireOpen();
+    requireUpdatable();
+    leaveRow();
+    const int nc = int(m_cols.size());
+    m_cells.resize(m_cells.size() + nc);
+    m_pos = m_rows;
+    ++m_rows;
+    m_original.fill(QVariant(), nc);
+    m_dirty.fill(false, nc);
+    m_chunked.fill(false, nc);
+    m_edit = adEditAdd;
+}
+
+void Recordset::CancelUpdate()
+{
+    requireOpen();
+    if (m_edit == adEditAdd) {
+        const int nc = int(m_cols.size());
+        m_cells.remove(qsizetype(m_pos) * nc, nc);
+        --m_rows;
+        m_pos = m_rows;
+    } else if (m_edit == adEditInProgress) {
+        for (int i = 0; i < m_cols.size(); ++i)
+            cell(i) = m_original[i];
+    }
+    m_edit = adEditNone;
+    m_dirty.fill(false, m_cols.size());
+}
+
+void Recordset::Update()
+{
+    requireOpen();
+    if (m_edit == adEditNone)
+        return;
+    requireUpdatable();
+    if (m_edit == adEditAdd)
+        insertRow();
+    else
+        updateRow();
+    m_edit = adEditNone;
+    m_dirty.fill(false, m_cols.size());
+    m_chunked.fill(false, m_cols.size());
+}
+
+void Recordset::insertRow()
+{
+    const TableInfo& t = *m_table;
+    QStringList names, marks;
+    QVector<QVariant> binds;
+    int autoCol = -1;   // the recordset field of the column the engine assigns
+    for (int i = 0; i < m_cols.size(); ++i) {
+        const Col& c = m_cols[i];
+        if (m_dirty[i]) {
+            names << Physical::quoteIdent(m_engine, t.columns[c.tableColumn].name);
+            marks << QStringLiteral("?");
+            binds << toDb(c, cell(i));
+        } else if (c.tableColumn == t.autoColumn && t.autoColumn >= 0) {
+            autoCol = i;
+        }
+    }
+    QString sql = QStringLiteral("INSERT INTO ") + Physical::quoteIdent(m_engine, t.name);
+    if (names.isEmpty())
+        sql += m_engine == Engine::MySQL ? QStringLiteral(" () VALUES ()") : QStringLiteral(" DEFAULT VALUES");
+    else
+        sql += QStringLiteral(" (") + names.join(QStringLiteral(", ")) + QStringLiteral(") VALUES (") + marks.join(QStringLiteral(", ")) + u')';
+    const bool returning = autoCol >= 0 && m_engine == Engine::PostgreSQL;
+    if (returning)
+        sql += QStringLiteral(" RETURNING ") + Physical::quoteIdent(m_engine, t.columns[t.autoColumn].name);
+    QSqlQuery& q = m_phys->prepared(sql);
+    for (int i = 0; i < binds.size(); ++i)
+        q.bindValue(i, binds[i]);
+    if (!q.exec()) {
+        const QSqlError e = q.lastError();
+        q.finish();
+        m_phys->raise(e);
+    }
+    if (autoCol >= 0) {
+        QVariant key;
+        if (returning) {
+            if (q.next())
+                key = q.value(0);
+        } else {
+            key = q.lastInsertId();
+        }
+        if (!key.isNull())
+            cell(autoCol) = QVariant(int(key.toLongLong()));
+    }
+    q.finish();
+}
+
+QString Recordset::whereClause(QVector<QVariant>& binds) const
+{
+    const TableInfo& t = *m_table;
+    QStringList parts;
+    auto add = [&](int field, bool nullSafe) {
+        const Col& c = m_cols[field];
+        const QString name = Physical::quoteIdent(m_engine, t.columns[c.tableColumn].name);
+        const QVariant& v = m_original[field];
+        if (v.isNull()) {
+            parts << name + QStringLiteral(" IS NULL");
+            return;
+        }
+        Q_UNUSED(nullSafe);
+        parts << name + QStringLiteral(" = ?");
+        binds << toDb(c, v);
+    };
+    bool keyed = !t.keyColumns.isEmpty();
+    if (keyed) {
+        for (int k : t.keyColumns) {
+            int field = -1;
+            for (int i = 0; i < m_cols.size(); ++i)
+                if (m_cols[i].tableColumn == k)
+                    field = i;
+            if (field < 0) {
+                keyed = false;   // the key is not among the fields: fall back to the values read
+                parts.clear();
+                binds.clear();
+                break;
+            }
+            add(field, false);
+        }
+    }
+    if (!keyed) {
+        for (int i = 0; i < m_cols.size(); ++i) {
+            const ColumnInfo& ci = m_cols[i].info;
+            if (ci.kind == Kind::Blob || ci.kind == Kind::Float || ci.kind == Kind::Other
+                || (ci.kind == Kind::Text && ci.definedSize == 0))
+                continue;
+            add(i, true);
+        }
+    }
+    return parts.isEmpty() ? QString() : QStringLiteral(" WHERE ") + parts.join(QStringLiteral(" AND "));
+}
+
+[[noreturn]] static void raiseRowGone()
+{
+    raiseAdo(err::RowNotFound, QStringLiteral("Row cannot be located for updating. Some values may have been changed since it was last read."));
+}
+
+void Recordset::updateRow()
+{
+    const TableInfo& t = *m_table;
+    QStringList sets;
+    QVector<QVariant> binds;
+    for (int i = 0; i < m_cols.size(); ++i) {
+        if (!m_dirty[i])
+            continue;
+        sets << Physical::quoteIdent(m_engine, t.columns[m_cols[i].tableColumn].name) + QStringLiteral(" = ?");
+        binds << toDb(m_cols[i], cell(i));
+    }
+    if (sets.isEmpty())
+        return;
+    const QString sql = QStringLiteral("UPDATE ") + Physical::quoteIdent(m_engine, t.name) + QStringLiteral(" SET ")
+                      + sets.join(QStringLiteral(", ")) + whereClause(binds);
+    QSqlQuery& q = m_phys->prepared(sql);
+    for (int i = 0; i < binds.size(); ++i)
+        q.bindValue(i, binds[i]);
+    if (!q.exec()) {
+        const QSqlError e = q.lastError();
+        q.finish();
+        m_phys->raise(e);
+    }
+    const int n = q.numRowsAffected();
+    q.finish();
+    if (n == 0)
+        raiseRowGone();
+}
+
+void Recordset::Delete()
+{
+    requireRow();
+    requireUpdatable();
+    if (m_edit == adEditAdd) {
+        CancelUpdate();
+        return;
+    }
+    if (m_edit == adEditInProgress)
+        CancelUpdate();
+    const int nc = int(m_cols.size());
+    m_original.resize(nc);
+    for (int i = 0; i < nc; ++i)
+        m_original[i] = cell(i);
+    QVector<QVariant> binds;
+    const QString sql = QStringLiteral("DELETE FROM ") + Physical::quoteIdent(m_engine, m_table->name) + whereClause(binds);
+    QSqlQuery& q = m_phys->prepared(sql);
+    for (int i = 0; i < binds.size(); ++i)
+        q.bindValue(i, binds[i]);
+    if (!q.exec()) {
+        const QSqlError e = q.lastError();
+        q.finish();
+        m_phys->raise(e);
+    }
+    const int n = q.numRowsAffected();
+    q.finish();
+    if (n == 0)
+        raiseRowGone();
+    m_cells.remove(qsizetype(m_pos) * nc, nc);
+    --m_rows;
+    m_afterDelete = true;
+}
+
+// ---- Find and GetRows ------------------------------------------------------------------------
+
+void Recordset::Find(const QString& criteria, long skipRecords, int direction)
+{
+    requireOpen();
+    static const QRegularExpression re(QStringLiteral(R"(^\s*\[?([A-Za-z_][A-Za-z0-9_]*)\]?\s*(<>|<=|>=|=|<|>|\blike\b)\s*(.*?)\s*$)"),
+                                       QRegularExpression::CaseInsensitiveOption);
+    const auto m = re.match(criteria);
+    if (!m.hasMatch())
+        raiseAdo(int32_t(0x800A0BB9u), QStringLiteral("Arguments are of the wrong type, are out of acceptable range, or are in conflict with one another."));
+    const int col = indexOf(m.captured(1));
+    if (col < 0)
+        raiseNoItem();
+    const QString op = m.captured(2).toLower();
+    QString raw = m.captured(3);
+    QVariant target;
+    bool isText = false;
+    if (raw.size() >= 2 && (raw.front() == u'\'' || raw.front() == u'"') && raw.back() == raw.front()) {
+        const QChar qc = raw.front();
+        raw = raw.mid(1, raw.size() - 2);
+        raw.replace(QString(qc) + qc, QString(qc));
+        target = raw;
+        isText = true;
+    } else if (raw.size() >= 2 && raw.front() == u'#' && raw.back() == u'#') {
+        target = parseJetDate(raw.mid(1, raw.size() - 2));
+    } else if (raw.compare(u"null", Qt::CaseInsensitive) == 0) {
+        target = QVariant();
+    } else {
+        bool ok = false;
+        const double d = raw.toDouble(&ok);
+        target = ok ? QVariant(d) : QVariant(raw);
+        isText = !ok;
+    }
+    QRegularExpression like;
+    if (op == u"like") {
+        QString pattern = QRegularExpression::escape(target.toString());
+        pattern.replace(QStringLiteral("\\*"), QStringLiteral(".*")).replace(QStringLiteral("%"), QStringLiteral(".*"));
+        pattern.replace(QStringLiteral("\\?"), QStringLiteral(".")).replace(QStringLiteral("_"), QStringLiteral("."));
+        like = QRegularExpression(u'^' + pattern + u'$', QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
+    }
+    auto matches = [&](const QVariant& v) -> bool {
+        if (op == u"like")
+            return !v.isNull() && like.match(v.toString()).hasMatch();
+        if (target.isNull() || v.isNull())
+            return op == u"=" ? (target.isNull() && v.isNull()) : op == u"<>" ? (target.isNull() != v.isNull()) : false;
+        int cmp;
+        if (!isText && target.typeId() == QMetaType::QDateTime) {
+            const QDateTime a = v.toDateTime(), b = target.toDateTime();
+            cmp = a < b ? -1 : a > b ? 1 : 0;
+        } else if (!isText) {
+            double a = 0;
+            if (!toNumber(v, &a))
+                return false;
+            const double b = target.toDouble();
+            cmp = a < b ? -1 : a > b ? 1 : 0;
+        } else {
+            cmp = QString::compare(textOf(v), target.toString(), Qt::CaseInsensitive);
+        }
+        if (op == u"=") return cmp == 0;
+        if (op == u"<>") return cmp != 0;
+        if (op == u"<") return cmp < 0;
+        if (op == u">") return cmp > 0;
+        if (op == u"<=") return cmp <= 0;
+        return cmp >= 0;
+    };
+    leaveRow();
+    int pos = m_pos + int(direction < 0 ? -skipRecords : skipRecords);
+    const int nc = int(m_cols.size());
+    while (pos >= 0 && pos < m_rows) {
+        if (matches(m_cells[qsizetype(pos) * nc + col])) {
+            m_pos = pos;
+            return;
+        }
+        pos += direction < 0 ? -1 : 1;
+    }
+    m_pos = direction < 0 ? -1 : m_rows;
+}
+
+QVector<QVector<QVariant>> Recordset::GetRows()
+{
+    requireOpen();
+    leaveRow();
+    const int nc = int(m_cols.size());
+    QVector<QVector<QVariant>> out(nc);
+    if (m_pos < 0)
+        m_pos = 0;
+    for (int r = m_pos; r < m_rows; ++r)
+        for (int c = 0; c < nc; ++c)
+            out[c].append(m_cells[qsizetype(r) * nc + c]);
+    m_pos = m_rows;
+    return out;
+}
+
+} // namespace platform::db

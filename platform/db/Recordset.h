@@ -1,0 +1,161 @@
+#pragma once
+// An ADO-style recordset over the stand-in connection. Results are fetched whole
+// when the recordset opens, so the record count and the position are known and
+// other statements may run on the connection while it stays open. A recordset
+// on a single table can add, change and delete rows, each row identified by its
+// key columns only (all its plain columns on a table without a key).
+#include "platform/db/DbTypes.h"
+#include <QByteArray>
+#include <QDateTime>
+#include <QHash>
+#include <QString>
+#include <QVariant>
+#include <QVector>
+#include <memory>
+
+class QSqlRecord;
+
+namespace platform::db {
+
+class Connection;
+class Physical;
+class Recordset;
+
+// One field of the current row.
+class Field {
+public:
+    Field(Recordset* rs, int index) : m_rs(rs), m_index(index) {}
+
+    QString Name() const;
+    int Type() const;          // ADO DataTypeEnum
+    int DefinedSize() const;   // characters of a text column (0: unlimited), bytes otherwise
+    long ActualSize() const;   // length of the current value
+    QVariant Value() const;    // Null is a null QVariant
+    // Converts the value to the column's type; a value that does not fit fails at once.
+    void setValue(const QVariant& v);
+    Field& operator=(const QVariant& v) { setValue(v); return *this; }
+    operator QVariant() const { return Value(); }
+
+    void AppendChunk(const QByteArray& data);
+    QByteArray GetChunk(long length);
+
+    bool isNull() const { return Value().isNull(); }
+    QString toString() const { return Value().toString(); }
+    int toInt() const { return Value().toInt(); }
+    bool toBool() const { return Value().toBool(); }
+    double toDouble() const { return Value().toDouble(); }
+
+private:
+    Recordset* m_rs;
+    int m_index;
+};
+
+class Recordset {
+public:
+    Recordset();
+    ~Recordset();
+    Recordset(const Recordset&) = delete;
+    Recordset& operator=(const Recordset&) = delete;
+
+    // Opens the query on the connection; errors are raised as VLError.
+    void Open(const QString& source, Connection* connection, int cursorType = adOpenForwardOnly,
+              int lockType = adLockReadOnly);
+    void Close();
+    int State() const { return m_open ? adStateOpen : adStateClosed; }
+
+    bool Eof() const;
+    bool Bof() const;
+    long RecordCount() const;
+    long AbsolutePosition() const;   // 1-based; -1 unknown, -2 BOF, -3 EOF
+    void setAbsolutePosition(long position);
+    void MoveFirst();
+    void MoveLast();
+    void MoveNext();
+    void MovePrevious();
+    void Move(long rows);
+
+    int FieldCount() const { return int(m_cols.size()); }
+    Field Fields(int index);
+    Field Fields(const QString& name);
+    Field operator[](const QString& name) { return Fields(name); }
+    Field operator[](int index) { return Fields(index); }
+    // The value of a field of the current row.
+    QVariant value(const QString& name) const;
+    QVariant value(int index) const;
+    // -1 when there is no such field.
+    int indexOf(const QString& name) const;
+
+    void AddNew();
+    void Update();
+    void CancelUpdate();
+    void Delete();
+    int EditMode() const { return m_edit; }
+
+    // Moves to the first row from the current one (after skipping rows) that
+    // meets "field op value" (=, <>, <, >, <=, >=, like with * or %); EOF or BOF when none does.
+    void Find(const QString& criteria, long skipRecords = 0, int direction = adSearchForward);
+    // Rows from the current one to the end, as [field][row]; leaves the recordset at EOF.
+    QVector<QVector<QVariant>> GetRows();
+
+    int CursorType() const { return m_cursorType; }
+    int LockType() const { return m_lockType; }
+    const QString& Source() const { return m_source; }
+    // The provider property that ADO's callers set; rows are always found by key.
+    void setUpdateCriteria(int value) { m_updateCriteria = value; }
+    int updateCriteria() const { return m_updateCriteria; }
+    // The table that rows are added to and changed in ("" when not updatable).
+    QString tableName() const;
+
+private:
+    friend class Field;
+    struct Col {
+        QString name;
+        ColumnInfo info;
+        int tableColumn = -1;   // index in the base table, -1 when not its column
+        uint8_t conv = 0;       // read conversion: 0 none, 1 Boolean, 2 date
+    };
+
+    void requireOpen() const;
+    void requireRow() const;
+    void requireUpdatable() const;
+    int requireField(int index) const;
+    const QVariant& cell(int col) const { return m_cells[qsizetype(m_pos) * m_cols.size() + col]; }
+    QVariant& cell(int col) { return m_cells[qsizetype(m_pos) * m_cols.size() + col]; }
+    QVariant fieldValue(int col) const;
+    void setFieldValue(int col, const QVariant& v);
+    void beginEdit();
+    void leaveRow();
+    void insertRow();
+    void updateRow();
+    QString whereClause(QVector<QVariant>& binds) const;
+    QVariant toDb(const Col& c, const QVariant& v) const;
+    QVariant coerce(const Col& c, const QVariant& v) const;
+    void describeColumns(const QSqlRecord& rec);
+    void resetChunks();
+
+    Connection* m_conn = nullptr;
+    std::shared_ptr<Physical> m_phys;
+    Engine m_engine = Engine::None;
+    TableInfoPtr m_table;
+    QString m_source;
+    int m_cursorType = adOpenForwardOnly;
+    int m_lockType = adLockReadOnly;
+    int m_updateCriteria = 0;
+    bool m_open = false;
+
+    QVector<Col> m_cols;
+    QHash<QString, int> m_exact;
+    QHash<QString, int> m_lower;
+    QVector<QVariant> m_cells;
+    int m_rows = 0;
+    int m_pos = 0;            // -1 BOF, m_rows EOF
+    bool m_afterDelete = false;
+
+    int m_edit = adEditNone;
+    QVector<QVariant> m_original;
+    QVector<bool> m_dirty;
+    QVector<bool> m_chunked;
+    QVector<qsizetype> m_chunkRead;
+};
+
+} // namespace platform::db
