@@ -1,4 +1,5 @@
 #include "common/CDAC_ADO_Params.h"
+#include "common/modSuiteKeys.h"
 #include "common/basBlowfish.h"
 #include "common/basBlowfishFns.h"
 #include "common/basConvert.h"
@@ -34,23 +35,10 @@ QString build(int16_t base, const std::array<int16_t, N>& offsets)
     return s;
 }
 
-const QString& keysKey()
-{
-    static const QString k = modRegistry::SuiteKey() + QStringLiteral("\\Keys");
-    return k;
-}
 
 QString configuredKey(const QString& valueName, const QString& builtIn)
 {
-    const QVariant v = modRegistry::GetHKLMValue(keysKey(), valueName);
-    if (v.isNull())
-        return builtIn;
-    const QString text = v.toString();
-    if (text.isEmpty() || vb::ToCp1252(text).size() > 56)
-        vb::Raise(vb::AppError(61), modVLCommon::GetErrorSource(),
-                  QStringLiteral("The registry value \"Keys\\") + valueName
-                      + QStringLiteral("\" must hold a key text of 1 to 56 characters."));
-    return text;
+    return modSuiteKeys::ConfiguredText(valueName, builtIn, true);
 }
 
 QString encrypt(const QString& key, const QString& plain)

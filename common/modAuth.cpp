@@ -60,7 +60,13 @@ int32_t CheckLogin(VLDatabase& vldb, int32_t dirType, const QString& url, const 
         return CheckLocalLogin(vldb, userName, pw, uid, disabledReport);
     if (url.isEmpty())
         return 0;
-    if (!BindDirectoryUser(url, userName, pw, connUser, RevealStoredSecret(connPassword, CDAC_ADO_mod::PasswordCipherKey())))
+    QString connSecret;
+    try {
+        connSecret = RevealStoredSecret(connPassword, CDAC_ADO_mod::PasswordCipherKey());
+    } catch (const vb::VLError&) {
+        return 0;   // an unreadable stored secret refuses this row; the next one is tried
+    }
+    if (!BindDirectoryUser(url, userName, pw, connUser, connSecret))
         return 0;
     CDAC_ADO& db = vldb.Database();
     RecordsetPtr rs = db.RunSQLReturnRS(

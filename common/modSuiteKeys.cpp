@@ -20,10 +20,10 @@ QString ConfiguredText(const QString& valueName, const QString& builtIn, bool ci
     if (cipherKey) {
         const qsizetype bytes = vb::ToCp1252(text).size();
         if (bytes < 1 || bytes > 56)
-            vb::Raise(vb::AppError(60), modVLCommon::GetErrorSource(),
+            vb::Raise(vb::AppError(61), modVLCommon::GetErrorSource(),
                       QStringLiteral("The key text in the setting \"Keys\\%1\" must be 1 to 56 characters long.").arg(valueName));
     } else if (text.isEmpty()) {
-        vb::Raise(vb::AppError(60), modVLCommon::GetErrorSource(),
+        vb::Raise(vb::AppError(61), modVLCommon::GetErrorSource(),
                   QStringLiteral("The setting \"Keys\\%1\" is empty.").arg(valueName));
     }
     return text;

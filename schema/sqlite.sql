@@ -1,7 +1,7 @@
 -- Schema 2.4.15.0 of the suite's database for SQLite (the Access files).
 -- Each table lives in one of the four files of the data folder; a line "-- @file NAME" starts
 -- the statements of that file. Text columns compare and sort without regard to case (NOCASE);
--- flags are BOOLEAN columns holding -1 (true) and 0 (false); dates are DATETIME columns holding
+-- flags are BOOLEAN columns holding 1 (true) and 0 (false); dates are DATETIME columns holding
 -- 'YYYY-MM-DD HH:MM:SS' text. Declared sizes are what the data layer enforces on writes.
 
 -- @file Veltora.MDB
