@@ -110,23 +110,133 @@ void Physical::raise(const QSqlError& e, const QString& context) const
 
 QSqlQuery& Physical::prepared(const QString& sql)
 {
+    return *statement(sql).query;
+}
+
+Physical::Statement Physical::statement(const QString& sql)
+{
     auto it = m_cache.find(sql);
     if (it != m_cache.end()) {
         m_lru.splice(m_lru.begin(), m_lru, it.value());
-        return *m_lru.front().query;
+        return {m_lru.front().query.get(), &m_lru.front().layout};
     }
     auto q = std::make_unique<QSqlQuery>(db());
     q->setForwardOnly(true);
     q->setNumericalPrecisionPolicy(QSql::LowPrecisionDouble);
     if (!q->prepare(sql))
         raise(q->lastError());
-    m_lru.push_front(CacheEntry{sql, std::move(q)});
+    m_lru.push_front(CacheEntry{sql, std::move(q), nullptr});
     m_cache.insert(sql, m_lru.begin());
     if (m_lru.size() > 256) {
         m_cache.remove(m_lru.back().sql);
         m_lru.pop_back();
     }
-    return *m_lru.front().query;
+    return {m_lru.front().query.get(), &m_lru.front().layout};
+}
+
+bool parameterize(const QString& sql, QString* shape, QVector<QVariant>* binds)
+{
+    if (sql.contains(QStringLiteral("--")) || sql.contains(QStringLiteral("/*")))
+        return false;
+    const int n = int(sql.size());
+    QString out;
+    out.reserve(n);
+    bool afterOperator = false;
+    bool any = false;
+    auto identChar = [](QChar c) { return c.isLetterOrNumber() || c == u'_'; };
+    int i = 0;
+    while (i < n) {
+        const QChar c = sql[i];
+        if (c == u'\'') {
+            int j = i + 1;
+            QString text;
+            while (j < n) {
+                if (sql[j] == u'\'') {
+                    if (j + 1 < n && sql[j + 1] == u'\'') {
+                        text += u'\'';
+                        j += 2;
+                        continue;
+                    }
+                    break;
+                }
+                text += sql[j++];
+            }
+            const int end = j < n ? j + 1 : n;
+            if (afterOperator && j < n) {
+                out += u'?';
+                binds->append(text);
+                any = true;
+            } else {
+                out += QStringView(sql).mid(i, end - i);
+            }
+            i = end;
+            afterOperator = false;
+            continue;
+        }
+        if (c == u'"' || c == u'[' || c == u'`') {
+            const QChar close = c == u'[' ? QChar(u']') : c;
+            int j = int(sql.indexOf(close, i + 1));
+            const int end = j < 0 ? n : j + 1;
+            out += QStringView(sql).mid(i, end - i);
+            i = end;
+            afterOperator = false;
+            continue;
+        }
+        const bool negative = c == u'-' && afterOperator && i + 1 < n && sql[i + 1].isDigit();
+        if (c.isDigit() || negative) {
+            int j = negative ? i + 1 : i;
+            while (j < n && sql[j].isDigit())
+                ++j;
+            bool isReal = false;
+            if (j + 1 < n && sql[j] == u'.' && sql[j + 1].isDigit()) {
+                isReal = true;
+                ++j;
+                while (j < n && sql[j].isDigit())
+                    ++j;
+            }
+            const bool clean = j >= n || !(identChar(sql[j]) || sql[j] == u'.');
+            bool ok = false;
+            const QString num = sql.mid(i, j - i);
+            QVariant v = isReal ? QVariant(num.toDouble(&ok)) : QVariant(num.toLongLong(&ok));
+            if (afterOperator && clean && ok) {
+                out += u'?';
+                binds->append(v);
+                any = true;
+            } else {
+                out += num;
+            }
+            i = j;
+            afterOperator = false;
+            continue;
+        }
+        if (identChar(c)) {
+            int j = i;
+            while (j < n && identChar(sql[j]))
+                ++j;
+            out += QStringView(sql).mid(i, j - i);
+            i = j;
+            afterOperator = false;
+            continue;
+        }
+        if (c == u'=' || c == u'<' || c == u'>' || c == u'!') {
+            int j = i;
+            while (j < n && (sql[j] == u'=' || sql[j] == u'<' || sql[j] == u'>' || sql[j] == u'!'))
+                ++j;
+            const QStringView op = QStringView(sql).mid(i, j - i);
+            out += op;
+            afterOperator = op == u"=" || op == u"<>" || op == u"!=" || op == u"<" || op == u">" || op == u"<=" || op == u">=";
+            i = j;
+            continue;
+        }
+        out += c;
+        if (!c.isSpace())
+            afterOperator = false;
+        ++i;
+    }
+    if (!any)
+        return false;
+    *shape = out;
+    return true;
 }
 
 void Physical::invalidate()
@@ -154,7 +264,11 @@ long Physical::execute(const QString& sql)
         return q.numRowsAffected();
     }
     if (m_engine == Engine::SQLite) {
-        QSqlQuery& q = prepared(text);
+        QString shape;
+        QVector<QVariant> binds;
+        QSqlQuery& q = parameterize(text, &shape, &binds) ? prepared(shape) : prepared(text);
+        for (int i = 0; i < binds.size(); ++i)
+            q.bindValue(i, binds[i]);
         if (!q.exec()) {
             const QSqlError e = q.lastError();
             q.finish();

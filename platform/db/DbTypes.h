@@ -52,6 +52,14 @@ struct TableInfo {
 };
 using TableInfoPtr = std::shared_ptr<const TableInfo>;
 
+// A field of a result, as the recordset reads and writes it.
+struct ResultColumn {
+    QString name;
+    ColumnInfo info;
+    int tableColumn = -1;   // index in the base table, -1 when not its column
+    uint8_t conv = 0;       // read conversion: 0 none, 1 Boolean, 2 date
+};
+
 // Error numbers. The Jet codes that callers test (file not found, opened
 // exclusively, no permission) are carried on every engine.
 namespace err {

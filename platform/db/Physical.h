@@ -12,6 +12,21 @@
 
 namespace platform::db {
 
+// What a prepared query's results look like, kept with the query so that
+// opening it again costs no description, and the statements that write its rows.
+struct Layout {
+    QVector<ResultColumn> cols;
+    QHash<QString, int> exact;
+    QHash<QString, int> lower;
+    TableInfoPtr table;     // set when the rows can be changed
+    QHash<QByteArray, QString> writeSql;
+};
+
+// Literals that stand right after a comparison operator become bound values, so
+// statements that differ only in them share one prepared statement. False when
+// the text has none (or comments, which are left alone).
+bool parameterize(const QString& sql, QString* shape, QVector<QVariant>* binds);
+
 class Physical {
 public:
     Physical(Engine engine, const QString& connectionName);
@@ -24,6 +39,12 @@ public:
     // A prepared query for the text, reused while it stays in the cache. The
     // text is taken as it stands (already in the engine's dialect).
     QSqlQuery& prepared(const QString& sql);
+    // The same, with the layout slot of its results.
+    struct Statement {
+        QSqlQuery* query;
+        std::shared_ptr<Layout>* layout;
+    };
+    Statement statement(const QString& sql);
     // Runs a statement that returns no rows; raises on failure.
     long execute(const QString& sql);
     // Drops prepared statements and column descriptions (after DDL).
@@ -57,6 +78,7 @@ private:
     struct CacheEntry {
         QString sql;
         std::unique_ptr<QSqlQuery> query;
+        std::shared_ptr<Layout> layout;
     };
     std::list<CacheEntry> m_lru;
     QHash<QString, std::list<CacheEntry>::iterator> m_cache;

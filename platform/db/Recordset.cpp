@@ -250,24 +250,25 @@ QByteArray Field::GetChunk(long length)
 Recordset::Recordset() = default;
 Recordset::~Recordset() = default;
 
-void Recordset::describeColumns(const QSqlRecord& rec)
+void Recordset::describeColumns(const QSqlRecord& rec, const QString& tableName)
 {
+    auto layout = std::make_shared<Layout>();
+    TableInfoPtr table = tableName.isEmpty() ? nullptr : m_phys->table(tableName);
     const int n = rec.count();
-    m_cols.resize(n);
-    m_exact.clear();
-    m_lower.clear();
-    m_exact.reserve(n);
-    m_lower.reserve(n);
+    layout->cols.resize(n);
+    layout->exact.reserve(n);
+    layout->lower.reserve(n);
+    bool allOfTable = bool(table);
     for (int i = 0; i < n; ++i) {
         const QSqlField f = rec.field(i);
-        Col& c = m_cols[i];
+        Col& c = layout->cols[i];
         c.name = f.name();
         const QString origin = f.tableName();
         const ColumnInfo* known = nullptr;
-        if (m_table && (origin.isEmpty() || origin.compare(m_table->name, Qt::CaseInsensitive) == 0)) {
-            auto it = m_table->byLowerName.constFind(c.name.toLower());
-            if (it != m_table->byLowerName.constEnd()) {
-                known = &m_table->columns[it.value()];
+        if (table && (origin.isEmpty() || origin.compare(table->name, Qt::CaseInsensitive) == 0)) {
+            auto it = table->byLowerName.constFind(c.name.toLower());
+            if (it != table->byLowerName.constEnd()) {
+                known = &table->columns[it.value()];
                 c.tableColumn = it.value();
             }
         }
@@ -277,15 +278,21 @@ void Recordset::describeColumns(const QSqlRecord& rec)
             if (other)
                 known = other->column(c.name);
         }
+        if (c.tableColumn < 0)
+            allOfTable = false;
         c.info = known ? *known : infoFromField(m_engine, f);
         c.info.name = c.name;
         c.conv = c.info.kind == Kind::Bool ? 1 : c.info.kind == Kind::Date ? 2 : 0;
-        if (!m_exact.contains(c.name))
-            m_exact.insert(c.name, i);
+        if (!layout->exact.contains(c.name))
+            layout->exact.insert(c.name, i);
         const QString lower = c.name.toLower();
-        if (!m_lower.contains(lower))
-            m_lower.insert(lower, i);
+        if (!layout->lower.contains(lower))
+            layout->lower.insert(lower, i);
     }
+    // Only a recordset whose every field is a column of its one table can change rows.
+    if (allOfTable)
+        layout->table = table;
+    m_layout = std::move(layout);
 }
 
 void Recordset::Open(const QString& source, Connection* connection, int cursorType, int lockType)
@@ -302,15 +309,12 @@ void Recordset::Open(const QString& source, Connection* connection, int cursorTy
     // Pessimistic and batch-optimistic locking behave as optimistic, as client cursors did.
     m_lockType = lockType;
     const QString sql = m_phys->dialect(source);
-    const QString table = singleTable(sql);
-    m_table = table.isEmpty() ? nullptr : m_phys->table(table);
 
     m_cells.clear();
     m_rows = 0;
     auto fetch = [&](QSqlQuery& q) {
-        describeColumns(q.record());
         const int nc = int(m_cols.size());
-        QVector<uint8_t> conv(nc);
+        QVarLengthArray<uint8_t, 64> conv(nc);
         bool anyConv = false;
         for (int i = 0; i < nc; ++i) {
             conv[i] = m_cols[i].conv;
@@ -329,33 +333,68 @@ void Recordset::Open(const QString& source, Connection* connection, int cursorTy
             ++m_rows;
         }
     };
+    auto adopt = [&] {
+        m_cols = m_layout->cols;
+        m_exact = m_layout->exact;
+        m_lower = m_layout->lower;
+        m_table = m_layout->table;
+    };
     if (m_engine == Engine::SQLite) {
-        QSqlQuery& q = m_phys->prepared(sql);
+        QString shape;
+        QVector<QVariant> binds;
+        const Physical::Statement st = m_phys->statement(parameterize(sql, &shape, &binds) ? shape : sql);
+        QSqlQuery& q = *st.query;
+        for (int i = 0; i < binds.size(); ++i)
+            q.bindValue(i, binds[i]);
         if (!q.exec()) {
             const QSqlError e = q.lastError();
             q.finish();
             m_phys->raise(e);
         }
+        // The layout belongs to the cached statement; a later open of the same shape reuses it.
+        if (!*st.layout) {
+            describeColumns(q.record(), singleTable(sql));
+            *st.layout = m_layout;
+        } else {
+            m_layout = *st.layout;
+        }
+        adopt();
         fetch(q);
         const QSqlError e = q.lastError();
         q.finish();
         if (e.isValid())
             m_phys->raise(e);
     } else {
+        // The servers stream their rows: no other query may run on the
+        // connection until they are all read, so the columns are described after.
+        const QString table = singleTable(sql);
+        if (!table.isEmpty())
+            m_phys->table(table);
         QSqlQuery q(m_phys->db());
         q.setForwardOnly(true);
         q.setNumericalPrecisionPolicy(QSql::LowPrecisionDouble);
         if (!q.exec(sql))
             m_phys->raise(q.lastError());
-        fetch(q);
-    }
-    // Only a recordset whose every field is a column of its one table can change rows.
-    if (m_table) {
-        for (const Col& c : m_cols)
-            if (c.tableColumn < 0) {
-                m_table.reset();
-                break;
-            }
+        const QSqlRecord rec = q.record();
+        const int nc = rec.count();
+        while (q.next()) {
+            for (int i = 0; i < nc; ++i)
+                m_cells.append(q.value(i));
+            ++m_rows;
+        }
+        if (q.lastError().isValid())
+            m_phys->raise(q.lastError());
+        q.finish();
+        describeColumns(rec, table);
+        adopt();
+        for (qsizetype k = 0; k < m_cells.size(); ++k) {
+            QVariant& v = m_cells[k];
+            const uint8_t conv = m_cols[int(k % nc)].conv;
+            if (conv)
+                v = readConvert(conv, m_engine, std::move(v));
+            else if (v.isNull())
+                v = QVariant();
+        }
     }
     m_pos = 0;
     m_afterDelete = false;
@@ -364,6 +403,22 @@ void Recordset::Open(const QString& source, Connection* connection, int cursorTy
     m_chunked.fill(false, m_cols.size());
     m_chunkRead.fill(0, m_cols.size());
     m_open = true;
+}
+
+const QString& Recordset::writeStatement(char kind, const std::function<QString()>& build)
+{
+    // Keyed by the kind, the fields written and the key values that are Null.
+    QByteArray key;
+    key.reserve(m_cols.size() * 2 + 1);
+    key.append(kind);
+    for (int i = 0; i < m_cols.size(); ++i) {
+        key.append(m_dirty[i] ? '1' : '0');
+        key.append(m_original.size() > i && m_original[i].isNull() ? 'n' : 'v');
+    }
+    auto it = m_layout->writeSql.find(key);
+    if (it == m_layout->writeSql.end())
+        it = m_layout->writeSql.insert(key, build());
+    return it.value();
 }
 
 void Recordset::Close()
@@ -377,6 +432,7 @@ void Recordset::Close()
     m_pos = 0;
     m_edit = adEditNone;
     m_table.reset();
+    m_layout.reset();
     m_phys.reset();
     m_conn = nullptr;
 }
@@ -693,27 +749,33 @@ void Recordset::Update()
 void Recordset::insertRow()
 {
     const TableInfo& t = *m_table;
-    QStringList names, marks;
     QVector<QVariant> binds;
     int autoCol = -1;   // the recordset field of the column the engine assigns
     for (int i = 0; i < m_cols.size(); ++i) {
         const Col& c = m_cols[i];
-        if (m_dirty[i]) {
-            names << Physical::quoteIdent(m_engine, t.columns[c.tableColumn].name);
-            marks << QStringLiteral("?");
+        if (m_dirty[i])
             binds << toDb(c, cell(i));
-        } else if (c.tableColumn == t.autoColumn && t.autoColumn >= 0) {
+        else if (c.tableColumn == t.autoColumn && t.autoColumn >= 0)
             autoCol = i;
-        }
     }
-    QString sql = QStringLiteral("INSERT INTO ") + Physical::quoteIdent(m_engine, t.name);
-    if (names.isEmpty())
-        sql += m_engine == Engine::MySQL ? QStringLiteral(" () VALUES ()") : QStringLiteral(" DEFAULT VALUES");
-    else
-        sql += QStringLiteral(" (") + names.join(QStringLiteral(", ")) + QStringLiteral(") VALUES (") + marks.join(QStringLiteral(", ")) + u')';
     const bool returning = autoCol >= 0 && m_engine == Engine::PostgreSQL;
-    if (returning)
-        sql += QStringLiteral(" RETURNING ") + Physical::quoteIdent(m_engine, t.columns[t.autoColumn].name);
+    const QString& sql = writeStatement('I', [&] {
+        QStringList names, marks;
+        for (int i = 0; i < m_cols.size(); ++i) {
+            if (!m_dirty[i])
+                continue;
+            names << Physical::quoteIdent(m_engine, t.columns[m_cols[i].tableColumn].name);
+            marks << QStringLiteral("?");
+        }
+        QString text = QStringLiteral("INSERT INTO ") + Physical::quoteIdent(m_engine, t.name);
+        if (names.isEmpty())
+            text += m_engine == Engine::MySQL ? QStringLiteral(" () VALUES ()") : QStringLiteral(" DEFAULT VALUES");
+        else
+            text += QStringLiteral(" (") + names.join(QStringLiteral(", ")) + QStringLiteral(") VALUES (") + marks.join(QStringLiteral(", ")) + u')';
+        if (returning)
+            text += QStringLiteral(" RETURNING ") + Physical::quoteIdent(m_engine, t.columns[t.autoColumn].name);
+        return text;
+    });
     QSqlQuery& q = m_phys->prepared(sql);
     for (int i = 0; i < binds.size(); ++i)
         q.bindValue(i, binds[i]);
@@ -736,21 +798,19 @@ void Recordset::insertRow()
     q.finish();
 }
 
-QString Recordset::whereClause(QVector<QVariant>& binds) const
+QString Recordset::whereClause(QVector<QVariant>& binds, bool text) const
 {
     const TableInfo& t = *m_table;
     QStringList parts;
     auto add = [&](int field, bool nullSafe) {
         const Col& c = m_cols[field];
-        const QString name = Physical::quoteIdent(m_engine, t.columns[c.tableColumn].name);
+        const QString name = text ? Physical::quoteIdent(m_engine, t.columns[c.tableColumn].name) : QString();
         const QVariant& v = m_original[field];
-        if (v.isNull()) {
-            parts << name + QStringLiteral(" IS NULL");
-            return;
-        }
         Q_UNUSED(nullSafe);
-        parts << name + QStringLiteral(" = ?");
-        binds << toDb(c, v);
+        if (!v.isNull())
+            binds << toDb(c, v);
+        if (text)
+            parts << name + (v.isNull() ? QStringLiteral(" IS NULL") : QStringLiteral(" = ?"));
     };
     bool keyed = !t.keyColumns.isEmpty();
     if (keyed) {
@@ -777,7 +837,9 @@ QString Recordset::whereClause(QVector<QVariant>& binds) const
             add(i, true);
         }
     }
-    return parts.isEmpty() ? QString() : QStringLiteral(" WHERE ") + parts.join(QStringLiteral(" AND "));
+    if (!text || parts.isEmpty())
+        return QString();
+    return QStringLiteral(" WHERE ") + parts.join(QStringLiteral(" AND "));
 }
 
 [[noreturn]] static void raiseRowGone()
@@ -793,13 +855,19 @@ void Recordset::updateRow()
     for (int i = 0; i < m_cols.size(); ++i) {
         if (!m_dirty[i])
             continue;
-        sets << Physical::quoteIdent(m_engine, t.columns[m_cols[i].tableColumn].name) + QStringLiteral(" = ?");
         binds << toDb(m_cols[i], cell(i));
     }
-    if (sets.isEmpty())
+    if (binds.isEmpty())
         return;
-    const QString sql = QStringLiteral("UPDATE ") + Physical::quoteIdent(m_engine, t.name) + QStringLiteral(" SET ")
-                      + sets.join(QStringLiteral(", ")) + whereClause(binds);
+    whereClause(binds, false);
+    const QString& sql = writeStatement('U', [&] {
+        for (int i = 0; i < m_cols.size(); ++i)
+            if (m_dirty[i])
+                sets << Physical::quoteIdent(m_engine, t.columns[m_cols[i].tableColumn].name) + QStringLiteral(" = ?");
+        QVector<QVariant> unused;
+        return QStringLiteral("UPDATE ") + Physical::quoteIdent(m_engine, t.name) + QStringLiteral(" SET ") + sets.join(QStringLiteral(", "))
+             + whereClause(unused, true);
+    });
     QSqlQuery& q = m_phys->prepared(sql);
     for (int i = 0; i < binds.size(); ++i)
         q.bindValue(i, binds[i]);
@@ -829,7 +897,12 @@ void Recordset::Delete()
     for (int i = 0; i < nc; ++i)
         m_original[i] = cell(i);
     QVector<QVariant> binds;
-    const QString sql = QStringLiteral("DELETE FROM ") + Physical::quoteIdent(m_engine, m_table->name) + whereClause(binds);
+    whereClause(binds, false);
+    m_dirty.fill(false, nc);
+    const QString& sql = writeStatement('D', [&] {
+        QVector<QVariant> unused;
+        return QStringLiteral("DELETE FROM ") + Physical::quoteIdent(m_engine, m_table->name) + whereClause(unused, true);
+    });
     QSqlQuery& q = m_phys->prepared(sql);
     for (int i = 0; i < binds.size(); ++i)
         q.bindValue(i, binds[i]);

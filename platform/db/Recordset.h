@@ -11,6 +11,7 @@
 #include <QString>
 #include <QVariant>
 #include <QVector>
+#include <functional>
 #include <memory>
 
 class QSqlRecord;
@@ -20,6 +21,7 @@ namespace platform::db {
 class Connection;
 class Physical;
 class Recordset;
+struct Layout;
 
 // One field of the current row.
 class Field {
@@ -108,12 +110,7 @@ public:
 
 private:
     friend class Field;
-    struct Col {
-        QString name;
-        ColumnInfo info;
-        int tableColumn = -1;   // index in the base table, -1 when not its column
-        uint8_t conv = 0;       // read conversion: 0 none, 1 Boolean, 2 date
-    };
+    using Col = ResultColumn;
 
     void requireOpen() const;
     void requireRow() const;
@@ -127,14 +124,16 @@ private:
     void leaveRow();
     void insertRow();
     void updateRow();
-    QString whereClause(QVector<QVariant>& binds) const;
+    QString whereClause(QVector<QVariant>& binds, bool text) const;
     QVariant toDb(const Col& c, const QVariant& v) const;
     QVariant coerce(const Col& c, const QVariant& v) const;
-    void describeColumns(const QSqlRecord& rec);
+    void describeColumns(const QSqlRecord& rec, const QString& table);
+    const QString& writeStatement(char kind, const std::function<QString()>& build);
     void resetChunks();
 
     Connection* m_conn = nullptr;
     std::shared_ptr<Physical> m_phys;
+    std::shared_ptr<Layout> m_layout;
     Engine m_engine = Engine::None;
     TableInfoPtr m_table;
     QString m_source;

@@ -253,6 +253,6 @@ TEST_P(CdacSession, MissingMediaFileIsReportedAtItsFirstUse)
     EXPECT_EQ(count(QStringLiteral("select count(*) from takers")), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Engines, CdacSession, VTS_ALL_DB_ENGINES);
+INSTANTIATE_TEST_SUITE_P(db, CdacSession, VTS_ALL_DB_ENGINES);
 
 } // namespace

@@ -176,6 +176,6 @@ TEST_P(JetFiles, TransactionsAreCountedOnTheSharedConnection)
     EXPECT_EQ(count(main, QStringLiteral("select count(*) from takers")), 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(Jet, JetFiles, ::testing::Values(DbEngine::SQLite), vts::test::engineParamName);
+INSTANTIATE_TEST_SUITE_P(db, JetFiles, ::testing::Values(DbEngine::SQLite), vts::test::engineParamName);
 
 } // namespace

@@ -360,6 +360,6 @@ TEST_P(RecordsetTest, ParameterlessStatementsCountTheirRows)
     EXPECT_NE(errorNumber([&] { conn.Execute(QStringLiteral("select from nowhere where")); }), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Engines, RecordsetTest, VTS_ALL_DB_ENGINES);
+INSTANTIATE_TEST_SUITE_P(db, RecordsetTest, VTS_ALL_DB_ENGINES);
 
 } // namespace
