@@ -57,6 +57,10 @@ void raiseSqlError(Engine engine, const QSqlError& e, const QString& context)
             number = err::ExclusiveElsewhere;
         else if (native == u"3D000")
             number = err::FileNotFound;
+        else if (native.isEmpty() && text.contains(QStringLiteral("authentication failed")))
+            number = err::NoPermission;   // refused at connect time, where the server gives no state code
+        else if (native.isEmpty() && text.contains(QStringLiteral("does not exist")) && text.contains(QStringLiteral("database")))
+            number = err::FileNotFound;
         break;
     case Engine::MySQL: {
         const int code = native.toInt();

@@ -3,6 +3,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/ConnectionString.h"
 #include "platform/db/JetSql.h"
+#include "platform/db/Physical.h"
 #include "platform/db/Recordset.h"
 #include "platform/VLError.h"
 #include "tests/support/DbFixture.h"
@@ -37,6 +38,27 @@ TEST(JetSql, DateLiteralsAreRewrittenOutsideStringsOnly)
               QStringLiteral("where x = 'it''s #2010-01-01#' and [odd#name] = 1"));
     EXPECT_EQ(translateJetSql(QStringLiteral("select '#' & ta_id & '#'")), QStringLiteral("select '#' & ta_id & '#'"));
     EXPECT_EQ(translateJetSql(QStringLiteral("where a = #not a date#")), QStringLiteral("where a = #not a date#"));
+}
+
+TEST(JetSql, LiteralsAfterComparisonsBecomeBoundValues)
+{
+    QString shape;
+    QVector<QVariant> binds;
+    ASSERT_TRUE(parameterize(QStringLiteral("select * from t where a = 5 and b <> 'x''y' and c >= -2.5 and d=7 order by 1"), &shape, &binds));
+    EXPECT_EQ(shape, QStringLiteral("select * from t where a = ? and b <> ? and c >= ? and d=? order by 1"));
+    ASSERT_EQ(binds.size(), 4);
+    EXPECT_EQ(binds[0], QVariant(qlonglong(5)));
+    EXPECT_EQ(binds[1], QVariant(QStringLiteral("x'y")));
+    EXPECT_EQ(binds[2], QVariant(-2.5));
+    binds.clear();
+    ASSERT_TRUE(parameterize(QStringLiteral("select * from t where 1 = 0"), &shape, &binds));
+    EXPECT_EQ(shape, QStringLiteral("select * from t where 1 = ?"));
+    binds.clear();
+    // Lists, names, values inside quoted names and commented texts stay as they are.
+    EXPECT_FALSE(parameterize(QStringLiteral("select * from t where a in (1, 2, -1) and [b = 3] limit 10"), &shape, &binds));
+    EXPECT_FALSE(parameterize(QStringLiteral("select * from t where a = 5x"), &shape, &binds));
+    EXPECT_FALSE(parameterize(QStringLiteral("select * from t where a = 5 -- b = 6"), &shape, &binds));
+    EXPECT_TRUE(binds.isEmpty());
 }
 
 TEST(ConnectionStrings, BracesAndQuotesKeepTheirContent)

@@ -360,6 +360,36 @@ TEST_P(RecordsetTest, ParameterlessStatementsCountTheirRows)
     EXPECT_NE(errorNumber([&] { conn.Execute(QStringLiteral("select from nowhere where")); }), 0);
 }
 
+TEST_P(RecordsetTest, RefusedLoginAndMissingDatabaseCarryJetNumbers)
+{
+    if (db.engine == DbEngine::SQLite)
+        GTEST_SKIP() << "files have no login";
+    vts::test::TestDatabase wrong = db;
+    wrong.password = QStringLiteral("not the password");
+    Connection c;
+    EXPECT_EQ(errorNumber([&] { c.Open(wrong.connectionString()); }), 3112);
+    vts::test::TestDatabase missing = db;
+    missing.database = QStringLiteral("vts_no_such_database");
+    EXPECT_EQ(errorNumber([&] { c.Open(missing.connectionString()); }), 3024);
+    EXPECT_EQ(c.State(), adStateClosed);
+}
+
+TEST_P(RecordsetTest, JoinedColumnsKeepTheirTypes)
+{
+    const int id = addTaker(QStringLiteral("J"));
+    conn.Execute(QStringLiteral("update takers set ta_isdisabled = %1, ta_created = %2 where ta_id = %3")
+                     .arg(boolLiteral(true), dateLiteral(QDateTime(QDate(2011, 2, 3), QTime(4, 5, 6))))
+                     .arg(id));
+    conn.Execute(QStringLiteral("insert into detail (de_id, su_id, section_id, de_bookmark) values (%1, 1, 1, %2)").arg(id).arg(boolLiteral(false)));
+    Recordset rs;
+    rs.Open(QStringLiteral("select takers.ta_isdisabled, takers.ta_created, detail.de_bookmark from takers inner join detail on detail.de_id = takers.ta_id"),
+            &conn);
+    ASSERT_FALSE(rs.Eof());
+    EXPECT_EQ(rs[0].Value(), QVariant(true));
+    EXPECT_EQ(rs[1].Value().toDateTime(), QDateTime(QDate(2011, 2, 3), QTime(4, 5, 6)));
+    EXPECT_EQ(rs[2].Value(), QVariant(false));
+}
+
 INSTANTIATE_TEST_SUITE_P(db, RecordsetTest, VTS_ALL_DB_ENGINES);
 
 } // namespace
