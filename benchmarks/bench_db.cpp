@@ -86,18 +86,18 @@ void BM_DetailAddUpdate_StandIn(benchmark::State& state)
             rs.Open(keyedSelect(id), &conn, adOpenKeyset, adLockOptimistic);
             if (rs.Eof()) {
                 rs.AddNew();
-                rs["de_id"] = id;
-                rs["su_id"] = 7;
+                rs[QStringLiteral("de_id")] = id;
+                rs[QStringLiteral("su_id")] = 7;
             }
-            rs["de_percent"] = 1.0;
-            rs["de_score"] = 2.0 + pass;
-            rs["de_answerrtf"] = QStringLiteral("{\\rtf1 answer}");
-            rs["de_answer_order"] = QStringLiteral("1,2,3,4");
-            rs["de_timespent"] = 12 + pass;
-            rs["de_timesanswered"] = pass + 1;
-            rs["de_question_order"] = id;
-            rs["de_bookmark"] = QStringLiteral("0");
-            rs["section_id"] = 1;
+            rs[QStringLiteral("de_percent")] = 1.0;
+            rs[QStringLiteral("de_score")] = 2.0 + pass;
+            rs[QStringLiteral("de_answerrtf")] = QStringLiteral("{\\rtf1 answer}");
+            rs[QStringLiteral("de_answer_order")] = QStringLiteral("1,2,3,4");
+            rs[QStringLiteral("de_timespent")] = 12 + pass;
+            rs[QStringLiteral("de_timesanswered")] = pass + 1;
+            rs[QStringLiteral("de_question_order")] = id;
+            rs[QStringLiteral("de_bookmark")] = QStringLiteral("0");
+            rs[QStringLiteral("section_id")] = 1;
             rs.Update();
             rs.Close();
         }

@@ -138,107 +138,114 @@ Physical::Statement Physical::statement(const QString& sql)
     return {m_lru.front().query.get(), &m_lru.front().layout};
 }
 
+std::shared_ptr<QSqlQuery> Physical::prepareOwn(const QString& sql)
+{
+    auto q = std::make_shared<QSqlQuery>(db());
+    q->setForwardOnly(true);
+    q->setNumericalPrecisionPolicy(QSql::LowPrecisionDouble);
+    if (!q->prepare(sql))
+        raise(q->lastError());
+    return q;
+}
+
 bool parameterize(const QString& sql, QString* shape, QVector<QVariant>* binds)
 {
     if (sql.contains(QStringLiteral("--")) || sql.contains(QStringLiteral("/*")))
         return false;
+    const QChar* p = sql.constData();
     const int n = int(sql.size());
     QString out;
-    out.reserve(n);
+    int copied = 0;   // sql[0, copied) is in out already
     bool afterOperator = false;
-    bool any = false;
     auto identChar = [](QChar c) { return c.isLetterOrNumber() || c == u'_'; };
+    auto replace = [&](int from, int to, QVariant value) {
+        if (out.isEmpty())
+            out.reserve(n);
+        out.append(p + copied, from - copied);
+        out += u'?';
+        copied = to;
+        binds->append(std::move(value));
+    };
     int i = 0;
     while (i < n) {
-        const QChar c = sql[i];
+        const QChar c = p[i];
         if (c == u'\'') {
             int j = i + 1;
-            QString text;
+            bool doubled = false;
             while (j < n) {
-                if (sql[j] == u'\'') {
-                    if (j + 1 < n && sql[j + 1] == u'\'') {
-                        text += u'\'';
+                if (p[j] == u'\'') {
+                    if (j + 1 < n && p[j + 1] == u'\'') {
+                        doubled = true;
                         j += 2;
                         continue;
                     }
                     break;
                 }
-                text += sql[j++];
+                ++j;
             }
-            const int end = j < n ? j + 1 : n;
             if (afterOperator && j < n) {
-                out += u'?';
-                binds->append(text);
-                any = true;
-            } else {
-                out += QStringView(sql).mid(i, end - i);
+                QString text(p + i + 1, j - i - 1);
+                if (doubled)
+                    text.replace(QStringLiteral("''"), QStringLiteral("'"));
+                replace(i, j + 1, text);
             }
-            i = end;
+            i = j < n ? j + 1 : n;
             afterOperator = false;
             continue;
         }
         if (c == u'"' || c == u'[' || c == u'`') {
             const QChar close = c == u'[' ? QChar(u']') : c;
-            int j = int(sql.indexOf(close, i + 1));
-            const int end = j < 0 ? n : j + 1;
-            out += QStringView(sql).mid(i, end - i);
-            i = end;
+            const int j = int(sql.indexOf(close, i + 1));
+            i = j < 0 ? n : j + 1;
             afterOperator = false;
             continue;
         }
-        const bool negative = c == u'-' && afterOperator && i + 1 < n && sql[i + 1].isDigit();
+        const bool negative = c == u'-' && afterOperator && i + 1 < n && p[i + 1].isDigit();
         if (c.isDigit() || negative) {
             int j = negative ? i + 1 : i;
-            while (j < n && sql[j].isDigit())
+            while (j < n && p[j].isDigit())
                 ++j;
             bool isReal = false;
-            if (j + 1 < n && sql[j] == u'.' && sql[j + 1].isDigit()) {
+            if (j + 1 < n && p[j] == u'.' && p[j + 1].isDigit()) {
                 isReal = true;
                 ++j;
-                while (j < n && sql[j].isDigit())
+                while (j < n && p[j].isDigit())
                     ++j;
             }
-            const bool clean = j >= n || !(identChar(sql[j]) || sql[j] == u'.');
-            bool ok = false;
-            const QString num = sql.mid(i, j - i);
-            QVariant v = isReal ? QVariant(num.toDouble(&ok)) : QVariant(num.toLongLong(&ok));
-            if (afterOperator && clean && ok) {
-                out += u'?';
-                binds->append(v);
-                any = true;
-            } else {
-                out += num;
+            const bool clean = j >= n || !(identChar(p[j]) || p[j] == u'.');
+            if (afterOperator && clean) {
+                bool ok = false;
+                const QStringView num(p + i, j - i);
+                QVariant v = isReal ? QVariant(num.toDouble(&ok)) : QVariant(num.toLongLong(&ok));
+                if (ok)
+                    replace(i, j, std::move(v));
             }
             i = j;
             afterOperator = false;
             continue;
         }
         if (identChar(c)) {
-            int j = i;
-            while (j < n && identChar(sql[j]))
-                ++j;
-            out += QStringView(sql).mid(i, j - i);
-            i = j;
+            while (i < n && identChar(p[i]))
+                ++i;
             afterOperator = false;
             continue;
         }
         if (c == u'=' || c == u'<' || c == u'>' || c == u'!') {
             int j = i;
-            while (j < n && (sql[j] == u'=' || sql[j] == u'<' || sql[j] == u'>' || sql[j] == u'!'))
+            while (j < n && (p[j] == u'=' || p[j] == u'<' || p[j] == u'>' || p[j] == u'!'))
                 ++j;
-            const QStringView op = QStringView(sql).mid(i, j - i);
-            out += op;
+            const QStringView op(p + i, j - i);
             afterOperator = op == u"=" || op == u"<>" || op == u"!=" || op == u"<" || op == u">" || op == u"<=" || op == u">=";
             i = j;
             continue;
         }
-        out += c;
         if (!c.isSpace())
             afterOperator = false;
         ++i;
     }
-    if (!any)
+    if (binds->isEmpty())
         return false;
+    out.append(p + copied, n - copied);
     *shape = out;
     return true;
 }

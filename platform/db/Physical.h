@@ -19,7 +19,8 @@ struct Layout {
     QHash<QString, int> exact;
     QHash<QString, int> lower;
     TableInfoPtr table;     // set when the rows can be changed
-    QHash<QByteArray, QString> writeSql;
+    // Prepared statements that add, change and delete its rows, by the fields written.
+    QHash<QByteArray, std::shared_ptr<QSqlQuery>> writeQueries;
 };
 
 // Literals that stand right after a comparison operator become bound values, so
@@ -45,6 +46,8 @@ public:
         std::shared_ptr<Layout>* layout;
     };
     Statement statement(const QString& sql);
+    // A prepared query of the caller's own (not in the cache).
+    std::shared_ptr<QSqlQuery> prepareOwn(const QString& sql);
     // Runs a statement that returns no rows; raises on failure.
     long execute(const QString& sql);
     // Drops prepared statements and column descriptions (after DDL).

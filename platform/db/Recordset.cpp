@@ -195,9 +195,9 @@ QVariant readConvert(uint8_t conv, Engine engine, QVariant&& v)
 
 // ---- Field ------------------------------------------------------------------------
 
-QString Field::Name() const { return m_rs->m_cols[m_rs->requireField(m_index)].name; }
-int Field::Type() const { return m_rs->m_cols[m_rs->requireField(m_index)].info.adType; }
-int Field::DefinedSize() const { return m_rs->m_cols[m_rs->requireField(m_index)].info.definedSize; }
+QString Field::Name() const { return m_rs->m_cols.at(m_rs->requireField(m_index)).name; }
+int Field::Type() const { return m_rs->m_cols.at(m_rs->requireField(m_index)).info.adType; }
+int Field::DefinedSize() const { return m_rs->m_cols.at(m_rs->requireField(m_index)).info.definedSize; }
 
 long Field::ActualSize() const
 {
@@ -208,7 +208,7 @@ long Field::ActualSize() const
         return long(v.toByteArray().size());
     if (v.typeId() == QMetaType::QString)
         return long(v.toString().size());
-    return m_rs->m_cols[m_index].info.definedSize;
+    return m_rs->m_cols.at(m_index).info.definedSize;
 }
 
 QVariant Field::Value() const { return m_rs->fieldValue(m_rs->requireField(m_index)); }
@@ -317,22 +317,27 @@ void Recordset::Open(const QString& source, Connection* connection, int cursorTy
         QVarLengthArray<uint8_t, 64> conv(nc);
         bool anyConv = false;
         for (int i = 0; i < nc; ++i) {
-            conv[i] = m_cols[i].conv;
+            conv[i] = m_cols.at(i).conv;
             anyConv = anyConv || conv[i] != 0;
         }
+        // A typed Null from the driver reads as Null (isNull) like any other.
         while (q.next()) {
-            for (int i = 0; i < nc; ++i) {
-                QVariant v = q.value(i);
-                if (anyConv && conv[i])
-                    m_cells.append(readConvert(conv[i], m_engine, std::move(v)));
-                else if (v.isNull())
-                    m_cells.append(QVariant());
-                else
-                    m_cells.append(std::move(v));
+            if (anyConv) {
+                for (int i = 0; i < nc; ++i) {
+                    if (conv[i])
+                        m_cells.append(readConvert(conv[i], m_engine, q.value(i)));
+                    else
+                        m_cells.append(q.value(i));
+                }
+            } else {
+                for (int i = 0; i < nc; ++i)
+                    m_cells.append(q.value(i));
             }
             ++m_rows;
         }
     };
+    for (NameSlot& slot : m_nameCache)
+        slot = NameSlot();
     auto adopt = [&] {
         m_cols = m_layout->cols;
         m_exact = m_layout->exact;
@@ -389,7 +394,7 @@ void Recordset::Open(const QString& source, Connection* connection, int cursorTy
         adopt();
         for (qsizetype k = 0; k < m_cells.size(); ++k) {
             QVariant& v = m_cells[k];
-            const uint8_t conv = m_cols[int(k % nc)].conv;
+            const uint8_t conv = m_cols.at(int(k % nc)).conv;
             if (conv)
                 v = readConvert(conv, m_engine, std::move(v));
             else if (v.isNull())
@@ -405,9 +410,9 @@ void Recordset::Open(const QString& source, Connection* connection, int cursorTy
     m_open = true;
 }
 
-const QString& Recordset::writeStatement(char kind, const std::function<QString()>& build)
+QSqlQuery& Recordset::writeStatement(char kind, const std::function<QString()>& build)
 {
-    // Keyed by the kind, the fields written and the key values that are Null.
+    // Keyed by the kind, the fields written and the values read that are Null.
     QByteArray key;
     key.reserve(m_cols.size() * 2 + 1);
     key.append(kind);
@@ -415,10 +420,10 @@ const QString& Recordset::writeStatement(char kind, const std::function<QString(
         key.append(m_dirty[i] ? '1' : '0');
         key.append(m_original.size() > i && m_original[i].isNull() ? 'n' : 'v');
     }
-    auto it = m_layout->writeSql.find(key);
-    if (it == m_layout->writeSql.end())
-        it = m_layout->writeSql.insert(key, build());
-    return it.value();
+    auto it = m_layout->writeQueries.find(key);
+    if (it == m_layout->writeQueries.end())
+        it = m_layout->writeQueries.insert(key, m_phys->prepareOwn(build()));
+    return *it.value();
 }
 
 void Recordset::Close()
@@ -549,6 +554,19 @@ void Recordset::Move(long rows)
 // ---- fields ---------------------------------------------------------------------------
 
 int Recordset::indexOf(const QString& name) const
+{
+    NameSlot& slot = m_nameCache[(quintptr(name.constData()) >> 4) & 31];
+    if (slot.text == name.constData() && slot.index < m_cols.size() && m_cols.at(slot.index).name == name)
+        return slot.index;
+    const int i = lookupName(name);
+    if (i >= 0 && m_cols.at(i).name == name) {
+        slot.text = name.constData();
+        slot.index = i;
+    }
+    return i;
+}
+
+int Recordset::lookupName(const QString& name) const
 {
     auto it = m_exact.constFind(name);
     if (it != m_exact.constEnd())
@@ -692,7 +710,7 @@ void Recordset::setFieldValue(int col, const QVariant& v)
 {
     requireRow();
     requireUpdatable();
-    const QVariant value = coerce(m_cols[col], v);
+    const QVariant value = coerce(m_cols.at(col), v);
     beginEdit();
     cell(col) = value;
     m_dirty[col] = true;
@@ -752,19 +770,19 @@ void Recordset::insertRow()
     QVector<QVariant> binds;
     int autoCol = -1;   // the recordset field of the column the engine assigns
     for (int i = 0; i < m_cols.size(); ++i) {
-        const Col& c = m_cols[i];
+        const Col& c = m_cols.at(i);
         if (m_dirty[i])
             binds << toDb(c, cell(i));
         else if (c.tableColumn == t.autoColumn && t.autoColumn >= 0)
             autoCol = i;
     }
     const bool returning = autoCol >= 0 && m_engine == Engine::PostgreSQL;
-    const QString& sql = writeStatement('I', [&] {
+    QSqlQuery& q = writeStatement('I', [&] {
         QStringList names, marks;
         for (int i = 0; i < m_cols.size(); ++i) {
             if (!m_dirty[i])
                 continue;
-            names << Physical::quoteIdent(m_engine, t.columns[m_cols[i].tableColumn].name);
+            names << Physical::quoteIdent(m_engine, t.columns[m_cols.at(i).tableColumn].name);
             marks << QStringLiteral("?");
         }
         QString text = QStringLiteral("INSERT INTO ") + Physical::quoteIdent(m_engine, t.name);
@@ -776,7 +794,6 @@ void Recordset::insertRow()
             text += QStringLiteral(" RETURNING ") + Physical::quoteIdent(m_engine, t.columns[t.autoColumn].name);
         return text;
     });
-    QSqlQuery& q = m_phys->prepared(sql);
     for (int i = 0; i < binds.size(); ++i)
         q.bindValue(i, binds[i]);
     if (!q.exec()) {
@@ -803,7 +820,7 @@ QString Recordset::whereClause(QVector<QVariant>& binds, bool text) const
     const TableInfo& t = *m_table;
     QStringList parts;
     auto add = [&](int field, bool nullSafe) {
-        const Col& c = m_cols[field];
+        const Col& c = m_cols.at(field);
         const QString name = text ? Physical::quoteIdent(m_engine, t.columns[c.tableColumn].name) : QString();
         const QVariant& v = m_original[field];
         Q_UNUSED(nullSafe);
@@ -817,7 +834,7 @@ QString Recordset::whereClause(QVector<QVariant>& binds, bool text) const
         for (int k : t.keyColumns) {
             int field = -1;
             for (int i = 0; i < m_cols.size(); ++i)
-                if (m_cols[i].tableColumn == k)
+                if (m_cols.at(i).tableColumn == k)
                     field = i;
             if (field < 0) {
                 keyed = false;   // the key is not among the fields: fall back to the values read
@@ -830,7 +847,7 @@ QString Recordset::whereClause(QVector<QVariant>& binds, bool text) const
     }
     if (!keyed) {
         for (int i = 0; i < m_cols.size(); ++i) {
-            const ColumnInfo& ci = m_cols[i].info;
+            const ColumnInfo& ci = m_cols.at(i).info;
             if (ci.kind == Kind::Blob || ci.kind == Kind::Float || ci.kind == Kind::Other
                 || (ci.kind == Kind::Text && ci.definedSize == 0))
                 continue;
@@ -855,20 +872,19 @@ void Recordset::updateRow()
     for (int i = 0; i < m_cols.size(); ++i) {
         if (!m_dirty[i])
             continue;
-        binds << toDb(m_cols[i], cell(i));
+        binds << toDb(m_cols.at(i), cell(i));
     }
     if (binds.isEmpty())
         return;
     whereClause(binds, false);
-    const QString& sql = writeStatement('U', [&] {
+    QSqlQuery& q = writeStatement('U', [&] {
         for (int i = 0; i < m_cols.size(); ++i)
             if (m_dirty[i])
-                sets << Physical::quoteIdent(m_engine, t.columns[m_cols[i].tableColumn].name) + QStringLiteral(" = ?");
+                sets << Physical::quoteIdent(m_engine, t.columns[m_cols.at(i).tableColumn].name) + QStringLiteral(" = ?");
         QVector<QVariant> unused;
         return QStringLiteral("UPDATE ") + Physical::quoteIdent(m_engine, t.name) + QStringLiteral(" SET ") + sets.join(QStringLiteral(", "))
              + whereClause(unused, true);
     });
-    QSqlQuery& q = m_phys->prepared(sql);
     for (int i = 0; i < binds.size(); ++i)
         q.bindValue(i, binds[i]);
     if (!q.exec()) {
@@ -899,11 +915,10 @@ void Recordset::Delete()
     QVector<QVariant> binds;
     whereClause(binds, false);
     m_dirty.fill(false, nc);
-    const QString& sql = writeStatement('D', [&] {
+    QSqlQuery& q = writeStatement('D', [&] {
         QVector<QVariant> unused;
         return QStringLiteral("DELETE FROM ") + Physical::quoteIdent(m_engine, m_table->name) + whereClause(unused, true);
     });
-    QSqlQuery& q = m_phys->prepared(sql);
     for (int i = 0; i < binds.size(); ++i)
         q.bindValue(i, binds[i]);
     if (!q.exec()) {

@@ -15,6 +15,7 @@
 #include <memory>
 
 class QSqlRecord;
+class QSqlQuery;
 
 namespace platform::db {
 
@@ -112,6 +113,7 @@ private:
     friend class Field;
     using Col = ResultColumn;
 
+    int lookupName(const QString& name) const;
     void requireOpen() const;
     void requireRow() const;
     void requireUpdatable() const;
@@ -128,7 +130,7 @@ private:
     QVariant toDb(const Col& c, const QVariant& v) const;
     QVariant coerce(const Col& c, const QVariant& v) const;
     void describeColumns(const QSqlRecord& rec, const QString& table);
-    const QString& writeStatement(char kind, const std::function<QString()>& build);
+    QSqlQuery& writeStatement(char kind, const std::function<QString()>& build);
     void resetChunks();
 
     Connection* m_conn = nullptr;
@@ -155,6 +157,13 @@ private:
     QVector<bool> m_dirty;
     QVector<bool> m_chunked;
     QVector<qsizetype> m_chunkRead;
+    // Field names looked up last, by the address of their text: callers ask
+    // for the same names row after row.
+    struct NameSlot {
+        const QChar* text = nullptr;
+        int index = -1;
+    };
+    mutable NameSlot m_nameCache[32];
 };
 
 } // namespace platform::db
