@@ -1,6 +1,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/ConnectionString.h"
 #include "platform/db/JetSql.h"
+#include "platform/db/NativeSqlite.h"
 #include "platform/db/Physical.h"
 #include "platform/VLError.h"
 
@@ -114,7 +115,11 @@ void Physical::raise(const QSqlError& e, const QString& context) const
 
 QSqlQuery& Physical::prepared(const QString& sql)
 {
-    return *statement(sql).query;
+    // Only the servers keep Qt queries in the cache.
+    Statement st = statement(sql);
+    if (!st.query)
+        raiseSqlError(m_engine, QSqlError(QString(), QStringLiteral("No Qt query for this connection."), QSqlError::UnknownError));
+    return *st.query;
 }
 
 Physical::Statement Physical::statement(const QString& sql)
@@ -122,20 +127,32 @@ Physical::Statement Physical::statement(const QString& sql)
     auto it = m_cache.find(sql);
     if (it != m_cache.end()) {
         m_lru.splice(m_lru.begin(), m_lru, it.value());
-        return {m_lru.front().query.get(), &m_lru.front().layout};
+        CacheEntry& e = m_lru.front();
+        return {e.query.get(), e.native.get(), &e.layout};
     }
-    auto q = std::make_unique<QSqlQuery>(db());
-    q->setForwardOnly(true);
-    q->setNumericalPrecisionPolicy(QSql::LowPrecisionDouble);
-    if (!q->prepare(sql))
-        raise(q->lastError());
-    m_lru.push_front(CacheEntry{sql, std::move(q), nullptr});
+    CacheEntry entry{sql, nullptr, nullptr, nullptr};
+    if (m_engine == Engine::SQLite && sqlite) {
+        entry.native = prepareNative(sql);
+    } else {
+        entry.query = std::make_unique<QSqlQuery>(db());
+        entry.query->setForwardOnly(true);
+        entry.query->setNumericalPrecisionPolicy(QSql::LowPrecisionDouble);
+        if (!entry.query->prepare(sql))
+            raise(entry.query->lastError());
+    }
+    m_lru.push_front(std::move(entry));
     m_cache.insert(sql, m_lru.begin());
     if (m_lru.size() > 256) {
         m_cache.remove(m_lru.back().sql);
         m_lru.pop_back();
     }
-    return {m_lru.front().query.get(), &m_lru.front().layout};
+    CacheEntry& e = m_lru.front();
+    return {e.query.get(), e.native.get(), &e.layout};
+}
+
+std::shared_ptr<NativeStatement> Physical::prepareNative(const QString& sql)
+{
+    return std::make_shared<NativeStatement>(sqlite, sql);
 }
 
 std::shared_ptr<QSqlQuery> Physical::prepareOwn(const QString& sql)
@@ -274,19 +291,16 @@ long Physical::execute(const QString& sql)
             raise(q.lastError());
         return q.numRowsAffected();
     }
-    if (m_engine == Engine::SQLite) {
+    if (m_engine == Engine::SQLite && sqlite) {
         QString shape;
         QVector<QVariant> binds;
-        QSqlQuery& q = parameterize(text, &shape, &binds) ? prepared(shape) : prepared(text);
+        NativeStatement& st = *statement(parameterize(text, &shape, &binds) ? shape : text).native;
         for (int i = 0; i < binds.size(); ++i)
-            q.bindValue(i, binds[i]);
-        if (!q.exec()) {
-            const QSqlError e = q.lastError();
-            q.finish();
-            raise(e);
+            st.bind(i, binds[i]);
+        while (st.step()) {
         }
-        const long n = q.numRowsAffected();
-        q.finish();
+        const long n = st.changes();
+        st.reset();
         return n;
     }
     QSqlQuery q(db());
@@ -298,8 +312,9 @@ long Physical::execute(const QString& sql)
 
 // ---- column descriptions ---------------------------------------------------------
 
-static void classify(ColumnInfo& c, Engine engine, QString type, int charLen)
+void classifyColumn(ColumnInfo& c, Engine engine, const QString& declared, int charLen)
 {
+    QString type = declared;
     type = type.trimmed().toLower();
     int size = charLen;
     static const QRegularExpression paren(QStringLiteral(R"(\((\d+)(?:\s*,\s*\d+)?\))"));
@@ -415,7 +430,7 @@ TableInfoPtr Physical::loadTable(const QString& rawName)
         while (q.next()) {
             ColumnInfo c;
             c.name = q.value(1).toString();
-            classify(c, m_engine, q.value(2).toString(), 0);
+            classifyColumn(c, m_engine, q.value(2).toString(), 0);
             const int pkIndex = q.value(5).toInt();
             c.key = pkIndex > 0;
             if (c.key)
@@ -461,7 +476,7 @@ TableInfoPtr Physical::loadTable(const QString& rawName)
                 break;
             ColumnInfo c;
             c.name = q.value(0).toString();
-            classify(c, m_engine, q.value(1).toString(), q.value(2).isNull() ? 0 : q.value(2).toInt());
+            classifyColumn(c, m_engine, q.value(1).toString(), q.value(2).isNull() ? 0 : q.value(2).toInt());
             c.key = q.value(5).toBool();
             c.autoIncrement = q.value(3).toString().startsWith(QStringLiteral("nextval(")) || q.value(4).toString() == u"YES";
             if (c.key)
@@ -482,7 +497,7 @@ TableInfoPtr Physical::loadTable(const QString& rawName)
         while (q.next()) {
             ColumnInfo c;
             c.name = q.value(0).toString();
-            classify(c, m_engine, q.value(1).toString(), q.value(2).isNull() ? 0 : int(qMin<qlonglong>(q.value(2).toLongLong(), INT32_MAX)));
+            classifyColumn(c, m_engine, q.value(1).toString(), q.value(2).isNull() ? 0 : int(qMin<qlonglong>(q.value(2).toLongLong(), INT32_MAX)));
             if (c.kind == Kind::Text && c.adType == adLongVarWChar)
                 c.definedSize = 0;
             c.key = q.value(3).toString() == u"PRI";
@@ -503,19 +518,19 @@ TableInfoPtr Physical::loadTable(const QString& rawName)
             c.name = f.name();
             const int id = f.metaType().id();
             if (id == QMetaType::Bool)
-                classify(c, m_engine, QStringLiteral("bit"), 0);
+                classifyColumn(c, m_engine, QStringLiteral("bit"), 0);
             else if (id == QMetaType::Int || id == QMetaType::UInt)
-                classify(c, m_engine, QStringLiteral("int"), 0);
+                classifyColumn(c, m_engine, QStringLiteral("int"), 0);
             else if (id == QMetaType::LongLong || id == QMetaType::ULongLong)
-                classify(c, m_engine, QStringLiteral("bigint"), 0);
+                classifyColumn(c, m_engine, QStringLiteral("bigint"), 0);
             else if (id == QMetaType::Double)
-                classify(c, m_engine, QStringLiteral("float"), 0);
+                classifyColumn(c, m_engine, QStringLiteral("float"), 0);
             else if (id == QMetaType::QDateTime || id == QMetaType::QDate)
-                classify(c, m_engine, QStringLiteral("datetime"), 0);
+                classifyColumn(c, m_engine, QStringLiteral("datetime"), 0);
             else if (id == QMetaType::QByteArray)
-                classify(c, m_engine, QStringLiteral("varbinary"), 0);
+                classifyColumn(c, m_engine, QStringLiteral("varbinary"), 0);
             else
-                classify(c, m_engine, f.length() > 0 && f.length() < 8000 ? QStringLiteral("varchar") : QStringLiteral("text"),
+                classifyColumn(c, m_engine, f.length() > 0 && f.length() < 8000 ? QStringLiteral("varchar") : QStringLiteral("text"),
                          f.length() > 0 && f.length() < 8000 ? f.length() : 0);
             c.key = pk.contains(c.name);
             c.autoIncrement = f.isAutoValue();
@@ -613,6 +628,7 @@ std::shared_ptr<Physical> openSqlite(const QString& file)
             sqlite3* handle = *static_cast<sqlite3* const*>(h.data());
             if (handle)
                 registerJetFunctions(handle);
+            phys->sqlite = handle;
         }
     }
     // A file that is not a database is reported as Jet reports it.

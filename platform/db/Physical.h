@@ -2,6 +2,7 @@
 // One physical connection: the Qt database, its statement cache, its column
 // descriptions and its transaction count. Internal to the stand-in.
 #include "platform/db/DbTypes.h"
+#include "platform/db/NativeSqlite.h"
 #include <QHash>
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -21,6 +22,7 @@ struct Layout {
     TableInfoPtr table;     // set when the rows can be changed
     // Prepared statements that add, change and delete its rows, by the fields written.
     QHash<QByteArray, std::shared_ptr<QSqlQuery>> writeQueries;
+    QHash<QByteArray, std::shared_ptr<NativeStatement>> writeNative;   // SQLite
 };
 
 // Literals that stand right after a comparison operator become bound values, so
@@ -42,7 +44,8 @@ public:
     QSqlQuery& prepared(const QString& sql);
     // The same, with the layout slot of its results.
     struct Statement {
-        QSqlQuery* query;
+        QSqlQuery* query;                  // servers
+        NativeStatement* native;           // SQLite
         std::shared_ptr<Layout>* layout;
     };
     Statement statement(const QString& sql);
@@ -61,6 +64,10 @@ public:
 
     // Raises the error of a failed Qt SQL call as the providers report it.
     [[noreturn]] void raise(const QSqlError& e, const QString& context = QString()) const;
+
+    // The SQLite connection's own handle.
+    sqlite3* sqlite = nullptr;
+    std::shared_ptr<NativeStatement> prepareNative(const QString& sql);
 
     // Transactions.
     int depth = 0;
@@ -81,12 +88,16 @@ private:
     struct CacheEntry {
         QString sql;
         std::unique_ptr<QSqlQuery> query;
+        std::shared_ptr<NativeStatement> native;
         std::shared_ptr<Layout> layout;
     };
     std::list<CacheEntry> m_lru;
     QHash<QString, std::list<CacheEntry>::iterator> m_cache;
     QHash<QString, TableInfoPtr> m_tables;
 };
+
+// The column description of a declared type ("VARCHAR(50)", "boolean", "tinyint(1)" ...).
+void classifyColumn(ColumnInfo& c, Engine engine, const QString& type, int charLen);
 
 // Maps a Qt SQL error to the number, source and description that callers see.
 [[noreturn]] void raiseSqlError(Engine engine, const QSqlError& e, const QString& context = QString());

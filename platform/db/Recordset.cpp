@@ -1,6 +1,7 @@
 #include "platform/db/Recordset.h"
 #include "platform/db/Connection.h"
 #include "platform/db/JetSql.h"
+#include "platform/db/NativeSqlite.h"
 #include "platform/db/Physical.h"
 #include "platform/VB.h"
 #include "platform/VLError.h"
@@ -9,6 +10,7 @@
 #include <QSqlField>
 #include <QSqlRecord>
 #include <cmath>
+#include <sqlite3.h>
 
 namespace platform::db {
 
@@ -252,18 +254,46 @@ Recordset::~Recordset() = default;
 
 void Recordset::describeColumns(const QSqlRecord& rec, const QString& tableName)
 {
+    QVector<ColumnSource> sources(rec.count());
+    for (int i = 0; i < rec.count(); ++i) {
+        const QSqlField f = rec.field(i);
+        sources[i] = {f.name(), f.tableName(), infoFromField(m_engine, f)};
+    }
+    describe(sources, tableName);
+}
+
+void Recordset::describeNative(const NativeStatement& st, const QString& tableName)
+{
+    sqlite3_stmt* h = st.handle();
+    const int n = st.columnCount();
+    QVector<ColumnSource> sources(n);
+    auto text16 = [](const void* p) { return p ? QString(static_cast<const QChar*>(p)) : QString(); };
+    for (int i = 0; i < n; ++i) {
+        ColumnSource& c = sources[i];
+        c.name = text16(sqlite3_column_name16(h, i));
+        c.origin = text16(sqlite3_column_table_name16(h, i));
+        const QString decl = text16(sqlite3_column_decltype16(h, i));
+        c.fallback.name = c.name;
+        if (!decl.isEmpty())
+            classifyColumn(c.fallback, Engine::SQLite, decl, 0);
+    }
+    describe(sources, tableName);
+}
+
+void Recordset::describe(const QVector<ColumnSource>& sources, const QString& tableName)
+{
     auto layout = std::make_shared<Layout>();
     TableInfoPtr table = tableName.isEmpty() ? nullptr : m_phys->table(tableName);
-    const int n = rec.count();
+    const int n = int(sources.size());
     layout->cols.resize(n);
     layout->exact.reserve(n);
     layout->lower.reserve(n);
     bool allOfTable = bool(table);
     for (int i = 0; i < n; ++i) {
-        const QSqlField f = rec.field(i);
+        const ColumnSource& src = sources[i];
         Col& c = layout->cols[i];
-        c.name = f.name();
-        const QString origin = f.tableName();
+        c.name = src.name;
+        const QString& origin = src.origin;
         const ColumnInfo* known = nullptr;
         if (table && (origin.isEmpty() || origin.compare(table->name, Qt::CaseInsensitive) == 0)) {
             auto it = table->byLowerName.constFind(c.name.toLower());
@@ -280,7 +310,7 @@ void Recordset::describeColumns(const QSqlRecord& rec, const QString& tableName)
         }
         if (c.tableColumn < 0)
             allOfTable = false;
-        c.info = known ? *known : infoFromField(m_engine, f);
+        c.info = known ? *known : src.fallback;
         c.info.name = c.name;
         c.conv = c.info.kind == Kind::Bool ? 1 : c.info.kind == Kind::Date ? 2 : 0;
         if (!layout->exact.contains(c.name))
@@ -312,30 +342,6 @@ void Recordset::Open(const QString& source, Connection* connection, int cursorTy
 
     m_cells.clear();
     m_rows = 0;
-    auto fetch = [&](QSqlQuery& q) {
-        const int nc = int(m_cols.size());
-        QVarLengthArray<uint8_t, 64> conv(nc);
-        bool anyConv = false;
-        for (int i = 0; i < nc; ++i) {
-            conv[i] = m_cols.at(i).conv;
-            anyConv = anyConv || conv[i] != 0;
-        }
-        // A typed Null from the driver reads as Null (isNull) like any other.
-        while (q.next()) {
-            if (anyConv) {
-                for (int i = 0; i < nc; ++i) {
-                    if (conv[i])
-                        m_cells.append(readConvert(conv[i], m_engine, q.value(i)));
-                    else
-                        m_cells.append(q.value(i));
-                }
-            } else {
-                for (int i = 0; i < nc; ++i)
-                    m_cells.append(q.value(i));
-            }
-            ++m_rows;
-        }
-    };
     for (NameSlot& slot : m_nameCache)
         slot = NameSlot();
     auto adopt = [&] {
@@ -348,27 +354,34 @@ void Recordset::Open(const QString& source, Connection* connection, int cursorTy
         QString shape;
         QVector<QVariant> binds;
         const Physical::Statement st = m_phys->statement(parameterize(sql, &shape, &binds) ? shape : sql);
-        QSqlQuery& q = *st.query;
+        NativeStatement& q = *st.native;
         for (int i = 0; i < binds.size(); ++i)
-            q.bindValue(i, binds[i]);
-        if (!q.exec()) {
-            const QSqlError e = q.lastError();
-            q.finish();
-            m_phys->raise(e);
-        }
+            q.bind(i, binds[i]);
         // The layout belongs to the cached statement; a later open of the same shape reuses it.
         if (!*st.layout) {
-            describeColumns(q.record(), singleTable(sql));
+            describeNative(q, singleTable(sql));
             *st.layout = m_layout;
         } else {
             m_layout = *st.layout;
         }
         adopt();
-        fetch(q);
-        const QSqlError e = q.lastError();
-        q.finish();
-        if (e.isValid())
-            m_phys->raise(e);
+        const int nc = int(m_cols.size());
+        QVarLengthArray<uint8_t, 64> conv(nc);
+        bool anyConv = false;
+        for (int i = 0; i < nc; ++i) {
+            conv[i] = m_cols.at(i).conv;
+            anyConv = anyConv || conv[i] != 0;
+        }
+        while (q.step()) {
+            for (int i = 0; i < nc; ++i) {
+                if (anyConv && conv[i])
+                    m_cells.append(readConvert(conv[i], m_engine, q.column(i)));
+                else
+                    m_cells.append(q.column(i));
+            }
+            ++m_rows;
+        }
+        q.reset();
     } else {
         // The servers stream their rows: no other query may run on the
         // connection until they are all read, so the columns are described after.
@@ -410,7 +423,8 @@ void Recordset::Open(const QString& source, Connection* connection, int cursorTy
     m_open = true;
 }
 
-QSqlQuery& Recordset::writeStatement(char kind, const std::function<QString()>& build)
+Recordset::WriteResult Recordset::runWrite(char kind, const std::function<QString()>& build, const QVector<QVariant>& binds,
+                                          bool wantReturn)
 {
     // Keyed by the kind, the fields written and the values read that are Null.
     QByteArray key;
@@ -420,10 +434,42 @@ QSqlQuery& Recordset::writeStatement(char kind, const std::function<QString()>& 
         key.append(m_dirty[i] ? '1' : '0');
         key.append(m_original.size() > i && m_original[i].isNull() ? 'n' : 'v');
     }
+    WriteResult r;
+    if (m_engine == Engine::SQLite && m_phys->sqlite) {
+        auto it = m_layout->writeNative.find(key);
+        if (it == m_layout->writeNative.end())
+            it = m_layout->writeNative.insert(key, m_phys->prepareNative(build()));
+        NativeStatement& st = *it.value();
+        for (int i = 0; i < binds.size(); ++i)
+            st.bind(i, binds[i]);
+        if (st.step()) {
+            if (wantReturn)
+                r.returned = st.column(0);
+            while (st.step()) {
+            }
+        }
+        r.changes = st.changes();
+        r.rowId = st.lastInsertRowId();
+        st.reset();
+        return r;
+    }
     auto it = m_layout->writeQueries.find(key);
     if (it == m_layout->writeQueries.end())
         it = m_layout->writeQueries.insert(key, m_phys->prepareOwn(build()));
-    return *it.value();
+    QSqlQuery& q = *it.value();
+    for (int i = 0; i < binds.size(); ++i)
+        q.bindValue(i, binds[i]);
+    if (!q.exec()) {
+        const QSqlError e = q.lastError();
+        q.finish();
+        m_phys->raise(e);
+    }
+    if (wantReturn && q.next())
+        r.returned = q.value(0);
+    r.changes = q.numRowsAffected();
+    r.rowId = q.lastInsertId().isNull() ? 0 : q.lastInsertId().toLongLong();
+    q.finish();
+    return r;
 }
 
 void Recordset::Close()
@@ -777,7 +823,7 @@ void Recordset::insertRow()
             autoCol = i;
     }
     const bool returning = autoCol >= 0 && m_engine == Engine::PostgreSQL;
-    QSqlQuery& q = writeStatement('I', [&] {
+    const auto build = [&] {
         QStringList names, marks;
         for (int i = 0; i < m_cols.size(); ++i) {
             if (!m_dirty[i])
@@ -793,26 +839,13 @@ void Recordset::insertRow()
         if (returning)
             text += QStringLiteral(" RETURNING ") + Physical::quoteIdent(m_engine, t.columns[t.autoColumn].name);
         return text;
-    });
-    for (int i = 0; i < binds.size(); ++i)
-        q.bindValue(i, binds[i]);
-    if (!q.exec()) {
-        const QSqlError e = q.lastError();
-        q.finish();
-        m_phys->raise(e);
-    }
+    };
+    const WriteResult r = runWrite('I', build, binds, returning);
     if (autoCol >= 0) {
-        QVariant key;
-        if (returning) {
-            if (q.next())
-                key = q.value(0);
-        } else {
-            key = q.lastInsertId();
-        }
+        const QVariant key = returning ? r.returned : (r.rowId ? QVariant(r.rowId) : QVariant());
         if (!key.isNull())
             cell(autoCol) = QVariant(int(key.toLongLong()));
     }
-    q.finish();
 }
 
 QString Recordset::whereClause(QVector<QVariant>& binds, bool text) const
@@ -877,23 +910,15 @@ void Recordset::updateRow()
     if (binds.isEmpty())
         return;
     whereClause(binds, false);
-    QSqlQuery& q = writeStatement('U', [&] {
+    const auto build = [&] {
         for (int i = 0; i < m_cols.size(); ++i)
             if (m_dirty[i])
                 sets << Physical::quoteIdent(m_engine, t.columns[m_cols.at(i).tableColumn].name) + QStringLiteral(" = ?");
         QVector<QVariant> unused;
         return QStringLiteral("UPDATE ") + Physical::quoteIdent(m_engine, t.name) + QStringLiteral(" SET ") + sets.join(QStringLiteral(", "))
              + whereClause(unused, true);
-    });
-    for (int i = 0; i < binds.size(); ++i)
-        q.bindValue(i, binds[i]);
-    if (!q.exec()) {
-        const QSqlError e = q.lastError();
-        q.finish();
-        m_phys->raise(e);
-    }
-    const int n = q.numRowsAffected();
-    q.finish();
+    };
+    const long n = runWrite('U', build, binds, false).changes;
     if (n == 0)
         raiseRowGone();
 }
@@ -915,19 +940,11 @@ void Recordset::Delete()
     QVector<QVariant> binds;
     whereClause(binds, false);
     m_dirty.fill(false, nc);
-    QSqlQuery& q = writeStatement('D', [&] {
+    const auto build = [&] {
         QVector<QVariant> unused;
         return QStringLiteral("DELETE FROM ") + Physical::quoteIdent(m_engine, m_table->name) + whereClause(unused, true);
-    });
-    for (int i = 0; i < binds.size(); ++i)
-        q.bindValue(i, binds[i]);
-    if (!q.exec()) {
-        const QSqlError e = q.lastError();
-        q.finish();
-        m_phys->raise(e);
-    }
-    const int n = q.numRowsAffected();
-    q.finish();
+    };
+    const long n = runWrite('D', build, binds, false).changes;
     if (n == 0)
         raiseRowGone();
     m_cells.remove(qsizetype(m_pos) * nc, nc);

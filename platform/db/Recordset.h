@@ -23,6 +23,7 @@ class Connection;
 class Physical;
 class Recordset;
 struct Layout;
+class NativeStatement;
 
 // One field of the current row.
 class Field {
@@ -129,8 +130,20 @@ private:
     QString whereClause(QVector<QVariant>& binds, bool text) const;
     QVariant toDb(const Col& c, const QVariant& v) const;
     QVariant coerce(const Col& c, const QVariant& v) const;
+    struct ColumnSource {
+        QString name;
+        QString origin;        // the table the column comes from, when known
+        ColumnInfo fallback;   // its description when that table does not say
+    };
+    void describe(const QVector<ColumnSource>& sources, const QString& table);
     void describeColumns(const QSqlRecord& rec, const QString& table);
-    QSqlQuery& writeStatement(char kind, const std::function<QString()>& build);
+    void describeNative(const NativeStatement& st, const QString& table);
+    struct WriteResult {
+        long changes = 0;
+        qint64 rowId = 0;
+        QVariant returned;
+    };
+    WriteResult runWrite(char kind, const std::function<QString()>& build, const QVector<QVariant>& binds, bool wantReturn);
     void resetChunks();
 
     Connection* m_conn = nullptr;
