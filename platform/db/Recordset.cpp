@@ -488,6 +488,19 @@ void Recordset::Close()
     m_conn = nullptr;
 }
 
+void Recordset::Requery()
+{
+    requireOpen();
+    if (m_edit != adEditNone)
+        Update();
+    Connection* conn = m_conn;
+    const QString source = m_source;
+    const int cursor = m_cursorType, lock = m_lockType, criteria = m_updateCriteria;
+    Close();
+    Open(source, conn, cursor, lock);
+    m_updateCriteria = criteria;
+}
+
 QString Recordset::tableName() const { return m_table ? m_table->name : QString(); }
 
 void Recordset::requireOpen() const

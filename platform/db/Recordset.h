@@ -65,6 +65,8 @@ public:
     void Open(const QString& source, Connection* connection, int cursorType = adOpenForwardOnly,
               int lockType = adLockReadOnly);
     void Close();
+    // Runs the query again on the same connection, with the same options.
+    void Requery();
     int State() const { return m_open ? adStateOpen : adStateClosed; }
 
     bool Eof() const;

@@ -9,6 +9,8 @@
 #include "tests/support/DbFixture.h"
 
 #include <QFile>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <gtest/gtest.h>
 
 using namespace platform::db;
@@ -196,6 +198,26 @@ TEST_P(JetFiles, TransactionsAreCountedOnTheSharedConnection)
     other.Open(db.connectionString());
     other.Execute(QStringLiteral("insert into takers (ta_last) values ('c')"));
     EXPECT_EQ(count(main, QStringLiteral("select count(*) from takers")), 1);
+}
+
+TEST_P(JetFiles, FileLockedExclusivelyElsewhereCarries3045)
+{
+    const QString name = QStringLiteral("jet-exclusive-holder");
+    {
+        QSqlDatabase holder = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        holder.setDatabaseName(db.file(QStringLiteral("Veltora.MDB")));
+        ASSERT_TRUE(holder.open());
+        QSqlQuery q(holder);
+        ASSERT_TRUE(q.exec(QStringLiteral("PRAGMA locking_mode=EXCLUSIVE")));
+        ASSERT_TRUE(q.exec(QStringLiteral("BEGIN EXCLUSIVE")));
+        ASSERT_TRUE(q.exec(QStringLiteral("insert into classes (cl_code) values ('x')")));
+        Connection c;
+        EXPECT_EQ(errorNumber([&] { c.Open(db.connectionString()); }), err::ExclusiveElsewhere);
+        q.exec(QStringLiteral("ROLLBACK"));
+        q.finish();
+        holder.close();
+    }
+    QSqlDatabase::removeDatabase(name);
 }
 
 INSTANTIATE_TEST_SUITE_P(db, JetFiles, ::testing::Values(DbEngine::SQLite), vts::test::engineParamName);

@@ -185,6 +185,12 @@ TEST_P(RecordsetTest, NavigationCountsAndFindOnAWholeResult)
     EXPECT_EQ(errorNumber([&] { rs.Fields(QStringLiteral("nonesuch")); }), err::ItemNotFound);
     EXPECT_EQ(rs.Fields(1).DefinedSize(), 50);
 
+    addTaker(QStringLiteral("Evans"));
+    EXPECT_EQ(rs.RecordCount(), 4);   // a whole result does not change by itself
+    rs.Requery();
+    EXPECT_EQ(rs.RecordCount(), 5);
+    EXPECT_EQ(rs.AbsolutePosition(), 1);
+
     Recordset empty;
     empty.Open(QStringLiteral("select * from takers where 1 = 0"), &conn);
     EXPECT_TRUE(empty.Eof());
