@@ -89,6 +89,19 @@ TEST(ConnectionStrings, OracleAndUnknownProvidersFailClearly)
     EXPECT_EQ(c.State(), adStateClosed);
 }
 
+TEST(ConnectionStrings, SqlServerGoesThroughFreeTds)
+{
+    // No server here: the string reaches the FreeTDS driver, which reports that none answers.
+    Connection c;
+    QString text;
+    EXPECT_EQ(errorNumber([&] {
+        c.Open(QStringLiteral("Provider=SQLOLEDB.1;Persist Security Info=False;User ID=sa;Password=p};x;Initial Catalog=vl;"
+                              "Network Library=DBMSSOCN;Trusted_Connection=NO;Data Source=127.0.0.1,1;"));
+    }, &text), err::Provider);
+    EXPECT_TRUE(text.contains(QStringLiteral("FreeTDS"))) << text.toStdString();
+    EXPECT_EQ(c.State(), adStateClosed);
+}
+
 class JetFiles : public vts::test::DbTest {
 protected:
     void SetUp() override
