@@ -306,6 +306,7 @@ void CDAC_ADO::RunSQL(const QString& sqlstr, int32_t dbtype, bool bIgnoreErr)
         if (!c)
             raiseNotOpen(QString());
         c->Execute(sqlstr);
+        clearLastError();
     } catch (const vb::VLError& e) {
         remember(e, where, bIgnoreErr);
     }

@@ -177,6 +177,8 @@ TEST_P(CdacSession, TableAndColumnTestsAndIgnoredErrors)
     EXPECT_TRUE(source.endsWith(QStringLiteral("+CDAC_ADO/RunSQL")));
     EXPECT_NO_THROW(ado->RunSQL(QStringLiteral("insert into nowhere values (1)"), 1, true));
     EXPECT_TRUE(ado->LastErrorOccurred());
+    ado->RunSQL(QStringLiteral("delete from takers where 1 = 0"), 1, true);   // the keep-alive's way of asking
+    EXPECT_FALSE(ado->LastErrorOccurred());
     EXPECT_NE(errorNumber([&] { ado->RunSQLReturnRS(QStringLiteral("select nothing from takers")); }, &source), 0);
     EXPECT_TRUE(source.endsWith(QStringLiteral("+CDAC_ADO/RunSQLReturnRS")));
 }
