@@ -395,6 +395,19 @@ void classifyColumn(ColumnInfo& c, Engine engine, const QString& declared, int c
     }
 }
 
+namespace {
+ColumnHint& columnHint()
+{
+    static ColumnHint hint;
+    return hint;
+}
+} // namespace
+
+void setColumnHint(ColumnHint hint)
+{
+    columnHint() = std::move(hint);
+}
+
 TableInfoPtr Physical::table(const QString& name)
 {
     if (name.isEmpty())
@@ -543,6 +556,19 @@ TableInfoPtr Physical::loadTable(const QString& rawName)
     }
     if (info->columns.isEmpty())
         return nullptr;
+    if (const ColumnHint& hint = columnHint()) {
+        for (ColumnInfo& c : info->columns) {
+            if (c.kind != Kind::Int || c.key)
+                continue;
+            const Kind k = hint(info->name, c.name);
+            if (k == Kind::Bool) {
+                c.kind = Kind::Bool;
+                c.adType = adBoolean;
+                c.definedSize = 2;
+                c.storedAsInt = true;
+            }
+        }
+    }
     for (int i = 0; i < info->columns.size(); ++i) {
         info->byLowerName.insert(info->columns[i].name.toLower(), i);
         if (info->columns[i].autoIncrement && info->autoColumn < 0)

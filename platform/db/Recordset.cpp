@@ -738,7 +738,8 @@ QVariant Recordset::toDb(const Col& c, const QVariant& v) const
         switch (m_engine) {
         case Engine::SQLite: return QVariant(b ? 1 : 0);
         case Engine::MySQL: return QVariant(b ? -1 : 0);
-        default: return QVariant(b);
+        case Engine::PostgreSQL: return c.info.storedAsInt ? QVariant(b ? 1 : 0) : QVariant(b);
+        default: return c.info.storedAsInt ? QVariant(b ? 1 : 0) : QVariant(b);
         }
     }
     case Kind::Date: {

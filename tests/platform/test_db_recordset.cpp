@@ -396,6 +396,35 @@ TEST_P(RecordsetTest, JoinedColumnsKeepTheirTypes)
     EXPECT_EQ(rs[2].Value(), QVariant(false));
 }
 
+TEST_P(RecordsetTest, FlagsInSmallIntegerColumnsReadAsBooleansWithTheHint)
+{
+    createTable(QStringLiteral("locks"), QStringLiteral("lk_id autoid, lk_action smallint, lk_flag flag"));
+    setColumnHint([](const QString& table, const QString& column) {
+        return table.compare(u"locks", Qt::CaseInsensitive) == 0 && column.compare(u"lk_flag", Qt::CaseInsensitive) == 0 ? Kind::Bool
+                                                                                                                         : Kind::Other;
+    });
+    Connection c;   // a connection of its own describes the table afresh
+    c.Open(db.connectionString());
+    for (const QVariant& v : {QVariant(true), QVariant(QStringLiteral("-1")), QVariant(QStringLiteral("False"))}) {
+        c.Execute(QStringLiteral("delete from locks"));
+        Recordset rs;
+        rs.Open(QStringLiteral("select * from locks where 1 = 0"), &c, adOpenKeyset, adLockOptimistic);
+        rs.AddNew();
+        rs["lk_action"] = 2;
+        rs["lk_flag"] = v;
+        rs.Update();
+        const bool expected = v.toString() != u"False";
+        Recordset back;
+        back.Open(QStringLiteral("select lk_flag, lk_action from locks"), &c);
+        EXPECT_EQ(back["lk_flag"].Value(), QVariant(expected));
+        EXPECT_EQ(back["lk_action"].toInt(), 2);   // other small integers stay numbers
+        Recordset n;
+        n.Open(QStringLiteral("select count(*) from locks where lk_flag = ") + boolLiteral(expected), &c);
+        EXPECT_EQ(n[0].toInt(), 1);
+    }
+    setColumnHint(nullptr);
+}
+
 INSTANTIATE_TEST_SUITE_P(db, RecordsetTest, VTS_ALL_DB_ENGINES);
 
 } // namespace
