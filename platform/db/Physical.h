@@ -20,6 +20,7 @@ struct Layout {
     QHash<QString, int> exact;
     QHash<QString, int> lower;
     TableInfoPtr table;     // set when the rows can be changed
+    int lastRows = 0;       // rows of its last run
     // Prepared statements that add, change and delete its rows, by the fields written.
     QHash<QByteArray, std::shared_ptr<QSqlQuery>> writeQueries;
     QHash<QByteArray, std::shared_ptr<NativeStatement>> writeNative;   // SQLite

@@ -372,6 +372,8 @@ void Recordset::Open(const QString& source, Connection* connection, int cursorTy
             conv[i] = m_cols.at(i).conv;
             anyConv = anyConv || conv[i] != 0;
         }
+        // Room for as many rows as the statement gave last time.
+        m_cells.reserve(qsizetype(m_layout->lastRows) * nc);
         while (q.step()) {
             for (int i = 0; i < nc; ++i) {
                 if (anyConv && conv[i])
@@ -382,6 +384,7 @@ void Recordset::Open(const QString& source, Connection* connection, int cursorTy
             ++m_rows;
         }
         q.reset();
+        m_layout->lastRows = m_rows;
     } else {
         // The servers stream their rows: no other query may run on the
         // connection until they are all read, so the columns are described after.
@@ -615,11 +618,11 @@ void Recordset::Move(long rows)
 int Recordset::indexOf(const QString& name) const
 {
     NameSlot& slot = m_nameCache[(quintptr(name.constData()) >> 4) & 31];
-    if (slot.text == name.constData() && slot.index < m_cols.size() && m_cols.at(slot.index).name == name)
+    if (slot.index >= 0 && slot.name.constData() == name.constData() && slot.name.size() == name.size())
         return slot.index;
     const int i = lookupName(name);
-    if (i >= 0 && m_cols.at(i).name == name) {
-        slot.text = name.constData();
+    if (i >= 0) {
+        slot.name = name;
         slot.index = i;
     }
     return i;
