@@ -198,6 +198,50 @@ TEST_P(RecordsetTest, NavigationCountsAndFindOnAWholeResult)
     EXPECT_EQ(empty.RecordCount(), 0);
 }
 
+TEST_P(RecordsetTest, EditingStateMovesAndDeletes)
+{
+    for (const char* n : {"A", "B", "C"})
+        addTaker(QLatin1String(n));
+    Recordset rs;
+    rs.Open(QStringLiteral("select ta_id, ta_last, ta_first from takers order by ta_id"), &conn, adOpenKeyset, adLockBatchOptimistic);
+    EXPECT_EQ(rs.EditMode(), adEditNone);
+    rs.AddNew();
+    EXPECT_EQ(rs.EditMode(), adEditAdd);
+    EXPECT_EQ(rs.RecordCount(), 4);
+    rs.CancelUpdate();
+    EXPECT_EQ(rs.RecordCount(), 3);
+    EXPECT_TRUE(rs.Eof());
+    rs.MoveFirst();
+    rs["ta_first"] = QStringLiteral("first");
+    EXPECT_EQ(rs.EditMode(), adEditInProgress);
+    rs.MoveNext();   // moving off an edited row stores it
+    EXPECT_EQ(rs.EditMode(), adEditNone);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from takers where ta_first = 'first'")), 1);
+    rs["ta_first"] = QStringLiteral("dropped");
+    rs.CancelUpdate();
+    EXPECT_TRUE(rs["ta_first"].isNull());
+    rs.Delete();   // B
+    EXPECT_EQ(errorNumber([&] { rs["ta_last"].Value(); }), err::BofEof);
+    rs.MoveNext();
+    EXPECT_EQ(rs["ta_last"].toString(), QStringLiteral("C"));
+    EXPECT_EQ(rs.RecordCount(), 2);
+    rs.Move(-1);
+    EXPECT_EQ(rs["ta_last"].toString(), QStringLiteral("A"));
+    rs.setAbsolutePosition(2);
+    EXPECT_EQ(rs["ta_last"].toString(), QStringLiteral("C"));
+    rs.MoveFirst();
+    const auto rows = rs.GetRows();
+    ASSERT_EQ(rows.size(), 3);
+    ASSERT_EQ(rows[1].size(), 2);
+    EXPECT_EQ(rows[1][0].toString(), QStringLiteral("A"));
+    EXPECT_EQ(rows[1][1].toString(), QStringLiteral("C"));
+    EXPECT_TRUE(rs.Eof());
+    EXPECT_EQ(count(QStringLiteral("select count(*) from takers")), 2);
+    rs.Close();
+    EXPECT_EQ(rs.State(), adStateClosed);
+    EXPECT_EQ(errorNumber([&] { rs.MoveFirst(); }), err::ObjectClosed);
+}
+
 TEST_P(RecordsetTest, CompositeKeyUpdatesAndDeletesOnlyItsRow)
 {
     conn.Execute(QStringLiteral("insert into detail (de_id, su_id, section_id, de_answer) values (1, 7, 1, 'a')"));
