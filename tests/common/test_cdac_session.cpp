@@ -139,6 +139,17 @@ TEST_P(CdacSession, AddedRowKeyComesBackOnEveryEngine)
     }
 }
 
+TEST_P(CdacSession, NullKeyOfANewRowRaises557)
+{
+    RecordsetPtr rs = ado->RunSQLReturnRS(QStringLiteral("select * from takers where 1 = 0"), 1, 3);
+    rs->AddNew();
+    QString source;
+    EXPECT_EQ(errorNumber([&] { ado->RetrieveLastInsertID(*rs, QStringLiteral("takers"), QStringLiteral("ta_id")); }, &source),
+              vb::vbObjectError + 557);
+    EXPECT_EQ(source, QStringLiteral("CDAC"));
+    rs->CancelUpdate();
+}
+
 TEST_P(CdacSession, BooleansAndDatesMatchTheirLiterals)
 {
     const QDateTime when(QDate(2010, 3, 5), QTime(14, 7, 9));
