@@ -385,7 +385,16 @@ QString VLDatabase::SuggestedLogo(const modCache::CacheSession& session)
     RecordsetPtr rs = m_db->RunSQLReturnRS(QStringLiteral("select ad_testlogoshow, ad_testlogoname from admin"), 0, 1, 1);
     QString result;
     if (!rs->Eof() && flagOf(rs->value(0))) {
-        const QString logo = modCache::GetLogoFile(*this, session, rs->value(1).toString());
+        QString logo;
+        try {
+            logo = modCache::GetLogoFile(*this, session, rs->value(1).toString());
+        } catch (const vb::VLError& e) {
+            // A logo file that leads out of its folder is no logo; other errors are the caller's.
+            if (e.Number() != 75) {
+                rs->Close();
+                throw;
+            }
+        }
         if (!logo.isEmpty() && QFileInfo(logo).isFile())
             result = logo;
     }

@@ -25,8 +25,13 @@ QString joined(const QString& a, const QString& b, const QString& c = QString())
     return p;
 }
 
-bool hasMediaBlobs(VLDatabase& db) { return db.Database().tableExists(QStringLiteral("mediabin"), 1); }
-bool hasLogoBlob(VLDatabase& db) { return db.Database().tableExists(QStringLiteral("logobin"), 1); }
+// The files of a data folder share one connection, which sees the tables of every
+// file; only the main file's own tables make blob mode there.
+bool mainHasTable(VLDatabase& db, const QString& table)
+{
+    CDAC_ADO& ado = db.Database();
+    return ado.tableExists(ado.DatabaseEngineType() == 1 ? QStringLiteral("main.") + table : table, 1);
+}
 
 QString cacheFolder(const CacheSession& s, int32_t type) { return modTmp::GetTmpPath(s.programFolder, MediaTypeFolder(type)); }
 QString logoCacheFolder(const CacheSession& s) { return modTmp::GetTmpPath(s.programFolder, QStringLiteral("/Logo/")); }
@@ -92,6 +97,9 @@ void removeFirstNamedCopy(const CacheSession& s, int32_t mediaId, int32_t type)
 }
 
 } // namespace
+
+bool HasMediaBlobs(VLDatabase& db) { return mainHasTable(db, QStringLiteral("mediabin")); }
+bool HasLogoBlob(VLDatabase& db) { return mainHasTable(db, QStringLiteral("logobin")); }
 
 CacheSession CacheSession::of(const VLCommonSession& session)
 {
@@ -178,7 +186,7 @@ void CopyIntoTmp(const CacheSession& session, const QString& source, const QStri
 QString GetMediaFile(VLDatabase& db, const CacheSession& session, int32_t mediaId, int32_t type)
 {
     const QString id = QString::number(mediaId);
-    if (!hasMediaBlobs(db))
+    if (!HasMediaBlobs(db))
         return mediaFolder(session, type) + id;
     const QString folder = cacheFolder(session, type);
     const QString path = folder + id;
@@ -194,7 +202,7 @@ QString GetMediaFileAs(VLDatabase& db, const CacheSession& session, int32_t medi
     const QString path = SafeFilePath(folder, name);
     if (!IsFreshCacheFile(path, session.createdAt)) {
         const QString id = QString::number(mediaId);
-        const QString source = hasMediaBlobs(db) ? folder + id : mediaFolder(session, type) + id;
+        const QString source = HasMediaBlobs(db) ? folder + id : mediaFolder(session, type) + id;
         CopyIntoTmp(session, source, folder, name);
     }
     return path;
@@ -207,7 +215,7 @@ QString StoreMediaFile(VLDatabase& db, const CacheSession& session, int32_t medi
     const QString source = joined(sourceFolder, fileName);
     const QString id = QString::number(mediaId);
     QString result;
-    if (hasMediaBlobs(db)) {
+    if (HasMediaBlobs(db)) {
         const QByteArray bytes = readWhole(source);
         CDAC_ADO& ado = db.Database();
         ado.RunSQL(QStringLiteral("delete from mediabin where id = ") + id, 2);
@@ -237,7 +245,7 @@ void DeleteMediaBlob(VLDatabase& db, const CacheSession& session, int32_t mediaI
 {
     const QString id = QString::number(mediaId);
     QString file;
-    if (hasMediaBlobs(db)) {
+    if (HasMediaBlobs(db)) {
         db.Database().RunSQL(QStringLiteral("delete from mediabin where id = ") + id, 2);
         file = cacheFolder(session, type) + id;
     } else {
@@ -249,7 +257,7 @@ void DeleteMediaBlob(VLDatabase& db, const CacheSession& session, int32_t mediaI
 
 QString GetLogoFile(VLDatabase& db, const CacheSession& session, const QString& logoFileName)
 {
-    if (!hasLogoBlob(db))
+    if (!HasLogoBlob(db))
         return SafeFilePath(logoFolder(session), logoFileName);
     const QString folder = logoCacheFolder(session);
     const QString path = SafeFilePath(folder, logoFileName);
@@ -261,7 +269,7 @@ QString GetLogoFile(VLDatabase& db, const CacheSession& session, const QString& 
 QString StoreLogoFile(VLDatabase& db, const CacheSession& session, const QString& sourcePath, const QString& logoFileName)
 {
     const QString source = platform::ToLocalPath(sourcePath);
-    if (!hasLogoBlob(db)) {
+    if (!HasLogoBlob(db)) {
         const QString folder = logoFolder(session);
         QDir().mkpath(folder);
         const QString dest = SafeFilePath(folder, logoFileName);
@@ -283,7 +291,7 @@ void ExportMediaBlob(VLDatabase& db, const CacheSession& session, platform::db::
 {
     const QString id = QString::number(mediaId);
     CDAC_ADO& ado = db.Database();
-    if (hasMediaBlobs(db)) {
+    if (HasMediaBlobs(db)) {
         RecordsetPtr rs = ado.RunSQLReturnRS(QStringLiteral("select * from mediabin where id = ") + id, 0, 1, 1);
         if (!rs->Eof())
             addBlobRow(dest, rs->value(QStringLiteral("id")), rs->value(QStringLiteral("size")),
@@ -308,7 +316,7 @@ void ImportMediaBlob(VLDatabase& db, const CacheSession& session, platform::db::
         return;
     const QVariant size = source.value(QStringLiteral("size"));
     const QByteArray bytes = leading(source.value(QStringLiteral("pic")), size);
-    if (hasMediaBlobs(db)) {
+    if (HasMediaBlobs(db)) {
         RecordsetPtr rs = db.Database().RunSQLReturnRS(QStringLiteral("select * from mediabin where 1 = 0"), 1, 3, 2);
         addBlobRow(*rs, newMediaId, size, bytes);
         rs->Close();

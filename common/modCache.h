@@ -29,6 +29,12 @@ struct CacheSession {
     static CacheSession of(const VLCommonSession& session);
 };
 
+// Whether the main database holds the media blobs (mediabin) and the logo (logobin);
+// asked at every use. A data folder's main file holds neither, so there media and
+// logo are files.
+bool HasMediaBlobs(VLDatabase& db);
+bool HasLogoBlob(VLDatabase& db);
+
 // The folder of a media type: 1 "/Images/", 2 "/Movies/", 3 "/Sounds/", 5 "/Misc/",
 // every other type the empty text.
 QString MediaTypeFolder(int32_t type);

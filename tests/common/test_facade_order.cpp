@@ -201,9 +201,16 @@ TEST_P(FacadeOrder, SuggestedLogoIsTheCachedLogoWhenShown)
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), QByteArray("PNG-bytes"));
 
+    // A logo file that is a link out of its folder suggests nothing.
+    const QString outside = src.filePath(QStringLiteral("elsewhere.png"));
+    QFile::copy(source, outside);
+    QFile::remove(logo);
+    ASSERT_TRUE(QFile::link(outside, logo));
+    EXPECT_EQ(vldb->SuggestedLogo(s), QString());
+
     // A name whose file is not there suggests nothing.
     sql(QStringLiteral("update admin set ad_testlogoname = 'other.png'"));
-    if (!vldb->Database().tableExists(QStringLiteral("logobin"), 1)) {
+    if (!modCache::HasLogoBlob(*vldb)) {
         EXPECT_EQ(vldb->SuggestedLogo(s), QString());
     }
 }

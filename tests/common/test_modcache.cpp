@@ -64,13 +64,20 @@ protected:
     void open(Mode m)
     {
         vldb.reset();
+        const bool folder = db.engine == vts::test::DbEngine::SQLite;
         if (m == Mode::Files) {
-            const QString file = QStringLiteral("Media.MDB");
-            adminExec(QStringLiteral("drop table mediabin"), file);
-            adminExec(QStringLiteral("drop table logobin"), file);
+            adminExec(QStringLiteral("drop table if exists mediabin"));
+            adminExec(QStringLiteral("drop table if exists logobin"));
+        }
+        // A data folder keeps media as files; a main file of its own with the blob tables
+        // is how blob mode looks there.
+        if (m == Mode::Blobs && folder) {
+            createTable(QStringLiteral("mediabin"), QStringLiteral("id int, size int, pic blob"));
+            createTable(QStringLiteral("logobin"), QStringLiteral("pic blob, size int"));
         }
         vldb = std::make_unique<VLDatabase>(&params);
-        ASSERT_EQ(vldb->Database().tableExists(QStringLiteral("mediabin"), 1), m == Mode::Blobs);
+        ASSERT_EQ(modCache::HasMediaBlobs(*vldb), m == Mode::Blobs);
+        ASSERT_EQ(modCache::HasLogoBlob(*vldb), m == Mode::Blobs);
         mode = m;
     }
     QString source(const QString& name, const QByteArray& bytes)
