@@ -30,7 +30,9 @@ bool DeleteTree(const QString& path)
 
 QString GetTmpPath(const QString& programFolder, const QString& sub)
 {
-    QString p = platform::ToLocalPath(programFolder) + QStringLiteral("/tmp/");
+    // Without a program folder the folder stays relative: "/tmp/" would be the
+    // machine's shared temporary folder.
+    QString p = programFolder.isEmpty() ? QStringLiteral("tmp/") : platform::ToLocalPath(programFolder) + QStringLiteral("/tmp/");
     if (!sub.isEmpty())
         p += u'/' + platform::ToLocalPath(sub);
     static const QRegularExpression repeated(QStringLiteral("/{2,}"));

@@ -337,6 +337,7 @@ TEST(TmpFolder, PathsAndCreation)
     EXPECT_EQ(modTmp::GetTmpPath(QStringLiteral("/opt/vts/")), QStringLiteral("/opt/vts/tmp/"));
     EXPECT_EQ(modTmp::GetTmpPath(QStringLiteral("/opt/vts"), QStringLiteral("\\Images\\")), QStringLiteral("/opt/vts/tmp/Images/"));
     EXPECT_EQ(modTmp::GetTmpPath(QStringLiteral("/opt/vts"), QStringLiteral("scorm12")), QStringLiteral("/opt/vts/tmp/scorm12"));
+    EXPECT_EQ(modTmp::GetTmpPath(QString(), QStringLiteral("scorm12")), QStringLiteral("tmp/scorm12"));
 
     QTemporaryDir dir;
     const QString images = modTmp::GetTmpPath(dir.path(), QStringLiteral("/Images/"));
