@@ -56,16 +56,24 @@ void writeWhole(const QString& path, const QByteArray& bytes)
         vb::RaiseRuntime(75);
 }
 
+// The earlier file goes only once the copy is complete; a failed copy leaves it.
 // A copy counts as written now, whatever time the source carries.
 bool copyReplacing(const QString& source, const QString& dest)
 {
-    QFile::remove(dest);
-    if (!QFile::copy(source, dest))
+    const QString part = dest + QStringLiteral(".part");
+    QFile::remove(part);
+    if (!QFile::copy(source, part))
         return false;
-    QFile f(dest);
-    if (f.open(QIODevice::ReadWrite))
-        f.setFileTime(QDateTime::currentDateTime(), QFileDevice::FileModificationTime);
-    return true;
+    {
+        QFile f(part);
+        if (f.open(QIODevice::ReadWrite))
+            f.setFileTime(QDateTime::currentDateTime(), QFileDevice::FileModificationTime);
+    }
+    QFile::remove(dest);
+    if (QFile::rename(part, dest))
+        return true;
+    QFile::remove(part);
+    return false;
 }
 
 QByteArray leading(const QVariant& pic, const QVariant& size)
@@ -189,7 +197,7 @@ QString GetMediaFile(VLDatabase& db, const CacheSession& session, int32_t mediaI
     if (!HasMediaBlobs(db))
         return mediaFolder(session, type) + id;
     const QString folder = cacheFolder(session, type);
-    const QString path = folder + id;
+    const QString path = SafeFilePath(folder, id);
     if (IsFreshCacheFile(path, session.createdAt))
         return path;
     return SaveBlobToTmp(db, session, QStringLiteral("select * from mediabin where id = ") + id, folder, id, QStringLiteral("pic"));

@@ -218,6 +218,13 @@ TEST_P(MediaCache, ChangedFileReplacesCachedCopy)
         if (m == Mode::Blobs) {
             EXPECT_EQ(blobRows(17), 1);
         }
+
+        // A source that cannot be read replaces nothing.
+        QString folder = mediaFile(modCache::MediaTypeFolder(5));
+        const int raised = errorNumber([&] { modCache::StoreMediaFile(*vldb, session, 17, src.path(), QStringLiteral("gone.pdf"), folder, 5); });
+        EXPECT_EQ(raised, m == Mode::Blobs ? 53 : 0);
+        restart();
+        EXPECT_EQ(readFile(modCache::GetMediaFile(*vldb, session, 17, 5)), QByteArray("version 2, longer"));
         QDir(tmp(QString())).removeRecursively();
     }
 }
