@@ -15,6 +15,7 @@
 //   the runtime's numbers (35601, 35602, 32755 ...).
 #include <QColor>
 #include <QString>
+#include <QStringList>
 #include <cstdint>
 
 namespace platform::ui {
@@ -44,6 +45,28 @@ uint32_t QColorToVBColor(const QColor& c);
 
 // "Control+P" (the bar's text form) to the form QKeySequence reads ("Ctrl+P").
 QString ShortcutTextToQt(const QString& text);
+
+// The data of a drag (the original's DataObject): text (format 1) and file lists (format 15).
+enum ClipFormat : int { vbCFText = 1, vbCFFiles = 15 };
+enum DropEffect : int { vbDropEffectNone = 0, vbDropEffectCopy = 1, vbDropEffectMove = 2 };
+struct DataObject {
+    QString text;
+    QStringList files;
+    bool hasText = false;
+    bool GetFormat(int format) const { return format == vbCFText ? hasText : (format == vbCFFiles && !files.isEmpty()); }
+    QString GetData(int format = vbCFText) const { return format == vbCFText ? text : files.join(u'\n'); }
+    void SetData(const QString& t)
+    {
+        text = t;
+        hasText = true;
+    }
+    void Clear()
+    {
+        text.clear();
+        files.clear();
+        hasText = false;
+    }
+};
 
 // Runtime errors the controls raise.
 enum ControlError : int {
