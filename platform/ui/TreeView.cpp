@@ -519,7 +519,8 @@ DataObject TreeView::dataOf(const QMimeData* mime) const
     DataObject d;
     if (!mime)
         return d;
-    if (mime->hasText())
+    // Qt counts a file list as text too; the windows tell the two apart.
+    if (mime->hasFormat(QStringLiteral("text/plain")))
         d.SetData(mime->text());
     for (const QUrl& u : mime->urls())
         if (u.isLocalFile())
