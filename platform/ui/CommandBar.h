@@ -323,8 +323,4 @@ private:
     bool m_keyCancelled = false;
 };
 
-// Qt key and modifiers as the original's KeyCode and Shift values (Enter is 13).
-int VBKeyCode(int qtKey);
-int VBShift(Qt::KeyboardModifiers modifiers);
-
 } // namespace platform::ui

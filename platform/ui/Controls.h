@@ -14,6 +14,7 @@
 // - Collections are 1-based where the original's were; errors are vb::VLError with
 //   the runtime's numbers (35601, 35602, 32755 ...).
 #include <QColor>
+#include <Qt>
 #include <QString>
 #include <QStringList>
 #include <cstdint>
@@ -67,6 +68,12 @@ struct DataObject {
         hasText = false;
     }
 };
+
+// Qt's key, buttons and modifiers as the original's KeyCode (Enter is 13, F1 112),
+// Button (1 left, 2 right, 4 middle) and Shift (1 Shift, 2 Ctrl, 4 Alt) values.
+int VBKeyCode(int qtKey);
+int VBButton(Qt::MouseButtons buttons);
+int VBShift(Qt::KeyboardModifiers modifiers);
 
 // Runtime errors the controls raise.
 enum ControlError : int {

@@ -252,15 +252,7 @@ private:
     FlexGridModel* m_model;
 };
 
-int vbButton(Qt::MouseButtons b)
-{
-    return (b & Qt::LeftButton ? 1 : 0) | (b & Qt::RightButton ? 2 : 0) | (b & Qt::MiddleButton ? 4 : 0);
-}
 
-int vbShift(Qt::KeyboardModifiers m)
-{
-    return (m & Qt::ShiftModifier ? 1 : 0) | (m & Qt::ControlModifier ? 2 : 0) | (m & Qt::AltModifier ? 4 : 0);
-}
 
 } // namespace
 
@@ -1013,7 +1005,7 @@ void FlexGrid::mousePressEvent(QMouseEvent* e)
     updateMouseCell(e->position().toPoint());
     setFocus(Qt::MouseFocusReason);
     const QPoint gp = viewport()->mapTo(this, e->position().toPoint());
-    Q_EMIT MouseDown(vbButton(e->buttons()), vbShift(e->modifiers()), twipsX(gp.x()), twipsX(gp.y()));
+    Q_EMIT MouseDown(VBButton(e->buttons()), VBShift(e->modifiers()), twipsX(gp.x()), twipsX(gp.y()));
     if (e->button() == Qt::LeftButton && m_mouseRow >= m_fixedRows && m_mouseCol >= m_fixedCols) {
         m_dragging = true;
         if (e->modifiers() & Qt::ShiftModifier)
@@ -1027,7 +1019,7 @@ void FlexGrid::mouseMoveEvent(QMouseEvent* e)
 {
     updateMouseCell(e->position().toPoint());
     const QPoint gp = viewport()->mapTo(this, e->position().toPoint());
-    Q_EMIT MouseMove(vbButton(e->buttons()), vbShift(e->modifiers()), twipsX(gp.x()), twipsX(gp.y()));
+    Q_EMIT MouseMove(VBButton(e->buttons()), VBShift(e->modifiers()), twipsX(gp.x()), twipsX(gp.y()));
     if (m_dragging && (e->buttons() & Qt::LeftButton) && m_mouseRow >= m_fixedRows && m_mouseCol >= m_fixedCols)
         setCurrent(m_row, m_col, m_mouseRow, m_selMode == flexSelectionByRow ? Cols() - 1 : m_mouseCol);
 }
@@ -1037,7 +1029,7 @@ void FlexGrid::mouseReleaseEvent(QMouseEvent* e)
     updateMouseCell(e->position().toPoint());
     m_dragging = false;
     const QPoint gp = viewport()->mapTo(this, e->position().toPoint());
-    Q_EMIT MouseUp(vbButton(e->button()), vbShift(e->modifiers()), twipsX(gp.x()), twipsX(gp.y()));
+    Q_EMIT MouseUp(VBButton(e->button()), VBShift(e->modifiers()), twipsX(gp.x()), twipsX(gp.y()));
     if (e->button() == Qt::LeftButton)
         Q_EMIT Click();
 }
@@ -1067,7 +1059,7 @@ bool FlexGrid::eventFilter(QObject* watched, QEvent* event)
     switch (t) {
     case QEvent::MouseButtonPress:
         setFocus(Qt::MouseFocusReason);
-        Q_EMIT MouseDown(vbButton(e->buttons()), vbShift(e->modifiers()), x, y);
+        Q_EMIT MouseDown(VBButton(e->buttons()), VBShift(e->modifiers()), x, y);
         if (e->button() == Qt::LeftButton && m_bigSelection && Rows() > m_fixedRows && Cols() > m_fixedCols) {
             if (watched == horizontalHeader()->viewport() && m_mouseCol >= m_fixedCols)
                 setCurrent(m_fixedRows, m_mouseCol, Rows() - 1, m_mouseCol);
@@ -1076,12 +1068,12 @@ bool FlexGrid::eventFilter(QObject* watched, QEvent* event)
         }
         return true;
     case QEvent::MouseButtonRelease:
-        Q_EMIT MouseUp(vbButton(e->button()), vbShift(e->modifiers()), x, y);
+        Q_EMIT MouseUp(VBButton(e->button()), VBShift(e->modifiers()), x, y);
         if (e->button() == Qt::LeftButton)
             Q_EMIT Click();
         return true;
     case QEvent::MouseButtonDblClick: Q_EMIT DblClick(); return true;
-    default: Q_EMIT MouseMove(vbButton(e->buttons()), vbShift(e->modifiers()), x, y); return false;
+    default: Q_EMIT MouseMove(VBButton(e->buttons()), VBShift(e->modifiers()), x, y); return false;
     }
 }
 
@@ -1105,7 +1097,7 @@ void FlexGrid::keyPressEvent(QKeyEvent* e)
                    ? e->key()
                    : (e->key() & 0xFF);
     }
-    const int shift = vbShift(e->modifiers());
+    const int shift = VBShift(e->modifiers());
     Q_EMIT KeyDown(code, shift);
     if (code == 0)
         return;
@@ -1143,7 +1135,7 @@ void FlexGrid::keyReleaseEvent(QKeyEvent* e)
     int code = e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter ? 13 : (e->key() & 0xFF);
     if (e->key() >= Qt::Key_A && e->key() <= Qt::Key_Z)
         code = e->key();
-    Q_EMIT KeyUp(code, vbShift(e->modifiers()));
+    Q_EMIT KeyUp(code, VBShift(e->modifiers()));
 }
 
 void FlexGrid::focusInEvent(QFocusEvent* e)
@@ -1195,7 +1187,7 @@ void FlexGrid::dropEvent(QDropEvent* e)
             files << u.toLocalFile();
     int effect = e->dropAction() == Qt::MoveAction ? 2 : 1;
     const QPoint gp = viewport()->mapTo(this, e->position().toPoint());
-    Q_EMIT OLEDragDrop(e->mimeData()->text(), files, effect, vbButton(e->buttons()), vbShift(e->modifiers()),
+    Q_EMIT OLEDragDrop(e->mimeData()->text(), files, effect, VBButton(e->buttons()), VBShift(e->modifiers()),
                        twipsX(gp.x()), twipsX(gp.y()));
     e->setDropAction(effect == 2 ? Qt::MoveAction : (effect == 0 ? Qt::IgnoreAction : Qt::CopyAction));
     e->accept();

@@ -14,46 +14,6 @@
 
 namespace platform::ui {
 
-namespace {
-
-int vbButtons(Qt::MouseButtons b)
-{
-    return (b & Qt::LeftButton ? 1 : 0) | (b & Qt::RightButton ? 2 : 0) | (b & Qt::MiddleButton ? 4 : 0);
-}
-
-int vbShift(Qt::KeyboardModifiers m)
-{
-    return (m & Qt::ShiftModifier ? 1 : 0) | (m & Qt::ControlModifier ? 2 : 0) | (m & Qt::AltModifier ? 4 : 0);
-}
-
-int vbKey(int key)
-{
-    if ((key >= Qt::Key_A && key <= Qt::Key_Z) || (key >= Qt::Key_0 && key <= Qt::Key_9))
-        return key;
-    if (key >= Qt::Key_F1 && key <= Qt::Key_F24)
-        return 112 + key - Qt::Key_F1;
-    switch (key) {
-    case Qt::Key_Return: case Qt::Key_Enter: return 13;
-    case Qt::Key_Escape: return 27;
-    case Qt::Key_Delete: return 46;
-    case Qt::Key_Insert: return 45;
-    case Qt::Key_Up: return 38;
-    case Qt::Key_Down: return 40;
-    case Qt::Key_Left: return 37;
-    case Qt::Key_Right: return 39;
-    case Qt::Key_Home: return 36;
-    case Qt::Key_End: return 35;
-    case Qt::Key_PageUp: return 33;
-    case Qt::Key_PageDown: return 34;
-    case Qt::Key_Control: return 17;
-    case Qt::Key_Shift: return 16;
-    case Qt::Key_Alt: return 18;
-    default: return key & 0xFF;
-    }
-}
-
-} // namespace
-
 // Commits an edited label through AfterLabelEdit, which may cancel it.
 class TreeLabelDelegate : public QStyledItemDelegate {
 public:
@@ -555,7 +515,7 @@ void TreeView::dragMoveEvent(QDragMoveEvent* e)
     const DataObject d = dataOf(e->mimeData());
     int effect = e->proposedAction() == Qt::MoveAction ? vbDropEffectMove : vbDropEffectCopy;
     const QPoint p = e->position().toPoint();
-    Q_EMIT OLEDragOver(d, effect, vbButtons(e->buttons()), vbShift(e->modifiers()), float(PixelsToTwips(p.x())),
+    Q_EMIT OLEDragOver(d, effect, VBButton(e->buttons()), VBShift(e->modifiers()), float(PixelsToTwips(p.x())),
                        float(PixelsToTwips(p.y())), 2);
     if (effect == vbDropEffectNone) {
         e->ignore();
@@ -579,7 +539,7 @@ void TreeView::dropEvent(QDropEvent* e)
     const DataObject d = dataOf(e->mimeData());
     int effect = e->dropAction() == Qt::MoveAction ? vbDropEffectMove : vbDropEffectCopy;
     const QPoint p = e->position().toPoint();
-    Q_EMIT OLEDragDrop(d, effect, vbButtons(e->buttons()), vbShift(e->modifiers()), float(PixelsToTwips(p.x())),
+    Q_EMIT OLEDragDrop(d, effect, VBButton(e->buttons()), VBShift(e->modifiers()), float(PixelsToTwips(p.x())),
                        float(PixelsToTwips(p.y())));
     e->setDropAction(actionOf(effect));
     e->accept();
@@ -588,7 +548,7 @@ void TreeView::dropEvent(QDropEvent* e)
 void TreeView::mousePressEvent(QMouseEvent* e)
 {
     const QPoint p = e->position().toPoint();
-    Q_EMIT MouseDown(vbButtons(e->buttons()), vbShift(e->modifiers()), float(PixelsToTwips(p.x())),
+    Q_EMIT MouseDown(VBButton(e->buttons()), VBShift(e->modifiers()), float(PixelsToTwips(p.x())),
                      float(PixelsToTwips(p.y())));
     QTreeWidgetItem* before = currentItem();
     QTreeWidgetItem* hit = itemAt(p);
@@ -603,7 +563,7 @@ void TreeView::mousePressEvent(QMouseEvent* e)
 void TreeView::mouseMoveEvent(QMouseEvent* e)
 {
     const QPoint p = e->position().toPoint();
-    Q_EMIT MouseMove(vbButtons(e->buttons()), vbShift(e->modifiers()), float(PixelsToTwips(p.x())),
+    Q_EMIT MouseMove(VBButton(e->buttons()), VBShift(e->modifiers()), float(PixelsToTwips(p.x())),
                      float(PixelsToTwips(p.y())));
     // Drags start only through OLEDrag, as the windows decide.
     if (!(e->buttons() & Qt::LeftButton))
@@ -616,7 +576,7 @@ void TreeView::mouseReleaseEvent(QMouseEvent* e)
     const QPoint p = e->position().toPoint();
     if (e->button() == Qt::LeftButton)
         Q_EMIT Click();
-    Q_EMIT MouseUp(vbButtons(e->button()), vbShift(e->modifiers()), float(PixelsToTwips(p.x())),
+    Q_EMIT MouseUp(VBButton(e->button()), VBShift(e->modifiers()), float(PixelsToTwips(p.x())),
                    float(PixelsToTwips(p.y())));
 }
 
@@ -628,8 +588,8 @@ void TreeView::mouseDoubleClickEvent(QMouseEvent* e)
 
 void TreeView::keyPressEvent(QKeyEvent* e)
 {
-    int code = vbKey(e->key());
-    Q_EMIT KeyDown(code, vbShift(e->modifiers()));
+    int code = VBKeyCode(e->key());
+    Q_EMIT KeyDown(code, VBShift(e->modifiers()));
     if (code == 0)
         return;
     const QString text = e->text();
@@ -644,8 +604,8 @@ void TreeView::keyPressEvent(QKeyEvent* e)
 
 void TreeView::keyReleaseEvent(QKeyEvent* e)
 {
-    int code = vbKey(e->key());
-    Q_EMIT KeyUp(code, vbShift(e->modifiers()));
+    int code = VBKeyCode(e->key());
+    Q_EMIT KeyUp(code, VBShift(e->modifiers()));
     QTreeWidget::keyReleaseEvent(e);
 }
 

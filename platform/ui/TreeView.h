@@ -3,6 +3,7 @@
 // key unique in the tree, a text, a tag, images of the tree's image list; they are
 // added relative to another node. Conventions: see Controls.h.
 #include "platform/ui/Controls.h"
+#include "platform/ui/ImageList.h"
 
 #include <QHash>
 #include <QPointer>
@@ -11,7 +12,6 @@
 
 namespace platform::ui {
 
-class ImageList;
 class TreeView;
 
 enum TreeRelationship { tvwFirst = 0, tvwLast = 1, tvwNext = 2, tvwPrevious = 3, tvwChild = 4 };

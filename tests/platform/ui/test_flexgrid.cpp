@@ -4,6 +4,7 @@
 #include "platform/ui/Controls.h"
 #include "platform/VLError.h"
 #include "tests/support/TestEnv.h"
+#include "tests/platform/ui/ControlTest.h"
 
 #include <QHeaderView>
 #include <QSignalSpy>
@@ -11,6 +12,7 @@
 #include <gtest/gtest.h>
 
 using namespace platform::ui;
+using vts::test::errorOf;
 
 namespace {
 
@@ -29,16 +31,6 @@ void layOut(FlexGrid& g, const QStringList& captions, const QList<int>& widths)
         g.setColWidth(i + 1, widths[i]);
     }
     g.setCol(0);
-}
-
-int32_t errorOf(const std::function<void()>& f)
-{
-    try {
-        f();
-    } catch (const vb::VLError& e) {
-        return e.Number();
-    }
-    return 0;
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "platform/ui/ImageList.h"
 #include "platform/VLError.h"
 #include "tests/support/TestEnv.h"
+#include "tests/platform/ui/ControlTest.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -13,18 +14,9 @@
 #include <gtest/gtest.h>
 
 using namespace platform::ui;
+using vts::test::errorOf;
 
 namespace {
-
-int32_t errorOf(const std::function<void()>& f)
-{
-    try {
-        f();
-    } catch (const vb::VLError& e) {
-        return e.Number();
-    }
-    return 0;
-}
 
 QString childKeys(Node* parent)
 {
