@@ -32,6 +32,7 @@ void Panel::setAlignment(int a)
 void Panel::setAutoSize(int a)
 {
     m_autoSize = a;
+    refresh();
     m_bar->relayout();
 }
 
