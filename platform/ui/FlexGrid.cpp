@@ -785,34 +785,45 @@ void FlexGrid::setSort(int how)
         return;
     const int first = std::max(r0, m_fixedRows);
     auto& cells = m_model->cells;
-    auto compareText = [&](const QString& a, const QString& b) -> int {
-        switch (how) {
-        case flexSortNumericAscending: case flexSortNumericDescending: {
-            const double x = vb::Val(a), y = vb::Val(b);
-            return x < y ? -1 : (x > y ? 1 : 0);
-        }
-        case flexSortStringNoCaseAscending: case flexSortStringNoCaseDescending:
-            return QString::compare(a, b, Qt::CaseInsensitive);
-        case flexSortStringAscending: case flexSortStringDescending:
-            return QString::compare(a, b, Qt::CaseSensitive);
-        default: {
-            bool na = false, nb = false;
-            const double x = a.trimmed().toDouble(&na), y = b.trimmed().toDouble(&nb);
-            if (na && nb)
-                return x < y ? -1 : (x > y ? 1 : 0);
-            if (na != nb)
-                return na ? -1 : 1;   // numbers before texts
-            return QString::compare(a, b, Qt::CaseInsensitive);
-        }
-        }
-    };
     const bool descending = how == flexSortGenericDescending || how == flexSortNumericDescending
                             || how == flexSortStringNoCaseDescending || how == flexSortStringDescending;
-    QVector<int> order(r1 - first + 1);
+    const bool numeric = how == flexSortNumericAscending || how == flexSortNumericDescending;
+    const bool generic = how == flexSortGenericAscending || how == flexSortGenericDescending;
+    const Qt::CaseSensitivity cs =
+        how == flexSortStringAscending || how == flexSortStringDescending ? Qt::CaseSensitive : Qt::CaseInsensitive;
+    // Each key is read once: the number of a numeric sort (Val), and for the generic
+    // sort whether the text is a number at all.
+    const int keys = c1 - c0 + 1;
+    const int count = r1 - first + 1;
+    QVector<double> values(count * keys, 0.0);
+    QVector<char> isNumber(count * keys, 0);
+    if (numeric || generic)
+        for (int i = 0; i < count; ++i)
+            for (int k = 0; k < keys; ++k) {
+                const QString& t = cells[first + i][c0 + k].text;
+                if (numeric) {
+                    values[i * keys + k] = vb::Val(t);
+                } else {
+                    bool ok = false;
+                    values[i * keys + k] = t.trimmed().toDouble(&ok);
+                    isNumber[i * keys + k] = ok;
+                }
+            }
+    auto compare = [&](int a, int b, int k) -> int {
+        const int ia = (a - first) * keys + k, ib = (b - first) * keys + k;
+        if (numeric || (generic && isNumber[ia] && isNumber[ib])) {
+            const double x = values[ia], y = values[ib];
+            return x < y ? -1 : (x > y ? 1 : 0);
+        }
+        if (generic && isNumber[ia] != isNumber[ib])
+            return isNumber[ia] ? -1 : 1;   // numbers before texts
+        return QString::compare(cells[a][c0 + k].text, cells[b][c0 + k].text, cs);
+    };
+    QVector<int> order(count);
     std::iota(order.begin(), order.end(), first);
     std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
-        for (int c = c0; c <= c1; ++c) {
-            const int d = compareText(cells[a][c].text, cells[b][c].text);
+        for (int k = 0; k < keys; ++k) {
+            const int d = compare(a, b, k);
             if (d != 0)
                 return descending ? d > 0 : d < 0;
         }

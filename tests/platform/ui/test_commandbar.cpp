@@ -378,3 +378,66 @@ TEST(CommandBar, CheckToolsToggleTheirMarkWhenClicked)
     EXPECT_FALSE(f.bar->Tools().Item(QStringLiteral("mniPrint"))->Checked());
     EXPECT_FALSE(f.actionIn(QStringLiteral("mnuFile"), QStringLiteral("mniPrint"))->isChecked());
 }
+
+TEST(CommandBar, NestedSubmenusChildBandsAndToolsInNoBand)
+{
+    Fixture f;
+    ToolCollection& t = f.bar->Tools();
+    // File > New > Test: a drop-down inside a popup.
+    Tool* newMenu = t.Add(3000, QStringLiteral("mnuNew"));
+    newMenu->setCaption(QStringLiteral("New"));
+    newMenu->setSubBand(QStringLiteral("mnuNewBand"));
+    t.Add(3010, QStringLiteral("newTest"))->setCaption(QStringLiteral("&Test"));
+    Band* newBand = f.bar->Bands().Add(QStringLiteral("mnuNewBand"));
+    newBand->setType(Band::ddBTPopup);
+    newBand->Tools().Add(t.Item(QStringLiteral("newTest")));
+    Band* file = f.bar->Bands().Item(QStringLiteral("mnuFile"));
+    Tool* placed = file->Tools().Insert(0, newMenu);
+    EXPECT_EQ(placed->action()->menu<QMenu*>(), newBand->menu());
+    EXPECT_EQ(file->Tools().Item(0), placed);
+    // The popup request lists the submenu's entries, and a choice there is a click.
+    QSignalSpy spy(f.bar, &CommandBar::ToolClick);
+    prompts().reply(platform::PromptRequest::PopupMenu, platform::PopupMenuReply(QStringLiteral("newTest")));
+    file->PopupMenu();
+    ASSERT_EQ(spy.count(), 1);
+    EXPECT_EQ(spy.at(0).at(0).value<Tool*>()->Name(), QStringLiteral("newTest"));
+    const QVariantMap first = prompts().shown().last().options.value(QStringLiteral("items")).toList().value(0).toMap();
+    EXPECT_EQ(first.value(QStringLiteral("items")).toList().size(), 1);
+
+    // A toolbar made of child bands.
+    Band* vl = f.bar->Bands().Add(QStringLiteral("bandVL"));
+    Band* question = vl->ChildBands().Add(QStringLiteral("Question"));
+    Tool* points = t.Add(4000, QStringLiteral("txtQPoints"));
+    points->setControlType(Tool::ddTTEdit);
+    question->Tools().Add(points);
+    EXPECT_EQ(f.bar->Bands().Find(QStringLiteral("Question")), question);
+    EXPECT_EQ(question->ParentBand(), vl);
+    ASSERT_NE(question->widget(), nullptr);
+    EXPECT_TRUE(vl->widget()->isAncestorOf(question->widget()));
+
+    // A tool that stands in no band keeps its states.
+    Tool* special = t.Add(5000, QStringLiteral("printSpecial"));
+    special->setEnabled(false);
+    EXPECT_FALSE(t.Item(QStringLiteral("printSpecial"))->Enabled());
+}
+
+TEST(CommandBar, EditableCombosTakeAnyTextAndReportFocus)
+{
+    Fixture f;
+    Tool* font = f.bar->Tools().Add(6000, QStringLiteral("miFont"));
+    font->setControlType(Tool::ddTTCombobox);
+    font->setCBEditable(true);
+    font->CBAddItem(QStringLiteral("Arial"));
+    Tool* placed = f.bar->Bands().Item(QStringLiteral("tbrFunctions"))->Tools().Add(font);
+    font->setText(QStringLiteral("Times New Roman"));
+    auto* combo = qobject_cast<QComboBox*>(placed->editWidget());
+    ASSERT_NE(combo, nullptr);
+    EXPECT_EQ(combo->currentText(), QStringLiteral("Times New Roman"));
+    EXPECT_EQ(placed->Text(), QStringLiteral("Times New Roman"));
+    f.show();
+    QSignalSpy focus(f.bar, &CommandBar::ToolGotFocus);
+    combo->setFocus();
+    QApplication::processEvents();
+    ASSERT_GE(focus.count(), 1);
+    EXPECT_EQ(focus.at(0).at(0).value<Tool*>()->Name(), QStringLiteral("miFont"));
+}
