@@ -525,6 +525,13 @@ void Band::setCloseButton(bool shown)
 
 void Band::setPalette(bool palette) { m_palette = palette; }
 
+void Band::setAppearance(const QString& setting, const QVariant& value)
+{
+    m_appearance.insert(setting, value);
+    if (setting == QStringLiteral("DockLine"))
+        m_bar->layoutBands();
+}
+
 QWidget* Band::widget() const
 {
     if (m_menu)
@@ -683,9 +690,6 @@ CommandBar::CommandBar(QWidget* host, const QString& name)
     m_topLayout = new QVBoxLayout(this);
     m_topLayout->setContentsMargins(0, 0, 0, 0);
     m_topLayout->setSpacing(0);
-    m_toolRow = new QHBoxLayout;
-    m_toolRow->setContentsMargins(0, 0, 0, 0);
-    m_toolRow->setSpacing(2);
     m_bottom = new QWidget(host);
     m_bottom->setObjectName(name + QStringLiteral("_bottom"));
     m_bottomLayout = new QVBoxLayout(m_bottom);
@@ -739,41 +743,75 @@ void CommandBar::resolveSubBands()
     });
 }
 
+static void clearLayout(QLayout* layout)
+{
+    while (QLayoutItem* item = layout->takeAt(0)) {
+        if (QLayout* inner = item->layout())
+            clearLayout(inner);
+        delete item;
+    }
+}
+
 void CommandBar::layoutBands()
 {
-    while (QLayoutItem* item = m_topLayout->takeAt(0)) {
-        if (item->layout() != m_toolRow)
-            delete item;
+    clearLayout(m_topLayout);
+    clearLayout(m_bottomLayout);
+    const int available = m_host ? m_host->width() : width();
+    // Toolbars stand side by side and wrap to a new row when the window is too narrow
+    // or a band asks for a dock line of its own.
+    struct Flow {
+        QVBoxLayout* target;
+        QHBoxLayout* row = nullptr;
+        int used = 0;
+        int line = -1;
+        void add(QWidget* w, int dockLine, int width)
+        {
+            const int need = w->sizeHint().width();
+            if (!row || (used > 0 && used + need > width) || (dockLine >= 0 && dockLine != line)) {
+                if (row)
+                    row->addStretch(1);
+                row = new QHBoxLayout;
+                row->setContentsMargins(0, 0, 0, 0);
+                row->setSpacing(2);
+                target->addLayout(row);
+                used = 0;
+            }
+            line = dockLine;
+            row->addWidget(w);
+            used += need + 2;
+        }
+        void finish()
+        {
+            if (row)
+                row->addStretch(1);
+        }
+    };
+    Flow top{m_topLayout}, bottom{m_bottomLayout};
+    for (Band* b : m_bands.m_bands) {
+        if (b->m_type == Band::ddBTMenuBar && b->container()) {
+            b->container()->setVisible(b->m_visible);
+            m_topLayout->addWidget(b->container());
+        }
     }
-    while (QLayoutItem* item = m_toolRow->takeAt(0))
-        delete item;
-    while (QLayoutItem* item = m_bottomLayout->takeAt(0))
-        delete item;
-    auto* bottomRow = new QHBoxLayout;
-    bottomRow->setContentsMargins(0, 0, 0, 0);
     for (Band* b : m_bands.m_bands) {
         QWidget* w = b->container();
-        if (!w || b->m_type == Band::ddBTPopup)
+        if (!w || b->m_type == Band::ddBTPopup || b->m_type == Band::ddBTMenuBar)
             continue;
-        const bool bottom = b->m_dock == Band::ddDABottom || b->m_type == Band::ddBTStatusBar;
-        QWidget* parent = bottom ? m_bottom : static_cast<QWidget*>(this);
+        const bool atBottom = b->m_dock == Band::ddDABottom || b->m_type == Band::ddBTStatusBar;
+        QWidget* parent = atBottom ? m_bottom : static_cast<QWidget*>(this);
         if (w->parentWidget() != parent)
             w->setParent(parent);
         w->setVisible(b->m_visible);
-        if (bottom)
-            bottomRow->addWidget(w);
-        else if (b->m_type == Band::ddBTMenuBar)
-            m_topLayout->addWidget(w);
-        else
-            m_toolRow->addWidget(w);
         for (Band* c : b->m_children.m_bands)
             if (c->m_frame)
                 c->m_frame->setVisible(c->m_visible);
+        if (!b->m_visible)
+            continue;
+        const int dockLine = b->m_appearance.value(QStringLiteral("DockLine"), -1).toInt();
+        (atBottom ? bottom : top).add(w, dockLine, available);
     }
-    m_toolRow->addStretch(1);
-    bottomRow->addStretch(1);
-    m_topLayout->addLayout(m_toolRow);
-    m_bottomLayout->addLayout(bottomRow);
+    top.finish();
+    bottom.finish();
 
     const int w = m_host ? m_host->width() : width();
     const int h = m_host ? m_host->height() : height();

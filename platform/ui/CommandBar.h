@@ -14,6 +14,7 @@
 #include <QList>
 #include <QPointer>
 #include <QStringList>
+#include <QVariantMap>
 #include <QWidget>
 
 #include <QComboBox>
@@ -214,6 +215,11 @@ public:
     bool Palette() const { return m_palette; }
     void setPalette(bool palette);
 
+    // Further appearance settings (grab handles, wrapping, dock line ...) are kept;
+    // "DockLine" (0, 1, ...) puts toolbars of different lines on rows of their own.
+    QVariant Appearance(const QString& setting) const { return m_appearance.value(setting); }
+    void setAppearance(const QString& setting, const QVariant& value);
+
     BandTools& Tools() { return m_tools; }
     BandCollection& ChildBands() { return m_children; }
     Band* ParentBand() const { return m_parentBand; }
@@ -248,6 +254,7 @@ private:
     bool m_visible = true;
     bool m_closable = true;
     bool m_palette = false;
+    QVariantMap m_appearance;
     BandTools m_tools;
     BandCollection m_children;
     QPointer<QMenu> m_menu;
@@ -313,7 +320,6 @@ private:
     QWidget* m_host;
     QWidget* m_bottom;
     QVBoxLayout* m_topLayout;
-    QHBoxLayout* m_toolRow;
     QVBoxLayout* m_bottomLayout;
     BandCollection m_bands;
     ToolCollection m_tools;

@@ -441,3 +441,23 @@ TEST(CommandBar, EditableCombosTakeAnyTextAndReportFocus)
     ASSERT_GE(focus.count(), 1);
     EXPECT_EQ(focus.at(0).at(0).value<Tool*>()->Name(), QStringLiteral("miFont"));
 }
+
+TEST(CommandBar, ToolbarsWrapToNewRowsWhenTheWindowIsNarrowOrTheyAskForALineOfTheirOwn)
+{
+    Fixture f;
+    Band* second = f.bar->Bands().Add(QStringLiteral("tbrDate"));
+    second->Tools().Add(f.bar->Tools().Item(QStringLiteral("cboDate")));
+    f.host.resize(1200, 400);
+    f.bar->RecalcLayout();
+    const int wide = f.bar->ClientAreaTop();
+    f.host.resize(150, 400);
+    f.bar->RecalcLayout();
+    const int narrow = f.bar->ClientAreaTop();
+    EXPECT_GT(narrow, wide);
+    f.host.resize(1200, 400);
+    second->setAppearance(QStringLiteral("DockLine"), 1);
+    f.bar->Bands().Item(QStringLiteral("tbrFunctions"))->setAppearance(QStringLiteral("DockLine"), 0);
+    f.bar->RecalcLayout();
+    EXPECT_EQ(f.bar->ClientAreaTop(), narrow);
+    EXPECT_EQ(second->Appearance(QStringLiteral("DockLine")).toInt(), 1);
+}
