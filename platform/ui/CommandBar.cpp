@@ -2,6 +2,7 @@
 #include "platform/ui/Controls.h"
 #include "platform/ui/ImageList.h"
 #include "platform/Prompt.h"
+#include "platform/ui/WidgetPrompts.h"
 
 #include <QAction>
 #include <QBoxLayout>
@@ -595,6 +596,10 @@ void Band::rebuild()
                 Q_EMIT m_bar->BandClose(this);
             });
             l->addWidget(close);
+            // The user moves a toolbar between the top and the bottom of the window
+            // through its context menu.
+            m_toolBar->setContextMenuPolicy(Qt::CustomContextMenu);
+            QObject::connect(m_toolBar, &QWidget::customContextMenuRequested, this, [this] { offerMove(); });
         }
         if (m_parentBand && m_parentBand->m_toolBar) {
             m_childHolder = new QWidgetAction(m_parentBand);
@@ -607,6 +612,31 @@ void Band::rebuild()
         w->addAction(t->m_action);
     for (Tool* t : m_tools.m_tools)
         t->refreshSubMenu();
+}
+
+void Band::offerMove()
+{
+    QMenu menu;
+    menu.setObjectName(Name() + QStringLiteral("_dock"));
+    QAction* top = menu.addAction(QStringLiteral("Dock at &Top"));
+    top->setObjectName(QStringLiteral("dockTop"));
+    top->setEnabled(m_dock != ddDATop);
+    QAction* bottom = menu.addAction(QStringLiteral("Dock at &Bottom"));
+    bottom->setObjectName(QStringLiteral("dockBottom"));
+    bottom->setEnabled(m_dock != ddDABottom);
+    QAction* close = menu.addAction(QStringLiteral("&Close"));
+    close->setObjectName(QStringLiteral("close"));
+    close->setEnabled(m_closable);
+    QAction* chosen = ui::PopupMenu(&menu, m_bar);
+    if (chosen == top || chosen == bottom) {
+        setDockingArea(chosen == top ? ddDATop : ddDABottom);
+        m_bar->RecalcLayout();
+        Q_EMIT m_bar->BandMove(this);
+    } else if (chosen == close) {
+        setVisible(false);
+        m_bar->RecalcLayout();
+        Q_EMIT m_bar->BandClose(this);
+    }
 }
 
 void Band::insertAction(int position, Tool* tool)

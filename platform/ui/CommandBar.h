@@ -208,7 +208,8 @@ public:
     void setVisible(bool visible);
     int DockingArea() const { return m_dock; }
     void setDockingArea(int area);
-    // A toolbar's own close button.
+    // A toolbar's own close button (its context menu also docks it at the top or the
+    // bottom, raising BandMove).
     bool CloseButton() const { return m_closable; }
     void setCloseButton(bool shown);
     // A popup drawn as a palette of swatches (tools of category "Color").
@@ -242,6 +243,7 @@ private:
     friend class BandCollection;
     friend class Tool;
     void rebuild();
+    void offerMove();
     void insertAction(int position, Tool* tool);
     void removeAction(Tool* tool);
     QWidget* container() const;

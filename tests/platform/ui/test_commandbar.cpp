@@ -461,3 +461,30 @@ TEST(CommandBar, ToolbarsWrapToNewRowsWhenTheWindowIsNarrowOrTheyAskForALineOfTh
     EXPECT_EQ(f.bar->ClientAreaTop(), narrow);
     EXPECT_EQ(second->Appearance(QStringLiteral("DockLine")).toInt(), 1);
 }
+
+TEST(CommandBar, TheUserDocksAToolbarAtTheBottomThroughItsContextMenu)
+{
+    Fixture f;
+    f.show();
+    QSignalSpy moved(f.bar, &CommandBar::BandMove);
+    Band* tb = f.bar->Bands().Item(QStringLiteral("tbrFunctions"));
+    const int topBefore = f.bar->ClientAreaTop();
+    prompts().reply(platform::PromptRequest::PopupMenu, platform::PopupMenuReply(QStringLiteral("dockBottom")));
+    Q_EMIT tb->widget()->customContextMenuRequested(QPoint(2, 2));
+    ASSERT_EQ(moved.count(), 1);
+    EXPECT_EQ(tb->DockingArea(), Band::ddDABottom);
+    EXPECT_LT(f.bar->ClientAreaTop(), topBefore);
+    EXPECT_LT(f.bar->ClientAreaTop() + f.bar->ClientAreaHeight(), 480 * 15);
+    // A checked tool shows its second picture.
+    Tool* print = f.bar->Tools().Item(QStringLiteral("mniPrint"));
+    QPixmap a(16, 16), b(16, 16);
+    a.fill(Qt::red);
+    b.fill(Qt::green);
+    print->setPicture(0, QIcon(a));
+    print->setPicture(1, QIcon(b));
+    print->setChecked(true);
+    QAction* act = tb->Tools().Item(QStringLiteral("mniPrint"))->action();
+    EXPECT_EQ(act->icon().pixmap(16, 16).toImage().pixelColor(4, 4), QColor(Qt::green));
+    print->setChecked(false);
+    EXPECT_EQ(act->icon().pixmap(16, 16).toImage().pixelColor(4, 4), QColor(Qt::red));
+}

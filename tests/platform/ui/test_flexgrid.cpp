@@ -6,7 +6,9 @@
 #include "tests/support/TestEnv.h"
 #include "tests/platform/ui/ControlTest.h"
 
+#include <QApplication>
 #include <QHeaderView>
+#include <QMimeData>
 #include <QSignalSpy>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -303,4 +305,35 @@ TEST(FlexGrid, KeysMoveTheCellAndPrintableKeysRaiseKeyPress)
     EXPECT_EQ(g.RowSel(), 1);
     QTest::keyClick(&g, Qt::Key_A);
     EXPECT_EQ(ascii, 'a');
+}
+
+TEST(FlexGrid, DroppedTextRaisesOLEDragDropAtTheCellUnderThePointer)
+{
+    FlexGrid g;
+    g.resize(400, 300);
+    g.setRows(10);
+    g.setCols(3);
+    g.show();
+    QString text;
+    QObject::connect(&g, &FlexGrid::OLEDragDrop, &g,
+                     [&](const QString& t, const QStringList&, int& effect, int, int, float, float) {
+                         text = t;
+                         effect = 1;
+                     });
+    QMimeData mime;
+    mime.setText(QStringLiteral("dropped"));
+    const QPoint at = g.visualRect(g.model()->index(4, 2)).center();
+    // Without a drop mode nothing is taken.
+    QDragEnterEvent refused(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(g.viewport(), &refused);
+    EXPECT_FALSE(refused.isAccepted());
+    g.setOLEDropMode(1);
+    QDragEnterEvent enter(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(g.viewport(), &enter);
+    QDropEvent drop(QPointF(at), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(g.viewport(), &drop);
+    EXPECT_EQ(text, QStringLiteral("dropped"));
+    EXPECT_EQ(g.MouseRow(), 4);
+    EXPECT_EQ(g.MouseCol(), 2);
+    EXPECT_EQ(drop.dropAction(), Qt::CopyAction);
 }
