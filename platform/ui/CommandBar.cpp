@@ -33,7 +33,8 @@ Tool::Tool(CommandBar* bar, int id, const QString& name, Tool* master, Band* ban
 
 Tool::~Tool()
 {
-    if (m_custom && m_custom->parentWidget() && m_bar)
+    // A control the tool carried goes back to the window, which owns it.
+    if (m_custom && m_bar && m_custom->parentWidget() != m_bar->host())
         m_custom->setParent(m_bar->host());
     if (m_master) {
         m_master->m_placements.removeOne(this);

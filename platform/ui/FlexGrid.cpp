@@ -292,7 +292,12 @@ FlexGrid::FlexGrid(QWidget* parent, const QString& name)
     applySizes();
 }
 
-FlexGrid::~FlexGrid() = default;
+FlexGrid::~FlexGrid()
+{
+    // A grid left with Redraw off (a fill that failed) still ends its model's reset.
+    if (!m_redraw)
+        m_model->endSilence();
+}
 
 void FlexGrid::checkCell(int row, int col) const
 {

@@ -176,6 +176,11 @@ TEST(FlexGrid, RedrawOffDefersTheViewUntilItIsOnAgain)
     g.setRow(1);
     g.setCol(3);
     EXPECT_EQ(g.CellAlignment(), FlexGrid::flexAlignRightCenter);
+    // A grid destroyed while Redraw is off (a fill that failed half-way) goes quietly.
+    auto* left = new FlexGrid;
+    left->setRedraw(false);
+    left->setRows(100);
+    delete left;
 }
 
 TEST(FlexGrid, FillStyleRepeatSetsEveryCellOfTheSelection)
