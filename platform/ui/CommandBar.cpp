@@ -261,7 +261,13 @@ void Tool::refreshAction()
             m_custom->show();
         }
     } else if (m_kind != ddTTSeparator) {
-        m_action->setText(m_caption);
+        // Menus show the key beside the caption; the bar's own shortcut does the work,
+        // since a second shortcut on the same key would make Qt fire neither.
+        const QKeySequence seq(ShortcutTextToQt(m_shortcut));
+        if (!seq.isEmpty() && m_band && m_band->m_type == Band::ddBTPopup)
+            m_action->setText(m_caption + u'\t' + seq.toString(QKeySequence::NativeText));
+        else
+            m_action->setText(m_caption);
         m_action->setToolTip(m_tooltip.isEmpty() ? QString() : m_tooltip);
         const bool checkable = m_kind == ddTTCheck || m_checked;
         m_action->setCheckable(checkable);
@@ -270,10 +276,6 @@ void Tool::refreshAction()
         if (m_checked && m_pictures.contains(1))
             icon = m_pictures.value(1);
         m_action->setIcon(icon);
-        // The key is shown in menus; the bar's own shortcut does the work.
-        const QKeySequence seq(ShortcutTextToQt(m_shortcut));
-        m_action->setShortcut(seq);
-        m_action->setShortcutContext(Qt::WidgetShortcut);
     }
     m_updating = false;
 }

@@ -202,8 +202,16 @@ TEST(CommandBar, AShortcutOnAToolInTwoBandsFiresOnceAlsoWithTheBandHidden)
     QTest::keyClick(&f.host, Qt::Key_P, Qt::ControlModifier);
     EXPECT_EQ(spy.count(), 2);
     // The menu shows the key.
-    EXPECT_EQ(f.actionIn(QStringLiteral("mnuFile"), QStringLiteral("mniPreview"))->shortcut(),
-              QKeySequence(QStringLiteral("Ctrl+P")));
+    EXPECT_EQ(f.actionIn(QStringLiteral("mnuFile"), QStringLiteral("mniPreview"))->text(), QStringLiteral("Preview\tCtrl+P"));
+    EXPECT_TRUE(f.actionIn(QStringLiteral("mnuFile"), QStringLiteral("mniPreview"))->shortcut().isEmpty());
+    // The caption reads back as set.
+    EXPECT_EQ(f.bar->Tools().Item(QStringLiteral("mniPreview"))->Caption(), QStringLiteral("Preview"));
+    // A shortcut stays with the bar's tool when a toolbar button has the focus.
+    QWidget* button = f.bar->Bands().Item(QStringLiteral("tbrFunctions"))->widget()->findChild<QToolButton*>();
+    ASSERT_NE(button, nullptr);
+    button->setFocus();
+    QTest::keyClick(&f.host, Qt::Key_P, Qt::ControlModifier);
+    EXPECT_EQ(spy.count(), 3);
 }
 
 TEST(CommandBar, AltF4ReachesTheWindowsCloseEvent)
