@@ -194,10 +194,11 @@ TEST(VBTimer, TicksAtItsIntervalAndSwitchingOffAndOnRestartsThePeriod)
     timer.setEnabled(false);
     timer.setEnabled(true);
     clock.start();
-    QTest::qWait(120);
-    EXPECT_EQ(ticks, 0);
+    ticks = 0;
+    firstTick = -1;
     QTRY_COMPARE_WITH_TIMEOUT(ticks >= 1, true, 2000);
-    EXPECT_GE(firstTick, 150);
+    // Without the restart the tick would have come some 50 ms after it.
+    EXPECT_GE(firstTick, 180);
     timer.setEnabled(false);
     const int after = ticks;
     QTest::qWait(300);
