@@ -170,9 +170,24 @@ void Tool::setCBListIndex(int index)
 
 QWidget* Tool::editWidget() const
 {
+    if (!m_master)
+        return m_placements.isEmpty() ? nullptr : m_placements.first()->editWidget();
     if (m_combo)
         return m_combo;
     return m_edit;
+}
+
+int Tool::Width() const
+{
+    if (m_width > 0)
+        return m_width;
+    const Tool* shown = m_master ? this : (m_placements.isEmpty() ? nullptr : m_placements.first());
+    if (shown && shown->m_widgetAction && shown->m_widgetAction->defaultWidget())
+        return PixelsToTwips(shown->m_widgetAction->defaultWidget()->width());
+    if (shown && shown->m_action && shown->m_band && shown->m_band->m_toolBar)
+        if (QWidget* w = shown->m_band->m_toolBar->widgetForAction(shown->m_action))
+            return PixelsToTwips(w->width());
+    return m_width;
 }
 
 void Tool::buildAction()
@@ -617,6 +632,12 @@ void Band::rebuild()
         t->refreshSubMenu();
 }
 
+void Band::Refresh()
+{
+    if (QWidget* w = container())
+        w->update();
+}
+
 void Band::offerMove()
 {
     QMenu menu;
@@ -755,6 +776,13 @@ void CommandBar::RecalcLayout()
 {
     resolveSubBands();
     layoutBands();
+}
+
+void CommandBar::Refresh()
+{
+    RecalcLayout();
+    update();
+    m_bottom->update();
 }
 
 void CommandBar::forEachBand(const std::function<void(Band*)>& f) const

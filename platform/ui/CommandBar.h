@@ -61,7 +61,8 @@ public:
     // The band this tool opens as its menu; may name a band made later.
     QString SubBand() const { return m_subBand; }
     void setSubBand(const QString& bandName);
-    int Width() const { return m_width; }   // twips
+    // Twips; a tool without a width set reports the width it is shown with.
+    int Width() const;
     void setWidth(int twips);
     QString Text() const;
     void setText(const QString& text);
@@ -94,7 +95,8 @@ public:
     void setCBListIndex(int index);
 
     QAction* action() const { return m_action; }   // placements only
-    QWidget* editWidget() const;                   // the line edit or combo of a placement
+    // The line edit or combo of a placement; for the bar's tool, of its first placement.
+    QWidget* editWidget() const;
 
     // Made by the collections only.
     Tool(CommandBar* bar, int id, const QString& name, Tool* master, Band* band);
@@ -229,6 +231,8 @@ public:
     // Shows the band as a popup menu at the mouse pointer, through the prompt
     // service; the chosen tool arrives at the bar's ToolClick.
     void PopupMenu();
+    // Repaints the band.
+    void Refresh();
 
     QMenu* menu() const { return m_menu; }
     QWidget* widget() const;   // the tool bar, menu bar or menu that shows the band
@@ -278,6 +282,8 @@ public:
     // Bands and tools removed, shortcuts released.
     void ClearAll();
     void RecalcLayout();
+    // Lays the bands out again and repaints them.
+    void Refresh();
 
     // The part of the window the docked bands leave free, in twips.
     int ClientAreaLeft() const;

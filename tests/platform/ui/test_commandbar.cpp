@@ -10,6 +10,7 @@
 #include <QCloseEvent>
 #include <QSignalSpy>
 #include <QTest>
+#include <QProgressBar>
 #include <QToolButton>
 #include <gtest/gtest.h>
 
@@ -495,4 +496,31 @@ TEST(CommandBar, TheUserDocksAToolbarAtTheBottomThroughItsContextMenu)
     EXPECT_EQ(act->icon().pixmap(16, 16).toImage().pixelColor(4, 4), QColor(Qt::green));
     print->setChecked(false);
     EXPECT_EQ(act->icon().pixmap(16, 16).toImage().pixelColor(4, 4), QColor(Qt::red));
+}
+
+TEST(CommandBar, TheProgressDisplayOfTheStatusBandReadsTheLabelsShownWidth)
+{
+    Fixture f;
+    Band* status = f.bar->Bands().Add(QStringLiteral("bandStatus"));
+    status->setDockingArea(Band::ddDABottom);
+    Tool* text = f.bar->Tools().Add(60, QStringLiteral("statusText"));
+    text->setControlType(Tool::ddTTLabel);
+    text->setCaption(QStringLiteral("Loading the questions of the test"));
+    Tool* percent = f.bar->Tools().Add(61, QStringLiteral("statusPercent"));
+    percent->setControlType(Tool::ddTTForm);
+    status->Tools().Add(text);
+    status->Tools().Add(percent);
+    f.show();
+    f.bar->Refresh();
+    status->Refresh();
+    QApplication::processEvents();
+    EXPECT_GT(text->Width(), 0);
+    auto* progress = new QProgressBar(&f.host);
+    progress->setObjectName(QStringLiteral("ProgressBar1"));
+    progress->setFixedWidth(TwipsToPixels(text->Width() + 60));
+    status->Tools().Item(QStringLiteral("statusPercent"))->setCustom(progress);
+    EXPECT_TRUE(f.host.findChild<QWidget*>(QStringLiteral("statusPercent"))->isAncestorOf(progress));
+    // The bar's tool reaches the edit box of its first placement.
+    EXPECT_EQ(f.bar->Tools().Item(QStringLiteral("mniEditText"))->editWidget(),
+              f.bar->Bands().Item(QStringLiteral("tbrFunctions"))->Tools().Item(QStringLiteral("mniEditText"))->editWidget());
 }
