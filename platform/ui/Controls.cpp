@@ -113,6 +113,8 @@ void RaiseControlError(int number, const QString& source)
     case errCancel: text = QStringLiteral("Cancel was selected."); break;
     case errSubscript: text = QStringLiteral("Subscript out of range"); break;
     case errInvalidProperty: text = QStringLiteral("Invalid property value"); break;
+    case errInvalidRow: text = QStringLiteral("Invalid Row value"); break;
+    case errInvalidCol: text = QStringLiteral("Invalid Col value"); break;
     default: text = vb::RuntimeErrorText(number);
     }
     vb::Raise(number, source, text);

@@ -84,6 +84,8 @@ enum ControlError : int {
     errCancel = 32755,               // "Cancel was selected."
     errSubscript = 381,              // "Subscript out of range" (grid rows and columns)
     errInvalidProperty = 380,        // "Invalid property value"
+    errInvalidRow = 30009,           // "Invalid Row value" (grid Row, RowSel, TopRow)
+    errInvalidCol = 30010,           // "Invalid Col value" (grid Col, ColSel, LeftCol)
 };
 [[noreturn]] void RaiseControlError(int number, const QString& source);
 

@@ -478,28 +478,28 @@ void FlexGrid::setCurrent(int row, int col, int rowSel, int colSel)
 void FlexGrid::setRow(int row)
 {
     if (row < 0 || row >= Rows())
-        RaiseControlError(errSubscript, objectName());
+        RaiseControlError(errInvalidRow, objectName());
     setCurrent(row, m_col, row, m_selMode == flexSelectionByColumn ? m_colSel : m_col);
 }
 
 void FlexGrid::setCol(int col)
 {
     if (col < 0 || col >= Cols())
-        RaiseControlError(errSubscript, objectName());
+        RaiseControlError(errInvalidCol, objectName());
     setCurrent(m_row, col, m_row, col);
 }
 
 void FlexGrid::setRowSel(int row)
 {
     if (row < 0 || row >= Rows())
-        RaiseControlError(errSubscript, objectName());
+        RaiseControlError(errInvalidRow, objectName());
     setCurrent(m_row, m_col, row, m_colSel);
 }
 
 void FlexGrid::setColSel(int col)
 {
     if (col < 0 || col >= Cols())
-        RaiseControlError(errSubscript, objectName());
+        RaiseControlError(errInvalidCol, objectName());
     setCurrent(m_row, m_col, m_rowSel, col);
 }
 
@@ -859,7 +859,7 @@ int FlexGrid::TopRow() const
 void FlexGrid::setTopRow(int row)
 {
     if (row < 0 || row >= Rows())
-        RaiseControlError(errSubscript, objectName());
+        RaiseControlError(errInvalidRow, objectName());
     verticalScrollBar()->setValue(verticalHeader()->sectionPosition(std::max(row, m_fixedRows)));
 }
 
@@ -872,7 +872,7 @@ int FlexGrid::LeftCol() const
 void FlexGrid::setLeftCol(int col)
 {
     if (col < 0 || col >= Cols())
-        RaiseControlError(errSubscript, objectName());
+        RaiseControlError(errInvalidCol, objectName());
     horizontalScrollBar()->setValue(horizontalHeader()->sectionPosition(std::max(col, m_fixedCols)));
 }
 

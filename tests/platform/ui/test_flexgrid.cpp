@@ -57,14 +57,15 @@ TEST(FlexGrid, LaysOutHeaderRowHiddenColumnsAndWidths)
     EXPECT_EQ(g.Row(), 0);
 }
 
-TEST(FlexGrid, RaisesSubscriptOutOfRangeOutsideTheCells)
+TEST(FlexGrid, RaisesSubscriptOutOfRangeOutsideTheCellsAndInvalidRowOrColForMoves)
 {
     FlexGrid g;
     g.setRows(3);
     g.setCols(3);
     EXPECT_EQ(errorOf([&] { g.TextMatrix(3, 0); }), 381);
     EXPECT_EQ(errorOf([&] { g.setTextMatrix(0, -1, QString()); }), 381);
-    EXPECT_EQ(errorOf([&] { g.setRow(5); }), 381);
+    EXPECT_EQ(errorOf([&] { g.setRow(5); }), 30009);
+    EXPECT_EQ(errorOf([&] { g.setColSel(-1); }), 30010);
     EXPECT_EQ(errorOf([&] { g.ColWidth(3); }), 381);
     EXPECT_EQ(errorOf([&] { g.TextMatrix(2, 2); }), 0);
 }
