@@ -550,11 +550,11 @@ void TreeView::mousePressEvent(QMouseEvent* e)
     const QPoint p = e->position().toPoint();
     Q_EMIT MouseDown(VBButton(e->buttons()), VBShift(e->modifiers()), float(PixelsToTwips(p.x())),
                      float(PixelsToTwips(p.y())));
+    // Only the left button selects; the windows select on the others themselves.
+    if (e->button() != Qt::LeftButton)
+        return;
     QTreeWidgetItem* before = currentItem();
     QTreeWidgetItem* hit = itemAt(p);
-    // Any button selects the node under the pointer at once.
-    if (hit && e->button() != Qt::LeftButton)
-        setCurrentItem(hit);
     QTreeWidget::mousePressEvent(e);
     if (hit && hit == before && currentItem() == hit)
         Q_EMIT NodeClick(nodeOf(hit));

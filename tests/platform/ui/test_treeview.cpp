@@ -114,9 +114,14 @@ TEST(TreeView, NodeClickComesFromTheUserNotFromCode)
     // Clicking the selected node again raises it again.
     QTest::mouseClick(tree.viewport(), Qt::LeftButton, {}, tree.visualItemRect(b).center());
     EXPECT_EQ(clicks.count(), 2);
-    // A right button selects too; HitTest finds the node in twips.
+    // A right button only reports itself; the window selects through HitTest, in twips.
+    QSignalSpy downs(&tree, &TreeView::MouseDown);
     QTest::mouseClick(tree.viewport(), Qt::RightButton, {}, tree.visualItemRect(a).center());
-    EXPECT_EQ(tree.SelectedItem(), a);
+    EXPECT_EQ(tree.SelectedItem(), b);
+    ASSERT_EQ(downs.count(), 1);
+    EXPECT_EQ(downs.at(0).at(0).toInt(), 2);
+    EXPECT_EQ(tree.HitTest(downs.at(0).at(2).toFloat(), downs.at(0).at(3).toFloat()), a);
+    EXPECT_EQ(clicks.count(), 2);
     const QPoint c = tree.visualItemRect(b).center();
     EXPECT_EQ(tree.HitTest(float(c.x() * 15), float(c.y() * 15)), b);
     EXPECT_EQ(tree.HitTest(10, 290 * 15), nullptr);
