@@ -863,9 +863,14 @@ void CommandBar::layoutBands()
         if (w->parentWidget() != parent)
             w->setParent(parent);
         w->setVisible(b->m_visible);
-        for (Band* c : b->m_children.m_bands)
-            if (c->m_frame)
+        // Child bands show inside their parent's toolbar only.
+        for (Band* c : b->m_children.m_bands) {
+            if (c->m_childHolder) {
+                c->m_childHolder->setVisible(c->m_visible);
                 c->m_frame->setVisible(c->m_visible);
+            } else if (c->m_frame)
+                c->m_frame->hide();
+        }
         if (!b->m_visible)
             continue;
         const int dockLine = b->m_appearance.value(QStringLiteral("DockLine"), -1).toInt();

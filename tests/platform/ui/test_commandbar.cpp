@@ -423,6 +423,10 @@ TEST(CommandBar, NestedSubmenusChildBandsAndToolsInNoBand)
     EXPECT_EQ(question->ParentBand(), vl);
     ASSERT_NE(question->widget(), nullptr);
     EXPECT_TRUE(vl->widget()->isAncestorOf(question->widget()));
+    f.show();
+    EXPECT_TRUE(question->widget()->isVisible());
+    question->setVisible(false);
+    EXPECT_FALSE(question->widget()->isVisible());
 
     // A tool that stands in no band keeps its states.
     Tool* special = t.Add(5000, QStringLiteral("printSpecial"));
