@@ -418,8 +418,20 @@ void FlexGrid::setTextMatrix(int row, int col, const QString& text)
 void FlexGrid::cellChanged(int row, int col)
 {
     m_model->changed(row, col);
-    if (m_mergeCells != flexMergeNever && m_redraw)
-        applyMerges();
+    scheduleMerges();
+}
+
+void FlexGrid::scheduleMerges()
+{
+    // Texts written one by one merge once, when the writing is done.
+    if (m_mergeCells == flexMergeNever || !m_redraw || m_mergePending)
+        return;
+    m_mergePending = true;
+    QMetaObject::invokeMethod(this, [this] {
+        m_mergePending = false;
+        if (m_redraw)
+            applyMerges();
+    }, Qt::QueuedConnection);
 }
 
 template <class F> void FlexGrid::forTargetCells(F&& f)
@@ -437,8 +449,7 @@ template <class F> void FlexGrid::forTargetCells(F&& f)
         f(m_model->cells[m_row][m_col]);
         m_model->changed(m_row, m_col);
     }
-    if (m_mergeCells != flexMergeNever && m_redraw)
-        applyMerges();
+    scheduleMerges();
 }
 
 void FlexGrid::setText(const QString& text) { forTargetCells([&](FlexCell& c) { c.text = text; }); }

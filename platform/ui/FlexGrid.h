@@ -211,6 +211,7 @@ private:
     void applyHeaders();
     void applySizes();
     void applyMerges();
+    void scheduleMerges();
     void refreshAll();
     void cellChanged(int row, int col);
     void updateMouseCell(const QPoint& viewportPos);
@@ -230,6 +231,7 @@ private:
     QHash<int, bool> m_mergeRows, m_mergeCols;
     int m_selMode = 0, m_fillStyle = 0, m_highLight = 1, m_focusRect = 1, m_gridLines = 1, m_border = 1,
         m_scrollBars = 3, m_dropMode = 0;
+    bool m_mergePending = false;
     bool m_wordWrap = false, m_bigSelection = true, m_redraw = true, m_dragging = false, m_hasFocus = false;
     uint32_t m_backColor, m_foreColor, m_backFixed, m_foreFixed, m_backSel, m_foreSel, m_backBkg, m_gridColor;
 };

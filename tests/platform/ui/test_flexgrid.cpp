@@ -251,6 +251,11 @@ TEST(FlexGrid, MergesEqualNeighboursOfMergingColumns)
     EXPECT_EQ(g.rowSpan(1, 1), 3);
     EXPECT_EQ(g.rowSpan(4, 1), 1);
     EXPECT_EQ(g.rowSpan(1, 2), 1);   // column 2 does not merge
+    // A text written later merges once the writing is done.
+    g.setTextMatrix(4, 1, QStringLiteral("Class A"));
+    EXPECT_EQ(g.rowSpan(1, 1), 3);
+    QApplication::processEvents();
+    EXPECT_EQ(g.rowSpan(1, 1), 4);
     g.setMergeCells(FlexGrid::flexMergeNever);
     EXPECT_EQ(g.rowSpan(1, 1), 1);
 }
