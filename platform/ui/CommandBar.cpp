@@ -6,6 +6,7 @@
 
 #include <QAction>
 #include <QBoxLayout>
+#include <QGridLayout>
 #include <QComboBox>
 #include <QEvent>
 #include <QKeyEvent>
@@ -542,7 +543,14 @@ void Band::setCloseButton(bool shown)
             b->setVisible(shown);
 }
 
-void Band::setPalette(bool palette) { m_palette = palette; }
+void Band::setPalette(bool palette)
+{
+    if (palette == m_palette)
+        return;
+    m_palette = palette;
+    if (m_menu)
+        rebuild();
+}
 
 void Band::setAppearance(const QString& setting, const QVariant& value)
 {
@@ -625,11 +633,42 @@ void Band::rebuild()
             m_parentBand->m_toolBar->addAction(m_childHolder);
         }
     }
+    if (m_menu && m_palette) {
+        buildPalette();
+        return;
+    }
     QWidget* w = widget();
     for (Tool* t : m_tools.m_tools)
         w->addAction(t->m_action);
     for (Tool* t : m_tools.m_tools)
         t->refreshSubMenu();
+}
+
+void Band::buildPalette()
+{
+    // A palette: the tools as a grid of buttons in the popup, each running its tool.
+    m_menu->clear();
+    auto* holder = new QWidgetAction(m_menu);
+    auto* grid = new QWidget;
+    grid->setObjectName(Name() + QStringLiteral("_palette"));
+    auto* layout = new QGridLayout(grid);
+    layout->setContentsMargins(2, 2, 2, 2);
+    layout->setSpacing(1);
+    int i = 0;
+    for (Tool* t : m_tools.m_tools) {
+        if (!t->m_action || t->m_widgetAction || t->m_kind == Tool::ddTTSeparator)
+            continue;
+        auto* button = new QToolButton(grid);
+        button->setObjectName(t->Name());
+        button->setDefaultAction(t->m_action);
+        button->setAutoRaise(true);
+        button->setToolButtonStyle(t->m_pictures.contains(0) ? Qt::ToolButtonIconOnly : Qt::ToolButtonTextOnly);
+        QObject::connect(button, &QToolButton::clicked, m_menu, &QMenu::close);
+        layout->addWidget(button, i / kPaletteColumns, i % kPaletteColumns);
+        ++i;
+    }
+    holder->setDefaultWidget(grid);
+    m_menu->addAction(holder);
 }
 
 void Band::Refresh()
@@ -668,6 +707,10 @@ void Band::insertAction(int position, Tool* tool)
     QWidget* w = widget();
     if (!w || !tool->m_action)
         return;
+    if (m_menu && m_palette) {
+        buildPalette();
+        return;
+    }
     QAction* before = nullptr;
     for (int i = position + 1; i < m_tools.m_tools.size() && !before; ++i)
         before = m_tools.m_tools[i]->m_action;

@@ -248,6 +248,8 @@ private:
     friend class Tool;
     void rebuild();
     void offerMove();
+    void buildPalette();
+    static constexpr int kPaletteColumns = 8;
     void insertAction(int position, Tool* tool);
     void removeAction(Tool* tool);
     QWidget* container() const;

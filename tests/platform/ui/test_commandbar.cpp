@@ -528,3 +528,30 @@ TEST(CommandBar, TheProgressDisplayOfTheStatusBandReadsTheLabelsShownWidth)
     EXPECT_EQ(f.bar->Tools().Item(QStringLiteral("mniEditText"))->editWidget(),
               f.bar->Bands().Item(QStringLiteral("tbrFunctions"))->Tools().Item(QStringLiteral("mniEditText"))->editWidget());
 }
+
+TEST(CommandBar, APalettePopupShowsItsToolsAsAGridAndReportsTheirCategory)
+{
+    Fixture f;
+    Band* palette = f.bar->Bands().Add(QStringLiteral("barColor"));
+    palette->setType(Band::ddBTPopup);
+    palette->setPalette(true);
+    for (const char* name : {"miClrAutomatic", "miClrBlack", "miClrRed"}) {
+        Tool* t = f.bar->Tools().Add(8000, QString::fromLatin1(name));
+        t->setCategory(QStringLiteral("Color"));
+        t->setCaption(QString::fromLatin1(name).mid(5));
+        palette->Tools().Add(t);
+    }
+    Tool* color = f.bar->Tools().Add(8100, QStringLiteral("miFontColor"));
+    color->setSubBand(QStringLiteral("barColor"));
+    Tool* placed = f.bar->Bands().Item(QStringLiteral("tbrFunctions"))->Tools().Add(color);
+    EXPECT_EQ(placed->action()->menu<QMenu*>(), palette->menu());
+    QWidget* grid = palette->menu()->findChild<QWidget*>(QStringLiteral("barColor_palette"));
+    ASSERT_NE(grid, nullptr);
+    EXPECT_EQ(grid->findChildren<QToolButton*>().size(), 3);
+    QSignalSpy spy(f.bar, &CommandBar::ToolClick);
+    grid->findChild<QToolButton*>(QStringLiteral("miClrRed"))->click();
+    ASSERT_EQ(spy.count(), 1);
+    Tool* clicked = spy.at(0).at(0).value<Tool*>();
+    EXPECT_EQ(clicked->Name(), QStringLiteral("miClrRed"));
+    EXPECT_EQ(clicked->Category(), QStringLiteral("Color"));
+}
