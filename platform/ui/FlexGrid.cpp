@@ -1208,14 +1208,15 @@ void FlexGrid::dropEvent(QDropEvent* e)
         return;
     }
     updateMouseCell(e->position().toPoint());
-    QStringList files;
+    DataObject data;
+    if (e->mimeData()->hasFormat(QStringLiteral("text/plain")))
+        data.SetData(e->mimeData()->text());
     for (const QUrl& u : e->mimeData()->urls())
         if (u.isLocalFile())
-            files << u.toLocalFile();
+            data.files << u.toLocalFile();
     int effect = e->dropAction() == Qt::MoveAction ? 2 : 1;
     const QPoint gp = viewport()->mapTo(this, e->position().toPoint());
-    Q_EMIT OLEDragDrop(e->mimeData()->text(), files, effect, VBButton(e->buttons()), VBShift(e->modifiers()),
-                       twipsX(gp.x()), twipsX(gp.y()));
+    Q_EMIT OLEDragDrop(data, effect, VBButton(e->buttons()), VBShift(e->modifiers()), twipsX(gp.x()), twipsX(gp.y()));
     e->setDropAction(effect == 2 ? Qt::MoveAction : (effect == 0 ? Qt::IgnoreAction : Qt::CopyAction));
     e->accept();
 }

@@ -5,6 +5,8 @@
 // header, so both stay in view while scrolling. With Redraw off the model tells
 // the view nothing until Redraw is on again, which repaints once.
 // Grid rows and columns are the model's rows and columns. Conventions: see Controls.h.
+#include "platform/ui/Controls.h"
+
 #include <QHash>
 #include <QPixmap>
 #include <QTableView>
@@ -186,7 +188,7 @@ Q_SIGNALS:
     void SelChange();
     void EnterCell();
     void LeaveCell();
-    void OLEDragDrop(const QString& text, const QStringList& files, int& Effect, int Button, int Shift, float x, float y);
+    void OLEDragDrop(const platform::ui::DataObject& Data, int& Effect, int Button, int Shift, float x, float y);
 
 protected:
     void mousePressEvent(QMouseEvent* e) override;

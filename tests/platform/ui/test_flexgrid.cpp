@@ -327,8 +327,8 @@ TEST(FlexGrid, DroppedTextRaisesOLEDragDropAtTheCellUnderThePointer)
     g.show();
     QString text;
     QObject::connect(&g, &FlexGrid::OLEDragDrop, &g,
-                     [&](const QString& t, const QStringList&, int& effect, int, int, float, float) {
-                         text = t;
+                     [&](const DataObject& d, int& effect, int, int, float, float) {
+                         text = d.GetData(vbCFText);
                          effect = 1;
                      });
     QMimeData mime;
