@@ -1,6 +1,7 @@
 #pragma once
 // The command bar: menus, toolbars, popup menus and status bands of a window,
-// built in code from tools and bands (the windows' ActiveBar2 control).
+// built in code from tools and bands (it takes the place of the windows' menu and
+// toolbar control).
 //
 // A tool is created once in the bar's tool collection (the master) and placed into
 // bands; each placement is a tool of its own that follows its master. A state set
