@@ -371,6 +371,18 @@ TEST(CommandBar, PicturesComeFromAnImageListByPositionAndHolderToolsCarryAContro
     EXPECT_EQ(f.bar->Tools().Count(), 0);
     EXPECT_EQ(f.bar->Bands().Count(), 0);
     EXPECT_EQ(f.host.findChild<QLineEdit*>(QStringLiteral("dtpFromDate")), picker);
+    // The bar is built again at the next load: its shortcuts work once more, and once.
+    Tool* again = f.bar->Tools().Add(1020, QStringLiteral("mniPreview"));
+    again->setShortCut(QStringLiteral("Control+P"));
+    Band* menu = f.bar->Bands().Add(QStringLiteral("mnuFile"));
+    menu->setType(Band::ddBTPopup);
+    menu->Tools().Add(again);
+    f.bar->RecalcLayout();
+    f.show();
+    QSignalSpy spy(f.bar, &CommandBar::ToolClick);
+    QTest::keyClick(&f.host, Qt::Key_P, Qt::ControlModifier);
+    ASSERT_EQ(spy.count(), 1);
+    EXPECT_EQ(spy.at(0).at(0).value<Tool*>(), again);
 }
 
 TEST(CommandBar, CheckToolsToggleTheirMarkWhenClicked)
