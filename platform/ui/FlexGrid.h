@@ -106,7 +106,8 @@ public:
 
     int SelectionMode() const { return m_selMode; }
     void setSelectionMode(int mode);
-    // Sorts the rows Row..RowSel by the columns Col..ColSel (the runtime's write-only Sort).
+    // Sorts the rows Row..RowSel (every non-fixed row when they are the same row) by
+    // the columns Col..ColSel (the runtime's write-only Sort).
     void setSort(int how);
 
     // Scrolling and what is in view.
@@ -159,6 +160,9 @@ public:
     void setWordWrap(bool on);
     int BorderStyle() const { return m_border; }
     void setBorderStyle(int style);
+    // 0 flat, 1 three-dimensional.
+    int Appearance() const { return m_appearance; }
+    void setAppearance(int appearance);
     int ScrollBars() const { return m_scrollBars; }
     void setScrollBars(int bars);
     bool AllowBigSelection() const { return m_bigSelection; }
@@ -234,6 +238,7 @@ private:
     int m_selMode = 0, m_fillStyle = 0, m_highLight = 1, m_focusRect = 1, m_gridLines = 1, m_border = 1,
         m_scrollBars = 3, m_dropMode = 0;
     bool m_mergePending = false;
+    int m_appearance = 1;
     bool m_wordWrap = false, m_bigSelection = true, m_redraw = true, m_dragging = false, m_hasFocus = false;
     uint32_t m_backColor, m_foreColor, m_backFixed, m_foreFixed, m_backSel, m_foreSel, m_backBkg, m_gridColor;
 };

@@ -133,6 +133,20 @@ TEST(FlexGrid, SortsNumericallyOrAsTextWithTheRowsDataAndLooks)
             EXPECT_EQ(g.CellFontBold(), g.TextMatrix(r, 1) == QStringLiteral("100")) << r;
         }
     }
+    // A header click sorts with one row chosen: then every non-fixed row is sorted.
+    {
+        FlexGrid g;
+        make(g);
+        g.setRow(1);
+        g.setCol(1);
+        g.setSort(FlexGrid::flexSortNumericDescending);
+        EXPECT_EQ(column(g), QStringLiteral("100 10 9.5 9"));
+        // Only the rows Row to RowSel when they differ.
+        g.setRow(2);
+        g.setRowSel(3);
+        g.setSort(FlexGrid::flexSortNumericAscending);
+        EXPECT_EQ(column(g), QStringLiteral("100 9.5 10 9"));
+    }
     // The fixed header row never moves.
     FlexGrid g;
     make(g);
