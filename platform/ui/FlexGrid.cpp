@@ -843,6 +843,11 @@ void FlexGrid::setSort(int how)
     QVector<int> order(count);
     std::iota(order.begin(), order.end(), first);
     std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+        if (how == flexSortCustom) {
+            int cmp = 0;
+            Q_EMIT Compare(a, b, cmp);
+            return cmp < 0;
+        }
         for (int k = 0; k < keys; ++k) {
             const int d = compare(a, b, k);
             if (d != 0)

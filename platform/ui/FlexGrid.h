@@ -25,7 +25,8 @@ public:
                      flexAlignRightCenter = 7, flexAlignRightBottom = 8, flexAlignGeneral = 9 };
     enum Sort { flexSortNone = 0, flexSortGenericAscending = 1, flexSortGenericDescending = 2,
                 flexSortNumericAscending = 3, flexSortNumericDescending = 4, flexSortStringNoCaseAscending = 5,
-                flexSortStringNoCaseDescending = 6, flexSortStringAscending = 7, flexSortStringDescending = 8 };
+                flexSortStringNoCaseDescending = 6, flexSortStringAscending = 7, flexSortStringDescending = 8,
+                flexSortCustom = 9 };
     enum Merge { flexMergeNever = 0, flexMergeFree = 1, flexMergeRestrictRows = 2, flexMergeRestrictColumns = 3,
                  flexMergeRestrictAll = 4 };
     enum SelMode { flexSelectionFree = 0, flexSelectionByRow = 1, flexSelectionByColumn = 2 };
@@ -192,6 +193,8 @@ Q_SIGNALS:
     void SelChange();
     void EnterCell();
     void LeaveCell();
+    // flexSortCustom: Cmp below 0 puts Row1 first, above 0 Row2.
+    void Compare(int Row1, int Row2, int& Cmp);
     void OLEDragDrop(const platform::ui::DataObject& Data, int& Effect, int Button, int Shift, float x, float y);
 
 protected:

@@ -147,6 +147,16 @@ TEST(FlexGrid, SortsNumericallyOrAsTextWithTheRowsDataAndLooks)
         g.setSort(FlexGrid::flexSortNumericAscending);
         EXPECT_EQ(column(g), QStringLiteral("100 9.5 10 9"));
     }
+    // A custom sort asks the window for each comparison (here: by text length).
+    {
+        FlexGrid g;
+        make(g);
+        QObject::connect(&g, &FlexGrid::Compare, &g, [&](int a, int b, int& cmp) {
+            cmp = int(g.TextMatrix(a, 1).size()) - int(g.TextMatrix(b, 1).size());
+        });
+        g.setSort(FlexGrid::flexSortCustom);
+        EXPECT_EQ(column(g), QStringLiteral("9 10 100 9.5"));
+    }
     // The fixed header row never moves.
     FlexGrid g;
     make(g);
