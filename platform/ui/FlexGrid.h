@@ -50,6 +50,12 @@ public:
     // Cells. Out-of-range rows or columns raise 381.
     QString TextMatrix(int row, int col) const;
     void setTextMatrix(int row, int col, const QString& text);
+    // The cell at row * Cols + col.
+    QString TextArray(int index) const { return TextMatrix(Cols() ? index / Cols() : 0, Cols() ? index % Cols() : 0); }
+    void setTextArray(int index, const QString& text)
+    {
+        setTextMatrix(Cols() ? index / Cols() : 0, Cols() ? index % Cols() : 0, text);
+    }
     // The current cell, or every selected cell with FillStyle repeat.
     QString Text() const { return TextMatrix(m_row, m_col); }
     void setText(const QString& text);

@@ -68,6 +68,10 @@ TEST(FlexGrid, RaisesSubscriptOutOfRangeOutsideTheCellsAndInvalidRowOrColForMove
     EXPECT_EQ(errorOf([&] { g.setColSel(-1); }), 30010);
     EXPECT_EQ(errorOf([&] { g.ColWidth(3); }), 381);
     EXPECT_EQ(errorOf([&] { g.TextMatrix(2, 2); }), 0);
+    g.setTextArray(7, QStringLiteral("r2c1"));
+    EXPECT_EQ(g.TextMatrix(2, 1), QStringLiteral("r2c1"));
+    EXPECT_EQ(g.TextArray(7), QStringLiteral("r2c1"));
+    EXPECT_EQ(errorOf([&] { g.TextArray(9); }), 381);
 }
 
 TEST(FlexGrid, RaisesRowColChangeOnProgrammaticMovesOnly_WhenTheCellChanges)
