@@ -1,0 +1,100 @@
+// The widget dialogs behind the prompt service: file dialog, popup menus.
+#include "platform/ui/CommonDialog.h"
+#include "platform/ui/WidgetPrompts.h"
+#include "tests/support/TestEnv.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileDialog>
+#include <QMenu>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <gtest/gtest.h>
+#include <memory>
+
+using platform::PromptOption::FilterIndex;
+using platform::PromptRequest;
+using platform::ui::WidgetPrompts;
+
+namespace {
+
+// Runs f on each visible top-level widget of type T every 20 ms, for as long as the
+// returned timer lives: a dialog that is not ready yet for what f does gets it again.
+// After ten seconds the dialog is closed instead, so a fault fails the test rather
+// than hanging it.
+template <class T> std::unique_ptr<QTimer> whileShown(const std::function<void(T*)>& f)
+{
+    auto poll = std::make_unique<QTimer>();
+    auto started = std::make_shared<QElapsedTimer>();
+    started->start();
+    QObject::connect(poll.get(), &QTimer::timeout, poll.get(), [f, started] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* t = qobject_cast<T*>(w); t && t->isVisible()) {
+                if (started->elapsed() > 10000)
+                    t->close();
+                else
+                    f(t);
+            }
+    });
+    poll->start(20);
+    return poll;
+}
+
+} // namespace
+
+TEST(WidgetPrompts, TheOpenDialogTakesTheFiltersAndGivesTheFileAndFilterChosen)
+{
+    QTemporaryDir dir;
+    QFile file(dir.filePath(QStringLiteral("notes.rtf")));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("{\\rtf1 }");
+    file.close();
+    PromptRequest r;
+    r.kind = PromptRequest::OpenFile;
+    r.title = QStringLiteral("Open");
+    r.options[QStringLiteral("qtFilters")] =
+        platform::ui::CommonDialog::QtFilters(QStringLiteral("Pictures|*.bmp;*.jpg|Rich Text|*.rtf"));
+    r.options[FilterIndex] = 2;
+    r.options[platform::PromptOption::InitDir] = dir.path();
+    QString shownFilter;
+    WidgetPrompts prompts;
+    platform::PromptReply reply;
+    {
+        auto poll = whileShown<QFileDialog>([&](QFileDialog* d) {
+            if (shownFilter.isEmpty())
+                shownFilter = d->selectedNameFilter();
+            d->selectFile(file.fileName());
+            QMetaObject::invokeMethod(d, "accept");
+        });
+        reply = prompts.ask(r);
+    }
+    EXPECT_EQ(shownFilter, QStringLiteral("Rich Text (*.rtf)"));
+    ASSERT_TRUE(reply.accepted);
+    ASSERT_EQ(reply.files.size(), 1);
+    EXPECT_EQ(QFileInfo(reply.files.first()).fileName(), QStringLiteral("notes.rtf"));
+    EXPECT_EQ(reply.index, 2);
+
+    auto poll = whileShown<QFileDialog>([](QFileDialog* d) { QMetaObject::invokeMethod(d, "reject"); });
+    EXPECT_FALSE(prompts.ask(r).accepted);
+}
+
+TEST(WidgetPrompts, APopupMenuRunsTheEntryChosenOnIt)
+{
+    QMenu menu;
+    menu.setObjectName(QStringLiteral("mnuUser"));
+    QAction* refresh = menu.addAction(QStringLiteral("Refresh"));
+    refresh->setObjectName(QStringLiteral("mnuRefresh"));
+    int runs = 0;
+    QObject::connect(refresh, &QAction::triggered, [&] { ++runs; });
+    auto poll = whileShown<QMenu>([refresh](QMenu* m) {
+        refresh->trigger();
+        m->close();
+    });
+    WidgetPrompts prompts;
+    platform::SetPromptService(&prompts);
+    QAction* chosen = platform::ui::PopupMenu(&menu);
+    platform::SetPromptService(&vts::test::prompts());
+    EXPECT_EQ(runs, 1);   // once: the menu ran it, PopupMenu did not again
+    Q_UNUSED(chosen);
+}
