@@ -8,6 +8,11 @@
 #include <gtest/gtest.h>
 #include <memory>
 
+#include <ostream>
+
+// Readable texts in failure messages.
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+
 namespace vts::test {
 
 inline int errorNumber(const std::function<void()>& f, QString* description = nullptr)
