@@ -223,6 +223,14 @@ TEST_P(Bank, SectionQuestionsInPresentedOrder)
 
     RecordsetPtr header = modGenTest::GetTestHeader(*vldb, 1, 1);
     EXPECT_TRUE(header->Eof()) << "no test or class row yet";
+    header->Close();
+    sql(QStringLiteral("INSERT INTO tests (tst_id, tst_name, tst_bank) VALUES (1, 'Final', 'FALSE')"));
+    sql(QStringLiteral("INSERT INTO classes (cl_id, cl_code, cl_desc) VALUES (1, 'CHEM1', 'Chemistry')"));
+    header = modGenTest::GetTestHeader(*vldb, 1, 1);
+    ASSERT_FALSE(header->Eof());
+    EXPECT_EQ(header->value(QStringLiteral("tst_name")).toString(), QStringLiteral("Final"));
+    EXPECT_EQ(header->value(QStringLiteral("cl_code")).toString(), QStringLiteral("CHEM1"));
+    EXPECT_EQ(header->value(QStringLiteral("tst_bank")).toString(), QStringLiteral("FALSE"));
 }
 
 TEST_P(Bank, AnswersPlainRandomAndMatching)

@@ -359,8 +359,17 @@ TEST_P(Model, TestCommitCloneLoadCommitKeepsEverySetting)
     EXPECT_FALSE(loaded.bIsSurvey);
     ASSERT_EQ(loaded.GetTestMessages().UBound(), 2);
 
+    // Sounds are loaded only: the clone has none, and no commit writes them.
+    sql(QStringLiteral("UPDATE tests SET tst_feedbacksoundok = 3, tst_feedbacksoundpartial = 4 WHERE tst_id = %1").arg(t.ID));
+    loaded.InitFromDB(*vldb, t.ID);
+    EXPECT_EQ(loaded.feedbackSoundOK, 3);
+    EXPECT_EQ(loaded.feedbackSoundPartial, 4);
+    loaded.BankType = 9;
+
     // The clone keeps every id; committing it updates the same rows.
     auto clone = loaded.Clone();
+    EXPECT_EQ(clone->feedbackSoundOK, 0);
+    EXPECT_EQ(clone->BankType, 0);
     EXPECT_EQ(clone->ID, t.ID);
     EXPECT_EQ(clone->GetSpecTestMessage(1)->ID, loaded.GetSpecTestMessage(1)->ID);
     EXPECT_NE(clone->GetSpecTestMessage(1).get(), loaded.GetSpecTestMessage(1).get());
@@ -375,6 +384,7 @@ TEST_P(Model, TestCommitCloneLoadCommitKeepsEverySetting)
     again.InitFromDB(*vldb, t.ID);
     expectSameSettings(t, again);
     EXPECT_EQ(again.LastModified, second);
+    EXPECT_EQ(again.feedbackSoundOK, 3);
     EXPECT_EQ(field(QStringLiteral("tst_guiopts"), QStringLiteral("tests"), QStringLiteral("tst_id = %1").arg(t.ID)).toString(),
               QStringLiteral("YNYNYNYNYNYN"));
     EXPECT_EQ(field(QStringLiteral("tst_schedule_opts"), QStringLiteral("tests"), QStringLiteral("tst_id = %1").arg(t.ID)).toString(),
