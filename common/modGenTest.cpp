@@ -1,6 +1,5 @@
 #include "common/modGenTest.h"
 #include "common/VLDatabase.h"
-#include "common/VLPresentedOrder.h"
 #include "common/modQBank.h"
 #include "common/modRandom.h"
 #include "common/parseQuestionFilter.h"
@@ -125,7 +124,7 @@ void GetStoredQuestionOrder(VLDatabase& vldb, platform::db::Recordset& rs, int32
         return;
     case QuestionFilter::QNumbers:
     case QuestionFilter::Topics: {
-        const KeyedList list = ListPNOrderedQuestionsFromSummary(vldb, attemptId, sectionId);
+        const KeyedList list = vldb.ListPNOrderedQuestionsFromSummary(attemptId, sectionId);
         for (int i = 1; i <= list.Count(); ++i)
             order.push_back(list.Item(i).toInt());
         return;

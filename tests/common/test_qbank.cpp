@@ -1,6 +1,5 @@
 // Bank strings turned into question filters by seeded random draws, and the
 // assembly of a test instance for previews and printouts, on every engine.
-#include "common/VLPresentedOrder.h"
 #include "common/modGenTest.h"
 #include "common/modQBank.h"
 #include "common/modRandom.h"
@@ -358,7 +357,7 @@ TEST_P(Stored, PresentedOrderFillsTheGaps)
     sql(QStringLiteral("INSERT INTO detail (de_id, su_id, section_id, de_question_order) VALUES (2, 60, 30, 1)"));
     sql(QStringLiteral("INSERT INTO detail (de_id, su_id, section_id, de_question_order) VALUES (5, 60, 30, 2)"));
     sql(QStringLiteral("INSERT INTO detail (de_id, su_id, section_id, de_question_order) VALUES (1, 60, 30, NULL)"));
-    const KeyedList l = ListPNOrderedQuestionsFromSummary(*vldb, 60, 30);
+    const KeyedList l = vldb->ListPNOrderedQuestionsFromSummary(60, 30);
     QList<int> got;
     for (int i = 1; i <= l.Count(); ++i)
         got.append(l.Item(i).toInt());
