@@ -811,6 +811,8 @@ void Reader::controlWord(const QString& w, bool hasParam, int param)
     }
     if (w == u"row") {
         if (table_) { cellMove_ = false; newRow_ = true; col_ = 0; }
+        // each row opens with \intbl again: text after the last \row is outside
+        para_.intbl = false;
         return;
     }
     if (w == u"nestrow") return;
