@@ -58,7 +58,9 @@ function(vts_tests dir)
     gtest_discover_tests(${exe}
       DISCOVERY_MODE PRE_TEST
       DISCOVERY_TIMEOUT 60
-      PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;VTS_SOURCE_DIR=${PROJECT_SOURCE_DIR}"
+      # one value per property: the discovery splits a value at ";"
+      PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
+                 ENVIRONMENT_MODIFICATION "VTS_SOURCE_DIR=set:${PROJECT_SOURCE_DIR}"
                  TIMEOUT 300)
   endforeach()
 endfunction()
