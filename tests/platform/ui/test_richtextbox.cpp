@@ -174,3 +174,19 @@ TEST(RichTextBox, CopyAndPasteKeepFormatting)
 }
 
 } // namespace
+
+namespace {
+
+TEST(RichTextBox, TypedTextIsWrittenWithTheBoxDefaultFormat)
+{
+    rtf::RichTextModel model;
+    const QFont before = model.document()->defaultFont();
+    RichTextBox box(&model);
+    box.show();
+    type(&box, "typed");
+    const QString out = box.TextRTF();
+    EXPECT_EQ(model.document()->defaultFont().family(), before.family());
+    EXPECT_TRUE(out.contains("\\f0\\cf0\\fs24 typed")) << s(out);
+}
+
+} // namespace
