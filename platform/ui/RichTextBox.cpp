@@ -1,6 +1,10 @@
 #include "platform/ui/RichTextBox.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QContextMenuEvent>
+#include <QDropEvent>
+#include <QMenu>
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QTextBlock>
@@ -203,6 +207,33 @@ void RichTextBox::pasteMime(const QMimeData* source)
 QMimeData* RichTextBox::createMimeDataFromSelection() const
 {
     return model_->selectionMime();
+}
+
+} // namespace platform::ui
+
+namespace platform::ui {
+
+// The editing entries of the standard menu go around the key handling, so
+// they are disabled where they would change protected text.
+void RichTextBox::contextMenuEvent(QContextMenuEvent* e)
+{
+    std::unique_ptr<QMenu> menu(createStandardContextMenu(e->pos()));
+    if (!model_->canTypeAt(textCursor())) {
+        for (QAction* a : menu->actions()) {
+            const QString n = a->objectName();
+            if (n == QLatin1String("edit-cut") || n == QLatin1String("edit-paste") || n == QLatin1String("edit-delete"))
+                a->setEnabled(false);
+        }
+    }
+    menu->exec(e->globalPos());
+}
+
+// Moving protected text by dragging would delete it: it is copied instead.
+void RichTextBox::dropEvent(QDropEvent* e)
+{
+    if (e->source() == this && e->dropAction() == Qt::MoveAction && !model_->canTypeAt(textCursor()))
+        e->setDropAction(Qt::CopyAction);
+    QTextEdit::dropEvent(e);
 }
 
 } // namespace platform::ui

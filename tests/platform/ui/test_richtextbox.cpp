@@ -1,7 +1,9 @@
 // The box as a view over a model, driven through its widget on the offscreen platform.
 #include "platform/ui/RichTextBox.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QMenu>
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QMouseEvent>
@@ -187,6 +189,25 @@ TEST(RichTextBox, TypedTextIsWrittenWithTheBoxDefaultFormat)
     const QString out = box.TextRTF();
     EXPECT_EQ(model.document()->defaultFont().family(), before.family());
     EXPECT_TRUE(out.contains("\\f0\\cf0\\fs24 typed")) << s(out);
+}
+
+} // namespace
+
+namespace {
+
+// The menu entries the box disables over protected text are found by these names.
+TEST(RichTextBox, StandardMenuNamesItsEditingEntries)
+{
+    RichTextBox box;
+    box.setText("abc");
+    box.setSelStart(0);
+    box.setSelLength(2);
+    std::unique_ptr<QMenu> menu(box.createStandardContextMenu());
+    QStringList names;
+    for (QAction* a : menu->actions())
+        names << a->objectName();
+    for (const char* n : {"edit-cut", "edit-paste", "edit-delete"})
+        EXPECT_TRUE(names.contains(n)) << n << " in " << s(names.join(','));
 }
 
 } // namespace
