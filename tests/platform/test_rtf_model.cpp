@@ -448,3 +448,85 @@ TEST(RichTextModel, PageLayoutOfALongTextOverSeveralPages)
 }
 
 } // namespace
+
+namespace {
+
+// The answer comparison of the scoring: both boxes normalised, then walked one
+// character at a time comparing the selection's RTF from its first "\fs20".
+int normalise(rtf::RichTextModel& m)
+{
+    m.setSelStart(0);
+    m.setSelLength(m.Text().size() * 2);
+    m.setSelAlignment(rtf::rtfLeft);
+    m.setSelBold(false);
+    m.setSelBullet(false);
+    m.setSelCharOffset(0);
+    m.setSelColor(0);
+    m.setSelFontName("Arial");
+    m.setSelFontSize(10);
+    m.setSelHangingIndent(0);
+    m.setSelIndent(0);
+    m.setSelItalic(false);
+    m.setSelProtected(false);
+    m.setSelRightIndent(0);
+    m.setSelStrikeThru(false);
+    m.setSelUnderline(false);
+    return m.SelLength();
+}
+
+bool sameAnswerText(const QString& typed, const QString& expected, bool ignoreCase)
+{
+    rtf::RichTextModel a, b;
+    a.setTextRTF(typed);
+    b.setTextRTF(expected);
+    if (a.Text().size() != b.Text().size())
+        return false;
+    if (a.Text().isEmpty())
+        return true;
+    if (normalise(b) != normalise(a))
+        return false;
+    a.setSelStart(0);
+    b.setSelStart(0);
+    int previous = -1;
+    for (int guard = 0; guard < 10000; ++guard) {
+        a.setSelLength(1);
+        b.setSelLength(1);
+        if (a.SelStart() == previous)
+            return true;
+        previous = a.SelStart();
+        QString ca = a.SelRTF(), cb = b.SelRTF();
+        const int ia = ca.indexOf("\\fs20"), ib = cb.indexOf("\\fs20");
+        if ((ia < 0) != (ib < 0))
+            return false;
+        if (ia >= 0) {
+            ca = ca.mid(ia);
+            cb = cb.mid(ib);
+            if (ignoreCase) {
+                ca = ca.toUpper();
+                cb = cb.toUpper();
+            }
+            if (ca != cb)
+                return false;
+        }
+        a.setSelStart(a.SelStart() + 1);
+        b.setSelStart(b.SelStart() + 1);
+    }
+    ADD_FAILURE() << "the walk did not end";
+    return false;
+}
+
+TEST(RichTextModel, AnswersCompareByTheirCharactersAfterNormalising)
+{
+    const QString paris = "{\\rtf1\\ansi\\fs24 Paris}";
+    EXPECT_TRUE(sameAnswerText(paris, "{\\rtf1\\ansi{\\fonttbl{\\f0 Times;}}{\\colortbl;\\red255\\green0\\blue0;}\\f0\\cf1\\fs40{\\b\\i Par}{\\ul is}}", false));
+    EXPECT_TRUE(sameAnswerText(paris, "{\\rtf1\\ansi paris}", true));
+    EXPECT_FALSE(sameAnswerText(paris, "{\\rtf1\\ansi paris}", false));
+    EXPECT_FALSE(sameAnswerText(paris, "{\\rtf1\\ansi Parjs}", true));
+    EXPECT_FALSE(sameAnswerText(paris, "{\\rtf1\\ansi Pari}", true));
+    // paragraph breaks are walked past as a whole
+    EXPECT_TRUE(sameAnswerText("{\\rtf1\\ansi a\\par b}", "{\\rtf1\\ansi\\qc{\\b a}\\par b}", false));
+    EXPECT_FALSE(sameAnswerText("{\\rtf1\\ansi a\\par b}", "{\\rtf1\\ansi a b}", false));
+    EXPECT_TRUE(sameAnswerText("", "", false));
+}
+
+} // namespace
