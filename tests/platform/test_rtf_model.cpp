@@ -530,3 +530,31 @@ TEST(RichTextModel, AnswersCompareByTheirCharactersAfterNormalising)
 }
 
 } // namespace
+
+namespace {
+
+TEST(RichTextModel, CutCopyAndPasteThroughTheClipboard)
+{
+    rtf::RichTextModel a, b;
+    a.setTextRTF("{\\rtf1 keep {\\b moved} keep}");
+    ASSERT_EQ(a.Find("moved"), 5);
+    a.cut();
+    EXPECT_EQ(a.Text(), "keep  keep");
+    EXPECT_TRUE(b.canPaste());
+    b.setText("[]");
+    b.setSelStart(1);
+    b.paste();
+    EXPECT_EQ(b.Text(), "[moved]");
+    b.select(1, 5);
+    EXPECT_EQ(b.SelBold(), QVariant(true));
+    b.select(0, 1);
+    b.copy();
+    a.setSelStart(0);
+    a.paste();
+    EXPECT_EQ(a.Text(), "[keep  keep");
+    a.select(0, 3);
+    a.clear();
+    EXPECT_EQ(a.Text(), "ep  keep");
+}
+
+} // namespace
