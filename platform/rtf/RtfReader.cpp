@@ -51,6 +51,8 @@ enum class Dest {
     Pn,          // \pn: an old-style list definition
     PnTextBefore,// \pntxtb
     PnTextAfter, // \pntxta
+    ListTable,   // \listtable: the number format of each list
+    ListOverride,// \listoverridetable: which list each \lsN means
 };
 
 enum class ListKind { None, Bullet, Decimal, LowerAlpha, UpperAlpha, LowerRoman, UpperRoman };
@@ -189,6 +191,11 @@ private:
     ListKind lastListKind_ = ListKind::None;
     int lastListLs_ = 0;
     bool firstBlock_ = true;
+
+    // \listtable and \listoverridetable
+    QHash<int, int> listFormat_;    // list id -> \levelnfc of its first level
+    QHash<int, int> overrideList_;  // \ls number -> list id
+    int levels_ = 0, firstNfc_ = -1, pendingListId_ = 0;
 
     // tables
     QTextTable* table_ = nullptr;
@@ -523,6 +530,17 @@ void Reader::finishBlockFormat()
     cur_.setBlockCharFormat(bcf);
 
     ListKind kind = para_.list;
+    if (kind == ListKind::None && para_.ls > 0 && overrideList_.contains(para_.ls)) {
+        switch (listFormat_.value(overrideList_.value(para_.ls), -1)) {
+        case 0: kind = ListKind::Decimal; break;
+        case 1: kind = ListKind::UpperRoman; break;
+        case 2: kind = ListKind::LowerRoman; break;
+        case 3: kind = ListKind::UpperAlpha; break;
+        case 4: kind = ListKind::LowerAlpha; break;
+        case 23: kind = ListKind::Bullet; break;
+        default: break;
+        }
+    }
     if (kind == ListKind::None && para_.listText) {
         const QString t = para_.listTextValue.trimmed();
         if (!t.isEmpty() && t.at(0).isDigit())
@@ -530,7 +548,7 @@ void Reader::finishBlockFormat()
         else if (!t.isEmpty())
             kind = ListKind::Bullet;
     }
-    if (kind == ListKind::None || (para_.list == ListKind::None && !para_.listText)) {
+    if (kind == ListKind::None) {
         if (cur_.currentList())
             cur_.currentList()->remove(cur_.block());
         lastList_ = nullptr;
@@ -644,8 +662,7 @@ constexpr Special specials[] = {
 // Destinations whose content is never text of the body.
 constexpr const char* skipped[] = {
     "stylesheet", "info", "header", "headerl", "headerr", "headerf", "footer", "footerl",
-    "footerr", "footerf", "footnote", "annotation", "revtbl", "rsidtbl", "listtable",
-    "listoverridetable", "pgdsctbl", "filetbl", "xmlnstbl", "author", "operator", "title",
+    "footerr", "footerf", "footnote", "annotation", "revtbl", "rsidtbl", "pgdsctbl", "filetbl", "xmlnstbl", "author", "operator", "title",
     "subject", "keywords", "comment", "doccomm", "nonshppict", "objdata", "datastore",
     "themedata", "colorschememapping", "latentstyles", "generator", "bkmkstart", "bkmkend",
     "fldtype", "template", "txe", "xe", "tc", "private", "shpinst", "shptxt", "sp", "sn", "sv",
@@ -666,7 +683,8 @@ bool isSkipped(const QString& w)
 bool isKnownStarred(const QString& w)
 {
     return w == u"shppict" || w == u"fldinst" || w == u"pn" || w == u"pntxtb" || w == u"pntxta"
-        || w == u"listtext" || w == u"pict" || w == u"ud" || w == u"upr";
+        || w == u"listtext" || w == u"pict" || w == u"ud" || w == u"upr"
+        || w == u"listtable" || w == u"listoverridetable";
 }
 
 void Reader::controlWord(const QString& w, bool hasParam, int param)
@@ -739,6 +757,18 @@ void Reader::controlWord(const QString& w, bool hasParam, int param)
         } else if (isSkipped(w) && atGroupStart) st_.dest = Dest::Skip;
         return;
     }
+    if (st_.dest == Dest::ListTable) {
+        if (w == u"list") { levels_ = 0; firstNfc_ = -1; }
+        else if (w == u"listlevel") ++levels_;
+        else if (w == u"levelnfc" && levels_ == 1) firstNfc_ = param;
+        else if (w == u"listid" && levels_ > 0 && listFormat_.size() < 10000) listFormat_[param] = firstNfc_;
+        return;
+    }
+    if (st_.dest == Dest::ListOverride) {
+        if (w == u"listid") pendingListId_ = param;
+        else if (w == u"ls" && overrideList_.size() < 10000) overrideList_[param] = pendingListId_;
+        return;
+    }
     if (st_.dest == Dest::Pn || st_.dest == Dest::PnTextBefore || st_.dest == Dest::PnTextAfter) {
         if (w == u"pnlvlblt") para_.list = ListKind::Bullet;
         else if (w == u"pndec") para_.list = ListKind::Decimal;
@@ -783,6 +813,8 @@ void Reader::controlWord(const QString& w, bool hasParam, int param)
         }
         if (w == u"pntext" || w == u"listtext") { flushText(); st_.dest = Dest::ListText; para_.listText = true; para_.listTextValue.clear(); return; }
         if (w == u"pn") { st_.dest = Dest::Pn; para_.list = ListKind::None; return; }
+        if (w == u"listtable") { st_.dest = Dest::ListTable; return; }
+        if (w == u"listoverridetable") { st_.dest = Dest::ListOverride; return; }
         if (isSkipped(w)) { st_.dest = Dest::Skip; return; }
     }
     if (st_.dest == Dest::ListText || st_.dest == Dest::FldInst) {

@@ -284,3 +284,27 @@ TEST(RtfReader, TimeIsLinearInInputSize)
 }
 
 } // namespace
+
+namespace {
+
+TEST(RtfReader, ListTableGivesTheKindOfEachList)
+{
+    rtf::RichTextModel m;
+    m.setTextRTF(QStringLiteral(
+        "{\\rtf1\\ansi{\\*\\listtable"
+        "{\\list\\listtemplateid1{\\listlevel\\levelnfc23{\\leveltext\\'01\\u-3913 ?;}{\\levelnumbers;}}"
+        "{\\listlevel\\levelnfc0{\\leveltext\\'02\\'01.;}{\\levelnumbers\\'01;}}{\\listname ;}\\listid7}"
+        "{\\list\\listtemplateid2{\\listlevel\\levelnfc4{\\leveltext\\'02\\'00);}{\\levelnumbers\\'01;}}\\listid9}}"
+        "{\\*\\listoverridetable{\\listoverride\\listid9\\listoverridecount0\\ls2}{\\listoverride\\listid7\\listoverridecount0\\ls1}}"
+        "\\pard\\ls1 bullet\\par\\pard\\ls2 letter\\par\\pard plain}"));
+    ASSERT_EQ(s(m.Text()), "bullet\r\nletter\r\nplain");
+    auto style = [&](int pos) {
+        const QTextBlock b = m.document()->findBlock(m.toDocPosition(pos));
+        return b.textList() ? b.textList()->format().style() : QTextListFormat::ListStyleUndefined;
+    };
+    EXPECT_EQ(style(0), QTextListFormat::ListDisc);
+    EXPECT_EQ(style(8), QTextListFormat::ListLowerAlpha);
+    EXPECT_EQ(style(16), QTextListFormat::ListStyleUndefined);
+}
+
+} // namespace
