@@ -6,7 +6,9 @@
 #include <QAtomicInt>
 #include <QColor>
 #include <QHash>
+#include <QBuffer>
 #include <QImage>
+#include <QImageReader>
 #include <QPainter>
 #include <QRegularExpression>
 #include <QStringDecoder>
@@ -208,6 +210,7 @@ private:
     QString pictKind_;
     int picw_ = 0, pich_ = 0, picwGoal_ = 0, pichGoal_ = 0, scaleX_ = 100, scaleY_ = 100;
     int hexNibble_ = -1;
+    qint64 pictureBudget_ = 512LL * 1024 * 1024;
 
     void pushGroup();
     void popGroup();
@@ -600,8 +603,19 @@ void Reader::insertPicture()
     if (data.isEmpty())
         return;
     QImage img;
-    if (kind == u"pngblip" || kind == u"jpegblip")
-        img.loadFromData(data, kind == u"pngblip" ? "PNG" : "JPEG");
+    if (kind == u"pngblip" || kind == u"jpegblip") {
+        // Decoded pictures share one budget, so a file of many huge ones
+        // shows placeholders rather than exhausting memory.
+        QBuffer buf(&data);
+        QImageReader reader(&buf, kind == u"pngblip" ? "PNG" : "JPEG");
+        const QSize size = reader.size();
+        const qint64 bytes = qint64(qMax(0, size.width())) * qMax(0, size.height()) * 4;
+        if (size.isValid() && bytes <= pictureBudget_) {
+            img = reader.read();
+            if (!img.isNull())
+                pictureBudget_ -= img.sizeInBytes();
+        }
+    }
     double w = picwGoal_ > 0 ? twipsToUnits(picwGoal_) : (img.isNull() ? 0 : img.width());
     double h = pichGoal_ > 0 ? twipsToUnits(pichGoal_) : (img.isNull() ? 0 : img.height());
     if (w <= 0)
@@ -612,7 +626,7 @@ void Reader::insertPicture()
     h = qBound(1.0, h * qBound(1, scaleY_, 1000) / 100.0, double(MaxPictUnits));
     if (img.isNull()) {
         // Shown as a framed box; the data goes back out unchanged.
-        img = QImage(qBound(1, int(w), 1024), qBound(1, int(h), 1024), QImage::Format_ARGB32);
+        img = QImage(qBound(1, int(w), 128), qBound(1, int(h), 128), QImage::Format_ARGB32);
         img.fill(QColor(0xe8, 0xe8, 0xe8));
         QPainter p(&img);
         p.setPen(QColor(0x80, 0x80, 0x80));
