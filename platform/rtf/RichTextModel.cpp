@@ -287,15 +287,7 @@ void RichTextModel::setSelRTF(const QString& rtf)
         readRtf(rtf, &tmp);
         const bool endsWithBreak = tmp.blockCount() > 1 && tmp.lastBlock().length() == 1
                                    && !QTextCursor(tmp.lastBlock()).currentTable();
-        QTextCursor all(&tmp);
-        all.select(QTextCursor::Document);
-        for (QTextBlock b = tmp.begin(); b.isValid(); b = b.next())
-            for (auto it = b.begin(); !it.atEnd(); ++it)
-                if (it.fragment().charFormat().isImageFormat()) {
-                    const QString name = it.fragment().charFormat().toImageFormat().name();
-                    doc_->addResource(QTextDocument::ImageResource, QUrl(name),
-                                      tmp.resource(QTextDocument::ImageResource, QUrl(name)));
-                }
+        copyPictures(tmp, doc_);
         cur_.insertFragment(QTextDocumentFragment(&tmp));
         // The control ends an inserted fragment with a paragraph end.
         if (!endsWithBreak)

@@ -1082,8 +1082,18 @@ void readInto(const QString& rtf, QTextCursor& cursor)
     r.run();
 }
 
-// Pictures live in the document's resources, which a fragment does not carry.
-void copyResources(const QTextDocument& from, QTextDocument* to)
+} // namespace
+
+void readRtf(const QString& rtf, QTextDocument* doc)
+{
+    doc->clear();
+    QTextCursor c(doc);
+    c.beginEditBlock();
+    readInto(rtf, c);
+    c.endEditBlock();
+}
+
+void copyPictures(const QTextDocument& from, QTextDocument* to)
 {
     for (QTextBlock b = from.begin(); b.isValid(); b = b.next()) {
         for (auto it = b.begin(); !it.atEnd(); ++it) {
@@ -1097,17 +1107,6 @@ void copyResources(const QTextDocument& from, QTextDocument* to)
     }
 }
 
-} // namespace
-
-void readRtf(const QString& rtf, QTextDocument* doc)
-{
-    doc->clear();
-    QTextCursor c(doc);
-    c.beginEditBlock();
-    readInto(rtf, c);
-    c.endEditBlock();
-}
-
 void readRtf(const QByteArray& rtf, QTextDocument* doc)
 {
     readRtf(QString::fromLatin1(rtf), doc);
@@ -1119,7 +1118,7 @@ void insertRtf(const QString& rtf, QTextCursor& cursor)
     tmp.setDefaultFont(cursor.document()->defaultFont());
     QTextCursor tc(&tmp);
     readInto(rtf, tc);
-    copyResources(tmp, cursor.document());
+    copyPictures(tmp, cursor.document());
     cursor.insertFragment(QTextDocumentFragment(&tmp));
 }
 

@@ -20,6 +20,10 @@ bool looksLikeRtf(const QByteArray& data);
 void readRtf(const QString& rtf, QTextDocument* doc);
 void readRtf(const QByteArray& rtf, QTextDocument* doc);
 
+// Pictures live in a document's resources, which a fragment does not carry:
+// copies those of `from` into `to` before a fragment of it is inserted there.
+void copyPictures(const QTextDocument& from, QTextDocument* to);
+
 // Inserts the RTF at the cursor (replacing its selection), pictures included.
 void insertRtf(const QString& rtf, QTextCursor& cursor);
 

@@ -6,6 +6,7 @@
 #include "platform/VLError.h"
 #include "tests/support/TestEnv.h"
 
+#include <QFile>
 #include <QImage>
 #include <QMimeData>
 #include <QPainter>
@@ -555,6 +556,26 @@ TEST(RichTextModel, CutCopyAndPasteThroughTheClipboard)
     a.select(0, 3);
     a.clear();
     EXPECT_EQ(a.Text(), "ep  keep");
+}
+
+} // namespace
+
+namespace {
+
+TEST(RichTextModel, SelRtfCarriesPicturesIntoTheBox)
+{
+    QFile f(vts::test::testdataDir() + "/rtf/pict-png-hex-minimal.rtf");
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    rtf::RichTextModel m;
+    m.setText("ab");
+    m.setSelStart(1);
+    m.setSelRTF(QString::fromLatin1(f.readAll()));
+    QTextCursor c(m.document());
+    c.setPosition(2);
+    ASSERT_TRUE(c.charFormat().isImageFormat());
+    const QImage img = m.document()->resource(QTextDocument::ImageResource,
+                                              QUrl(c.charFormat().toImageFormat().name())).value<QImage>();
+    EXPECT_EQ(img.size(), QSize(32, 23));
 }
 
 } // namespace
