@@ -204,6 +204,7 @@ private:
     int row_ = 0, col_ = 0;
     bool cellMove_ = false, newRow_ = false;
     int rowCells_ = 0;
+    std::vector<int> cellx_;        // right edges of the row definition's cells, twips
 
     // pictures
     QByteArray pict_;
@@ -477,6 +478,16 @@ void Reader::ensureContext()
             tf.setCellPadding(2);
             tf.setCellSpacing(0);
             tf.setBorderCollapse(true);
+            // the cells' widths as the row definition gives them
+            if (!cellx_.empty() && cellx_.size() <= 64) {
+                QList<QTextLength> widths;
+                int left = 0;
+                for (int x : cellx_) {
+                    widths << QTextLength(QTextLength::FixedLength, twipsToUnits(qBound(1, x - left, 31680)));
+                    left = qMax(left, x);
+                }
+                tf.setColumnWidthConstraints(widths);
+            }
             table_ = cur_.insertTable(1, qBound(1, rowCells_, 64), tf);
             row_ = col_ = 0;
             cellMove_ = newRow_ = false;
@@ -862,8 +873,13 @@ void Reader::controlWord(const QString& w, bool hasParam, int param)
         return;
     }
     if (w == u"nestrow") return;
-    if (w == u"trowd") { rowCells_ = 0; return; }
-    if (w == u"cellx") { ++rowCells_; return; }
+    if (w == u"trowd") { rowCells_ = 0; cellx_.clear(); return; }
+    if (w == u"cellx") {
+        ++rowCells_;
+        if (cellx_.size() < 256)
+            cellx_.push_back(qBound(-31680, param, 31680));
+        return;
+    }
     if (w == u"intbl") { para_.intbl = true; return; }
     if (w == u"itap") { if (param == 0) para_.intbl = false; return; }
     for (const Special& s : specials) {

@@ -273,9 +273,16 @@ void Writer::writeRowDef(QTextTable* t, int row)
     Q_UNUSED(row);
     out_ += QLatin1String("\\trowd");
     const int cols = qMax(1, t->columns());
-    const int width = 9000 / cols;
-    for (int c = 1; c <= cols; ++c)
-        out_ += QStringLiteral("\\cellx%1").arg(c * width);
+    const QList<QTextLength> widths = t->format().columnWidthConstraints();
+    int right = 0;
+    for (int c = 0; c < cols; ++c) {
+        // fixed widths as they were read, otherwise the cells share 9000 twips
+        if (c < widths.size() && widths[c].type() == QTextLength::FixedLength)
+            right += qMax(1, unitsToTwips(widths[c].rawValue()));
+        else
+            right += 9000 / cols;
+        out_ += QStringLiteral("\\cellx%1").arg(right);
+    }
 }
 
 QString Writer::run()

@@ -308,3 +308,21 @@ TEST(RtfReader, ListTableGivesTheKindOfEachList)
 }
 
 } // namespace
+
+namespace {
+
+TEST(RtfReader, CellWidthsOfTheRowDefinitionAreKept)
+{
+    rtf::RichTextModel m;
+    m.setTextRTF("{\\rtf1\\ansi\\trowd\\cellx2952\\cellx5904\\cellx7000\\pard\\intbl a\\cell b\\cell c\\cell\\row\\pard after}");
+    ASSERT_GE(m.Find("b"), 0);
+    QTextTable* t = m.cursor().currentTable();
+    ASSERT_TRUE(t);
+    const auto widths = t->format().columnWidthConstraints();
+    ASSERT_EQ(widths.size(), 3);
+    EXPECT_DOUBLE_EQ(widths[0].rawValue(), 2952 / 15.0);
+    EXPECT_DOUBLE_EQ(widths[2].rawValue(), 1096 / 15.0);
+    EXPECT_TRUE(m.TextRTF().contains("\\trowd\\cellx2952\\cellx5904\\cellx7000"));
+}
+
+} // namespace
