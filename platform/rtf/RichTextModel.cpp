@@ -360,11 +360,11 @@ void RichTextModel::forEachBlock(const std::function<void(QTextCursor&)>& f)
     const int s = cur_.selectionStart(), e = cur_.selectionEnd();
     QTextCursor c(doc_);
     c.beginEditBlock();
-    for (QTextBlock b = doc_->findBlock(s); b.isValid() && (b.position() <= e); b = b.next()) {
+    // the paragraphs the selection touches; one that it only reaches the start of is not
+    const QTextBlock first = doc_->findBlock(s);
+    for (QTextBlock b = first; b.isValid() && (b == first || b.position() < e); b = b.next()) {
         c.setPosition(b.position());
         f(c);
-        if (b.position() + b.length() > e)
-            break;
     }
     c.endEditBlock();
 }

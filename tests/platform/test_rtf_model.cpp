@@ -579,3 +579,29 @@ TEST(RichTextModel, SelRtfCarriesPicturesIntoTheBox)
 }
 
 } // namespace
+
+namespace {
+
+TEST(RichTextModel, ParagraphFormatsReachTheParagraphsTheSelectionTouches)
+{
+    rtf::RichTextModel m;
+    m.setText("a\nb\nc");
+    m.select(0, 3);  // "a" and its break
+    m.setSelAlignment(rtf::rtfCenter);
+    m.select(3, 1);
+    EXPECT_EQ(m.SelAlignment(), QVariant(int(rtf::rtfLeft)));
+    m.select(0, 1);
+    EXPECT_EQ(m.SelAlignment(), QVariant(int(rtf::rtfCenter)));
+    m.select(1, 3);  // the break and "b"
+    m.setSelAlignment(rtf::rtfRight);
+    m.select(0, 1);
+    EXPECT_EQ(m.SelAlignment(), QVariant(int(rtf::rtfRight)));
+    m.select(3, 1);
+    EXPECT_EQ(m.SelAlignment(), QVariant(int(rtf::rtfRight)));
+    m.setSelStart(6);  // a caret formats its paragraph
+    m.setSelAlignment(rtf::rtfCenter);
+    m.select(6, 1);
+    EXPECT_EQ(m.SelAlignment(), QVariant(int(rtf::rtfCenter)));
+}
+
+} // namespace
