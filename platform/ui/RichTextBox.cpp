@@ -178,7 +178,7 @@ void RichTextBox::inputMethodEvent(QInputMethodEvent* e)
 void RichTextBox::mouseDoubleClickEvent(QMouseEvent* e)
 {
     QTextEdit::mouseDoubleClickEvent(e);
-    if (e->button() != Qt::LeftButton)
+    if (e->button() != Qt::LeftButton || !autoUrl_ || !(eventMask_ & ENM_LINK))
         return;
     const int doc = cursorForPosition(e->position().toPoint()).position();
     model_->notifyLinkDoubleClick(model_->toBoxPosition(doc));

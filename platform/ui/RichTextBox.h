@@ -8,6 +8,8 @@
 
 namespace platform::ui {
 
+// A double click on a detected address sends Link (the control's link
+// notification for WM_LBUTTONDBLCLK) when detection and ENM_LINK are on.
 class RichTextBox : public QTextEdit {
     Q_OBJECT
 public:
@@ -40,9 +42,13 @@ public:
     void setLocked(bool locked) { setReadOnly(locked); }
     // Pastes as typing would: refused over protected text.
     void pasteMime(const QMimeData* source);
-    // Automatic link detection (on by default).
+    // Automatic link detection, off until switched on, as in the control.
     bool AutoUrlDetect() const { return autoUrl_; }
     void setAutoUrlDetect(bool on);
+    // The notifications asked for; Link is sent only with ENM_LINK in the mask.
+    static constexpr int ENM_LINK = 0x4000000;
+    int EventMask() const { return eventMask_; }
+    void setEventMask(int mask) { eventMask_ = mask; }
 
 Q_SIGNALS:
     void Change();
@@ -64,7 +70,8 @@ private:
     bool ownsModel_ = false;
     bool syncing_ = false;
     bool hideSelection_ = true;
-    bool autoUrl_ = true;
+    bool autoUrl_ = false;
+    int eventMask_ = 0;
     QList<QMetaObject::Connection> links_;
 
     void attach();

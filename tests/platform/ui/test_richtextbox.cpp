@@ -115,6 +115,14 @@ TEST(RichTextBox, DoubleClickOnAnAddressReportsTheLink)
         QMouseEvent rel(QEvent::MouseButtonRelease, p, box.viewport()->mapToGlobal(p), Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
         QApplication::sendEvent(box.viewport(), &rel);
     };
+    // without detection and the link event there is no notification
+    dblClick(10);
+    EXPECT_TRUE(seen.empty());
+    EXPECT_TRUE(box.extraSelections().isEmpty());
+    box.setAutoUrlDetect(true);
+    dblClick(10);
+    EXPECT_TRUE(seen.empty());
+    box.setEventMask(box.EventMask() | RichTextBox::ENM_LINK);
     dblClick(1);
     EXPECT_TRUE(seen.empty());
     dblClick(10);
@@ -127,6 +135,8 @@ TEST(RichTextBox, DoubleClickOnAnAddressReportsTheLink)
     EXPECT_TRUE(box.extraSelections().at(0).format.fontUnderline());
     box.setAutoUrlDetect(false);
     EXPECT_TRUE(box.extraSelections().isEmpty());
+    dblClick(10);
+    EXPECT_EQ(seen.size(), 1u);
 }
 
 TEST(RichTextBox, EventsAndStates)
