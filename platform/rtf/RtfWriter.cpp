@@ -311,6 +311,16 @@ QString Writer::run()
     if (fonts_.isEmpty())
         fontIndex(familyOf(QTextCharFormat()));
 
+    // A range inside one table cell is written as the paragraphs it holds.
+    bool inOneCell = false;
+    {
+        QTextCursor a(const_cast<QTextDocument*>(doc_)), b(const_cast<QTextDocument*>(doc_));
+        a.setPosition(from_);
+        b.setPosition(to_);
+        QTextTable* ta = a.currentTable();
+        inOneCell = ta && ta == b.currentTable() && ta->cellAt(from_) == ta->cellAt(to_);
+    }
+
     // Body first, as the pass may still meet new colours; the head is put in front.
     QTextTable* table = nullptr;
     int row = -1, col = -1;
@@ -320,7 +330,7 @@ QString Writer::run()
     forEachSegment([&](const QTextBlock& b, int s, int e, bool sep) {
         QTextCursor bc(b);
         bc.setPosition(b.position());
-        QTextTable* t = bc.currentTable();
+        QTextTable* t = inOneCell ? nullptr : bc.currentTable();
         if (t != table) {
             if (table) {
                 out_ += QLatin1String("\\cell\\row ");
@@ -379,7 +389,7 @@ QString Writer::run()
         if (sep) {
             QTextBlock next = b.next();
             QTextCursor nc(next);
-            QTextTable* nt = nc.currentTable();
+            QTextTable* nt = inOneCell ? nullptr : nc.currentTable();
             const bool sameCell = nt && nt == t && nt->cellAt(next.position()) == t->cellAt(b.position());
             // Leaving a table or a cell needs no \par: \cell and \row break the text there.
             if (!t || sameCell) {

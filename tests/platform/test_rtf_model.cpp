@@ -605,3 +605,26 @@ TEST(RichTextModel, ParagraphFormatsReachTheParagraphsTheSelectionTouches)
 }
 
 } // namespace
+
+namespace {
+
+TEST(RichTextModel, SelRtfInsideOneCellIsPlainParagraphs)
+{
+    rtf::RichTextModel m;
+    m.setTextRTF("{\\rtf1\\ansi\\trowd\\cellx2000\\cellx4000\\pard\\intbl {\\b one} two\\cell three\\cell\\row\\pard after}");
+    const int at = m.Find("one two");
+    ASSERT_GE(at, 0);
+    const QString part = m.SelRTF();
+    EXPECT_FALSE(part.contains("\\trowd")) << s(part);
+    EXPECT_FALSE(part.contains("\\cell"));
+    rtf::RichTextModel other;
+    other.setTextRTF(part);
+    EXPECT_EQ(other.Text(), "one two");
+    other.select(0, 3);
+    EXPECT_EQ(other.SelBold(), QVariant(true));
+    // across cells the table goes with it
+    m.select(at, m.Text().indexOf("three") + 5 - at);
+    EXPECT_TRUE(m.SelRTF().contains("\\trowd"));
+}
+
+} // namespace
