@@ -341,17 +341,16 @@ void Reader::flushBytes()
         return;
     QByteArray b;
     b.swap(bytes_);
-    QString s;
-    if (const char* name = codecName(bytesCp_)) {
-        QStringDecoder dec(name);
+    // The named code pages first, then whatever name Qt's converters know the number by.
+    QStringDecoder dec;
+    if (const char* name = codecName(bytesCp_))
+        dec = QStringDecoder(name);
+    for (const char* prefix : {"windows-", "CP", "IBM"}) {
         if (dec.isValid())
-            s = dec.decode(b);
-        else
-            s = QString::fromLatin1(b);
-    } else {
-        s = QString::fromLatin1(b);
+            break;
+        dec = QStringDecoder(QByteArray(prefix) + QByteArray::number(bytesCp_));
     }
-    appendText(s);
+    appendText(dec.isValid() ? QString(dec.decode(b)) : QString::fromLatin1(b));
 }
 
 void Reader::byteChar(uint8_t b)

@@ -56,6 +56,8 @@ const TextCase textCases[] = {
     {"thai 222", "{\\rtf1\\ansi{\\fonttbl{\\f0\\fcharset222 Angsana New;}}\\f0\\'ca\\'c7}", "\xe0\xb8\xaa\xe0\xb8\xa7"},
     {"japanese 128", "{\\rtf1\\ansi{\\fonttbl{\\f0\\fcharset128 MS UI Gothic;}}\\f0\\'83\\'65}", "\xe3\x83\x86"},
     {"chinese 134", "{\\rtf1\\ansi{\\fonttbl{\\f0\\fcharset134 SimSun;}}\\f0\\'c4\\'e3\\'ba\\'c3}", "\xe4\xbd\xa0\xe5\xa5\xbd"},
+    {"cyrillic by \\ansicpg", "{\\rtf1\\ansi\\ansicpg1251 \\'cf\\'f0\\'e8}", "\xd0\x9f\xd1\x80\xd0\xb8"},
+    {"code page by \\cpg", "{\\rtf1\\ansi{\\fonttbl{\\f0\\cpg1253 Greek;}}\\f0\\'e1}", "\xce\xb1"},
     {"korean 129", "{\\rtf1\\ansi{\\fonttbl{\\f0\\fcharset129 GulimChe;}}\\f0\\'be\\'c8}", "\xec\x95\x88"},
     {"unknown starred destination", "{\\rtf1\\ansi{\\*\\foo skipped {\\b nested}}kept}", "kept"},
     {"known skipped destinations", "{\\rtf1\\ansi{\\info{\\title T}}{\\stylesheet{\\s0 Normal;}}{\\footnote note}body}", "body"},
