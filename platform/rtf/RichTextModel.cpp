@@ -418,6 +418,35 @@ QVariant RichTextModel::SelColor() const
 }
 void RichTextModel::setSelColor(qint32 bgr)
 {
+    // A system colour (the high bit set, as the window text colour is given)
+    // is the automatic colour: the text follows the box's own.
+    if (bgr < 0) {
+        QTextCursor c = cur_;
+        c.beginEditBlock();
+        for (QTextBlock b = doc_->findBlock(c.selectionStart()); b.isValid() && b.position() <= c.selectionEnd(); b = b.next()) {
+            for (auto it = b.begin(); !it.atEnd(); ++it) {
+                const QTextFragment fr = it.fragment();
+                const int from = qMax(fr.position(), c.selectionStart());
+                const int to = qMin(fr.position() + fr.length(), c.selectionEnd());
+                if (to <= from)
+                    continue;
+                QTextCharFormat f = fr.charFormat();
+                f.clearForeground();
+                QTextCursor piece(doc_);
+                piece.setPosition(from);
+                piece.setPosition(to, QTextCursor::KeepAnchor);
+                piece.setCharFormat(f);
+            }
+        }
+        c.endEditBlock();
+        if (!cur_.hasSelection()) {
+            QTextCharFormat f = cur_.charFormat();
+            f.clearForeground();
+            cur_.setCharFormat(f);
+        }
+        Q_EMIT cursorReset();
+        return;
+    }
     QTextCharFormat f;
     f.setForeground(fromBgr(bgr));
     mergeChar(f);

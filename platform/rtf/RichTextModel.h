@@ -64,7 +64,7 @@ public:
     QVariant SelStrikeThru() const;
     void setSelStrikeThru(bool on);
     QVariant SelColor() const;            // 0x00BBGGRR
-    void setSelColor(qint32 bgr);
+    void setSelColor(qint32 bgr);         // a negative (system) colour is the automatic one
     QVariant SelFontName() const;
     void setSelFontName(const QString& name);
     QVariant SelFontSize() const;         // points

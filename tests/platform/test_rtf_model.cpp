@@ -628,3 +628,22 @@ TEST(RichTextModel, SelRtfInsideOneCellIsPlainParagraphs)
 }
 
 } // namespace
+
+namespace {
+
+TEST(RichTextModel, ColoursAreBgrAndASystemColourIsAutomatic)
+{
+    rtf::RichTextModel m;
+    m.setText("one two");
+    m.select(0, 3);
+    m.setSelColor(0x00FF8000);  // blue 255, green 128, red 0
+    EXPECT_EQ(m.SelColor(), QVariant(0x00FF8000));
+    EXPECT_TRUE(m.TextRTF().contains("{\\colortbl ;\\red0\\green128\\blue255;}"));
+    m.setSelBold(true);
+    m.setSelColor(qint32(0x80000008));
+    EXPECT_EQ(m.SelColor(), QVariant(0));
+    EXPECT_EQ(m.SelBold(), QVariant(true));
+    EXPECT_TRUE(m.TextRTF().contains("{\\colortbl ;}")) << s(m.TextRTF());
+}
+
+} // namespace
