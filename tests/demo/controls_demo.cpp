@@ -6,6 +6,7 @@
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/ImageList.h"
 #include "platform/ui/ListView.h"
+#include "platform/ui/RichTextBox.h"
 #include "platform/ui/StatusBar.h"
 #include "platform/ui/Tabs.h"
 #include "platform/ui/Toolbar.h"
@@ -265,19 +266,16 @@ private:
         qToolbar->Buttons().Add(0, QStringLiteral("Forward"), QStringLiteral("Next"), Button::tbrDefault, 2);
         qToolbar->Buttons().Add(0, QStringLiteral("Bookmark"), QStringLiteral("Flag"), Button::tbrCheck, 4)->setValue(1);
 
-        // The rich-text box goes here once it is part of the suite.
-        rtfDemo = new QWidget(this);
+        // The rich-text box, with text read from RTF.
+        rtfDemo = new RichTextBox(this);
         rtfDemo->setObjectName(QStringLiteral("rtfDemo"));
-        rtfDemo->setAutoFillBackground(true);
-        QPalette p = rtfDemo->palette();
-        p.setColor(QPalette::Window, VBColorToQColor(vbWindowBackground));
-        rtfDemo->setPalette(p);
-        auto* rtfLayout = new QVBoxLayout(rtfDemo);
-        auto* note = new QLabel(QStringLiteral("rtfDemo: the rich-text box stands here"), rtfDemo);
-        note->setAlignment(Qt::AlignCenter);
-        note->setEnabled(false);
-        rtfLayout->addWidget(note);
-
+        rtfDemo->setTextRTF(QStringLiteral(
+            "{\\rtf1\\ansi{\\fonttbl{\\f0\\fswiss Arial;}{\\f1\\froman Times New Roman;}}"
+            "{\\colortbl;\\red192\\green0\\blue0;\\red0\\green96\\blue0;}"
+            "\\f0\\fs28\\b Question 2\\b0\\par"
+            "\\fs22 Which gas do plants take in for \\i photosynthesis\\i0 ?\\par"
+            "\\li360 a) Oxygen\\par b) \\cf2\\b Carbon dioxide\\cf0\\b0\\par c) Nitrogen\\par"
+            "\\pard\\fs20\\cf1 Feedback: plants release O\\sub 2\\nosupersub  and take in CO\\sub 2\\nosupersub .\\cf0\\par}"));
         status = new StatusBar(this, QStringLiteral("StatusBar1"));
         status->Panels().Add(0, QStringLiteral("Q"), QStringLiteral("Question 2 of 3"))->setAutoSize(Panel::sbrSpring);
         status->Panels().Add(0, QStringLiteral("D"), QString(), Panel::sbrDate);
@@ -320,7 +318,7 @@ private:
     TabStrip* tabs = nullptr;
     ListView* list = nullptr;
     Toolbar* qToolbar = nullptr;
-    QWidget* rtfDemo = nullptr;
+    RichTextBox* rtfDemo = nullptr;
     StatusBar* status = nullptr;
     QWidget* timePickerWidget = nullptr;
     VBTimer* clock = nullptr;
