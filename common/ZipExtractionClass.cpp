@@ -18,6 +18,8 @@ constexpr uint32_t kEndSig = 0x06054B50u;
 constexpr qsizetype kLocalLen = 30;
 constexpr qsizetype kCentralLen = 46;
 constexpr qsizetype kEndLen = 22;
+// What one extraction writes at most, whatever the headers announce.
+constexpr uint64_t kMaxExtractedBytes = uint64_t(1) << 30;
 
 // Bounds-checked little-endian reads over the archive in memory.
 struct Reader {
@@ -143,6 +145,7 @@ bool ZipExtractionClass::Extract(const QString& FolderPath, bool PreservePath, b
     if (thisDisk == cdDisk) {
         result = true;
         qsizetype pos = qsizetype(cdOffset);
+        uint64_t extracted = 0;
         for (int i = 1; i <= total; ++i) {
             if (!r.fits(pos, kCentralLen) || r.u32(pos) != kCentralSig) {
                 Q_EMIT ZipError(QStringLiteral("The file ") + m_path + QStringLiteral(" is damaged"), ErrDamagedArchive);
@@ -168,9 +171,17 @@ bool ZipExtractionClass::Extract(const QString& FolderPath, bool PreservePath, b
             ch.name = DecodeName(m_data.mid(pos + kCentralLen, nameLen), ch.flags);
             pos += kCentralLen + rest;
 
-            if (ch.uncompressedSize > 0) {
-                QString name = ch.name;
-                name.replace(u'\\', u'/');
+            // Folder entries make nothing of their own; an empty file is still a file.
+            QString entryName = ch.name;
+            entryName.replace(u'\\', u'/');
+            const bool isFolder = entryName.endsWith(u'/');
+            if (!isFolder && extracted + ch.uncompressedSize > kMaxExtractedBytes) {
+                Q_EMIT ZipError(QStringLiteral("The archive holds more than can be extracted at once; ") + ch.name
+                                    + QStringLiteral(" was not extracted"),
+                                ErrDamagedEntry);
+            } else if (!isFolder) {
+                extracted += ch.uncompressedSize;
+                QString name = entryName;
                 if (IsUnsafeEntryName(name)) {
                     Q_EMIT ZipError(QStringLiteral("The entry ") + ch.name
                                         + QStringLiteral(" would be written outside the folder and was not extracted"),

@@ -286,8 +286,9 @@ TEST_F(ZipTest, ReadsInfoZipArchives)
         EXPECT_TRUE(ev.errors.isEmpty());
         EXPECT_EQ(ReadFile(path(c.name + "/top.txt")), big);
         EXPECT_EQ(ReadFile(path(c.name + "/sub/deep/bin.dat")), bin);
-        // Size-0 entries (the empty file, the folders) produce nothing.
-        EXPECT_FALSE(QFileInfo::exists(path(c.name + "/sub/empty.txt")));
+        // The empty file comes back empty; a folder entry makes nothing of its own.
+        EXPECT_TRUE(QFileInfo(path(c.name + "/sub/empty.txt")).isFile());
+        EXPECT_EQ(QFileInfo(path(c.name + "/sub/empty.txt")).size(), 0);
         EXPECT_FALSE(QFileInfo::exists(path(c.name + "/emptydir")));
         EXPECT_EQ(ev.status.first(), QStringLiteral("Opening Zip"));
         EXPECT_TRUE(ev.status.contains(QStringLiteral("Zip Opened")));
@@ -555,4 +556,36 @@ TEST_F(ZipTest, DamagedArchivesNeverCrash)
     EXPECT_TRUE(z.Extract(path("loc"), true, true));
     EXPECT_EQ(ev.numbers(), QList<int>{7});
     EXPECT_EQ(QDir(path("loc")).entryList(QDir::Files).size(), 1);
+}
+
+// Headers that announce more than a gigabyte in all: what lies past the limit is not
+// extracted, whatever the data would inflate to.
+TEST_F(ZipTest, AnnouncedSizesAreCappedInAll)
+{
+    const QString zp = path("huge.zip");
+    PythonZip(zp, QStringLiteral("z.writestr('a.bin', b'x' * 10, zipfile.ZIP_DEFLATED)\nz.writestr('b.bin', b'y' * 10, zipfile.ZIP_DEFLATED)"));
+    QFile f(zp);
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    QByteArray bytes = f.readAll();
+    int patched = 0;
+    for (qsizetype at = bytes.indexOf("PK\x01\x02"); at >= 0; at = bytes.indexOf("PK\x01\x02", at + 4)) {
+        qToLittleEndian<uint32_t>(0x30000000u, bytes.data() + at + 24);   // 768 MiB announced
+        ++patched;
+    }
+    ASSERT_EQ(patched, 2);
+    f.seek(0);
+    f.write(bytes);
+    f.close();
+    ZipExtractionClass z;
+    Events ev;
+    ev.attach(z);
+    ASSERT_TRUE(z.OpenZip(zp));
+    z.Extract(path("out"), true, true);
+    z.CloseZip();
+    bool capped = false;
+    for (const auto& e : ev.errors)
+        capped |= e.second.contains(QStringLiteral("more than can be extracted")) && e.second.contains(QStringLiteral("b.bin"));
+    EXPECT_TRUE(capped);
+    EXPECT_FALSE(QFileInfo::exists(path("out/b.bin")));
+    EXPECT_FALSE(QFileInfo::exists(path("out/a.bin")));   // inflates to less than it announced
 }
