@@ -50,6 +50,42 @@ struct PromptReply {
     QVariantMap extra;
 };
 
+// Option keys of the dialog kinds (OpenFile, SaveFile, Folder, Printer, PopupMenu),
+// shared by the controls that ask and the services that answer.
+namespace PromptOption {
+inline constexpr const char* Filter = "filter";            // "Description|pattern|..." as given
+inline constexpr const char* FilterIndex = "filterIndex";  // 1-based
+inline constexpr const char* FileName = "fileName";
+inline constexpr const char* InitDir = "initDir";
+inline constexpr const char* DefaultExt = "defaultExt";
+inline constexpr const char* Flags = "flags";
+inline constexpr const char* MultiSelect = "multiSelect";  // bool
+inline constexpr const char* Items = "items";              // popup: list of maps (name, caption, enabled,
+                                                           // visible, checked, separator, items)
+inline constexpr const char* Menu = "menu";                // popup: the QMenu to show, when there is one
+inline constexpr const char* Handled = "handled";          // reply.extra: the menu ran the command itself
+} // namespace PromptOption
+
+// The reply of a file dialog that chose these files (full paths) with a 1-based filter.
+inline PromptReply FileDialogReply(const QStringList& files, int filterIndex = 1)
+{
+    PromptReply r;
+    r.accepted = !files.isEmpty();
+    r.files = files;
+    r.index = filterIndex;
+    return r;
+}
+// The reply of a popup menu on which the entry of that name was chosen (empty: none).
+inline PromptReply PopupMenuReply(const QString& entryName)
+{
+    PromptReply r;
+    r.accepted = !entryName.isEmpty();
+    r.text = entryName;
+    return r;
+}
+// A cancelled dialog.
+inline PromptReply CancelReply() { return PromptReply{}; }
+
 class PromptService {
 public:
     virtual ~PromptService() = default;

@@ -1,6 +1,11 @@
 #include "platform/ui/WidgetPrompts.h"
 
 #include <QApplication>
+#include <QCursor>
+#include <QFileDialog>
+#include <QMenu>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QPushButton>
@@ -20,6 +25,10 @@ PromptReply WidgetPrompts::ask(const PromptRequest& request)
     switch (request.kind) {
     case PromptRequest::Message: return messageBox(request);
     case PromptRequest::Input: return inputBox(request);
+    case PromptRequest::OpenFile: case PromptRequest::SaveFile: return fileDialog(request);
+    case PromptRequest::Folder: return folderDialog(request);
+    case PromptRequest::Printer: return printerDialog(request);
+    case PromptRequest::PopupMenu: return popupMenu(request);
     default: {
         PromptReply r;
         r.accepted = false;
@@ -92,6 +101,176 @@ PromptReply WidgetPrompts::inputBox(const PromptRequest& request)
     r.text = ok ? text : QString();
     r.button = ok ? vb::vbOK : vb::vbCancel;
     return r;
+}
+
+PromptReply WidgetPrompts::fileDialog(const PromptRequest& request)
+{
+    const QVariantMap& o = request.options;
+    QFileDialog dlg(ownerWidget(request.owner), request.title);
+    const bool save = request.kind == PromptRequest::SaveFile;
+    dlg.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    if (save)
+        dlg.setFileMode(QFileDialog::AnyFile);
+    else
+        dlg.setFileMode(o.value(PromptOption::MultiSelect).toBool() ? QFileDialog::ExistingFiles
+                                                                    : QFileDialog::ExistingFile);
+    const QStringList filters = o.value(QStringLiteral("qtFilters")).toStringList();
+    if (!filters.isEmpty()) {
+        dlg.setNameFilters(filters);
+        const int index = o.value(PromptOption::FilterIndex).toInt();
+        if (index >= 1 && index <= filters.size())
+            dlg.selectNameFilter(filters[index - 1]);
+    }
+    const QString dir = o.value(PromptOption::InitDir).toString();
+    if (!dir.isEmpty())
+        dlg.setDirectory(dir);
+    const QString name = o.value(PromptOption::FileName).toString();
+    if (!name.isEmpty() && !name.contains(QChar(0)))
+        dlg.selectFile(name);
+    const QString ext = o.value(PromptOption::DefaultExt).toString();
+    if (!ext.isEmpty())
+        dlg.setDefaultSuffix(QString(ext).remove(u'.'));
+    // 0x2: the overwrite question.
+    if (!(o.value(PromptOption::Flags).toInt() & 0x2))
+        dlg.setOption(QFileDialog::DontConfirmOverwrite);
+    PromptReply r;
+    if (dlg.exec() != QDialog::Accepted)
+        return r;
+    r.accepted = true;
+    r.files = dlg.selectedFiles();
+    r.index = int(filters.indexOf(dlg.selectedNameFilter())) + 1;
+    return r;
+}
+
+PromptReply WidgetPrompts::folderDialog(const PromptRequest& request)
+{
+    PromptReply r;
+    const QString dir = QFileDialog::getExistingDirectory(ownerWidget(request.owner), request.title,
+                                                          request.options.value(PromptOption::InitDir).toString());
+    r.accepted = !dir.isEmpty();
+    if (r.accepted)
+        r.files << dir;
+    r.text = dir;
+    return r;
+}
+
+PromptReply WidgetPrompts::printerDialog(const PromptRequest& request)
+{
+    const QVariantMap& o = request.options;
+    QPrinter printer;
+    printer.setCopyCount(std::max(1, o.value(QStringLiteral("copies")).toInt()));
+    QPrintDialog dlg(&printer, ownerWidget(request.owner));
+    dlg.setWindowTitle(request.title);
+    const int minPage = o.value(QStringLiteral("min")).toInt(), maxPage = o.value(QStringLiteral("max")).toInt();
+    if (maxPage > 0)
+        dlg.setMinMax(std::max(1, minPage), maxPage);
+    PromptReply r;
+    if (dlg.exec() != QDialog::Accepted)
+        return r;
+    r.accepted = true;
+    r.extra[QStringLiteral("copies")] = printer.copyCount();
+    r.extra[QStringLiteral("fromPage")] = printer.fromPage();
+    r.extra[QStringLiteral("toPage")] = printer.toPage();
+    r.extra[QStringLiteral("printer")] = printer.printerName();
+    int flags = o.value(PromptOption::Flags).toInt() & ~0x3;
+    if (printer.printRange() == QPrinter::PageRange)
+        flags |= 0x2;
+    else if (printer.printRange() == QPrinter::Selection)
+        flags |= 0x1;
+    r.extra[QStringLiteral("flags")] = flags;
+    return r;
+}
+
+static void addItems(QMenu* menu, const QVariantList& items)
+{
+    for (const QVariant& v : items) {
+        const QVariantMap m = v.toMap();
+        if (!m.value(QStringLiteral("visible"), true).toBool())
+            continue;
+        if (m.value(QStringLiteral("separator")).toBool()) {
+            menu->addSeparator();
+            continue;
+        }
+        if (m.contains(QStringLiteral("items"))) {
+            QMenu* sub = menu->addMenu(m.value(QStringLiteral("caption")).toString());
+            sub->setEnabled(m.value(QStringLiteral("enabled"), true).toBool());
+            addItems(sub, m.value(QStringLiteral("items")).toList());
+            continue;
+        }
+        QAction* a = menu->addAction(m.value(QStringLiteral("caption")).toString());
+        a->setObjectName(m.value(QStringLiteral("name")).toString());
+        a->setEnabled(m.value(QStringLiteral("enabled"), true).toBool());
+        if (m.value(QStringLiteral("checked")).toBool()) {
+            a->setCheckable(true);
+            a->setChecked(true);
+        }
+    }
+}
+
+PromptReply WidgetPrompts::popupMenu(const PromptRequest& request)
+{
+    PromptReply r;
+    if (auto* menu = qobject_cast<QMenu*>(request.options.value(PromptOption::Menu).value<QObject*>())) {
+        // The menu's own actions run their commands when triggered.
+        QAction* chosen = menu->exec(QCursor::pos());
+        r.accepted = chosen != nullptr;
+        r.text = chosen ? chosen->objectName() : QString();
+        r.extra[PromptOption::Handled] = true;
+        return r;
+    }
+    QMenu menu(ownerWidget(request.owner));
+    addItems(&menu, request.options.value(PromptOption::Items).toList());
+    QAction* chosen = menu.exec(QCursor::pos());
+    r.accepted = chosen != nullptr;
+    r.text = chosen ? chosen->objectName() : QString();
+    return r;
+}
+
+static QVariantList itemsOf(QMenu* menu)
+{
+    QVariantList items;
+    for (QAction* a : menu->actions()) {
+        QVariantMap m;
+        m[QStringLiteral("name")] = a->objectName();
+        m[QStringLiteral("caption")] = a->text();
+        m[QStringLiteral("enabled")] = a->isEnabled();
+        m[QStringLiteral("visible")] = a->isVisible();
+        m[QStringLiteral("checked")] = a->isChecked();
+        m[QStringLiteral("separator")] = a->isSeparator();
+        if (QMenu* sub = a->menu<QMenu*>())
+            m[QStringLiteral("items")] = itemsOf(sub);
+        items << m;
+    }
+    return items;
+}
+
+static QAction* findAction(QMenu* menu, const QString& name)
+{
+    for (QAction* a : menu->actions()) {
+        if (a->objectName() == name && !a->isSeparator())
+            return a;
+        if (QMenu* sub = a->menu<QMenu*>())
+            if (QAction* found = findAction(sub, name))
+                return found;
+    }
+    return nullptr;
+}
+
+QAction* PopupMenu(QMenu* menu, QObject* owner)
+{
+    if (!menu)
+        return nullptr;
+    PromptRequest r;
+    r.kind = PromptRequest::PopupMenu;
+    r.text = menu->objectName();
+    r.owner = owner;
+    r.options[PromptOption::Items] = itemsOf(menu);
+    r.options[PromptOption::Menu] = QVariant::fromValue<QObject*>(menu);
+    const PromptReply reply = Prompts().ask(r);
+    QAction* chosen = reply.text.isEmpty() ? nullptr : findAction(menu, reply.text);
+    if (chosen && !reply.extra.value(PromptOption::Handled).toBool() && chosen->isEnabled() && chosen->isVisible())
+        chosen->trigger();
+    return chosen;
 }
 
 void WidgetPrompts::setBusy(bool busy)

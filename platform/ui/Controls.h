@@ -1,0 +1,92 @@
+#pragma once
+// Shared ground of the control stand-ins in platform/ui.
+//
+// Conventions, the same for every control here:
+// - A property of the original control is a getter named like the property and
+//   a setter prefixed "set": Rows() / setRows(n), TextMatrix(r, c) / setTextMatrix(r, c, t),
+//   Checked() / setChecked(b). Indexed properties take the index first.
+// - Events of the original are Qt signals under the original event names
+//   (Click, DblClick, RowColChange, NodeClick, ToolClick ...), emitted on the UI thread.
+// - Colours are the runtime's values: 0x00BBGGRR, or a system colour 0x800000xx
+//   that is taken from the application palette when drawn.
+// - Lengths the original gave in twips stay twips (15 to a pixel, as on a 96 dpi
+//   screen); the names that carry pixels say so.
+// - Collections are 1-based where the original's were; errors are vb::VLError with
+//   the runtime's numbers (35601, 35602, 32755 ...).
+#include <QColor>
+#include <Qt>
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+
+namespace platform::ui {
+
+// Screen.TwipsPerPixelX and Y.
+constexpr int TwipsPerPixel = 15;
+inline int TwipsToPixels(double twips) { return int(twips / TwipsPerPixel + 0.5); }
+inline int PixelsToTwips(int pixels) { return pixels * TwipsPerPixel; }
+
+// System colours the windows name.
+enum SystemColor : uint32_t {
+    vbScrollBars = 0x80000000u, vbDesktop = 0x80000001u, vbActiveTitleBar = 0x80000002u,
+    vbInactiveTitleBar = 0x80000003u, vbMenuBar = 0x80000004u, vbWindowBackground = 0x80000005u,
+    vbWindowFrame = 0x80000006u, vbMenuText = 0x80000007u, vbWindowText = 0x80000008u,
+    vbTitleBarText = 0x80000009u, vbActiveBorder = 0x8000000Au, vbInactiveBorder = 0x8000000Bu,
+    vbApplicationWorkspace = 0x8000000Cu, vbHighlight = 0x8000000Du, vbHighlightText = 0x8000000Eu,
+    vbButtonFace = 0x8000000Fu, vbButtonShadow = 0x80000010u, vbGrayText = 0x80000011u,
+    vbButtonText = 0x80000012u, vbInactiveCaptionText = 0x80000013u, vb3DHighlight = 0x80000014u,
+    vb3DDKShadow = 0x80000015u, vb3DLight = 0x80000016u, vbInfoText = 0x80000017u, vbInfoBackground = 0x80000018u,
+};
+
+// The colour a VB colour value stands for (system colours through the palette).
+QColor VBColorToQColor(uint32_t vbColor);
+// RGB(r, g, b) and the reverse of VBColorToQColor for plain colours.
+constexpr uint32_t RGB(int r, int g, int b) { return uint32_t(r & 255) | (uint32_t(g & 255) << 8) | (uint32_t(b & 255) << 16); }
+uint32_t QColorToVBColor(const QColor& c);
+
+// "Control+P" (the bar's text form) to the form QKeySequence reads ("Ctrl+P").
+QString ShortcutTextToQt(const QString& text);
+
+// The data of a drag (the original's DataObject): text (format 1) and file lists (format 15).
+enum ClipFormat : int { vbCFText = 1, vbCFFiles = 15 };
+enum DropEffect : int { vbDropEffectNone = 0, vbDropEffectCopy = 1, vbDropEffectMove = 2 };
+struct DataObject {
+    QString text;
+    QStringList files;
+    bool hasText = false;
+    bool GetFormat(int format) const { return format == vbCFText ? hasText : (format == vbCFFiles && !files.isEmpty()); }
+    QString GetData(int format = vbCFText) const { return format == vbCFText ? text : files.join(u'\n'); }
+    void SetData(const QString& t)
+    {
+        text = t;
+        hasText = true;
+    }
+    void Clear()
+    {
+        text.clear();
+        files.clear();
+        hasText = false;
+    }
+};
+
+// Qt's key, buttons and modifiers as the original's KeyCode (Enter is 13, F1 112),
+// Button (1 left, 2 right, 4 middle) and Shift (1 Shift, 2 Ctrl, 4 Alt) values.
+int VBKeyCode(int qtKey);
+int VBButton(Qt::MouseButtons buttons);
+int VBShift(Qt::KeyboardModifiers modifiers);
+
+// Runtime errors the controls raise.
+enum ControlError : int {
+    errElementNotFound = 35601,      // "Element not found"
+    errKeyNotUnique = 35602,         // "Key is not unique in collection"
+    errInvalidKey = 35603,           // "Invalid key"
+    errIndexOutOfBounds = 35600,     // "Index out of bounds"
+    errCancel = 32755,               // "Cancel was selected."
+    errSubscript = 381,              // "Subscript out of range" (grid rows and columns)
+    errInvalidProperty = 380,        // "Invalid property value"
+    errInvalidRow = 30009,           // "Invalid Row value" (grid Row, RowSel, TopRow)
+    errInvalidCol = 30010,           // "Invalid Col value" (grid Col, ColSel, LeftCol)
+};
+[[noreturn]] void RaiseControlError(int number, const QString& source);
+
+} // namespace platform::ui

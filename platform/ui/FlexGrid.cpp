@@ -1,0 +1,1224 @@
+#include "platform/ui/FlexGrid.h"
+#include "platform/ui/Controls.h"
+#include "platform/VB.h"
+#include "platform/VLError.h"
+
+#include <QAbstractTableModel>
+#include <QApplication>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QMimeData>
+#include <QPainter>
+#include <QScrollBar>
+#include <QStyledItemDelegate>
+#include <algorithm>
+#include <numeric>
+
+namespace platform::ui {
+
+namespace flexdetail {
+
+constexpr uint32_t kNoColor = 0xFFFFFFFFu;
+
+struct FlexCell {
+    QString text;
+    uint32_t fore = kNoColor;
+    uint32_t back = kNoColor;
+    float size = 0;
+    int picture = -1;
+    int8_t align = -1;
+    int8_t bold = -1;
+};
+
+} // namespace flexdetail
+using flexdetail::FlexCell;
+using flexdetail::kNoColor;
+
+class FlexGridModel : public QAbstractTableModel {
+public:
+    explicit FlexGridModel(FlexGrid* grid) : QAbstractTableModel(grid), m_grid(grid) {}
+
+    int rowCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : int(cells.size()); }
+    int columnCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : cols; }
+
+    QVariant data(const QModelIndex& index, int role) const override
+    {
+        if (!index.isValid() || index.row() >= cells.size() || index.column() >= cols)
+            return {};
+        if (role == Qt::DisplayRole || role == Qt::EditRole)
+            return cells[index.row()][index.column()].text;
+        return {};
+    }
+
+    QVariant headerData(int section, Qt::Orientation o, int role) const override
+    {
+        const FlexCell* c = nullptr;
+        if (o == Qt::Horizontal && m_grid->m_fixedRows > 0 && !cells.isEmpty() && section < cols)
+            c = &cells[0][section];
+        else if (o == Qt::Vertical && m_grid->m_fixedCols > 0 && section < cells.size() && cols > 0)
+            c = &cells[section][0];
+        if (!c)
+            return {};
+        switch (role) {
+        case Qt::DisplayRole: return c->text;
+        case Qt::ForegroundRole:
+            return QBrush(VBColorToQColor(c->fore != kNoColor ? c->fore : m_grid->m_foreFixed));
+        case Qt::BackgroundRole:
+            return QBrush(VBColorToQColor(c->back != kNoColor ? c->back : m_grid->m_backFixed));
+        case Qt::FontRole: {
+            QFont f = m_grid->font();
+            if (c->bold >= 0)
+                f.setBold(c->bold);
+            if (c->size > 0)
+                f.setPointSizeF(c->size);
+            return f;
+        }
+        case Qt::TextAlignmentRole: return int(Qt::AlignLeft | Qt::AlignVCenter);
+        default: return {};
+        }
+    }
+
+    void setShape(int rows, int newCols)
+    {
+        if (newCols != cols) {
+            if (!silent) {
+                if (newCols > cols)
+                    beginInsertColumns({}, cols, newCols - 1);
+                else
+                    beginRemoveColumns({}, newCols, cols - 1);
+            }
+            for (auto& row : cells)
+                row.resize(newCols);
+            const int old = cols;
+            cols = newCols;
+            if (!silent)
+                (newCols > old) ? endInsertColumns() : endRemoveColumns();
+        }
+        const int old = int(cells.size());
+        if (rows == old)
+            return;
+        if (!silent) {
+            if (rows > old)
+                beginInsertRows({}, old, rows - 1);
+            else
+                beginRemoveRows({}, rows, old - 1);
+        }
+        cells.resize(rows);
+        rowData.resize(rows);
+        for (int r = old; r < rows; ++r)
+            cells[r].resize(cols);
+        if (!silent)
+            (rows > old) ? endInsertRows() : endRemoveRows();
+    }
+
+    void insertRowAt(int at, QVector<FlexCell> row)
+    {
+        if (!silent)
+            beginInsertRows({}, at, at);
+        row.resize(cols);
+        cells.insert(at, std::move(row));
+        rowData.insert(at, 0);
+        if (!silent)
+            endInsertRows();
+    }
+
+    void removeRowAt(int at)
+    {
+        if (!silent)
+            beginRemoveRows({}, at, at);
+        cells.removeAt(at);
+        rowData.removeAt(at);
+        if (!silent)
+            endRemoveRows();
+    }
+
+    void changed(int row, int col)
+    {
+        if (silent)
+            return;
+        const QModelIndex i = index(row, col);
+        Q_EMIT dataChanged(i, i);
+        if (row == 0 && m_grid->m_fixedRows > 0)
+            Q_EMIT headerDataChanged(Qt::Horizontal, col, col);
+        if (col == 0 && m_grid->m_fixedCols > 0)
+            Q_EMIT headerDataChanged(Qt::Vertical, row, row);
+    }
+
+    void changedAll()
+    {
+        if (silent || cells.isEmpty() || cols == 0)
+            return;
+        Q_EMIT dataChanged(index(0, 0), index(int(cells.size()) - 1, cols - 1));
+        Q_EMIT headerDataChanged(Qt::Horizontal, 0, cols - 1);
+        Q_EMIT headerDataChanged(Qt::Vertical, 0, int(cells.size()) - 1);
+    }
+
+    void beginSilence()
+    {
+        beginResetModel();
+        silent = true;
+    }
+    void endSilence()
+    {
+        silent = false;
+        endResetModel();
+    }
+    void resetAll()
+    {
+        beginResetModel();
+        endResetModel();
+    }
+
+    QVector<QVector<FlexCell>> cells;
+    QVector<int64_t> rowData;
+    QVector<QPixmap> pictures;
+    int cols = 0;
+    bool silent = false;
+
+private:
+    FlexGrid* m_grid;
+};
+
+namespace {
+
+Qt::Alignment qtAlignment(int a, const QString& text)
+{
+    if (a == FlexGrid::flexAlignGeneral || a < 0) {
+        bool numeric = false;
+        text.trimmed().toDouble(&numeric);
+        return (numeric ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter;
+    }
+    const Qt::Alignment h[] = {Qt::AlignLeft, Qt::AlignHCenter, Qt::AlignRight};
+    const Qt::Alignment v[] = {Qt::AlignTop, Qt::AlignVCenter, Qt::AlignBottom};
+    return h[std::clamp(a / 3, 0, 2)] | v[a % 3];
+}
+
+class FlexDelegate : public QStyledItemDelegate {
+public:
+    FlexDelegate(FlexGrid* grid, FlexGridModel* model) : QStyledItemDelegate(grid), m_grid(grid), m_model(model) {}
+
+    void paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        const int r = index.row(), c = index.column();
+        if (r >= m_model->cells.size() || c >= m_model->cols)
+            return;
+        const FlexCell& cell = m_model->cells[r][c];
+        const bool fixed = m_grid->isFixedCell(r, c);
+        const bool selected = !fixed && m_grid->isSelectedCell(r, c);
+        uint32_t back = cell.back != kNoColor ? cell.back : (fixed ? m_grid->BackColorFixed() : m_grid->BackColor());
+        uint32_t fore = cell.fore != kNoColor ? cell.fore : (fixed ? m_grid->ForeColorFixed() : m_grid->ForeColor());
+        if (selected) {
+            back = m_grid->BackColorSel();
+            fore = m_grid->ForeColorSel();
+        }
+        const QRect rect = option.rect;
+        p->fillRect(rect, VBColorToQColor(back));
+        QRect inner = rect.adjusted(2, 1, -2, -1);
+        if (cell.picture >= 0 && cell.picture < m_model->pictures.size()) {
+            const QPixmap& pm = m_model->pictures[cell.picture];
+            p->drawPixmap(inner.left(), inner.top() + (inner.height() - pm.height()) / 2, pm);
+            inner.setLeft(inner.left() + pm.width() + 2);
+        }
+        if (!cell.text.isEmpty()) {
+            QFont f = m_grid->font();
+            if (cell.bold >= 0)
+                f.setBold(cell.bold);
+            if (cell.size > 0)
+                f.setPointSizeF(cell.size);
+            p->setFont(f);
+            p->setPen(VBColorToQColor(fore));
+            int align = int(qtAlignment(cell.align >= 0 ? cell.align : m_grid->ColAlignment(c), cell.text));
+            if (m_grid->WordWrap())
+                align |= Qt::TextWordWrap;
+            p->drawText(inner, align, cell.text);
+        }
+        if (m_grid->GridLines() != 0) {
+            p->setPen(VBColorToQColor(m_grid->GridColor()));
+            p->drawLine(rect.topRight(), rect.bottomRight());
+            p->drawLine(rect.bottomLeft(), rect.bottomRight());
+        }
+        if (r == m_grid->Row() && c == m_grid->Col() && m_grid->FocusRect() != FlexGrid::flexFocusNone
+            && m_grid->hasFocus()) {
+            QPen pen(VBColorToQColor(m_grid->ForeColor()));
+            pen.setStyle(m_grid->FocusRect() == FlexGrid::flexFocusLight ? Qt::DotLine : Qt::SolidLine);
+            pen.setWidth(m_grid->FocusRect() == FlexGrid::flexFocusHeavy ? 2 : 1);
+            p->setPen(pen);
+            p->drawRect(rect.adjusted(1, 1, -2, -2));
+        }
+    }
+
+private:
+    FlexGrid* m_grid;
+    FlexGridModel* m_model;
+};
+
+
+
+} // namespace
+
+FlexGrid::FlexGrid(QWidget* parent, const QString& name)
+    : QTableView(parent), m_model(new FlexGridModel(this)),
+      m_backColor(vbWindowBackground), m_foreColor(vbWindowText), m_backFixed(vbButtonFace), m_foreFixed(vbButtonText),
+      m_backSel(vbHighlight), m_foreSel(vbHighlightText), m_backBkg(vbApplicationWorkspace), m_gridColor(0xC0C0C0u)
+{
+    setObjectName(name);
+    setModel(m_model);
+    setItemDelegate(new FlexDelegate(this, m_model));
+    setSelectionMode(QAbstractItemView::NoSelection);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setShowGrid(false);
+    setWordWrap(false);
+    setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+    setTabKeyNavigation(false);
+    horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+    horizontalHeader()->setHighlightSections(false);
+    horizontalHeader()->setSectionsClickable(false);
+    horizontalHeader()->setMinimumSectionSize(0);
+    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    verticalHeader()->setHighlightSections(false);
+    verticalHeader()->setSectionsClickable(false);
+    verticalHeader()->setMinimumSectionSize(0);
+    verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 4);
+    horizontalHeader()->setDefaultSectionSize(64);
+    horizontalHeader()->viewport()->installEventFilter(this);
+    verticalHeader()->viewport()->installEventFilter(this);
+    setBackColorBkg(m_backBkg);
+    m_model->setShape(2, 2);
+    m_colWidths = QVector<int>(2, -1);
+    m_colAlign = QVector<int>(2, flexAlignGeneral);
+    m_colData = QVector<int64_t>(2, 0);
+    applyHeaders();
+    applySizes();
+}
+
+FlexGrid::~FlexGrid()
+{
+    // A grid left with Redraw off (a fill that failed) still ends its model's reset.
+    if (!m_redraw)
+        m_model->endSilence();
+}
+
+void FlexGrid::checkCell(int row, int col) const
+{
+    if (row < 0 || row >= Rows() || col < 0 || col >= Cols())
+        RaiseControlError(errSubscript, objectName());
+}
+
+int FlexGrid::Rows() const { return int(m_model->cells.size()); }
+int FlexGrid::Cols() const { return m_model->cols; }
+
+void FlexGrid::setRows(int n)
+{
+    if (n < 0 || n < m_fixedRows)
+        RaiseControlError(errInvalidProperty, objectName());
+    const int old = Rows();
+    m_model->setShape(n, Cols());
+    for (auto it = m_rowHeights.begin(); it != m_rowHeights.end();)
+        it = it.key() >= n ? m_rowHeights.erase(it) : std::next(it);
+    if (n > old && m_redraw)
+        for (auto it = m_rowHeights.cbegin(); it != m_rowHeights.cend(); ++it)
+            verticalHeader()->resizeSection(it.key(), TwipsToPixels(it.value()));
+    const int row = std::min(m_row, std::max(m_fixedRows, n - 1));
+    m_rowSel = std::min(m_rowSel, n - 1);
+    if (row != m_row)
+        setCurrent(row, m_col, row, m_colSel);
+    applyHeaders();
+}
+
+void FlexGrid::setCols(int n)
+{
+    if (n < 0 || n < m_fixedCols)
+        RaiseControlError(errInvalidProperty, objectName());
+    m_model->setShape(Rows(), n);
+    m_colWidths.resize(n);
+    const int old = int(m_colAlign.size());
+    m_colAlign.resize(n);
+    m_colData.resize(n);
+    for (int c = old; c < n; ++c) {
+        m_colWidths[c] = -1;
+        m_colAlign[c] = flexAlignGeneral;
+        m_colData[c] = 0;
+    }
+    const int col = std::min(m_col, std::max(m_fixedCols, n - 1));
+    m_colSel = std::min(m_colSel, n - 1);
+    if (col != m_col)
+        setCurrent(m_row, col, m_rowSel, col);
+    if (m_redraw)
+        applySizes();
+    applyHeaders();
+}
+
+void FlexGrid::setFixedRows(int n)
+{
+    if (n < 0 || n >= std::max(1, Rows()))
+        RaiseControlError(errInvalidProperty, objectName());
+    m_fixedRows = n;
+    applyHeaders();
+    viewport()->update();
+}
+
+void FlexGrid::setFixedCols(int n)
+{
+    if (n < 0 || n >= std::max(1, Cols()))
+        RaiseControlError(errInvalidProperty, objectName());
+    m_fixedCols = n;
+    applyHeaders();
+    viewport()->update();
+}
+
+void FlexGrid::applyHeaders()
+{
+    if (!m_redraw)
+        return;
+    auto* h = horizontalHeader();
+    auto* v = verticalHeader();
+    h->setVisible(m_fixedRows > 0 && Rows() > 0);
+    for (int r = 0; r < std::min(2, Rows()); ++r)
+        setRowHidden(r, r == 0 && m_fixedRows > 0);
+    if (m_fixedRows > 0)
+        h->setFixedHeight(m_rowHeights.contains(0) ? TwipsToPixels(m_rowHeights[0]) : v->defaultSectionSize());
+    const bool rowHeader = m_fixedCols > 0 && Cols() > 0 && ColWidth(0) != 0;
+    v->setVisible(rowHeader);
+    if (Cols() > 0)
+        setColumnHidden(0, m_fixedCols > 0 || ColWidth(0) == 0);
+    if (rowHeader)
+        v->setFixedWidth(m_colWidths[0] < 0 ? 64 : TwipsToPixels(m_colWidths[0]));
+}
+
+void FlexGrid::applySizes()
+{
+    for (int c = 0; c < Cols(); ++c) {
+        const int w = m_colWidths[c];
+        if (c > 0 || m_fixedCols == 0)
+            setColumnHidden(c, w == 0);
+        if (w > 0)
+            horizontalHeader()->resizeSection(c, TwipsToPixels(w));
+        else if (w < 0)
+            horizontalHeader()->resizeSection(c, horizontalHeader()->defaultSectionSize());
+    }
+    for (auto it = m_rowHeights.cbegin(); it != m_rowHeights.cend(); ++it)
+        if (it.key() < Rows())
+            verticalHeader()->resizeSection(it.key(), TwipsToPixels(it.value()));
+}
+
+QString FlexGrid::TextMatrix(int row, int col) const
+{
+    checkCell(row, col);
+    return m_model->cells[row][col].text;
+}
+
+void FlexGrid::setTextMatrix(int row, int col, const QString& text)
+{
+    checkCell(row, col);
+    m_model->cells[row][col].text = text;
+    cellChanged(row, col);
+}
+
+void FlexGrid::cellChanged(int row, int col)
+{
+    m_model->changed(row, col);
+    scheduleMerges();
+}
+
+void FlexGrid::scheduleMerges()
+{
+    // Texts written one by one merge once, when the writing is done.
+    if (m_mergeCells == flexMergeNever || !m_redraw || m_mergePending)
+        return;
+    m_mergePending = true;
+    QMetaObject::invokeMethod(this, [this] {
+        m_mergePending = false;
+        if (m_redraw)
+            applyMerges();
+    }, Qt::QueuedConnection);
+}
+
+template <class F> void FlexGrid::forTargetCells(F&& f)
+{
+    checkCell(m_row, m_col);
+    if (m_fillStyle == flexFillRepeat) {
+        const int r0 = std::min(m_row, m_rowSel), r1 = std::max(m_row, m_rowSel);
+        const int c0 = std::min(m_col, m_colSel), c1 = std::max(m_col, m_colSel);
+        for (int r = r0; r <= r1; ++r)
+            for (int c = c0; c <= c1; ++c) {
+                f(m_model->cells[r][c]);
+                m_model->changed(r, c);
+            }
+    } else {
+        f(m_model->cells[m_row][m_col]);
+        m_model->changed(m_row, m_col);
+    }
+    scheduleMerges();
+}
+
+void FlexGrid::setText(const QString& text) { forTargetCells([&](FlexCell& c) { c.text = text; }); }
+
+QString FlexGrid::Clip() const
+{
+    QStringList lines;
+    for (int r = std::min(m_row, m_rowSel); r <= std::max(m_row, m_rowSel); ++r) {
+        QStringList cells;
+        for (int c = std::min(m_col, m_colSel); c <= std::max(m_col, m_colSel); ++c)
+            cells << m_model->cells[r][c].text;
+        lines << cells.join(u'\t');
+    }
+    return lines.join(u'\r');
+}
+
+void FlexGrid::setCurrent(int row, int col, int rowSel, int colSel)
+{
+    const bool moved = row != m_row || col != m_col;
+    const bool selChanged = moved || rowSel != m_rowSel || colSel != m_colSel;
+    if (moved)
+        Q_EMIT LeaveCell();
+    m_row = row;
+    m_col = col;
+    m_rowSel = rowSel;
+    m_colSel = colSel;
+    if (m_redraw)
+        viewport()->update();
+    if (moved) {
+        Q_EMIT EnterCell();
+        Q_EMIT RowColChange();
+    }
+    if (selChanged)
+        Q_EMIT SelChange();
+}
+
+void FlexGrid::setRow(int row)
+{
+    if (row < 0 || row >= Rows())
+        RaiseControlError(errInvalidRow, objectName());
+    setCurrent(row, m_col, row, m_selMode == flexSelectionByColumn ? m_colSel : m_col);
+}
+
+void FlexGrid::setCol(int col)
+{
+    if (col < 0 || col >= Cols())
+        RaiseControlError(errInvalidCol, objectName());
+    setCurrent(m_row, col, m_row, col);
+}
+
+void FlexGrid::setRowSel(int row)
+{
+    if (row < 0 || row >= Rows())
+        RaiseControlError(errInvalidRow, objectName());
+    setCurrent(m_row, m_col, row, m_colSel);
+}
+
+void FlexGrid::setColSel(int col)
+{
+    if (col < 0 || col >= Cols())
+        RaiseControlError(errInvalidCol, objectName());
+    setCurrent(m_row, m_col, m_rowSel, col);
+}
+
+bool FlexGrid::isSelectedCell(int row, int col) const
+{
+    if (m_highLight == flexHighlightNever || (m_highLight == flexHighlightWithFocus && !hasFocus()))
+        return false;
+    const bool inRows = row >= std::min(m_row, m_rowSel) && row <= std::max(m_row, m_rowSel);
+    const bool inCols = col >= std::min(m_col, m_colSel) && col <= std::max(m_col, m_colSel);
+    if (row == m_row && col == m_col && m_row == m_rowSel && m_col == m_colSel)
+        return false;   // a single current cell shows only its focus rectangle
+    if (m_selMode == flexSelectionByRow)
+        return inRows;
+    if (m_selMode == flexSelectionByColumn)
+        return inCols;
+    return inRows && inCols;
+}
+
+int FlexGrid::ColWidth(int col) const
+{
+    if (col < 0 || col >= Cols())
+        RaiseControlError(errSubscript, objectName());
+    const int w = m_colWidths[col];
+    if (w >= 0)
+        return w;
+    return PixelsToTwips(col == 0 && m_fixedCols > 0 ? 64 : horizontalHeader()->defaultSectionSize());
+}
+
+void FlexGrid::setColWidth(int col, int twips)
+{
+    if (col < 0 || col >= Cols())
+        RaiseControlError(errSubscript, objectName());
+    m_colWidths[col] = twips;
+    if (!m_redraw)
+        return;
+    if (col == 0 && m_fixedCols > 0) {
+        applyHeaders();
+        return;
+    }
+    setColumnHidden(col, twips == 0);
+    if (twips > 0)
+        horizontalHeader()->resizeSection(col, TwipsToPixels(twips));
+}
+
+int FlexGrid::RowHeight(int row) const
+{
+    if (row < 0 || row >= Rows())
+        RaiseControlError(errSubscript, objectName());
+    return m_rowHeights.value(row, PixelsToTwips(verticalHeader()->defaultSectionSize()));
+}
+
+void FlexGrid::setRowHeight(int row, int twips)
+{
+    if (row < 0 || row >= Rows())
+        RaiseControlError(errSubscript, objectName());
+    if (twips < 0)
+        m_rowHeights.remove(row);
+    else
+        m_rowHeights[row] = twips;
+    if (!m_redraw)
+        return;
+    if (row == 0 && m_fixedRows > 0)
+        applyHeaders();
+    else
+        verticalHeader()->resizeSection(row, twips < 0 ? verticalHeader()->defaultSectionSize() : TwipsToPixels(twips));
+}
+
+int FlexGrid::ColAlignment(int col) const { return m_colAlign.value(col, flexAlignGeneral); }
+
+void FlexGrid::setColAlignment(int col, int alignment)
+{
+    checkCell(0, col);
+    m_colAlign[col] = alignment;
+    if (m_redraw)
+        viewport()->update();
+}
+
+int64_t FlexGrid::RowData(int row) const
+{
+    checkCell(row, 0);
+    return m_model->rowData[row];
+}
+
+void FlexGrid::setRowData(int row, int64_t value)
+{
+    checkCell(row, 0);
+    m_model->rowData[row] = int32_t(value);
+}
+
+int64_t FlexGrid::ColData(int col) const
+{
+    checkCell(0, col);
+    return m_colData[col];
+}
+
+void FlexGrid::setColData(int col, int64_t value)
+{
+    checkCell(0, col);
+    m_colData[col] = int32_t(value);
+}
+
+uint32_t FlexGrid::CellForeColor() const
+{
+    checkCell(m_row, m_col);
+    const uint32_t c = m_model->cells[m_row][m_col].fore;
+    return c == kNoColor ? 0 : c;   // the runtime reads 0 for "the default"
+}
+void FlexGrid::setCellForeColor(uint32_t color) { forTargetCells([&](FlexCell& c) { c.fore = color; }); }
+uint32_t FlexGrid::CellBackColor() const
+{
+    checkCell(m_row, m_col);
+    const uint32_t c = m_model->cells[m_row][m_col].back;
+    return c == kNoColor ? 0 : c;
+}
+void FlexGrid::setCellBackColor(uint32_t color) { forTargetCells([&](FlexCell& c) { c.back = color; }); }
+bool FlexGrid::CellFontBold() const
+{
+    checkCell(m_row, m_col);
+    const int8_t b = m_model->cells[m_row][m_col].bold;
+    return b < 0 ? font().bold() : b != 0;
+}
+void FlexGrid::setCellFontBold(bool bold) { forTargetCells([&](FlexCell& c) { c.bold = bold ? 1 : 0; }); }
+double FlexGrid::CellFontSize() const
+{
+    checkCell(m_row, m_col);
+    const float s = m_model->cells[m_row][m_col].size;
+    return s > 0 ? s : font().pointSizeF();
+}
+void FlexGrid::setCellFontSize(double points) { forTargetCells([&](FlexCell& c) { c.size = float(points); }); }
+int FlexGrid::CellAlignment() const
+{
+    checkCell(m_row, m_col);
+    const int8_t a = m_model->cells[m_row][m_col].align;
+    return a < 0 ? ColAlignment(m_col) : a;
+}
+void FlexGrid::setCellAlignment(int alignment)
+{
+    forTargetCells([&](FlexCell& c) { c.align = int8_t(std::clamp(alignment, 0, 9)); });
+}
+QPixmap FlexGrid::CellPicture() const
+{
+    checkCell(m_row, m_col);
+    const int p = m_model->cells[m_row][m_col].picture;
+    return p >= 0 ? m_model->pictures.value(p) : QPixmap();
+}
+void FlexGrid::setCellPicture(const QPixmap& picture)
+{
+    int index = -1;
+    if (!picture.isNull()) {
+        m_model->pictures << picture;
+        index = int(m_model->pictures.size()) - 1;
+    }
+    forTargetCells([&](FlexCell& c) { c.picture = index; });
+}
+
+void FlexGrid::AddItem(const QString& item, int index)
+{
+    const int at = index < 0 ? Rows() : index;
+    if (at > Rows())
+        RaiseControlError(errSubscript, objectName());
+    QVector<FlexCell> row(Cols());
+    const QStringList parts = item.split(u'\t');
+    for (int c = 0; c < std::min(int(parts.size()), Cols()); ++c)
+        row[c].text = parts[c];
+    m_model->insertRowAt(at, std::move(row));
+    QHash<int, int> heights;
+    for (auto it = m_rowHeights.cbegin(); it != m_rowHeights.cend(); ++it)
+        heights[it.key() >= at ? it.key() + 1 : it.key()] = it.value();
+    m_rowHeights = heights;
+    if (m_redraw) {
+        applyHeaders();
+        applyMerges();
+    }
+}
+
+void FlexGrid::RemoveItem(int index)
+{
+    if (index < 0 || index >= Rows())
+        RaiseControlError(errSubscript, objectName());
+    if (Rows() <= m_fixedRows + 1 && index >= m_fixedRows)
+        vb::Raise(30015, objectName(), QStringLiteral("Cannot remove last non-fixed row"));
+    m_model->removeRowAt(index);
+    QHash<int, int> heights;
+    for (auto it = m_rowHeights.cbegin(); it != m_rowHeights.cend(); ++it)
+        if (it.key() != index)
+            heights[it.key() > index ? it.key() - 1 : it.key()] = it.value();
+    m_rowHeights = heights;
+    const int last = Rows() - 1;
+    if (m_row > last || m_rowSel > last)
+        setCurrent(std::min(m_row, last), m_col, std::min(m_rowSel, last), m_colSel);
+    if (m_redraw) {
+        applyHeaders();
+        applyMerges();
+    }
+}
+
+void FlexGrid::Clear()
+{
+    for (auto& row : m_model->cells)
+        for (auto& cell : row)
+            cell = FlexCell{};
+    m_model->pictures.clear();
+    m_model->changedAll();
+    if (m_redraw)
+        applyMerges();
+}
+
+void FlexGrid::setMergeCells(int mode)
+{
+    m_mergeCells = mode;
+    if (m_redraw)
+        applyMerges();
+}
+
+void FlexGrid::setMergeRow(int row, bool merge)
+{
+    m_mergeRows[row] = merge;
+    if (m_redraw)
+        applyMerges();
+}
+
+void FlexGrid::setMergeCol(int col, bool merge)
+{
+    m_mergeCols[col] = merge;
+    if (m_redraw)
+        applyMerges();
+}
+
+void FlexGrid::applyMerges()
+{
+    clearSpans();
+    if (m_mergeCells == flexMergeNever)
+        return;
+    const auto& cells = m_model->cells;
+    const bool restrictRows = m_mergeCells == flexMergeRestrictRows || m_mergeCells == flexMergeRestrictAll;
+    const bool restrictCols = m_mergeCells == flexMergeRestrictColumns || m_mergeCells == flexMergeRestrictAll;
+    // Rows first: equal neighbours across the columns of a merging row.
+    QVector<QVector<bool>> spanned(Rows(), QVector<bool>(Cols(), false));
+    for (int r = 0; r < Rows(); ++r) {
+        if (!m_mergeRows.value(r))
+            continue;
+        for (int c = 0; c < Cols();) {
+            int end = c + 1;
+            while (end < Cols() && !cells[r][c].text.isEmpty() && cells[r][end].text == cells[r][c].text
+                   && (!restrictRows || r == 0 || cells[r - 1][end].text == cells[r - 1][c].text))
+                ++end;
+            if (end - c > 1) {
+                setSpan(r, c, 1, end - c);
+                for (int k = c; k < end; ++k)
+                    spanned[r][k] = true;
+            }
+            c = end;
+        }
+    }
+    // Then columns: equal neighbours down a merging column, where no row span stands.
+    for (int c = 0; c < Cols(); ++c) {
+        if (!m_mergeCols.value(c))
+            continue;
+        for (int r = 0; r < Rows();) {
+            int end = r + 1;
+            while (end < Rows() && !spanned[r][c] && !spanned[end][c] && !cells[r][c].text.isEmpty()
+                   && cells[end][c].text == cells[r][c].text
+                   && (!restrictCols || c == 0 || cells[end][c - 1].text == cells[r][c - 1].text))
+                ++end;
+            if (end - r > 1)
+                setSpan(r, c, end - r, 1);
+            r = end;
+        }
+    }
+}
+
+void FlexGrid::setSelectionMode(int mode)
+{
+    m_selMode = mode;
+    if (mode == flexSelectionByRow)
+        setCurrent(m_row, m_col, m_rowSel, Cols() - 1);
+    if (m_redraw)
+        viewport()->update();
+}
+
+void FlexGrid::setSort(int how)
+{
+    if (how == flexSortNone || Rows() == 0)
+        return;
+    const int r0 = std::min(m_row, m_rowSel), r1 = std::max(m_row, m_rowSel);
+    const int c0 = std::min(m_col, m_colSel), c1 = std::max(m_col, m_colSel);
+    if (r0 < m_fixedRows && r1 < m_fixedRows)
+        return;
+    const int first = std::max(r0, m_fixedRows);
+    auto& cells = m_model->cells;
+    const bool descending = how == flexSortGenericDescending || how == flexSortNumericDescending
+                            || how == flexSortStringNoCaseDescending || how == flexSortStringDescending;
+    const bool numeric = how == flexSortNumericAscending || how == flexSortNumericDescending;
+    const bool generic = how == flexSortGenericAscending || how == flexSortGenericDescending;
+    const Qt::CaseSensitivity cs =
+        how == flexSortStringAscending || how == flexSortStringDescending ? Qt::CaseSensitive : Qt::CaseInsensitive;
+    // Each key is read once: the number of a numeric sort (Val), and for the generic
+    // sort whether the text is a number at all.
+    const int keys = c1 - c0 + 1;
+    const int count = r1 - first + 1;
+    QVector<double> values(count * keys, 0.0);
+    QVector<char> isNumber(count * keys, 0);
+    if (numeric || generic)
+        for (int i = 0; i < count; ++i)
+            for (int k = 0; k < keys; ++k) {
+                const QString& t = cells[first + i][c0 + k].text;
+                if (numeric) {
+                    values[i * keys + k] = vb::Val(t);
+                } else {
+                    bool ok = false;
+                    values[i * keys + k] = t.trimmed().toDouble(&ok);
+                    isNumber[i * keys + k] = ok;
+                }
+            }
+    auto compare = [&](int a, int b, int k) -> int {
+        const int ia = (a - first) * keys + k, ib = (b - first) * keys + k;
+        if (numeric || (generic && isNumber[ia] && isNumber[ib])) {
+            const double x = values[ia], y = values[ib];
+            return x < y ? -1 : (x > y ? 1 : 0);
+        }
+        if (generic && isNumber[ia] != isNumber[ib])
+            return isNumber[ia] ? -1 : 1;   // numbers before texts
+        return QString::compare(cells[a][c0 + k].text, cells[b][c0 + k].text, cs);
+    };
+    QVector<int> order(count);
+    std::iota(order.begin(), order.end(), first);
+    std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+        for (int k = 0; k < keys; ++k) {
+            const int d = compare(a, b, k);
+            if (d != 0)
+                return descending ? d > 0 : d < 0;
+        }
+        return false;
+    });
+    QVector<QVector<FlexCell>> sorted;
+    QVector<int64_t> data;
+    sorted.reserve(order.size());
+    for (int i : order) {
+        sorted << std::move(cells[i]);
+        data << m_model->rowData[i];
+    }
+    for (int i = 0; i < order.size(); ++i) {
+        cells[first + i] = std::move(sorted[i]);
+        m_model->rowData[first + i] = data[i];
+    }
+    m_model->changedAll();
+    if (m_redraw)
+        applyMerges();
+}
+
+int FlexGrid::TopRow() const
+{
+    const int r = rowAt(0);
+    return std::max(m_fixedRows, r < 0 ? m_fixedRows : r);
+}
+
+void FlexGrid::setTopRow(int row)
+{
+    if (row < 0 || row >= Rows())
+        RaiseControlError(errInvalidRow, objectName());
+    verticalScrollBar()->setValue(verticalHeader()->sectionPosition(std::max(row, m_fixedRows)));
+}
+
+int FlexGrid::LeftCol() const
+{
+    const int c = columnAt(0);
+    return std::max(m_fixedCols, c < 0 ? m_fixedCols : c);
+}
+
+void FlexGrid::setLeftCol(int col)
+{
+    if (col < 0 || col >= Cols())
+        RaiseControlError(errInvalidCol, objectName());
+    horizontalScrollBar()->setValue(horizontalHeader()->sectionPosition(std::max(col, m_fixedCols)));
+}
+
+bool FlexGrid::RowIsVisible(int row) const
+{
+    if (row < 0 || row >= Rows())
+        RaiseControlError(errSubscript, objectName());
+    if (row < m_fixedRows)
+        return true;
+    if (isRowHidden(row))
+        return false;
+    const int y = rowViewportPosition(row);
+    return y + rowHeight(row) > 0 && y < viewport()->height();
+}
+
+bool FlexGrid::ColIsVisible(int col) const
+{
+    if (col < 0 || col >= Cols())
+        RaiseControlError(errSubscript, objectName());
+    if (col < m_fixedCols)
+        return ColWidth(col) > 0;
+    if (isColumnHidden(col))
+        return false;
+    const int x = columnViewportPosition(col);
+    return x + columnWidth(col) > 0 && x < viewport()->width();
+}
+
+void FlexGrid::setRedraw(bool on)
+{
+    if (on == m_redraw)
+        return;
+    m_redraw = on;
+    if (!on) {
+        // The view hears nothing until Redraw is on again.
+        viewport()->setUpdatesEnabled(false);
+        m_model->beginSilence();
+        return;
+    }
+    m_model->endSilence();
+    refreshAll();
+    viewport()->setUpdatesEnabled(true);
+    viewport()->update();
+}
+
+void FlexGrid::refreshAll()
+{
+    applyHeaders();
+    applySizes();
+    applyMerges();
+}
+
+QRect FlexGrid::cellRect(int row, int col) const
+{
+    const QPoint origin = viewport()->geometry().topLeft();
+    int x = 0, y = 0, w = 0, h = 0;
+    if (row == 0 && m_fixedRows > 0) {
+        y = horizontalHeader()->geometry().top();
+        h = horizontalHeader()->height();
+    } else {
+        y = origin.y() + rowViewportPosition(row);
+        h = rowHeight(row);
+    }
+    if (col == 0 && m_fixedCols > 0) {
+        x = verticalHeader()->geometry().left();
+        w = verticalHeader()->isVisible() ? verticalHeader()->width() : 0;
+    } else {
+        x = origin.x() + columnViewportPosition(col);
+        w = columnWidth(col);
+    }
+    return {x, y, w, h};
+}
+
+int FlexGrid::CellLeft() const { return PixelsToTwips(cellRect(m_row, m_col).left()); }
+int FlexGrid::CellTop() const { return PixelsToTwips(cellRect(m_row, m_col).top()); }
+int FlexGrid::CellWidth() const { return PixelsToTwips(cellRect(m_row, m_col).width()); }
+int FlexGrid::CellHeight() const { return PixelsToTwips(cellRect(m_row, m_col).height()); }
+int FlexGrid::RowPos(int row) const { return PixelsToTwips(cellRect(row, std::max(m_fixedCols, 0)).top()); }
+int FlexGrid::ColPos(int col) const { return PixelsToTwips(cellRect(std::max(m_fixedRows, 0), col).left()); }
+
+static void setViewportColor(QWidget* w, uint32_t c)
+{
+    QPalette p = w->palette();
+    p.setColor(QPalette::Base, VBColorToQColor(c));
+    w->setPalette(p);
+}
+
+void FlexGrid::setBackColor(uint32_t c) { m_backColor = c; viewport()->update(); }
+void FlexGrid::setForeColor(uint32_t c) { m_foreColor = c; viewport()->update(); }
+void FlexGrid::setBackColorFixed(uint32_t c) { m_backFixed = c; m_model->changedAll(); }
+void FlexGrid::setForeColorFixed(uint32_t c) { m_foreFixed = c; m_model->changedAll(); }
+void FlexGrid::setBackColorSel(uint32_t c) { m_backSel = c; viewport()->update(); }
+void FlexGrid::setForeColorSel(uint32_t c) { m_foreSel = c; viewport()->update(); }
+void FlexGrid::setBackColorBkg(uint32_t c) { m_backBkg = c; setViewportColor(this, c); }
+void FlexGrid::setGridColor(uint32_t c) { m_gridColor = c; viewport()->update(); }
+void FlexGrid::setGridLines(int style) { m_gridLines = style; viewport()->update(); }
+void FlexGrid::setHighLight(int mode) { m_highLight = mode; viewport()->update(); }
+void FlexGrid::setFocusRect(int mode) { m_focusRect = mode; viewport()->update(); }
+void FlexGrid::setWordWrap(bool on) { m_wordWrap = on; viewport()->update(); }
+void FlexGrid::setBorderStyle(int style)
+{
+    m_border = style;
+    setFrameShape(style ? QFrame::StyledPanel : QFrame::NoFrame);
+}
+void FlexGrid::setScrollBars(int bars)
+{
+    m_scrollBars = bars;
+    setHorizontalScrollBarPolicy(bars & 1 ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+    setVerticalScrollBarPolicy(bars & 2 ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+}
+void FlexGrid::setOLEDropMode(int mode)
+{
+    m_dropMode = mode;
+    setAcceptDrops(mode != 0);
+    viewport()->setAcceptDrops(mode != 0);
+}
+
+// ---- Input ---------------------------------------------------------------------
+
+void FlexGrid::updateMouseCell(const QPoint& pos)
+{
+    int r = rowAt(pos.y());
+    int c = columnAt(pos.x());
+    if (r < 0)
+        r = pos.y() < 0 ? 0 : Rows() - 1;
+    if (c < 0)
+        c = pos.x() < 0 ? 0 : Cols() - 1;
+    m_mouseRow = std::max(0, r);
+    m_mouseCol = std::max(0, c);
+}
+
+void FlexGrid::updateMouseCellFromHeader(QObject* header, const QPoint& pos)
+{
+    if (header == horizontalHeader()->viewport()) {
+        m_mouseRow = 0;
+        const int c = horizontalHeader()->logicalIndexAt(pos.x());
+        m_mouseCol = c < 0 ? Cols() - 1 : c;
+    } else {
+        m_mouseCol = 0;
+        const int r = verticalHeader()->logicalIndexAt(pos.y());
+        m_mouseRow = r < 0 ? Rows() - 1 : r;
+    }
+}
+
+void FlexGrid::mousePressEvent(QMouseEvent* e)
+{
+    updateMouseCell(e->position().toPoint());
+    setFocus(Qt::MouseFocusReason);
+    const QPoint gp = viewport()->mapTo(this, e->position().toPoint());
+    Q_EMIT MouseDown(VBButton(e->buttons()), VBShift(e->modifiers()), twipsX(gp.x()), twipsX(gp.y()));
+    if (e->button() == Qt::LeftButton && m_mouseRow >= m_fixedRows && m_mouseCol >= m_fixedCols) {
+        m_dragging = true;
+        if (e->modifiers() & Qt::ShiftModifier)
+            setCurrent(m_row, m_col, m_mouseRow, m_selMode == flexSelectionByRow ? Cols() - 1 : m_mouseCol);
+        else
+            setCurrent(m_mouseRow, m_mouseCol, m_mouseRow, m_selMode == flexSelectionByRow ? Cols() - 1 : m_mouseCol);
+    }
+}
+
+void FlexGrid::mouseMoveEvent(QMouseEvent* e)
+{
+    updateMouseCell(e->position().toPoint());
+    const QPoint gp = viewport()->mapTo(this, e->position().toPoint());
+    Q_EMIT MouseMove(VBButton(e->buttons()), VBShift(e->modifiers()), twipsX(gp.x()), twipsX(gp.y()));
+    if (m_dragging && (e->buttons() & Qt::LeftButton) && m_mouseRow >= m_fixedRows && m_mouseCol >= m_fixedCols)
+        setCurrent(m_row, m_col, m_mouseRow, m_selMode == flexSelectionByRow ? Cols() - 1 : m_mouseCol);
+}
+
+void FlexGrid::mouseReleaseEvent(QMouseEvent* e)
+{
+    updateMouseCell(e->position().toPoint());
+    m_dragging = false;
+    const QPoint gp = viewport()->mapTo(this, e->position().toPoint());
+    Q_EMIT MouseUp(VBButton(e->button()), VBShift(e->modifiers()), twipsX(gp.x()), twipsX(gp.y()));
+    if (e->button() == Qt::LeftButton)
+        Q_EMIT Click();
+}
+
+void FlexGrid::mouseDoubleClickEvent(QMouseEvent* e)
+{
+    updateMouseCell(e->position().toPoint());
+    Q_EMIT DblClick();
+}
+
+bool FlexGrid::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched != horizontalHeader()->viewport() && watched != verticalHeader()->viewport())
+        return QTableView::eventFilter(watched, event);
+    const auto t = event->type();
+    if (t != QEvent::MouseButtonPress && t != QEvent::MouseButtonRelease && t != QEvent::MouseButtonDblClick
+        && t != QEvent::MouseMove)
+        return QTableView::eventFilter(watched, event);
+    auto* e = static_cast<QMouseEvent*>(event);
+    // Resizing a column by its edge stays the header's own business.
+    if (watched == horizontalHeader()->viewport() && horizontalHeader()->cursor().shape() == Qt::SplitHCursor
+        && t != QEvent::MouseButtonDblClick)
+        return false;
+    updateMouseCellFromHeader(watched, e->position().toPoint());
+    const QPoint gp = static_cast<QWidget*>(watched)->mapTo(this, e->position().toPoint());
+    const float x = twipsX(gp.x()), y = twipsX(gp.y());
+    switch (t) {
+    case QEvent::MouseButtonPress:
+        setFocus(Qt::MouseFocusReason);
+        Q_EMIT MouseDown(VBButton(e->buttons()), VBShift(e->modifiers()), x, y);
+        if (e->button() == Qt::LeftButton && m_bigSelection && Rows() > m_fixedRows && Cols() > m_fixedCols) {
+            if (watched == horizontalHeader()->viewport() && m_mouseCol >= m_fixedCols)
+                setCurrent(m_fixedRows, m_mouseCol, Rows() - 1, m_mouseCol);
+            else if (watched == verticalHeader()->viewport() && m_mouseRow >= m_fixedRows)
+                setCurrent(m_mouseRow, m_fixedCols, m_mouseRow, Cols() - 1);
+        }
+        return true;
+    case QEvent::MouseButtonRelease:
+        Q_EMIT MouseUp(VBButton(e->button()), VBShift(e->modifiers()), x, y);
+        if (e->button() == Qt::LeftButton)
+            Q_EMIT Click();
+        return true;
+    case QEvent::MouseButtonDblClick: Q_EMIT DblClick(); return true;
+    default: Q_EMIT MouseMove(VBButton(e->buttons()), VBShift(e->modifiers()), x, y); return false;
+    }
+}
+
+void FlexGrid::keyPressEvent(QKeyEvent* e)
+{
+    int code = 0;
+    switch (e->key()) {
+    case Qt::Key_Up: code = 38; break;
+    case Qt::Key_Down: code = 40; break;
+    case Qt::Key_Left: code = 37; break;
+    case Qt::Key_Right: code = 39; break;
+    case Qt::Key_PageUp: code = 33; break;
+    case Qt::Key_PageDown: code = 34; break;
+    case Qt::Key_Home: code = 36; break;
+    case Qt::Key_End: code = 35; break;
+    case Qt::Key_Delete: code = 46; break;
+    case Qt::Key_Return: case Qt::Key_Enter: code = 13; break;
+    case Qt::Key_Escape: code = 27; break;
+    default:
+        code = (e->key() >= Qt::Key_A && e->key() <= Qt::Key_Z) || (e->key() >= Qt::Key_0 && e->key() <= Qt::Key_9)
+                   ? e->key()
+                   : (e->key() & 0xFF);
+    }
+    const int shift = VBShift(e->modifiers());
+    Q_EMIT KeyDown(code, shift);
+    if (code == 0)
+        return;
+    const int page = std::max(1, viewport()->height() / std::max(1, verticalHeader()->defaultSectionSize()));
+    int r = m_row, c = m_col;
+    switch (code) {
+    case 38: r = std::max(m_fixedRows, m_row - 1); break;
+    case 40: r = std::min(Rows() - 1, m_row + 1); break;
+    case 37: c = std::max(m_fixedCols, m_col - 1); break;
+    case 39: c = std::min(Cols() - 1, m_col + 1); break;
+    case 33: r = std::max(m_fixedRows, m_row - page); break;
+    case 34: r = std::min(Rows() - 1, m_row + page); break;
+    case 36: c = m_fixedCols; break;
+    case 35: c = Cols() - 1; break;
+    default: {
+        const QString text = e->text();
+        if (!text.isEmpty() && (text[0].isPrint() || code == 13 || code == 27 || text[0] == u'\b')) {
+            int ascii = vb::CharToCp1252(text[0]);
+            Q_EMIT KeyPress(ascii);
+        }
+        return;
+    }
+    }
+    if (r < 0 || c < 0)
+        return;
+    if (shift & 1)
+        setCurrent(m_row, m_col, r, m_selMode == flexSelectionByRow ? Cols() - 1 : c);
+    else
+        setCurrent(r, c, r, m_selMode == flexSelectionByRow ? Cols() - 1 : c);
+    scrollTo(m_model->index(std::max(r, 0), std::max(c, 0)));
+}
+
+void FlexGrid::keyReleaseEvent(QKeyEvent* e)
+{
+    int code = e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter ? 13 : (e->key() & 0xFF);
+    if (e->key() >= Qt::Key_A && e->key() <= Qt::Key_Z)
+        code = e->key();
+    Q_EMIT KeyUp(code, VBShift(e->modifiers()));
+}
+
+void FlexGrid::focusInEvent(QFocusEvent* e)
+{
+    QTableView::focusInEvent(e);
+    Q_EMIT GotFocus();
+}
+
+void FlexGrid::focusOutEvent(QFocusEvent* e)
+{
+    QTableView::focusOutEvent(e);
+    Q_EMIT LostFocus();
+}
+
+void FlexGrid::scrollContentsBy(int dx, int dy)
+{
+    QTableView::scrollContentsBy(dx, dy);
+    Q_EMIT Scroll();
+}
+
+void FlexGrid::dragEnterEvent(QDragEnterEvent* e)
+{
+    if (m_dropMode && (e->mimeData()->hasText() || e->mimeData()->hasUrls()))
+        e->acceptProposedAction();
+    else
+        e->ignore();
+}
+
+void FlexGrid::dragMoveEvent(QDragMoveEvent* e)
+{
+    if (m_dropMode) {
+        updateMouseCell(e->position().toPoint());
+        e->acceptProposedAction();
+    } else {
+        e->ignore();
+    }
+}
+
+void FlexGrid::dropEvent(QDropEvent* e)
+{
+    if (!m_dropMode) {
+        e->ignore();
+        return;
+    }
+    updateMouseCell(e->position().toPoint());
+    DataObject data;
+    if (e->mimeData()->hasFormat(QStringLiteral("text/plain")))
+        data.SetData(e->mimeData()->text());
+    for (const QUrl& u : e->mimeData()->urls())
+        if (u.isLocalFile())
+            data.files << u.toLocalFile();
+    int effect = e->dropAction() == Qt::MoveAction ? 2 : 1;
+    const QPoint gp = viewport()->mapTo(this, e->position().toPoint());
+    Q_EMIT OLEDragDrop(data, effect, VBButton(e->buttons()), VBShift(e->modifiers()), twipsX(gp.x()), twipsX(gp.y()));
+    e->setDropAction(effect == 2 ? Qt::MoveAction : (effect == 0 ? Qt::IgnoreAction : Qt::CopyAction));
+    e->accept();
+}
+
+} // namespace platform::ui

@@ -1,0 +1,77 @@
+#include "platform/ui/ImageList.h"
+#include "platform/ui/Controls.h"
+
+#include <QVariant>
+
+namespace platform::ui {
+
+ImageList::ImageList(QObject* parent, const QString& name) : QObject(parent) { setObjectName(name); }
+
+const ListImage& ImageList::Add(int index, const QString& key, const QPixmap& picture)
+{
+    if (!key.isEmpty() && Exists(key))
+        RaiseControlError(errKeyNotUnique, QStringLiteral("ImageList"));
+    if (index < 0 || index > Count() + 1)
+        RaiseControlError(errIndexOutOfBounds, QStringLiteral("ImageList"));
+    ListImage img;
+    img.Key = key;
+    img.Picture = picture;
+    const int at = index == 0 ? Count() : index - 1;
+    m_images.insert(at, img);
+    renumber();
+    return m_images[at];
+}
+
+const ListImage& ImageList::Item(int index) const
+{
+    if (index < 1 || index > Count())
+        RaiseControlError(errIndexOutOfBounds, QStringLiteral("ImageList"));
+    return m_images[index - 1];
+}
+
+const ListImage& ImageList::Item(const QString& key) const
+{
+    for (const ListImage& img : m_images)
+        if (img.Key == key)
+            return img;
+    RaiseControlError(errElementNotFound, QStringLiteral("ImageList"));
+}
+
+bool ImageList::Exists(const QString& key) const
+{
+    for (const ListImage& img : m_images)
+        if (img.Key == key)
+            return true;
+    return false;
+}
+
+void ImageList::Remove(int index)
+{
+    Item(index);
+    m_images.removeAt(index - 1);
+    renumber();
+}
+
+QPixmap ImageList::PictureOf(const QVariant& image) const
+{
+    if (!image.isValid() || image.isNull())
+        return {};
+    if (image.typeId() == QMetaType::QString) {
+        const QString key = image.toString();
+        if (key.isEmpty())
+            return {};
+        bool numeric = false;
+        const int n = key.toInt(&numeric);
+        return numeric ? Item(n).Picture : Item(key).Picture;
+    }
+    const int n = image.toInt();
+    return n == 0 ? QPixmap() : Item(n).Picture;
+}
+
+void ImageList::renumber()
+{
+    for (int i = 0; i < m_images.size(); ++i)
+        m_images[i].Index = i + 1;
+}
+
+} // namespace platform::ui

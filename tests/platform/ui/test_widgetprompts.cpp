@@ -1,0 +1,89 @@
+// The widget dialogs behind the prompt service: file dialog, popup menus.
+#include "platform/ui/CommonDialog.h"
+#include "platform/ui/WidgetPrompts.h"
+#include "tests/support/TestEnv.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QFileDialog>
+#include <QMenu>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+using platform::PromptOption::FilterIndex;
+using platform::PromptRequest;
+using platform::ui::WidgetPrompts;
+
+namespace {
+
+// Runs f on the first visible top-level widget of type T once it is shown.
+template <class T> void whenShown(const std::function<void(T*)>& f)
+{
+    auto* poll = new QTimer;
+    QObject::connect(poll, &QTimer::timeout, poll, [poll, f] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* t = qobject_cast<T*>(w); t && t->isVisible()) {
+                poll->stop();
+                poll->deleteLater();
+                f(t);
+                return;
+            }
+    });
+    poll->start(20);
+}
+
+} // namespace
+
+TEST(WidgetPrompts, TheOpenDialogTakesTheFiltersAndGivesTheFileAndFilterChosen)
+{
+    QTemporaryDir dir;
+    QFile file(dir.filePath(QStringLiteral("notes.rtf")));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("{\\rtf1 }");
+    file.close();
+    PromptRequest r;
+    r.kind = PromptRequest::OpenFile;
+    r.title = QStringLiteral("Open");
+    r.options[QStringLiteral("qtFilters")] =
+        platform::ui::CommonDialog::QtFilters(QStringLiteral("Pictures|*.bmp;*.jpg|Rich Text|*.rtf"));
+    r.options[FilterIndex] = 2;
+    r.options[platform::PromptOption::InitDir] = dir.path();
+    QString shownFilter;
+    whenShown<QFileDialog>([&](QFileDialog* d) {
+        shownFilter = d->selectedNameFilter();
+        d->selectFile(file.fileName());
+        QMetaObject::invokeMethod(d, "accept");
+    });
+    WidgetPrompts prompts;
+    const platform::PromptReply reply = prompts.ask(r);
+    EXPECT_EQ(shownFilter, QStringLiteral("Rich Text (*.rtf)"));
+    ASSERT_TRUE(reply.accepted);
+    ASSERT_EQ(reply.files.size(), 1);
+    EXPECT_EQ(QFileInfo(reply.files.first()).fileName(), QStringLiteral("notes.rtf"));
+    EXPECT_EQ(reply.index, 2);
+
+    whenShown<QFileDialog>([](QFileDialog* d) { QMetaObject::invokeMethod(d, "reject"); });
+    EXPECT_FALSE(prompts.ask(r).accepted);
+}
+
+TEST(WidgetPrompts, APopupMenuRunsTheEntryChosenOnIt)
+{
+    QMenu menu;
+    menu.setObjectName(QStringLiteral("mnuUser"));
+    QAction* refresh = menu.addAction(QStringLiteral("Refresh"));
+    refresh->setObjectName(QStringLiteral("mnuRefresh"));
+    int runs = 0;
+    QObject::connect(refresh, &QAction::triggered, [&] { ++runs; });
+    whenShown<QMenu>([refresh](QMenu* m) {
+        m->setActiveAction(refresh);
+        refresh->trigger();
+        m->close();
+    });
+    WidgetPrompts prompts;
+    platform::SetPromptService(&prompts);
+    QAction* chosen = platform::ui::PopupMenu(&menu);
+    platform::SetPromptService(&vts::test::prompts());
+    EXPECT_EQ(runs, 1);   // once: the menu ran it, PopupMenu did not again
+    Q_UNUSED(chosen);
+}
