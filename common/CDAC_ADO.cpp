@@ -7,6 +7,14 @@
 #include "platform/VB.h"
 #include "platform/db/ConnectionString.h"
 
+#if __has_include("schema/CreateDatabase.h")
+#include "schema/CreateDatabase.h"
+#define VTS_SCHEMA_DECLARATIONS 1
+#endif
+
+#include <QSet>
+#include <mutex>
+
 using platform::db::Connection;
 using platform::db::ConnectionString;
 using platform::db::Recordset;
@@ -42,9 +50,31 @@ bool toBoolean(const QVariant& v)
     vb::RaiseRuntime(13);
 }
 
+// The servers keep flags in small-integer columns; the schema's SQLite file
+// declares them BOOLEAN, which tells the stand-in to read them as Booleans.
+void installSchemaHints()
+{
+#ifdef VTS_SCHEMA_DECLARATIONS
+    static std::once_flag once;
+    std::call_once(once, [] {
+        auto flags = std::make_shared<QSet<QString>>();
+        for (const QString& table : schema::TableNames(1))
+            for (const schema::ColumnDecl& c : schema::DeclaredColumns(table, 1))
+                if (c.type == u"BOOLEAN")
+                    flags->insert(table.toLower() + u'.' + c.name.toLower());
+        platform::db::setColumnHint([flags](const QString& table, const QString& column) {
+            return flags->contains(table.toLower() + u'.' + column.toLower()) ? platform::db::Kind::Bool : platform::db::Kind::Other;
+        });
+    });
+#endif
+}
+
 } // namespace
 
-CDAC_ADO::CDAC_ADO() = default;
+CDAC_ADO::CDAC_ADO()
+{
+    installSchemaHints();
+}
 
 CDAC_ADO::~CDAC_ADO()
 {
@@ -306,6 +336,7 @@ void CDAC_ADO::RunSQL(const QString& sqlstr, int32_t dbtype, bool bIgnoreErr)
         if (!c)
             raiseNotOpen(QString());
         c->Execute(sqlstr);
+        clearLastError();
     } catch (const vb::VLError& e) {
         remember(e, where, bIgnoreErr);
     }

@@ -1,6 +1,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/ConnectionString.h"
 #include "platform/db/JetSql.h"
+#include "platform/db/NativeSqlite.h"
 #include "platform/db/Physical.h"
 #include "platform/VLError.h"
 
@@ -59,6 +60,10 @@ void raiseSqlError(Engine engine, const QSqlError& e, const QString& context)
             number = err::ExclusiveElsewhere;
         else if (native == u"3D000")
             number = err::FileNotFound;
+        else if (native.isEmpty() && text.contains(QStringLiteral("authentication failed")))
+            number = err::NoPermission;   // refused at connect time, where the server gives no state code
+        else if (native.isEmpty() && text.contains(QStringLiteral("does not exist")) && text.contains(QStringLiteral("database")))
+            number = err::FileNotFound;
         break;
     case Engine::MySQL: {
         const int code = native.toInt();
@@ -112,23 +117,156 @@ void Physical::raise(const QSqlError& e, const QString& context) const
 
 QSqlQuery& Physical::prepared(const QString& sql)
 {
+    // Only the servers keep Qt queries in the cache.
+    Statement st = statement(sql);
+    if (!st.query)
+        raiseSqlError(m_engine, QSqlError(QString(), QStringLiteral("No Qt query for this connection."), QSqlError::UnknownError));
+    return *st.query;
+}
+
+Physical::Statement Physical::statement(const QString& sql)
+{
     auto it = m_cache.find(sql);
     if (it != m_cache.end()) {
         m_lru.splice(m_lru.begin(), m_lru, it.value());
-        return *m_lru.front().query;
+        CacheEntry& e = m_lru.front();
+        return {e.query.get(), e.native.get(), &e.layout};
     }
-    auto q = std::make_unique<QSqlQuery>(db());
-    q->setForwardOnly(true);
-    q->setNumericalPrecisionPolicy(QSql::LowPrecisionDouble);
-    if (!q->prepare(sql))
-        raise(q->lastError());
-    m_lru.push_front(CacheEntry{sql, std::move(q)});
+    CacheEntry entry{sql, nullptr, nullptr, nullptr};
+    if (m_engine == Engine::SQLite && sqlite) {
+        entry.native = prepareNative(sql);
+    } else {
+        entry.query = std::make_unique<QSqlQuery>(db());
+        entry.query->setForwardOnly(true);
+        entry.query->setNumericalPrecisionPolicy(QSql::LowPrecisionDouble);
+        if (!entry.query->prepare(sql))
+            raise(entry.query->lastError());
+    }
+    m_lru.push_front(std::move(entry));
     m_cache.insert(sql, m_lru.begin());
     if (m_lru.size() > 256) {
         m_cache.remove(m_lru.back().sql);
         m_lru.pop_back();
     }
-    return *m_lru.front().query;
+    CacheEntry& e = m_lru.front();
+    return {e.query.get(), e.native.get(), &e.layout};
+}
+
+std::shared_ptr<NativeStatement> Physical::prepareNative(const QString& sql)
+{
+    return std::make_shared<NativeStatement>(sqlite, sql);
+}
+
+std::shared_ptr<QSqlQuery> Physical::prepareOwn(const QString& sql)
+{
+    auto q = std::make_shared<QSqlQuery>(db());
+    q->setForwardOnly(true);
+    q->setNumericalPrecisionPolicy(QSql::LowPrecisionDouble);
+    if (!q->prepare(sql))
+        raise(q->lastError());
+    return q;
+}
+
+bool parameterize(const QString& sql, QString* shape, QVector<QVariant>* binds)
+{
+    if (sql.contains(QStringLiteral("--")) || sql.contains(QStringLiteral("/*")))
+        return false;
+    const QChar* p = sql.constData();
+    const int n = int(sql.size());
+    QString out;
+    int copied = 0;   // sql[0, copied) is in out already
+    bool afterOperator = false;
+    auto identChar = [](QChar c) { return c.isLetterOrNumber() || c == u'_'; };
+    auto replace = [&](int from, int to, QVariant value) {
+        if (out.isEmpty())
+            out.reserve(n);
+        out.append(p + copied, from - copied);
+        out += u'?';
+        copied = to;
+        binds->append(std::move(value));
+    };
+    int i = 0;
+    while (i < n) {
+        const QChar c = p[i];
+        if (c == u'\'') {
+            int j = i + 1;
+            bool doubled = false;
+            while (j < n) {
+                if (p[j] == u'\'') {
+                    if (j + 1 < n && p[j + 1] == u'\'') {
+                        doubled = true;
+                        j += 2;
+                        continue;
+                    }
+                    break;
+                }
+                ++j;
+            }
+            if (afterOperator && j < n) {
+                QString text(p + i + 1, j - i - 1);
+                if (doubled)
+                    text.replace(QStringLiteral("''"), QStringLiteral("'"));
+                replace(i, j + 1, text);
+            }
+            i = j < n ? j + 1 : n;
+            afterOperator = false;
+            continue;
+        }
+        if (c == u'"' || c == u'[' || c == u'`') {
+            const QChar close = c == u'[' ? QChar(u']') : c;
+            const int j = int(sql.indexOf(close, i + 1));
+            i = j < 0 ? n : j + 1;
+            afterOperator = false;
+            continue;
+        }
+        const bool negative = c == u'-' && afterOperator && i + 1 < n && p[i + 1].isDigit();
+        if (c.isDigit() || negative) {
+            int j = negative ? i + 1 : i;
+            while (j < n && p[j].isDigit())
+                ++j;
+            bool isReal = false;
+            if (j + 1 < n && p[j] == u'.' && p[j + 1].isDigit()) {
+                isReal = true;
+                ++j;
+                while (j < n && p[j].isDigit())
+                    ++j;
+            }
+            const bool clean = j >= n || !(identChar(p[j]) || p[j] == u'.');
+            if (afterOperator && clean) {
+                bool ok = false;
+                const QStringView num(p + i, j - i);
+                QVariant v = isReal ? QVariant(num.toDouble(&ok)) : QVariant(num.toLongLong(&ok));
+                if (ok)
+                    replace(i, j, std::move(v));
+            }
+            i = j;
+            afterOperator = false;
+            continue;
+        }
+        if (identChar(c)) {
+            while (i < n && identChar(p[i]))
+                ++i;
+            afterOperator = false;
+            continue;
+        }
+        if (c == u'=' || c == u'<' || c == u'>' || c == u'!') {
+            int j = i;
+            while (j < n && (p[j] == u'=' || p[j] == u'<' || p[j] == u'>' || p[j] == u'!'))
+                ++j;
+            const QStringView op(p + i, j - i);
+            afterOperator = op == u"=" || op == u"<>" || op == u"!=" || op == u"<" || op == u">" || op == u"<=" || op == u">=";
+            i = j;
+            continue;
+        }
+        if (!c.isSpace())
+            afterOperator = false;
+        ++i;
+    }
+    if (binds->isEmpty())
+        return false;
+    out.append(p + copied, n - copied);
+    *shape = out;
+    return true;
 }
 
 void Physical::invalidate()
@@ -155,15 +293,16 @@ long Physical::execute(const QString& sql)
             raise(q.lastError());
         return q.numRowsAffected();
     }
-    if (m_engine == Engine::SQLite) {
-        QSqlQuery& q = prepared(text);
-        if (!q.exec()) {
-            const QSqlError e = q.lastError();
-            q.finish();
-            raise(e);
+    if (m_engine == Engine::SQLite && sqlite) {
+        QString shape;
+        QVector<QVariant> binds;
+        NativeStatement& st = *statement(parameterize(text, &shape, &binds) ? shape : text).native;
+        for (int i = 0; i < binds.size(); ++i)
+            st.bind(i, binds[i]);
+        while (st.step()) {
         }
-        const long n = q.numRowsAffected();
-        q.finish();
+        const long n = st.changes();
+        st.reset();
         return n;
     }
     QSqlQuery q(db());
@@ -175,8 +314,9 @@ long Physical::execute(const QString& sql)
 
 // ---- column descriptions ---------------------------------------------------------
 
-static void classify(ColumnInfo& c, Engine engine, QString type, int charLen)
+void classifyColumn(ColumnInfo& c, Engine engine, const QString& declared, int charLen)
 {
+    QString type = declared;
     type = type.trimmed().toLower();
     int size = charLen;
     static const QRegularExpression paren(QStringLiteral(R"(\((\d+)(?:\s*,\s*\d+)?\))"));
@@ -257,6 +397,19 @@ static void classify(ColumnInfo& c, Engine engine, QString type, int charLen)
     }
 }
 
+namespace {
+ColumnHint& columnHint()
+{
+    static ColumnHint hint;
+    return hint;
+}
+} // namespace
+
+void setColumnHint(ColumnHint hint)
+{
+    columnHint() = std::move(hint);
+}
+
 TableInfoPtr Physical::table(const QString& name)
 {
     if (name.isEmpty())
@@ -292,7 +445,7 @@ TableInfoPtr Physical::loadTable(const QString& rawName)
         while (q.next()) {
             ColumnInfo c;
             c.name = q.value(1).toString();
-            classify(c, m_engine, q.value(2).toString(), 0);
+            classifyColumn(c, m_engine, q.value(2).toString(), 0);
             const int pkIndex = q.value(5).toInt();
             c.key = pkIndex > 0;
             if (c.key)
@@ -338,7 +491,7 @@ TableInfoPtr Physical::loadTable(const QString& rawName)
                 break;
             ColumnInfo c;
             c.name = q.value(0).toString();
-            classify(c, m_engine, q.value(1).toString(), q.value(2).isNull() ? 0 : q.value(2).toInt());
+            classifyColumn(c, m_engine, q.value(1).toString(), q.value(2).isNull() ? 0 : q.value(2).toInt());
             c.key = q.value(5).toBool();
             c.autoIncrement = q.value(3).toString().startsWith(QStringLiteral("nextval(")) || q.value(4).toString() == u"YES";
             if (c.key)
@@ -359,7 +512,7 @@ TableInfoPtr Physical::loadTable(const QString& rawName)
         while (q.next()) {
             ColumnInfo c;
             c.name = q.value(0).toString();
-            classify(c, m_engine, q.value(1).toString(), q.value(2).isNull() ? 0 : int(qMin<qlonglong>(q.value(2).toLongLong(), INT32_MAX)));
+            classifyColumn(c, m_engine, q.value(1).toString(), q.value(2).isNull() ? 0 : int(qMin<qlonglong>(q.value(2).toLongLong(), INT32_MAX)));
             if (c.kind == Kind::Text && c.adType == adLongVarWChar)
                 c.definedSize = 0;
             c.key = q.value(3).toString() == u"PRI";
@@ -380,19 +533,19 @@ TableInfoPtr Physical::loadTable(const QString& rawName)
             c.name = f.name();
             const int id = f.metaType().id();
             if (id == QMetaType::Bool)
-                classify(c, m_engine, QStringLiteral("bit"), 0);
+                classifyColumn(c, m_engine, QStringLiteral("bit"), 0);
             else if (id == QMetaType::Int || id == QMetaType::UInt)
-                classify(c, m_engine, QStringLiteral("int"), 0);
+                classifyColumn(c, m_engine, QStringLiteral("int"), 0);
             else if (id == QMetaType::LongLong || id == QMetaType::ULongLong)
-                classify(c, m_engine, QStringLiteral("bigint"), 0);
+                classifyColumn(c, m_engine, QStringLiteral("bigint"), 0);
             else if (id == QMetaType::Double)
-                classify(c, m_engine, QStringLiteral("float"), 0);
+                classifyColumn(c, m_engine, QStringLiteral("float"), 0);
             else if (id == QMetaType::QDateTime || id == QMetaType::QDate)
-                classify(c, m_engine, QStringLiteral("datetime"), 0);
+                classifyColumn(c, m_engine, QStringLiteral("datetime"), 0);
             else if (id == QMetaType::QByteArray)
-                classify(c, m_engine, QStringLiteral("varbinary"), 0);
+                classifyColumn(c, m_engine, QStringLiteral("varbinary"), 0);
             else
-                classify(c, m_engine, f.length() > 0 && f.length() < 8000 ? QStringLiteral("varchar") : QStringLiteral("text"),
+                classifyColumn(c, m_engine, f.length() > 0 && f.length() < 8000 ? QStringLiteral("varchar") : QStringLiteral("text"),
                          f.length() > 0 && f.length() < 8000 ? f.length() : 0);
             c.key = pk.contains(c.name);
             c.autoIncrement = f.isAutoValue();
@@ -405,6 +558,19 @@ TableInfoPtr Physical::loadTable(const QString& rawName)
     }
     if (info->columns.isEmpty())
         return nullptr;
+    if (const ColumnHint& hint = columnHint()) {
+        for (ColumnInfo& c : info->columns) {
+            if (c.kind != Kind::Int || c.key)
+                continue;
+            const Kind k = hint(info->name, c.name);
+            if (k == Kind::Bool) {
+                c.kind = Kind::Bool;
+                c.adType = adBoolean;
+                c.definedSize = 2;
+                c.storedAsInt = true;
+            }
+        }
+    }
     for (int i = 0; i < info->columns.size(); ++i) {
         info->byLowerName.insert(info->columns[i].name.toLower(), i);
         if (info->columns[i].autoIncrement && info->autoColumn < 0)
@@ -490,6 +656,7 @@ std::shared_ptr<Physical> openSqlite(const QString& file)
             sqlite3* handle = *static_cast<sqlite3* const*>(h.data());
             if (handle)
                 registerJetFunctions(handle);
+            phys->sqlite = handle;
         }
     }
     // A file that is not a database is reported as Jet reports it.

@@ -5,6 +5,7 @@
 #include <QString>
 #include <QVector>
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 namespace platform::db {
@@ -34,6 +35,7 @@ struct ColumnInfo {
     int adType = adEmpty;
     int definedSize = 0;        // characters for text (0: unlimited), bytes otherwise
     int64_t minValue = 0, maxValue = 0;   // integer range
+    bool storedAsInt = false;   // a flag the engine keeps in an integer column
     bool key = false;           // part of the primary key
     bool autoIncrement = false; // the engine assigns it
 };
@@ -52,6 +54,14 @@ struct TableInfo {
 };
 using TableInfoPtr = std::shared_ptr<const TableInfo>;
 
+// A field of a result, as the recordset reads and writes it.
+struct ResultColumn {
+    QString name;
+    ColumnInfo info;
+    int tableColumn = -1;   // index in the base table, -1 when not its column
+    uint8_t conv = 0;       // read conversion: 0 none, 1 Boolean, 2 date
+};
+
 // Error numbers. The Jet codes that callers test (file not found, opened
 // exclusively, no permission) are carried on every engine.
 namespace err {
@@ -69,6 +79,12 @@ constexpr int32_t ObjectClosed = int32_t(0x800A0E78u);       // 3704: object clo
 constexpr int32_t DataConversion = int32_t(0x800A0D5Du);     // 3421: wrong type of value
 constexpr int32_t NoProvider = int32_t(0x800A0E7Au);         // 3706: provider cannot be found
 }
+
+// Column kinds that an engine's declared type cannot tell: flags kept as small
+// integers on the servers. Asked once per table and column when a table is first
+// described; Kind::Other means no hint. The schema's owner installs it.
+using ColumnHint = std::function<Kind(const QString& table, const QString& column)>;
+void setColumnHint(ColumnHint hint);
 
 // Source texts of errors, as the providers named themselves.
 QString sourceFor(Engine e);

@@ -2,6 +2,7 @@
 // One physical connection: the Qt database, its statement cache, its column
 // descriptions and its transaction count. Internal to the stand-in.
 #include "platform/db/DbTypes.h"
+#include "platform/db/NativeSqlite.h"
 #include <QHash>
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -11,6 +12,24 @@
 #include <memory>
 
 namespace platform::db {
+
+// What a prepared query's results look like, kept with the query so that
+// opening it again costs no description, and the statements that write its rows.
+struct Layout {
+    QVector<ResultColumn> cols;
+    QHash<QString, int> exact;
+    QHash<QString, int> lower;
+    TableInfoPtr table;     // set when the rows can be changed
+    int lastRows = 0;       // rows of its last run
+    // Prepared statements that add, change and delete its rows, by the fields written.
+    QHash<QByteArray, std::shared_ptr<QSqlQuery>> writeQueries;
+    QHash<QByteArray, std::shared_ptr<NativeStatement>> writeNative;   // SQLite
+};
+
+// Literals that stand right after a comparison operator become bound values, so
+// statements that differ only in them share one prepared statement. False when
+// the text has none (or comments, which are left alone).
+bool parameterize(const QString& sql, QString* shape, QVector<QVariant>* binds);
 
 class Physical {
 public:
@@ -24,6 +43,15 @@ public:
     // A prepared query for the text, reused while it stays in the cache. The
     // text is taken as it stands (already in the engine's dialect).
     QSqlQuery& prepared(const QString& sql);
+    // The same, with the layout slot of its results.
+    struct Statement {
+        QSqlQuery* query;                  // servers
+        NativeStatement* native;           // SQLite
+        std::shared_ptr<Layout>* layout;
+    };
+    Statement statement(const QString& sql);
+    // A prepared query of the caller's own (not in the cache).
+    std::shared_ptr<QSqlQuery> prepareOwn(const QString& sql);
     // Runs a statement that returns no rows; raises on failure.
     long execute(const QString& sql);
     // Drops prepared statements and column descriptions (after DDL).
@@ -37,6 +65,10 @@ public:
 
     // Raises the error of a failed Qt SQL call as the providers report it.
     [[noreturn]] void raise(const QSqlError& e, const QString& context = QString()) const;
+
+    // The SQLite connection's own handle.
+    sqlite3* sqlite = nullptr;
+    std::shared_ptr<NativeStatement> prepareNative(const QString& sql);
 
     // Transactions.
     int depth = 0;
@@ -57,11 +89,16 @@ private:
     struct CacheEntry {
         QString sql;
         std::unique_ptr<QSqlQuery> query;
+        std::shared_ptr<NativeStatement> native;
+        std::shared_ptr<Layout> layout;
     };
     std::list<CacheEntry> m_lru;
     QHash<QString, std::list<CacheEntry>::iterator> m_cache;
     QHash<QString, TableInfoPtr> m_tables;
 };
+
+// The column description of a declared type ("VARCHAR(50)", "boolean", "tinyint(1)" ...).
+void classifyColumn(ColumnInfo& c, Engine engine, const QString& type, int charLen);
 
 // Maps a Qt SQL error to the number, source and description that callers see.
 [[noreturn]] void raiseSqlError(Engine engine, const QSqlError& e, const QString& context = QString());

@@ -1,6 +1,7 @@
 #include "platform/db/Recordset.h"
 #include "platform/db/Connection.h"
 #include "platform/db/JetSql.h"
+#include "platform/db/NativeSqlite.h"
 #include "platform/db/Physical.h"
 #include "platform/VB.h"
 #include "platform/VLError.h"
@@ -9,6 +10,7 @@
 #include <QSqlField>
 #include <QSqlRecord>
 #include <cmath>
+#include <sqlite3.h>
 
 namespace platform::db {
 
@@ -195,9 +197,9 @@ QVariant readConvert(uint8_t conv, Engine engine, QVariant&& v)
 
 // ---- Field ------------------------------------------------------------------------
 
-QString Field::Name() const { return m_rs->m_cols[m_rs->requireField(m_index)].name; }
-int Field::Type() const { return m_rs->m_cols[m_rs->requireField(m_index)].info.adType; }
-int Field::DefinedSize() const { return m_rs->m_cols[m_rs->requireField(m_index)].info.definedSize; }
+QString Field::Name() const { return m_rs->m_cols.at(m_rs->requireField(m_index)).name; }
+int Field::Type() const { return m_rs->m_cols.at(m_rs->requireField(m_index)).info.adType; }
+int Field::DefinedSize() const { return m_rs->m_cols.at(m_rs->requireField(m_index)).info.definedSize; }
 
 long Field::ActualSize() const
 {
@@ -208,7 +210,7 @@ long Field::ActualSize() const
         return long(v.toByteArray().size());
     if (v.typeId() == QMetaType::QString)
         return long(v.toString().size());
-    return m_rs->m_cols[m_index].info.definedSize;
+    return m_rs->m_cols.at(m_index).info.definedSize;
 }
 
 QVariant Field::Value() const { return m_rs->fieldValue(m_rs->requireField(m_index)); }
@@ -250,24 +252,53 @@ QByteArray Field::GetChunk(long length)
 Recordset::Recordset() = default;
 Recordset::~Recordset() = default;
 
-void Recordset::describeColumns(const QSqlRecord& rec)
+void Recordset::describeColumns(const QSqlRecord& rec, const QString& tableName)
 {
-    const int n = rec.count();
-    m_cols.resize(n);
-    m_exact.clear();
-    m_lower.clear();
-    m_exact.reserve(n);
-    m_lower.reserve(n);
-    for (int i = 0; i < n; ++i) {
+    QVector<ColumnSource> sources(rec.count());
+    for (int i = 0; i < rec.count(); ++i) {
         const QSqlField f = rec.field(i);
-        Col& c = m_cols[i];
-        c.name = f.name();
-        const QString origin = f.tableName();
+        sources[i] = {f.name(), f.tableName(), infoFromField(m_engine, f)};
+    }
+    describe(sources, tableName);
+}
+
+void Recordset::describeNative(const NativeStatement& st, const QString& tableName)
+{
+    sqlite3_stmt* h = st.handle();
+    const int n = st.columnCount();
+    QVector<ColumnSource> sources(n);
+    auto text16 = [](const void* p) { return p ? QString(static_cast<const QChar*>(p)) : QString(); };
+    for (int i = 0; i < n; ++i) {
+        ColumnSource& c = sources[i];
+        c.name = text16(sqlite3_column_name16(h, i));
+        c.origin = text16(sqlite3_column_table_name16(h, i));
+        const QString decl = text16(sqlite3_column_decltype16(h, i));
+        c.fallback.name = c.name;
+        if (!decl.isEmpty())
+            classifyColumn(c.fallback, Engine::SQLite, decl, 0);
+    }
+    describe(sources, tableName);
+}
+
+void Recordset::describe(const QVector<ColumnSource>& sources, const QString& tableName)
+{
+    auto layout = std::make_shared<Layout>();
+    TableInfoPtr table = tableName.isEmpty() ? nullptr : m_phys->table(tableName);
+    const int n = int(sources.size());
+    layout->cols.resize(n);
+    layout->exact.reserve(n);
+    layout->lower.reserve(n);
+    bool allOfTable = bool(table);
+    for (int i = 0; i < n; ++i) {
+        const ColumnSource& src = sources[i];
+        Col& c = layout->cols[i];
+        c.name = src.name;
+        const QString& origin = src.origin;
         const ColumnInfo* known = nullptr;
-        if (m_table && (origin.isEmpty() || origin.compare(m_table->name, Qt::CaseInsensitive) == 0)) {
-            auto it = m_table->byLowerName.constFind(c.name.toLower());
-            if (it != m_table->byLowerName.constEnd()) {
-                known = &m_table->columns[it.value()];
+        if (table && (origin.isEmpty() || origin.compare(table->name, Qt::CaseInsensitive) == 0)) {
+            auto it = table->byLowerName.constFind(c.name.toLower());
+            if (it != table->byLowerName.constEnd()) {
+                known = &table->columns[it.value()];
                 c.tableColumn = it.value();
             }
         }
@@ -277,15 +308,21 @@ void Recordset::describeColumns(const QSqlRecord& rec)
             if (other)
                 known = other->column(c.name);
         }
-        c.info = known ? *known : infoFromField(m_engine, f);
+        if (c.tableColumn < 0)
+            allOfTable = false;
+        c.info = known ? *known : src.fallback;
         c.info.name = c.name;
         c.conv = c.info.kind == Kind::Bool ? 1 : c.info.kind == Kind::Date ? 2 : 0;
-        if (!m_exact.contains(c.name))
-            m_exact.insert(c.name, i);
+        if (!layout->exact.contains(c.name))
+            layout->exact.insert(c.name, i);
         const QString lower = c.name.toLower();
-        if (!m_lower.contains(lower))
-            m_lower.insert(lower, i);
+        if (!layout->lower.contains(lower))
+            layout->lower.insert(lower, i);
     }
+    // Only a recordset whose every field is a column of its one table can change rows.
+    if (allOfTable)
+        layout->table = table;
+    m_layout = std::move(layout);
 }
 
 void Recordset::Open(const QString& source, Connection* connection, int cursorType, int lockType)
@@ -302,60 +339,83 @@ void Recordset::Open(const QString& source, Connection* connection, int cursorTy
     // Pessimistic and batch-optimistic locking behave as optimistic, as client cursors did.
     m_lockType = lockType;
     const QString sql = m_phys->dialect(source);
-    const QString table = singleTable(sql);
-    m_table = table.isEmpty() ? nullptr : m_phys->table(table);
 
     m_cells.clear();
     m_rows = 0;
-    auto fetch = [&](QSqlQuery& q) {
-        describeColumns(q.record());
+    for (NameSlot& slot : m_nameCache)
+        slot = NameSlot();
+    auto adopt = [&] {
+        m_cols = m_layout->cols;
+        m_exact = m_layout->exact;
+        m_lower = m_layout->lower;
+        m_table = m_layout->table;
+    };
+    if (m_engine == Engine::SQLite) {
+        QString shape;
+        QVector<QVariant> binds;
+        const Physical::Statement st = m_phys->statement(parameterize(sql, &shape, &binds) ? shape : sql);
+        NativeStatement& q = *st.native;
+        for (int i = 0; i < binds.size(); ++i)
+            q.bind(i, binds[i]);
+        // The layout belongs to the cached statement; a later open of the same shape reuses it.
+        if (!*st.layout) {
+            describeNative(q, singleTable(sql));
+            *st.layout = m_layout;
+        } else {
+            m_layout = *st.layout;
+        }
+        adopt();
         const int nc = int(m_cols.size());
-        QVector<uint8_t> conv(nc);
+        QVarLengthArray<uint8_t, 64> conv(nc);
         bool anyConv = false;
         for (int i = 0; i < nc; ++i) {
-            conv[i] = m_cols[i].conv;
+            conv[i] = m_cols.at(i).conv;
             anyConv = anyConv || conv[i] != 0;
         }
-        while (q.next()) {
+        // Room for as many rows as the statement gave last time.
+        m_cells.reserve(qsizetype(m_layout->lastRows) * nc);
+        while (q.step()) {
             for (int i = 0; i < nc; ++i) {
-                QVariant v = q.value(i);
                 if (anyConv && conv[i])
-                    m_cells.append(readConvert(conv[i], m_engine, std::move(v)));
-                else if (v.isNull())
-                    m_cells.append(QVariant());
+                    m_cells.append(readConvert(conv[i], m_engine, q.column(i)));
                 else
-                    m_cells.append(std::move(v));
+                    m_cells.append(q.column(i));
             }
             ++m_rows;
         }
-    };
-    if (m_engine == Engine::SQLite) {
-        QSqlQuery& q = m_phys->prepared(sql);
-        if (!q.exec()) {
-            const QSqlError e = q.lastError();
-            q.finish();
-            m_phys->raise(e);
-        }
-        fetch(q);
-        const QSqlError e = q.lastError();
-        q.finish();
-        if (e.isValid())
-            m_phys->raise(e);
+        q.reset();
+        m_layout->lastRows = m_rows;
     } else {
+        // The servers stream their rows: no other query may run on the
+        // connection until they are all read, so the columns are described after.
+        const QString table = singleTable(sql);
+        if (!table.isEmpty())
+            m_phys->table(table);
         QSqlQuery q(m_phys->db());
         q.setForwardOnly(true);
         q.setNumericalPrecisionPolicy(QSql::LowPrecisionDouble);
         if (!q.exec(sql))
             m_phys->raise(q.lastError());
-        fetch(q);
-    }
-    // Only a recordset whose every field is a column of its one table can change rows.
-    if (m_table) {
-        for (const Col& c : m_cols)
-            if (c.tableColumn < 0) {
-                m_table.reset();
-                break;
-            }
+        const QSqlRecord rec = q.record();
+        const int nc = rec.count();
+        while (q.next()) {
+            for (int i = 0; i < nc; ++i)
+                m_cells.append(q.value(i));
+            ++m_rows;
+        }
+        if (q.lastError().isValid())
+            m_phys->raise(q.lastError());
+        q.finish();
+        describeColumns(rec, table);
+        adopt();
+        for (qsizetype k = 0; k < m_cells.size(); ++k) {
+            QVariant& v = m_cells[k];
+            const uint8_t conv = m_cols.at(int(k % nc)).conv;
+            if (conv)
+                v = readConvert(conv, m_engine, std::move(v));
+            else if (v.isNull())
+                v = QVariant();
+        }
     }
     m_pos = 0;
     m_afterDelete = false;
@@ -364,6 +424,55 @@ void Recordset::Open(const QString& source, Connection* connection, int cursorTy
     m_chunked.fill(false, m_cols.size());
     m_chunkRead.fill(0, m_cols.size());
     m_open = true;
+}
+
+Recordset::WriteResult Recordset::runWrite(char kind, const std::function<QString()>& build, const QVector<QVariant>& binds,
+                                          bool wantReturn)
+{
+    // Keyed by the kind, the fields written and the values read that are Null.
+    QByteArray key;
+    key.reserve(m_cols.size() * 2 + 1);
+    key.append(kind);
+    for (int i = 0; i < m_cols.size(); ++i) {
+        key.append(m_dirty[i] ? '1' : '0');
+        key.append(m_original.size() > i && m_original[i].isNull() ? 'n' : 'v');
+    }
+    WriteResult r;
+    if (m_engine == Engine::SQLite && m_phys->sqlite) {
+        auto it = m_layout->writeNative.find(key);
+        if (it == m_layout->writeNative.end())
+            it = m_layout->writeNative.insert(key, m_phys->prepareNative(build()));
+        NativeStatement& st = *it.value();
+        for (int i = 0; i < binds.size(); ++i)
+            st.bind(i, binds[i]);
+        if (st.step()) {
+            if (wantReturn)
+                r.returned = st.column(0);
+            while (st.step()) {
+            }
+        }
+        r.changes = st.changes();
+        r.rowId = st.lastInsertRowId();
+        st.reset();
+        return r;
+    }
+    auto it = m_layout->writeQueries.find(key);
+    if (it == m_layout->writeQueries.end())
+        it = m_layout->writeQueries.insert(key, m_phys->prepareOwn(build()));
+    QSqlQuery& q = *it.value();
+    for (int i = 0; i < binds.size(); ++i)
+        q.bindValue(i, binds[i]);
+    if (!q.exec()) {
+        const QSqlError e = q.lastError();
+        q.finish();
+        m_phys->raise(e);
+    }
+    if (wantReturn && q.next())
+        r.returned = q.value(0);
+    r.changes = q.numRowsAffected();
+    r.rowId = q.lastInsertId().isNull() ? 0 : q.lastInsertId().toLongLong();
+    q.finish();
+    return r;
 }
 
 void Recordset::Close()
@@ -377,8 +486,22 @@ void Recordset::Close()
     m_pos = 0;
     m_edit = adEditNone;
     m_table.reset();
+    m_layout.reset();
     m_phys.reset();
     m_conn = nullptr;
+}
+
+void Recordset::Requery()
+{
+    requireOpen();
+    if (m_edit != adEditNone)
+        Update();
+    Connection* conn = m_conn;
+    const QString source = m_source;
+    const int cursor = m_cursorType, lock = m_lockType, criteria = m_updateCriteria;
+    Close();
+    Open(source, conn, cursor, lock);
+    m_updateCriteria = criteria;
 }
 
 QString Recordset::tableName() const { return m_table ? m_table->name : QString(); }
@@ -494,6 +617,19 @@ void Recordset::Move(long rows)
 
 int Recordset::indexOf(const QString& name) const
 {
+    NameSlot& slot = m_nameCache[(quintptr(name.constData()) >> 4) & 31];
+    if (slot.index >= 0 && slot.name.constData() == name.constData() && slot.name.size() == name.size())
+        return slot.index;
+    const int i = lookupName(name);
+    if (i >= 0) {
+        slot.name = name;
+        slot.index = i;
+    }
+    return i;
+}
+
+int Recordset::lookupName(const QString& name) const
+{
     auto it = m_exact.constFind(name);
     if (it != m_exact.constEnd())
         return it.value();
@@ -605,7 +741,8 @@ QVariant Recordset::toDb(const Col& c, const QVariant& v) const
         switch (m_engine) {
         case Engine::SQLite: return QVariant(b ? 1 : 0);
         case Engine::MySQL: return QVariant(b ? -1 : 0);
-        default: return QVariant(b);
+        case Engine::PostgreSQL: return c.info.storedAsInt ? QVariant(b ? 1 : 0) : QVariant(b);
+        default: return c.info.storedAsInt ? QVariant(b ? 1 : 0) : QVariant(b);
         }
     }
     case Kind::Date: {
@@ -636,7 +773,7 @@ void Recordset::setFieldValue(int col, const QVariant& v)
 {
     requireRow();
     requireUpdatable();
-    const QVariant value = coerce(m_cols[col], v);
+    const QVariant value = coerce(m_cols.at(col), v);
     beginEdit();
     cell(col) = value;
     m_dirty[col] = true;
@@ -693,71 +830,61 @@ void Recordset::Update()
 void Recordset::insertRow()
 {
     const TableInfo& t = *m_table;
-    QStringList names, marks;
     QVector<QVariant> binds;
     int autoCol = -1;   // the recordset field of the column the engine assigns
     for (int i = 0; i < m_cols.size(); ++i) {
-        const Col& c = m_cols[i];
-        if (m_dirty[i]) {
-            names << Physical::quoteIdent(m_engine, t.columns[c.tableColumn].name);
-            marks << QStringLiteral("?");
+        const Col& c = m_cols.at(i);
+        if (m_dirty[i])
             binds << toDb(c, cell(i));
-        } else if (c.tableColumn == t.autoColumn && t.autoColumn >= 0) {
+        else if (c.tableColumn == t.autoColumn && t.autoColumn >= 0)
             autoCol = i;
-        }
     }
-    QString sql = QStringLiteral("INSERT INTO ") + Physical::quoteIdent(m_engine, t.name);
-    if (names.isEmpty())
-        sql += m_engine == Engine::MySQL ? QStringLiteral(" () VALUES ()") : QStringLiteral(" DEFAULT VALUES");
-    else
-        sql += QStringLiteral(" (") + names.join(QStringLiteral(", ")) + QStringLiteral(") VALUES (") + marks.join(QStringLiteral(", ")) + u')';
     const bool returning = autoCol >= 0 && m_engine == Engine::PostgreSQL;
-    if (returning)
-        sql += QStringLiteral(" RETURNING ") + Physical::quoteIdent(m_engine, t.columns[t.autoColumn].name);
-    QSqlQuery& q = m_phys->prepared(sql);
-    for (int i = 0; i < binds.size(); ++i)
-        q.bindValue(i, binds[i]);
-    if (!q.exec()) {
-        const QSqlError e = q.lastError();
-        q.finish();
-        m_phys->raise(e);
-    }
-    if (autoCol >= 0) {
-        QVariant key;
-        if (returning) {
-            if (q.next())
-                key = q.value(0);
-        } else {
-            key = q.lastInsertId();
+    const auto build = [&] {
+        QStringList names, marks;
+        for (int i = 0; i < m_cols.size(); ++i) {
+            if (!m_dirty[i])
+                continue;
+            names << Physical::quoteIdent(m_engine, t.columns[m_cols.at(i).tableColumn].name);
+            marks << QStringLiteral("?");
         }
+        QString text = QStringLiteral("INSERT INTO ") + Physical::quoteIdent(m_engine, t.name);
+        if (names.isEmpty())
+            text += m_engine == Engine::MySQL ? QStringLiteral(" () VALUES ()") : QStringLiteral(" DEFAULT VALUES");
+        else
+            text += QStringLiteral(" (") + names.join(QStringLiteral(", ")) + QStringLiteral(") VALUES (") + marks.join(QStringLiteral(", ")) + u')';
+        if (returning)
+            text += QStringLiteral(" RETURNING ") + Physical::quoteIdent(m_engine, t.columns[t.autoColumn].name);
+        return text;
+    };
+    const WriteResult r = runWrite('I', build, binds, returning);
+    if (autoCol >= 0) {
+        const QVariant key = returning ? r.returned : (r.rowId ? QVariant(r.rowId) : QVariant());
         if (!key.isNull())
             cell(autoCol) = QVariant(int(key.toLongLong()));
     }
-    q.finish();
 }
 
-QString Recordset::whereClause(QVector<QVariant>& binds) const
+QString Recordset::whereClause(QVector<QVariant>& binds, bool text) const
 {
     const TableInfo& t = *m_table;
     QStringList parts;
     auto add = [&](int field, bool nullSafe) {
-        const Col& c = m_cols[field];
-        const QString name = Physical::quoteIdent(m_engine, t.columns[c.tableColumn].name);
+        const Col& c = m_cols.at(field);
+        const QString name = text ? Physical::quoteIdent(m_engine, t.columns[c.tableColumn].name) : QString();
         const QVariant& v = m_original[field];
-        if (v.isNull()) {
-            parts << name + QStringLiteral(" IS NULL");
-            return;
-        }
         Q_UNUSED(nullSafe);
-        parts << name + QStringLiteral(" = ?");
-        binds << toDb(c, v);
+        if (!v.isNull())
+            binds << toDb(c, v);
+        if (text)
+            parts << name + (v.isNull() ? QStringLiteral(" IS NULL") : QStringLiteral(" = ?"));
     };
     bool keyed = !t.keyColumns.isEmpty();
     if (keyed) {
         for (int k : t.keyColumns) {
             int field = -1;
             for (int i = 0; i < m_cols.size(); ++i)
-                if (m_cols[i].tableColumn == k)
+                if (m_cols.at(i).tableColumn == k)
                     field = i;
             if (field < 0) {
                 keyed = false;   // the key is not among the fields: fall back to the values read
@@ -770,14 +897,16 @@ QString Recordset::whereClause(QVector<QVariant>& binds) const
     }
     if (!keyed) {
         for (int i = 0; i < m_cols.size(); ++i) {
-            const ColumnInfo& ci = m_cols[i].info;
+            const ColumnInfo& ci = m_cols.at(i).info;
             if (ci.kind == Kind::Blob || ci.kind == Kind::Float || ci.kind == Kind::Other
                 || (ci.kind == Kind::Text && ci.definedSize == 0))
                 continue;
             add(i, true);
         }
     }
-    return parts.isEmpty() ? QString() : QStringLiteral(" WHERE ") + parts.join(QStringLiteral(" AND "));
+    if (!text || parts.isEmpty())
+        return QString();
+    return QStringLiteral(" WHERE ") + parts.join(QStringLiteral(" AND "));
 }
 
 [[noreturn]] static void raiseRowGone()
@@ -793,23 +922,20 @@ void Recordset::updateRow()
     for (int i = 0; i < m_cols.size(); ++i) {
         if (!m_dirty[i])
             continue;
-        sets << Physical::quoteIdent(m_engine, t.columns[m_cols[i].tableColumn].name) + QStringLiteral(" = ?");
-        binds << toDb(m_cols[i], cell(i));
+        binds << toDb(m_cols.at(i), cell(i));
     }
-    if (sets.isEmpty())
+    if (binds.isEmpty())
         return;
-    const QString sql = QStringLiteral("UPDATE ") + Physical::quoteIdent(m_engine, t.name) + QStringLiteral(" SET ")
-                      + sets.join(QStringLiteral(", ")) + whereClause(binds);
-    QSqlQuery& q = m_phys->prepared(sql);
-    for (int i = 0; i < binds.size(); ++i)
-        q.bindValue(i, binds[i]);
-    if (!q.exec()) {
-        const QSqlError e = q.lastError();
-        q.finish();
-        m_phys->raise(e);
-    }
-    const int n = q.numRowsAffected();
-    q.finish();
+    whereClause(binds, false);
+    const auto build = [&] {
+        for (int i = 0; i < m_cols.size(); ++i)
+            if (m_dirty[i])
+                sets << Physical::quoteIdent(m_engine, t.columns[m_cols.at(i).tableColumn].name) + QStringLiteral(" = ?");
+        QVector<QVariant> unused;
+        return QStringLiteral("UPDATE ") + Physical::quoteIdent(m_engine, t.name) + QStringLiteral(" SET ") + sets.join(QStringLiteral(", "))
+             + whereClause(unused, true);
+    };
+    const long n = runWrite('U', build, binds, false).changes;
     if (n == 0)
         raiseRowGone();
 }
@@ -829,17 +955,13 @@ void Recordset::Delete()
     for (int i = 0; i < nc; ++i)
         m_original[i] = cell(i);
     QVector<QVariant> binds;
-    const QString sql = QStringLiteral("DELETE FROM ") + Physical::quoteIdent(m_engine, m_table->name) + whereClause(binds);
-    QSqlQuery& q = m_phys->prepared(sql);
-    for (int i = 0; i < binds.size(); ++i)
-        q.bindValue(i, binds[i]);
-    if (!q.exec()) {
-        const QSqlError e = q.lastError();
-        q.finish();
-        m_phys->raise(e);
-    }
-    const int n = q.numRowsAffected();
-    q.finish();
+    whereClause(binds, false);
+    m_dirty.fill(false, nc);
+    const auto build = [&] {
+        QVector<QVariant> unused;
+        return QStringLiteral("DELETE FROM ") + Physical::quoteIdent(m_engine, m_table->name) + whereClause(unused, true);
+    };
+    const long n = runWrite('D', build, binds, false).changes;
     if (n == 0)
         raiseRowGone();
     m_cells.remove(qsizetype(m_pos) * nc, nc);

@@ -11,15 +11,19 @@
 #include <QString>
 #include <QVariant>
 #include <QVector>
+#include <functional>
 #include <memory>
 
 class QSqlRecord;
+class QSqlQuery;
 
 namespace platform::db {
 
 class Connection;
 class Physical;
 class Recordset;
+struct Layout;
+class NativeStatement;
 
 // One field of the current row.
 class Field {
@@ -61,6 +65,8 @@ public:
     void Open(const QString& source, Connection* connection, int cursorType = adOpenForwardOnly,
               int lockType = adLockReadOnly);
     void Close();
+    // Runs the query again on the same connection, with the same options.
+    void Requery();
     int State() const { return m_open ? adStateOpen : adStateClosed; }
 
     bool Eof() const;
@@ -108,13 +114,9 @@ public:
 
 private:
     friend class Field;
-    struct Col {
-        QString name;
-        ColumnInfo info;
-        int tableColumn = -1;   // index in the base table, -1 when not its column
-        uint8_t conv = 0;       // read conversion: 0 none, 1 Boolean, 2 date
-    };
+    using Col = ResultColumn;
 
+    int lookupName(const QString& name) const;
     void requireOpen() const;
     void requireRow() const;
     void requireUpdatable() const;
@@ -127,14 +129,28 @@ private:
     void leaveRow();
     void insertRow();
     void updateRow();
-    QString whereClause(QVector<QVariant>& binds) const;
+    QString whereClause(QVector<QVariant>& binds, bool text) const;
     QVariant toDb(const Col& c, const QVariant& v) const;
     QVariant coerce(const Col& c, const QVariant& v) const;
-    void describeColumns(const QSqlRecord& rec);
+    struct ColumnSource {
+        QString name;
+        QString origin;        // the table the column comes from, when known
+        ColumnInfo fallback;   // its description when that table does not say
+    };
+    void describe(const QVector<ColumnSource>& sources, const QString& table);
+    void describeColumns(const QSqlRecord& rec, const QString& table);
+    void describeNative(const NativeStatement& st, const QString& table);
+    struct WriteResult {
+        long changes = 0;
+        qint64 rowId = 0;
+        QVariant returned;
+    };
+    WriteResult runWrite(char kind, const std::function<QString()>& build, const QVector<QVariant>& binds, bool wantReturn);
     void resetChunks();
 
     Connection* m_conn = nullptr;
     std::shared_ptr<Physical> m_phys;
+    std::shared_ptr<Layout> m_layout;
     Engine m_engine = Engine::None;
     TableInfoPtr m_table;
     QString m_source;
@@ -156,6 +172,15 @@ private:
     QVector<bool> m_dirty;
     QVector<bool> m_chunked;
     QVector<qsizetype> m_chunkRead;
+    // Field names looked up last, by the address of their text: callers ask
+    // for the same names row after row.
+    // The slot keeps a share of the name's text, so the same address means the same text
+    // (a caller's string that changes detaches from it first).
+    struct NameSlot {
+        QString name;
+        int index = -1;
+    };
+    mutable NameSlot m_nameCache[32];
 };
 
 } // namespace platform::db

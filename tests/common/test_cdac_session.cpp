@@ -139,6 +139,17 @@ TEST_P(CdacSession, AddedRowKeyComesBackOnEveryEngine)
     }
 }
 
+TEST_P(CdacSession, NullKeyOfANewRowRaises557)
+{
+    RecordsetPtr rs = ado->RunSQLReturnRS(QStringLiteral("select * from takers where 1 = 0"), 1, 3);
+    rs->AddNew();
+    QString source;
+    EXPECT_EQ(errorNumber([&] { ado->RetrieveLastInsertID(*rs, QStringLiteral("takers"), QStringLiteral("ta_id")); }, &source),
+              vb::vbObjectError + 557);
+    EXPECT_EQ(source, QStringLiteral("CDAC"));
+    rs->CancelUpdate();
+}
+
 TEST_P(CdacSession, BooleansAndDatesMatchTheirLiterals)
 {
     const QDateTime when(QDate(2010, 3, 5), QTime(14, 7, 9));
@@ -177,6 +188,8 @@ TEST_P(CdacSession, TableAndColumnTestsAndIgnoredErrors)
     EXPECT_TRUE(source.endsWith(QStringLiteral("+CDAC_ADO/RunSQL")));
     EXPECT_NO_THROW(ado->RunSQL(QStringLiteral("insert into nowhere values (1)"), 1, true));
     EXPECT_TRUE(ado->LastErrorOccurred());
+    ado->RunSQL(QStringLiteral("delete from takers where 1 = 0"), 1, true);   // the keep-alive's way of asking
+    EXPECT_FALSE(ado->LastErrorOccurred());
     EXPECT_NE(errorNumber([&] { ado->RunSQLReturnRS(QStringLiteral("select nothing from takers")); }, &source), 0);
     EXPECT_TRUE(source.endsWith(QStringLiteral("+CDAC_ADO/RunSQLReturnRS")));
 }
@@ -253,6 +266,6 @@ TEST_P(CdacSession, MissingMediaFileIsReportedAtItsFirstUse)
     EXPECT_EQ(count(QStringLiteral("select count(*) from takers")), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Engines, CdacSession, VTS_ALL_DB_ENGINES);
+INSTANTIATE_TEST_SUITE_P(db, CdacSession, VTS_ALL_DB_ENGINES);
 
 } // namespace

@@ -3,11 +3,14 @@
 #include "platform/db/Connection.h"
 #include "platform/db/ConnectionString.h"
 #include "platform/db/JetSql.h"
+#include "platform/db/Physical.h"
 #include "platform/db/Recordset.h"
 #include "platform/VLError.h"
 #include "tests/support/DbFixture.h"
 
 #include <QFile>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <gtest/gtest.h>
 
 using namespace platform::db;
@@ -39,6 +42,27 @@ TEST(JetSql, DateLiteralsAreRewrittenOutsideStringsOnly)
     EXPECT_EQ(translateJetSql(QStringLiteral("where a = #not a date#")), QStringLiteral("where a = #not a date#"));
 }
 
+TEST(JetSql, LiteralsAfterComparisonsBecomeBoundValues)
+{
+    QString shape;
+    QVector<QVariant> binds;
+    ASSERT_TRUE(parameterize(QStringLiteral("select * from t where a = 5 and b <> 'x''y' and c >= -2.5 and d=7 order by 1"), &shape, &binds));
+    EXPECT_EQ(shape, QStringLiteral("select * from t where a = ? and b <> ? and c >= ? and d=? order by 1"));
+    ASSERT_EQ(binds.size(), 4);
+    EXPECT_EQ(binds[0], QVariant(qlonglong(5)));
+    EXPECT_EQ(binds[1], QVariant(QStringLiteral("x'y")));
+    EXPECT_EQ(binds[2], QVariant(-2.5));
+    binds.clear();
+    ASSERT_TRUE(parameterize(QStringLiteral("select * from t where 1 = 0"), &shape, &binds));
+    EXPECT_EQ(shape, QStringLiteral("select * from t where 1 = ?"));
+    binds.clear();
+    // Lists, names, values inside quoted names and commented texts stay as they are.
+    EXPECT_FALSE(parameterize(QStringLiteral("select * from t where a in (1, 2, -1) and [b = 3] limit 10"), &shape, &binds));
+    EXPECT_FALSE(parameterize(QStringLiteral("select * from t where a = 5x"), &shape, &binds));
+    EXPECT_FALSE(parameterize(QStringLiteral("select * from t where a = 5 -- b = 6"), &shape, &binds));
+    EXPECT_TRUE(binds.isEmpty());
+}
+
 TEST(ConnectionStrings, BracesAndQuotesKeepTheirContent)
 {
     const auto cs = ConnectionString::parse(
@@ -62,6 +86,19 @@ TEST(ConnectionStrings, OracleAndUnknownProvidersFailClearly)
     EXPECT_TRUE(text.contains(QStringLiteral("no Oracle client")));
     EXPECT_EQ(errorNumber([&] { c.Open(QStringLiteral("Provider=Nothing.1;")); }), err::NoProvider);
     EXPECT_EQ(errorNumber([&] { c.Open(QStringLiteral("Driver={Microsoft Text Driver (*.txt; *.csv)};DBQ=/tmp;")); }, &text), err::NoProvider);
+    EXPECT_EQ(c.State(), adStateClosed);
+}
+
+TEST(ConnectionStrings, SqlServerGoesThroughFreeTds)
+{
+    // No server here: the string reaches the FreeTDS driver, which reports that none answers.
+    Connection c;
+    QString text;
+    EXPECT_EQ(errorNumber([&] {
+        c.Open(QStringLiteral("Provider=SQLOLEDB.1;Persist Security Info=False;User ID=sa;Password=p};x;Initial Catalog=vl;"
+                              "Network Library=DBMSSOCN;Trusted_Connection=NO;Data Source=127.0.0.1,1;"));
+    }, &text), err::Provider);
+    EXPECT_TRUE(text.contains(QStringLiteral("FreeTDS"))) << text.toStdString();
     EXPECT_EQ(c.State(), adStateClosed);
 }
 
@@ -176,6 +213,26 @@ TEST_P(JetFiles, TransactionsAreCountedOnTheSharedConnection)
     EXPECT_EQ(count(main, QStringLiteral("select count(*) from takers")), 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(Jet, JetFiles, ::testing::Values(DbEngine::SQLite), vts::test::engineParamName);
+TEST_P(JetFiles, FileLockedExclusivelyElsewhereCarries3045)
+{
+    const QString name = QStringLiteral("jet-exclusive-holder");
+    {
+        QSqlDatabase holder = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        holder.setDatabaseName(db.file(QStringLiteral("Veltora.MDB")));
+        ASSERT_TRUE(holder.open());
+        QSqlQuery q(holder);
+        ASSERT_TRUE(q.exec(QStringLiteral("PRAGMA locking_mode=EXCLUSIVE")));
+        ASSERT_TRUE(q.exec(QStringLiteral("BEGIN EXCLUSIVE")));
+        ASSERT_TRUE(q.exec(QStringLiteral("insert into classes (cl_code) values ('x')")));
+        Connection c;
+        EXPECT_EQ(errorNumber([&] { c.Open(db.connectionString()); }), err::ExclusiveElsewhere);
+        q.exec(QStringLiteral("ROLLBACK"));
+        q.finish();
+        holder.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+}
+
+INSTANTIATE_TEST_SUITE_P(db, JetFiles, ::testing::Values(DbEngine::SQLite), vts::test::engineParamName);
 
 } // namespace

@@ -185,11 +185,61 @@ TEST_P(RecordsetTest, NavigationCountsAndFindOnAWholeResult)
     EXPECT_EQ(errorNumber([&] { rs.Fields(QStringLiteral("nonesuch")); }), err::ItemNotFound);
     EXPECT_EQ(rs.Fields(1).DefinedSize(), 50);
 
+    addTaker(QStringLiteral("Evans"));
+    EXPECT_EQ(rs.RecordCount(), 4);   // a whole result does not change by itself
+    rs.Requery();
+    EXPECT_EQ(rs.RecordCount(), 5);
+    EXPECT_EQ(rs.AbsolutePosition(), 1);
+
     Recordset empty;
     empty.Open(QStringLiteral("select * from takers where 1 = 0"), &conn);
     EXPECT_TRUE(empty.Eof());
     EXPECT_TRUE(empty.Bof());
     EXPECT_EQ(empty.RecordCount(), 0);
+}
+
+TEST_P(RecordsetTest, EditingStateMovesAndDeletes)
+{
+    for (const char* n : {"A", "B", "C"})
+        addTaker(QLatin1String(n));
+    Recordset rs;
+    rs.Open(QStringLiteral("select ta_id, ta_last, ta_first from takers order by ta_id"), &conn, adOpenKeyset, adLockBatchOptimistic);
+    EXPECT_EQ(rs.EditMode(), adEditNone);
+    rs.AddNew();
+    EXPECT_EQ(rs.EditMode(), adEditAdd);
+    EXPECT_EQ(rs.RecordCount(), 4);
+    rs.CancelUpdate();
+    EXPECT_EQ(rs.RecordCount(), 3);
+    EXPECT_TRUE(rs.Eof());
+    rs.MoveFirst();
+    rs["ta_first"] = QStringLiteral("first");
+    EXPECT_EQ(rs.EditMode(), adEditInProgress);
+    rs.MoveNext();   // moving off an edited row stores it
+    EXPECT_EQ(rs.EditMode(), adEditNone);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from takers where ta_first = 'first'")), 1);
+    rs["ta_first"] = QStringLiteral("dropped");
+    rs.CancelUpdate();
+    EXPECT_TRUE(rs["ta_first"].isNull());
+    rs.Delete();   // B
+    EXPECT_EQ(errorNumber([&] { rs["ta_last"].Value(); }), err::BofEof);
+    rs.MoveNext();
+    EXPECT_EQ(rs["ta_last"].toString(), QStringLiteral("C"));
+    EXPECT_EQ(rs.RecordCount(), 2);
+    rs.Move(-1);
+    EXPECT_EQ(rs["ta_last"].toString(), QStringLiteral("A"));
+    rs.setAbsolutePosition(2);
+    EXPECT_EQ(rs["ta_last"].toString(), QStringLiteral("C"));
+    rs.MoveFirst();
+    const auto rows = rs.GetRows();
+    ASSERT_EQ(rows.size(), 3);
+    ASSERT_EQ(rows[1].size(), 2);
+    EXPECT_EQ(rows[1][0].toString(), QStringLiteral("A"));
+    EXPECT_EQ(rows[1][1].toString(), QStringLiteral("C"));
+    EXPECT_TRUE(rs.Eof());
+    EXPECT_EQ(count(QStringLiteral("select count(*) from takers")), 2);
+    rs.Close();
+    EXPECT_EQ(rs.State(), adStateClosed);
+    EXPECT_EQ(errorNumber([&] { rs.MoveFirst(); }), err::ObjectClosed);
 }
 
 TEST_P(RecordsetTest, CompositeKeyUpdatesAndDeletesOnlyItsRow)
@@ -360,6 +410,65 @@ TEST_P(RecordsetTest, ParameterlessStatementsCountTheirRows)
     EXPECT_NE(errorNumber([&] { conn.Execute(QStringLiteral("select from nowhere where")); }), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Engines, RecordsetTest, VTS_ALL_DB_ENGINES);
+TEST_P(RecordsetTest, RefusedLoginAndMissingDatabaseCarryJetNumbers)
+{
+    if (db.engine == DbEngine::SQLite)
+        GTEST_SKIP() << "files have no login";
+    vts::test::TestDatabase wrong = db;
+    wrong.password = QStringLiteral("not the password");
+    Connection c;
+    EXPECT_EQ(errorNumber([&] { c.Open(wrong.connectionString()); }), 3112);
+    vts::test::TestDatabase missing = db;
+    missing.database = QStringLiteral("vts_no_such_database");
+    EXPECT_EQ(errorNumber([&] { c.Open(missing.connectionString()); }), 3024);
+    EXPECT_EQ(c.State(), adStateClosed);
+}
+
+TEST_P(RecordsetTest, JoinedColumnsKeepTheirTypes)
+{
+    const int id = addTaker(QStringLiteral("J"));
+    conn.Execute(QStringLiteral("update takers set ta_isdisabled = %1, ta_created = %2 where ta_id = %3")
+                     .arg(boolLiteral(true), dateLiteral(QDateTime(QDate(2011, 2, 3), QTime(4, 5, 6))))
+                     .arg(id));
+    conn.Execute(QStringLiteral("insert into detail (de_id, su_id, section_id, de_bookmark) values (%1, 1, 1, %2)").arg(id).arg(boolLiteral(false)));
+    Recordset rs;
+    rs.Open(QStringLiteral("select takers.ta_isdisabled, takers.ta_created, detail.de_bookmark from takers inner join detail on detail.de_id = takers.ta_id"),
+            &conn);
+    ASSERT_FALSE(rs.Eof());
+    EXPECT_EQ(rs[0].Value(), QVariant(true));
+    EXPECT_EQ(rs[1].Value().toDateTime(), QDateTime(QDate(2011, 2, 3), QTime(4, 5, 6)));
+    EXPECT_EQ(rs[2].Value(), QVariant(false));
+}
+
+TEST_P(RecordsetTest, FlagsInSmallIntegerColumnsReadAsBooleansWithTheHint)
+{
+    createTable(QStringLiteral("locks"), QStringLiteral("lk_id autoid, lk_action smallint, lk_flag flag"));
+    setColumnHint([](const QString& table, const QString& column) {
+        return table.compare(u"locks", Qt::CaseInsensitive) == 0 && column.compare(u"lk_flag", Qt::CaseInsensitive) == 0 ? Kind::Bool
+                                                                                                                         : Kind::Other;
+    });
+    Connection c;   // a connection of its own describes the table afresh
+    c.Open(db.connectionString());
+    for (const QVariant& v : {QVariant(true), QVariant(QStringLiteral("-1")), QVariant(QStringLiteral("False"))}) {
+        c.Execute(QStringLiteral("delete from locks"));
+        Recordset rs;
+        rs.Open(QStringLiteral("select * from locks where 1 = 0"), &c, adOpenKeyset, adLockOptimistic);
+        rs.AddNew();
+        rs["lk_action"] = 2;
+        rs["lk_flag"] = v;
+        rs.Update();
+        const bool expected = v.toString() != u"False";
+        Recordset back;
+        back.Open(QStringLiteral("select lk_flag, lk_action from locks"), &c);
+        EXPECT_EQ(back["lk_flag"].Value(), QVariant(expected));
+        EXPECT_EQ(back["lk_action"].toInt(), 2);   // other small integers stay numbers
+        Recordset n;
+        n.Open(QStringLiteral("select count(*) from locks where lk_flag = ") + boolLiteral(expected), &c);
+        EXPECT_EQ(n[0].toInt(), 1);
+    }
+    setColumnHint(nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(db, RecordsetTest, VTS_ALL_DB_ENGINES);
 
 } // namespace

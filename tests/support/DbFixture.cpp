@@ -204,6 +204,8 @@ QString DbTest::tableDdl(DbEngine engine, const QString& table, const QString& c
             t = sq ? QStringLiteral("TEXT COLLATE NOCASE") : pg ? QStringLiteral("TEXT") : QStringLiteral("LONGTEXT");
         else if (type == u"bool")
             t = sq ? QStringLiteral("BOOLEAN") : pg ? QStringLiteral("BOOLEAN") : QStringLiteral("TINYINT(1)");
+        else if (type == u"flag")   // a flag as the schema keeps it: Boolean on SQLite, a small integer on the servers
+            t = sq ? QStringLiteral("BOOLEAN") : QStringLiteral("SMALLINT");
         else if (type == u"date")
             t = sq ? QStringLiteral("DATETIME") : pg ? QStringLiteral("TIMESTAMP") : QStringLiteral("DATETIME");
         else if (type == u"blob")

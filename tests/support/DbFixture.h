@@ -52,7 +52,8 @@ protected:
     // Creates a table from a neutral column list, e.g.
     //   "de_id int, su_id int, de_answer text(255), de_bookmark bool, pk(de_id, su_id)"
     // Types: autoid (the engine assigns it; the key), int, smallint, byte, double,
-    // text(n), memo, bool, date, blob; "pk(a, b)" names a composite key.
+    // text(n), memo, bool, flag (Boolean on SQLite, smallint on servers), date, blob;
+    // "pk(a, b)" names a composite key.
     void createTable(const QString& table, const QString& columns, const QString& sqliteFile = QStringLiteral("Veltora.MDB"));
     // The DDL createTable runs, for the engine.
     static QString tableDdl(DbEngine engine, const QString& table, const QString& columns);

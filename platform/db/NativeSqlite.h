@@ -1,0 +1,40 @@
+#pragma once
+// Prepared SQLite statements run through the C interface on the connection's
+// own handle: the hot paths (whole results, rows written by key) skip the
+// per-call bookkeeping of the Qt layer. Internal to the stand-in.
+#include <QString>
+#include <QVariant>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace platform::db {
+
+class NativeStatement {
+public:
+    NativeStatement(sqlite3* db, const QString& sql);   // raises on a bad statement
+    ~NativeStatement();
+    NativeStatement(const NativeStatement&) = delete;
+    NativeStatement& operator=(const NativeStatement&) = delete;
+
+    sqlite3_stmt* handle() const { return m_stmt; }
+    int columnCount() const;
+    void bind(int index0, const QVariant& v);   // 0-based
+    // Steps once: true for a row, false when done; raises on failure (after a reset).
+    bool step();
+    QVariant column(int i) const;
+    // Makes it ready for the next run and releases what it holds (read locks).
+    void reset();
+    int parameterCount() const;
+
+    // Changes and new row id of the last statement on the connection.
+    long changes() const;
+    qint64 lastInsertRowId() const;
+
+private:
+    [[noreturn]] void raiseLast() const;
+    sqlite3* m_db;
+    sqlite3_stmt* m_stmt = nullptr;
+};
+
+} // namespace platform::db
