@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QUrl>
 
 namespace Scorm {
 
@@ -40,10 +41,10 @@ void WriteText(const QString& path, const QString& text)
         vb::RaiseRuntime(75);
 }
 
-// Names go into the manifest as XML text: the reserved characters as entities,
-// and everything beyond ASCII as character references, so the manifest stays
-// well-formed whatever encoding its declaration names.
-QString XmlText(const QString& s)
+// Text placed into the manifest or the launch page: the reserved characters as
+// entities, and everything beyond ASCII as character references, so the file stays
+// well-formed whatever encoding it declares.
+QString MarkupText(const QString& s)
 {
     QString out;
     for (qsizetype i = 0; i < s.size(); ++i) {
@@ -70,15 +71,27 @@ QString XmlText(const QString& s)
     return out;
 }
 
+// The launch page sends the learner's browser there: only web addresses will do.
+bool IsWebAddress(const QString& typed)
+{
+    const QUrl url(typed, QUrl::StrictMode);
+    return url.isValid() && (url.scheme() == QStringLiteral("http") || url.scheme() == QStringLiteral("https"))
+        && !url.host().isEmpty();
+}
+
 } // namespace
+
+Folders FoldersOf(const QString& programFolder)
+{
+    Folders f;
+    f.programFolder = platform::ToLocalPath(programFolder);
+    f.workFolder = modTmp::GetTmpPath(f.programFolder, QStringLiteral("scorm12"));
+    return f;
+}
 
 Folders DefaultFolders()
 {
-    Folders f;
-    f.programFolder = platform::ToLocalPath(
-        modRegistry::GetHKLMValue(modRegistry::SuiteKey(), QStringLiteral("myPath")).toString());
-    f.workFolder = platform::JoinPath(f.programFolder, QStringLiteral("tmp/scorm12"));
-    return f;
+    return FoldersOf(modRegistry::GetHKLMValue(modRegistry::SuiteKey(), QStringLiteral("myPath")).toString());
 }
 
 QString TemplatePath(const Folders& folders)
@@ -115,15 +128,14 @@ bool ExportScormPackage(int32_t tstId, const QString& tstName, int32_t clId, con
                                            QStringLiteral("Web Rizode URL"), example);
     if (url.isEmpty())
         return false;
+    if (!IsWebAddress(url)) {
+        platform::MsgBox(QStringLiteral("The web tester address must begin with http:// or https://."), vb::vbExclamation);
+        return false;
+    }
 
     const QString work = folders.workFolder;
     modTmp::DeleteFolderTree(work);
-    // The temporary folder, then the work folder in it (one level each).
-    const QString tmp = QFileInfo(work).path();
-    if (!QFileInfo(tmp).isDir() && !QDir().mkdir(tmp))
-        vb::RaiseRuntime(75);
-    if (!QFileInfo(work).isDir() && !QDir().mkdir(work))
-        vb::RaiseRuntime(75);
+    modTmp::EnsureTmpFolder(folders.programFolder, work);
 
     {
         ZipExtractionClass zip;
@@ -135,13 +147,14 @@ bool ExportScormPackage(int32_t tstId, const QString& tstName, int32_t clId, con
 
     const QString launch = WorkFile(work, QStringLiteral("launch.htm"));
     QString text = ReadText(launch);
-    text.replace(QStringLiteral("{URL}"), LaunchAddress(url, tstId, clId));
+    // The typed address is escaped; the part that follows it is the page's own.
+    text.replace(QStringLiteral("{URL}"), MarkupText(url) + LaunchAddress(QString(), tstId, clId));
     WriteText(launch, text);
 
     const QString manifest = WorkFile(work, QStringLiteral("imsmanifest.xml"));
     text = ReadText(manifest);
-    text.replace(QStringLiteral("{CL_NAME}"), XmlText(clName));
-    text.replace(QStringLiteral("{TST_NAME}"), XmlText(tstName));
+    text.replace(QStringLiteral("{CL_NAME}"), MarkupText(clName));
+    text.replace(QStringLiteral("{TST_NAME}"), MarkupText(tstName));
     WriteText(manifest, text);
 
     ZipClass package;

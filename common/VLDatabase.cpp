@@ -2,11 +2,15 @@
 #include "common/VLTaker.h"
 #include "common/modAuth.h"
 #include "common/modErrors.h"
+#include "common/modLists.h"
+#include "common/parseQuestionFilter.h"
 #include "common/modVLCommon.h"
 #include "common/modVLEnums.h"
 #include "platform/Paths.h"
 #include "platform/Prompt.h"
 #include "platform/VB.h"
+
+#include <QFileInfo>
 
 using platform::db::Recordset;
 
@@ -356,4 +360,139 @@ void VLDatabase::InsertLogRow(QString& msg0, int32_t logType, int32_t userId, co
                              + u'\n' + e.Description(),
                          vb::vbOKOnly);
     }
+}
+
+// ---- Logo ----------------------------------------------------------------------
+
+namespace {
+
+// Flag columns: the servers hand back small integers where SQLite gives Booleans.
+bool flagOf(const QVariant& v)
+{
+    if (v.isNull())
+        return false;
+    if (v.typeId() == QMetaType::Bool)
+        return v.toBool();
+    if (vb::IsNumeric(v))
+        return vb::CDbl(v) != 0;
+    return v.toString().trimmed().compare(QStringLiteral("true"), Qt::CaseInsensitive) == 0;
+}
+
+} // namespace
+
+QString VLDatabase::SuggestedLogo(const modCache::CacheSession& session)
+{
+    RecordsetPtr rs = m_db->RunSQLReturnRS(QStringLiteral("select ad_testlogoshow, ad_testlogoname from admin"), 0, 1, 1);
+    QString result;
+    if (!rs->Eof() && flagOf(rs->value(0))) {
+        QString logo;
+        try {
+            logo = modCache::GetLogoFile(*this, session, rs->value(1).toString());
+        } catch (const vb::VLError& e) {
+            // A logo file that leads out of its folder is no logo; other errors are the caller's.
+            if (e.Number() != 75) {
+                rs->Close();
+                throw;
+            }
+        }
+        if (!logo.isEmpty() && QFileInfo(logo).isFile())
+            result = logo;
+    }
+    rs->Close();
+    return result;
+}
+
+// ---- Order of an attempt's questions ------------------------------------------------
+
+KeyedList VLDatabase::numbersOf(const QString& sql, const QString& column)
+{
+    KeyedList out;
+    RecordsetPtr rs = m_db->RunSQLReturnRS(sql, 0, 1, 1);
+    while (!rs->Eof()) {
+        const int32_t n = vb::CLng(vb::CDbl(rs->value(column)));
+        out.Add(n, QString::number(n));
+        rs->MoveNext();
+    }
+    rs->Close();
+    return out;
+}
+
+KeyedList VLDatabase::BankQuestionsOfAttempt(int32_t suId, int32_t sectionId)
+{
+    const QVariant stored = SelectSingletonField(QStringLiteral("su_s_q_bank"), QStringLiteral("summary_section"),
+                                                 QStringLiteral("su_id = %1 and section_id = %2").arg(suId).arg(sectionId));
+    // The stored filter is rebuilt from its numbers, never appended as written.
+    const QuestionFilter filter = parseQuestionFilter(stored.toString().trimmed().toLower());
+    if (filter.kind != QuestionFilter::QNumbers && filter.kind != QuestionFilter::Topics)
+        return KeyedList();
+    return numbersOf(QStringLiteral("SELECT q_number FROM vl_questions WHERE vl_questions.section_id = %1 ").arg(sectionId) + filter.sql(),
+                     QStringLiteral("q_number"));
+}
+
+KeyedList VLDatabase::SectionQuestionList(int32_t sectionId, bool checkBank, bool shuffle)
+{
+    const QString where = QStringLiteral("section_id = %1").arg(sectionId);
+    const QString bank = SelectSingletonField(QStringLiteral("section_bank"), QStringLiteral("sections"), where).toString().toUpper();
+    if (checkBank && bank != QStringLiteral("FALSE"))
+        raiseApp(521, QStringLiteral("resolving QBank for a specific test hasn't been completed yet."));
+    KeyedList list = numbersOf(QStringLiteral("SELECT q_number FROM vl_questions WHERE section_id = %1 ORDER BY q_number").arg(sectionId),
+                               QStringLiteral("q_number"));
+    if (shuffle && flagOf(SelectSingletonField(QStringLiteral("section_random"), QStringLiteral("sections"), where)))
+        modLists::ShuffleList(list);
+    return list;
+}
+
+KeyedList VLDatabase::ExpectedQuestionsOfAttempt(int32_t suId, int32_t sectionId)
+{
+    KeyedList bank = BankQuestionsOfAttempt(suId, sectionId);
+    return bank.isEmpty() ? SectionQuestionList(sectionId, false, false) : bank;
+}
+
+KeyedList VLDatabase::DetailQuestionsOfAttempt(int32_t suId, int32_t sectionId)
+{
+    return numbersOf(QStringLiteral("SELECT de_id FROM detail WHERE su_id = %1 and section_id = %2").arg(suId).arg(sectionId),
+                     QStringLiteral("de_id"));
+}
+
+KeyedList VLDatabase::UnorderedDetailQuestions(int32_t suId, int32_t sectionId)
+{
+    return numbersOf(QStringLiteral("SELECT de_id FROM detail WHERE section_id = %1 and su_id = %2 AND de_question_order Is NULL")
+                         .arg(sectionId).arg(suId),
+                     QStringLiteral("de_id"));
+}
+
+KeyedList VLDatabase::ListPNOrderedQuestionsFromSummary(int32_t suId, int32_t sectionId)
+{
+    const KeyedList expected = ExpectedQuestionsOfAttempt(suId, sectionId);
+    const KeyedList details = DetailQuestionsOfAttempt(suId, sectionId);
+    const KeyedList unordered = UnorderedDetailQuestions(suId, sectionId);
+
+    KeyedList missing = modLists::CopyList(expected);
+    modLists::RemoveListItems(missing, details);
+    KeyedList pool = modLists::CopyList(unordered);
+    modLists::AppendList(pool, missing);
+    if (modLists::IsListSorted(unordered))
+        modLists::SortList(pool);
+
+    KeyedList result;
+    for (int i = 1; i <= expected.Count(); ++i) {
+        const QString where = QStringLiteral("section_id = %1 and su_id = %2 AND de_question_order = %3").arg(sectionId).arg(suId).arg(i);
+        int32_t number = 0;
+        try {
+            number = vb::CLng(vb::CDbl(SelectSingletonField(QStringLiteral("de_id"), QStringLiteral("detail"), where)));
+        } catch (const vb::VLError& e) {
+            if (e.Number() != vb::vbObjectError + 524)
+                throw;
+            if (pool.isEmpty())
+                raiseApp(524, QStringLiteral("Something is horribly wrong with the logic behind the DB upgrading process!"));
+            number = vb::CLng(vb::CDbl(pool.Item(1)));
+            pool.Remove(1);
+        }
+        result.Add(number, QString::number(number));
+    }
+    if (!pool.isEmpty())
+        raiseApp(529, QStringLiteral("Somehow we ended up with an extra detail in this summary."));
+    if (result.Count() != expected.Count())
+        raiseApp(529, QStringLiteral("Somehow we've got the wrong number of questions available for this summary."));
+    return result;
 }

@@ -4,6 +4,7 @@
 // enrolment, single-row and count queries, lock clean-up, logins and logging.
 #include "common/CDAC_ADO.h"
 #include "common/KeyedList.h"
+#include "common/modCache.h"
 
 #include <QList>
 #include <QPair>
@@ -76,10 +77,31 @@ public:
     // The data folder of the session ("path").
     QString dataPath();
 
+    // The logo file to show in the test taker's windows, or empty. The cache needs the
+    // session's folders and creation time (modCache::CacheSession::of(session)).
+    QString SuggestedLogo(const modCache::CacheSession& session);
+
+    // The question numbers of the attempt's section in the order they were presented,
+    // each keyed by its decimal text. Numbers without a stored position fill the free
+    // positions: the unordered detail rows first, then the expected questions no detail
+    // row names.
+    KeyedList ListPNOrderedQuestionsFromSummary(int32_t suId, int32_t sectionId);
+    // The attempt's bank questions, else the section's questions by number.
+    KeyedList ExpectedQuestionsOfAttempt(int32_t suId, int32_t sectionId);
+    // The questions chosen by the attempt's stored bank filter; empty when the attempt
+    // used no bank, when the filter chose every question, or when it cannot be read.
+    KeyedList BankQuestionsOfAttempt(int32_t suId, int32_t sectionId);
+    // The section's questions by number; raises 521 with checkBank on a section drawn
+    // from a bank; with shuffle, a section marked random comes back in random order.
+    KeyedList SectionQuestionList(int32_t sectionId, bool checkBank, bool shuffle);
+    KeyedList DetailQuestionsOfAttempt(int32_t suId, int32_t sectionId);
+    KeyedList UnorderedDetailQuestions(int32_t suId, int32_t sectionId);
+
 private:
     QString designation(int index, const char* column);
     void InsertLogRow(QString& msg0, int32_t logType, int32_t userId, const QString& computerName);
     QString adminText(const char* column);
+    KeyedList numbersOf(const QString& sql, const QString& column);
 
     std::unique_ptr<CDAC_ADO> m_db;
     QString m_designation[8];

@@ -23,4 +23,31 @@ RecordsetPtr OpenForCommit(CDAC_ADO& db, const QString& table, const QString& ke
     return rs;
 }
 
+RecordsetPtr OpenForLoad(CDAC_ADO& db, const QString& table, const QString& keyColumn, int32_t id)
+{
+    RecordsetPtr rs = db.RunSQLReturnRS(QStringLiteral("SELECT * FROM %1 WHERE %2 = %3").arg(table, keyColumn).arg(id), 3, 1, 1);
+    if (rs->RecordCount() != 1) {
+        rs->Close();
+        return nullptr;
+    }
+    return rs;
+}
+
+void StoreCommitted(CDAC_ADO& db, platform::db::Recordset& rs, const QString& table, const QString& keyColumn, int32_t& id)
+{
+    const bool isNew = id == 0;
+    rs.Update();
+    if (isNew)
+        id = db.RetrieveLastInsertID(rs, table, keyColumn);
+    rs.Close();
+}
+
+QVariant required(platform::db::Recordset& rs, const char* column)
+{
+    const QVariant v = rs.value(QString::fromLatin1(column));
+    if (v.isNull())
+        vb::Raise(94, modVLCommon::GetErrorSource(), QStringLiteral("Invalid use of Null (%1)").arg(QString::fromLatin1(column)));
+    return v;
+}
+
 } // namespace VLRecordRow

@@ -1,9 +1,13 @@
 #include "common/modTmp.h"
+#include "common/VLCommonSession.h"
 #include "common/modSystem.h"
+#include "platform/Paths.h"
+#include "platform/VLError.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 namespace modTmp {
 
@@ -23,6 +27,40 @@ bool DeleteTree(const QString& path)
 }
 
 } // namespace
+
+QString GetTmpPath(const QString& programFolder, const QString& sub)
+{
+    // Without a program folder the folder stays relative: "/tmp/" would be the
+    // machine's shared temporary folder.
+    QString p = programFolder.isEmpty() ? QStringLiteral("tmp/") : platform::ToLocalPath(programFolder) + QStringLiteral("/tmp/");
+    if (!sub.isEmpty())
+        p += u'/' + platform::ToLocalPath(sub);
+    static const QRegularExpression repeated(QStringLiteral("/{2,}"));
+    p.replace(repeated, QStringLiteral("/"));
+    return p;
+}
+
+QString GetTmpPath(const VLCommonSession& session, const QString& sub)
+{
+    return GetTmpPath(session.sMyPath(), sub);
+}
+
+void EnsureTmpFolder(const QString& programFolder, const QString& path)
+{
+    const QString tmp = GetTmpPath(programFolder);
+    if (!modSystem::FolderExists(tmp) && !QDir().mkdir(tmp))
+        vb::RaiseRuntime(75);
+    if (!path.isEmpty()) {
+        const QString folder = platform::ToLocalPath(path);
+        if (!modSystem::FolderExists(folder) && !QDir().mkdir(folder))
+            vb::RaiseRuntime(75);
+    }
+}
+
+void EnsureTmpFolder(const VLCommonSession& session, const QString& path)
+{
+    EnsureTmpFolder(session.sMyPath(), path);
+}
 
 void DeleteFolderTree(const QString& path)
 {

@@ -4,8 +4,21 @@
 #include <QApplication>
 #include <QPalette>
 #include <QRegularExpression>
+#include <QWidget>
 
 namespace platform::ui {
+
+QRect GeometryInTwips(const QWidget* c)
+{
+    const QRect g = c->geometry();
+    return {PixelsToTwips(g.x()), PixelsToTwips(g.y()), PixelsToTwips(g.width()), PixelsToTwips(g.height())};
+}
+
+void MoveInTwips(QWidget* c, double left, double top, double width, double height)
+{
+    c->setGeometry(TwipsToPixels(left), TwipsToPixels(top), width < 0 ? c->width() : TwipsToPixels(width),
+                   height < 0 ? c->height() : TwipsToPixels(height));
+}
 
 QColor VBColorToQColor(uint32_t v)
 {

@@ -14,10 +14,13 @@
 // - Collections are 1-based where the original's were; errors are vb::VLError with
 //   the runtime's numbers (35601, 35602, 32755 ...).
 #include <QColor>
+#include <QRect>
 #include <Qt>
 #include <QString>
 #include <QStringList>
 #include <cstdint>
+
+class QWidget;
 
 namespace platform::ui {
 
@@ -25,6 +28,11 @@ namespace platform::ui {
 constexpr int TwipsPerPixel = 15;
 inline int TwipsToPixels(double twips) { return int(twips / TwipsPerPixel + 0.5); }
 inline int PixelsToTwips(int pixels) { return pixels * TwipsPerPixel; }
+
+// A control's Left, Top, Width and Height in twips, and its Move method (a negative
+// width or height keeps the present one).
+QRect GeometryInTwips(const QWidget* control);
+void MoveInTwips(QWidget* control, double left, double top, double width = -1, double height = -1);
 
 // System colours the windows name.
 enum SystemColor : uint32_t {

@@ -795,9 +795,14 @@ void FlexGrid::setSort(int how)
 {
     if (how == flexSortNone || Rows() == 0)
         return;
-    const int r0 = std::min(m_row, m_rowSel), r1 = std::max(m_row, m_rowSel);
+    // Rows Row to RowSel; with a single row chosen, every non-fixed row.
+    int r0 = std::min(m_row, m_rowSel), r1 = std::max(m_row, m_rowSel);
+    if (r0 == r1) {
+        r0 = m_fixedRows;
+        r1 = Rows() - 1;
+    }
     const int c0 = std::min(m_col, m_colSel), c1 = std::max(m_col, m_colSel);
-    if (r0 < m_fixedRows && r1 < m_fixedRows)
+    if (r1 < m_fixedRows)
         return;
     const int first = std::max(r0, m_fixedRows);
     auto& cells = m_model->cells;
@@ -838,6 +843,11 @@ void FlexGrid::setSort(int how)
     QVector<int> order(count);
     std::iota(order.begin(), order.end(), first);
     std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+        if (how == flexSortCustom) {
+            int cmp = 0;
+            Q_EMIT Compare(a, b, cmp);
+            return cmp < 0;
+        }
         for (int k = 0; k < keys; ++k) {
             const int d = compare(a, b, k);
             if (d != 0)
@@ -987,6 +997,12 @@ void FlexGrid::setBorderStyle(int style)
     m_border = style;
     setFrameShape(style ? QFrame::StyledPanel : QFrame::NoFrame);
 }
+void FlexGrid::setAppearance(int appearance)
+{
+    m_appearance = appearance;
+    setFrameShadow(appearance ? QFrame::Sunken : QFrame::Plain);
+}
+
 void FlexGrid::setScrollBars(int bars)
 {
     m_scrollBars = bars;

@@ -25,7 +25,8 @@ public:
                      flexAlignRightCenter = 7, flexAlignRightBottom = 8, flexAlignGeneral = 9 };
     enum Sort { flexSortNone = 0, flexSortGenericAscending = 1, flexSortGenericDescending = 2,
                 flexSortNumericAscending = 3, flexSortNumericDescending = 4, flexSortStringNoCaseAscending = 5,
-                flexSortStringNoCaseDescending = 6, flexSortStringAscending = 7, flexSortStringDescending = 8 };
+                flexSortStringNoCaseDescending = 6, flexSortStringAscending = 7, flexSortStringDescending = 8,
+                flexSortCustom = 9 };
     enum Merge { flexMergeNever = 0, flexMergeFree = 1, flexMergeRestrictRows = 2, flexMergeRestrictColumns = 3,
                  flexMergeRestrictAll = 4 };
     enum SelMode { flexSelectionFree = 0, flexSelectionByRow = 1, flexSelectionByColumn = 2 };
@@ -49,6 +50,12 @@ public:
     // Cells. Out-of-range rows or columns raise 381.
     QString TextMatrix(int row, int col) const;
     void setTextMatrix(int row, int col, const QString& text);
+    // The cell at row * Cols + col.
+    QString TextArray(int index) const { return TextMatrix(Cols() ? index / Cols() : 0, Cols() ? index % Cols() : 0); }
+    void setTextArray(int index, const QString& text)
+    {
+        setTextMatrix(Cols() ? index / Cols() : 0, Cols() ? index % Cols() : 0, text);
+    }
     // The current cell, or every selected cell with FillStyle repeat.
     QString Text() const { return TextMatrix(m_row, m_col); }
     void setText(const QString& text);
@@ -106,7 +113,8 @@ public:
 
     int SelectionMode() const { return m_selMode; }
     void setSelectionMode(int mode);
-    // Sorts the rows Row..RowSel by the columns Col..ColSel (the runtime's write-only Sort).
+    // Sorts the rows Row..RowSel (every non-fixed row when they are the same row) by
+    // the columns Col..ColSel (the runtime's write-only Sort).
     void setSort(int how);
 
     // Scrolling and what is in view.
@@ -159,6 +167,9 @@ public:
     void setWordWrap(bool on);
     int BorderStyle() const { return m_border; }
     void setBorderStyle(int style);
+    // 0 flat, 1 three-dimensional.
+    int Appearance() const { return m_appearance; }
+    void setAppearance(int appearance);
     int ScrollBars() const { return m_scrollBars; }
     void setScrollBars(int bars);
     bool AllowBigSelection() const { return m_bigSelection; }
@@ -188,6 +199,8 @@ Q_SIGNALS:
     void SelChange();
     void EnterCell();
     void LeaveCell();
+    // flexSortCustom: Cmp below 0 puts Row1 first, above 0 Row2.
+    void Compare(int Row1, int Row2, int& Cmp);
     void OLEDragDrop(const platform::ui::DataObject& Data, int& Effect, int Button, int Shift, float x, float y);
 
 protected:
@@ -234,6 +247,7 @@ private:
     int m_selMode = 0, m_fillStyle = 0, m_highLight = 1, m_focusRect = 1, m_gridLines = 1, m_border = 1,
         m_scrollBars = 3, m_dropMode = 0;
     bool m_mergePending = false;
+    int m_appearance = 1;
     bool m_wordWrap = false, m_bigSelection = true, m_redraw = true, m_dragging = false, m_hasFocus = false;
     uint32_t m_backColor, m_foreColor, m_backFixed, m_foreFixed, m_backSel, m_foreSel, m_backBkg, m_gridColor;
 };

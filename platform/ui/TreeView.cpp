@@ -172,6 +172,12 @@ void Node::setParent(Node* newParent)
     tree->m_programmatic = false;
 }
 
+void Node::setSorted(bool sorted)
+{
+    if (sorted)
+        sortChildren(0, Qt::AscendingOrder);
+}
+
 bool Node::EnsureVisible()
 {
     for (QTreeWidgetItem* p = parent(); p; p = p->parent())

@@ -56,7 +56,15 @@ public:
     QString FullPath() const;
     // Expands the ancestors and scrolls the node into view.
     bool EnsureVisible();
+    // Sorts the node's children by their texts.
+    void setSorted(bool sorted);
     TreeView* Tree() const;
+
+    // Texts sort without regard to case, as the original's did.
+    bool operator<(const QTreeWidgetItem& other) const override
+    {
+        return QString::compare(text(0), other.text(0), Qt::CaseInsensitive) < 0;
+    }
 
 private:
     friend class TreeView;

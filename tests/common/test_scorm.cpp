@@ -11,6 +11,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QCoreApplication>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -49,8 +51,8 @@ const char* kManifest =
     "</manifest>\r\n";
 
 const char* kLaunch =
-    "<html><head><script src=\"scorm.js\"></script></head>\r\n"
-    "<body onload=\"window.location.href='{URL}'\"><a href=\"{URL}\">Start</a></body></html>";
+    "<html><head><script src=\"scorm.js\"></script><meta http-equiv=\"refresh\" content=\"0; url={URL}\"></head>\r\n"
+    "<body><a href=\"{URL}\">Start</a></body></html>";
 
 int Exec(const QString& program, const QStringList& args, const QString& cwd, QString* out = nullptr)
 {
@@ -218,4 +220,74 @@ TEST_F(ScormTest, FoldersFromTheProgramFolderSetting)
     ASSERT_TRUE(Scorm::ExportScormPackage(7, QStringLiteral("T"), 8, QStringLiteral("C"), path("out.zip")));
     Unpack(path("out.zip"), path("unz"));
     EXPECT_TRUE(ReadFile(path("unz/launch.htm")).contains("https://lms.example/web/scorm?tst_id=7&cl_id=8"));
+}
+
+TEST_F(ScormTest, OnlyWebAddressesAreAccepted)
+{
+    WriteFile(folders.workFolder + QStringLiteral("/earlier.txt"), "from before");
+    const char* refused[] = {
+        "javascript:alert(1)", "ftp://tester.example/rizode", "file:///etc/passwd", "tester.example/rizode",
+        "http://", "http://tester example/", "http://tester.example/\"><script>x()</script>",
+    };
+    for (const char* typed : refused) {
+        prompts().input(QString::fromLatin1(typed));
+        prompts().answer(vb::vbOK, QStringLiteral("http:// or https://"));
+        EXPECT_FALSE(Scorm::ExportScormPackage(12, QStringLiteral("T"), 3, QStringLiteral("C"), path("out.zip"), folders)) << typed;
+        EXPECT_EQ(prompts().pending(), 0) << typed;
+        EXPECT_FALSE(QFileInfo::exists(path("out.zip"))) << typed;
+        EXPECT_EQ(ReadFile(folders.workFolder + QStringLiteral("/earlier.txt")), QByteArray("from before")) << typed;
+    }
+    prompts().input(QStringLiteral("HTTPS://tester.example:8443/rizode"));
+    EXPECT_TRUE(Scorm::ExportScormPackage(12, QStringLiteral("T"), 3, QStringLiteral("C"), path("out.zip"), folders));
+}
+
+TEST_F(ScormTest, OnlyTheTypedAddressIsEscaped)
+{
+    prompts().input(QStringLiteral("https://tester.example/w?site=a&b='c'"));
+    ASSERT_TRUE(Scorm::ExportScormPackage(12, QStringLiteral("T"), 3, QStringLiteral("C"), path("out.zip"), folders));
+    Unpack(path("out.zip"), path("unz"));
+    const QByteArray launch = ReadFile(path("unz/launch.htm"));
+    EXPECT_EQ(launch.count("https://tester.example/w?site=a&amp;b=&apos;c&apos;/scorm?tst_id=12&cl_id=3"), 2) << launch.constData();
+    EXPECT_FALSE(launch.contains("b='c'"));
+}
+
+// The template that the build packs beside the program.
+TEST_F(ScormTest, ShippedTemplateMakesAValidPackage)
+{
+    const QString shipped = QCoreApplication::applicationDirPath() + QStringLiteral("/../bin/scorm12.zip");
+    ASSERT_TRUE(QFileInfo::exists(shipped)) << shipped.toStdString();
+    const QString tpl = folders.programFolder + QStringLiteral("/scorm12.zip");
+    QFile::remove(tpl);
+    ASSERT_TRUE(QFile::copy(shipped, tpl));
+    EXPECT_EQ(Unpack(tpl, path("tpl-shipped")), (QStringList{QStringLiteral("imsmanifest.xml"), QStringLiteral("launch.htm")}));
+
+    // The address stands in attributes or text, never where a script would run it.
+    const QString page = QString::fromLatin1(ReadFile(path("tpl-shipped/launch.htm")));
+    EXPECT_GE(page.count(QStringLiteral("{URL}")), 1);
+    static const QRegularExpression script(QStringLiteral("<script[^>]*>.*?</script>"),
+                                           QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
+    static const QRegularExpression handler(QStringLiteral("\\son\\w+\\s*=\\s*(\"[^\"]*\"|'[^']*')"), QRegularExpression::CaseInsensitiveOption);
+    for (const QRegularExpression* re : {&script, &handler}) {
+        for (auto it = re->globalMatch(page); it.hasNext();)
+            EXPECT_FALSE(it.next().captured(0).contains(QStringLiteral("{URL}")));
+    }
+
+    prompts().input(QStringLiteral("https://tester.example/rizode?x=1&y=2"));
+    const QString tst = QStringLiteral("Final <exam> & \"review\" \u00e9t\u00e9");
+    const QString cl = QStringLiteral("Group 'B' & <C>");
+    ASSERT_TRUE(Scorm::ExportScormPackage(12, tst, 3, cl, path("out.zip"), folders));
+    EXPECT_EQ(Unpack(path("out.zip"), path("unz")), (QStringList{QStringLiteral("imsmanifest.xml"), QStringLiteral("launch.htm")}));
+    ExpectValidManifest(path("unz/imsmanifest.xml"));
+    QString out;
+    ASSERT_EQ(Exec(QStringLiteral("xmllint"), {QStringLiteral("--xpath"),
+                   QStringLiteral("string(//*[local-name()='item']/*[local-name()='title'])"),
+                   path("unz/imsmanifest.xml")}, tmp.path(), &out), 0) << out.toStdString();
+    EXPECT_EQ(out.trimmed(), tst);
+    ASSERT_EQ(Exec(QStringLiteral("xmllint"), {QStringLiteral("--xpath"),
+                   QStringLiteral("string(//*[local-name()='organization']/*[local-name()='title'])"),
+                   path("unz/imsmanifest.xml")}, tmp.path(), &out), 0);
+    EXPECT_TRUE(out.contains(tst) && out.contains(cl)) << out.toStdString();
+    const QByteArray launch = ReadFile(path("unz/launch.htm"));
+    EXPECT_TRUE(launch.contains("href=\"https://tester.example/rizode?x=1&amp;y=2/scorm?tst_id=12&cl_id=3\"")) << launch.constData();
+    EXPECT_FALSE(launch.contains("{URL}"));
 }

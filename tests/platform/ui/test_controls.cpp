@@ -1,5 +1,6 @@
 // The smaller controls: image list, toolbar, tabs, date and time pickers, status
 // bar, progress bar and the timer.
+#include "platform/ui/Controls.h"
 #include "platform/ui/DTPicker.h"
 #include "platform/ui/ImageList.h"
 #include "platform/ui/StatusBar.h"
@@ -12,6 +13,7 @@
 #include "tests/platform/ui/ControlTest.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QMenu>
@@ -249,4 +251,20 @@ TEST(WidgetPrompts, AWindowsOwnPopupMenuGoesThroughThePromptService)
     const QVariantList items = prompts().shown().last().options.value(QStringLiteral("items")).toList();
     ASSERT_EQ(items.size(), 2);
     EXPECT_FALSE(items[1].toMap().value(QStringLiteral("enabled")).toBool());
+}
+
+TEST(Controls, ColoursTwipsAndGeometryAsTheRuntimeGivesThem)
+{
+    EXPECT_EQ(VBColorToQColor(RGB(255, 128, 0)), QColor(255, 128, 0));
+    EXPECT_EQ(RGB(221, 221, 221), 0x00DDDDDDu);
+    EXPECT_EQ(QColorToVBColor(QColor(1, 2, 3)), 0x00030201u);
+    EXPECT_EQ(VBColorToQColor(vbWindowBackground), QApplication::palette().color(QPalette::Base));
+    EXPECT_EQ(VBColorToQColor(vbButtonFace), QApplication::palette().color(QPalette::Button));
+    QWidget w;
+    MoveInTwips(&w, 150, 300, 1500, -1);
+    const int h = w.height();
+    EXPECT_EQ(w.geometry().topLeft(), QPoint(10, 20));
+    EXPECT_EQ(w.width(), 100);
+    EXPECT_EQ(w.height(), h);
+    EXPECT_EQ(GeometryInTwips(&w), QRect(150, 300, 1500, h * 15));
 }

@@ -68,6 +68,10 @@ TEST(FlexGrid, RaisesSubscriptOutOfRangeOutsideTheCellsAndInvalidRowOrColForMove
     EXPECT_EQ(errorOf([&] { g.setColSel(-1); }), 30010);
     EXPECT_EQ(errorOf([&] { g.ColWidth(3); }), 381);
     EXPECT_EQ(errorOf([&] { g.TextMatrix(2, 2); }), 0);
+    g.setTextArray(7, QStringLiteral("r2c1"));
+    EXPECT_EQ(g.TextMatrix(2, 1), QStringLiteral("r2c1"));
+    EXPECT_EQ(g.TextArray(7), QStringLiteral("r2c1"));
+    EXPECT_EQ(errorOf([&] { g.TextArray(9); }), 381);
 }
 
 TEST(FlexGrid, RaisesRowColChangeOnProgrammaticMovesOnly_WhenTheCellChanges)
@@ -132,6 +136,30 @@ TEST(FlexGrid, SortsNumericallyOrAsTextWithTheRowsDataAndLooks)
             g.setRow(r);
             EXPECT_EQ(g.CellFontBold(), g.TextMatrix(r, 1) == QStringLiteral("100")) << r;
         }
+    }
+    // A header click sorts with one row chosen: then every non-fixed row is sorted.
+    {
+        FlexGrid g;
+        make(g);
+        g.setRow(1);
+        g.setCol(1);
+        g.setSort(FlexGrid::flexSortNumericDescending);
+        EXPECT_EQ(column(g), QStringLiteral("100 10 9.5 9"));
+        // Only the rows Row to RowSel when they differ.
+        g.setRow(2);
+        g.setRowSel(3);
+        g.setSort(FlexGrid::flexSortNumericAscending);
+        EXPECT_EQ(column(g), QStringLiteral("100 9.5 10 9"));
+    }
+    // A custom sort asks the window for each comparison (here: by text length).
+    {
+        FlexGrid g;
+        make(g);
+        QObject::connect(&g, &FlexGrid::Compare, &g, [&](int a, int b, int& cmp) {
+            cmp = int(g.TextMatrix(a, 1).size()) - int(g.TextMatrix(b, 1).size());
+        });
+        g.setSort(FlexGrid::flexSortCustom);
+        EXPECT_EQ(column(g), QStringLiteral("9 10 100 9.5"));
     }
     // The fixed header row never moves.
     FlexGrid g;

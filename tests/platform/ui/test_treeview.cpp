@@ -49,6 +49,8 @@ TEST(TreeView, AddsNodesRelativeToOthers)
     EXPECT_EQ(qb->FullPath(), QStringLiteral("Jane Doe\\Question Bank"));
     EXPECT_EQ(qb->Root(), root);
     EXPECT_EQ(tree.Nodes().Count(), 6);
+    root->setSorted(true);
+    EXPECT_EQ(childKeys(root), QStringLiteral("Classes Top QB Reports System"));
 }
 
 TEST(TreeView, ADuplicateKeyAndAMissingKeyRaise)

@@ -4,12 +4,14 @@
 #include "tests/support/TestEnv.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileDialog>
 #include <QMenu>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <gtest/gtest.h>
+#include <memory>
 
 using platform::PromptOption::FilterIndex;
 using platform::PromptRequest;
@@ -17,20 +19,26 @@ using platform::ui::WidgetPrompts;
 
 namespace {
 
-// Runs f on the first visible top-level widget of type T once it is shown.
-template <class T> void whenShown(const std::function<void(T*)>& f)
+// Runs f on each visible top-level widget of type T every 20 ms, for as long as the
+// returned timer lives: a dialog that is not ready yet for what f does gets it again.
+// After ten seconds the dialog is closed instead, so a fault fails the test rather
+// than hanging it.
+template <class T> std::unique_ptr<QTimer> whileShown(const std::function<void(T*)>& f)
 {
-    auto* poll = new QTimer;
-    QObject::connect(poll, &QTimer::timeout, poll, [poll, f] {
+    auto poll = std::make_unique<QTimer>();
+    auto started = std::make_shared<QElapsedTimer>();
+    started->start();
+    QObject::connect(poll.get(), &QTimer::timeout, poll.get(), [f, started] {
         for (QWidget* w : QApplication::topLevelWidgets())
             if (auto* t = qobject_cast<T*>(w); t && t->isVisible()) {
-                poll->stop();
-                poll->deleteLater();
-                f(t);
-                return;
+                if (started->elapsed() > 10000)
+                    t->close();
+                else
+                    f(t);
             }
     });
     poll->start(20);
+    return poll;
 }
 
 } // namespace
@@ -50,20 +58,24 @@ TEST(WidgetPrompts, TheOpenDialogTakesTheFiltersAndGivesTheFileAndFilterChosen)
     r.options[FilterIndex] = 2;
     r.options[platform::PromptOption::InitDir] = dir.path();
     QString shownFilter;
-    whenShown<QFileDialog>([&](QFileDialog* d) {
-        shownFilter = d->selectedNameFilter();
-        d->selectFile(file.fileName());
-        QMetaObject::invokeMethod(d, "accept");
-    });
     WidgetPrompts prompts;
-    const platform::PromptReply reply = prompts.ask(r);
+    platform::PromptReply reply;
+    {
+        auto poll = whileShown<QFileDialog>([&](QFileDialog* d) {
+            if (shownFilter.isEmpty())
+                shownFilter = d->selectedNameFilter();
+            d->selectFile(file.fileName());
+            QMetaObject::invokeMethod(d, "accept");
+        });
+        reply = prompts.ask(r);
+    }
     EXPECT_EQ(shownFilter, QStringLiteral("Rich Text (*.rtf)"));
     ASSERT_TRUE(reply.accepted);
     ASSERT_EQ(reply.files.size(), 1);
     EXPECT_EQ(QFileInfo(reply.files.first()).fileName(), QStringLiteral("notes.rtf"));
     EXPECT_EQ(reply.index, 2);
 
-    whenShown<QFileDialog>([](QFileDialog* d) { QMetaObject::invokeMethod(d, "reject"); });
+    auto poll = whileShown<QFileDialog>([](QFileDialog* d) { QMetaObject::invokeMethod(d, "reject"); });
     EXPECT_FALSE(prompts.ask(r).accepted);
 }
 
@@ -75,8 +87,7 @@ TEST(WidgetPrompts, APopupMenuRunsTheEntryChosenOnIt)
     refresh->setObjectName(QStringLiteral("mnuRefresh"));
     int runs = 0;
     QObject::connect(refresh, &QAction::triggered, [&] { ++runs; });
-    whenShown<QMenu>([refresh](QMenu* m) {
-        m->setActiveAction(refresh);
+    auto poll = whileShown<QMenu>([refresh](QMenu* m) {
         refresh->trigger();
         m->close();
     });
