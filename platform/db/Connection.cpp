@@ -49,6 +49,8 @@ void raiseSqlError(Engine engine, const QSqlError& e, const QString& context)
             number = err::ExclusiveElsewhere;
         else if (code == SQLITE_PERM || code == SQLITE_AUTH || code == SQLITE_READONLY)
             number = err::NoPermission;
+        else if (code == SQLITE_CORRUPT || code == SQLITE_NOTADB)
+            number = err::Corrupt;
         break;
     }
     case Engine::PostgreSQL:
@@ -662,7 +664,7 @@ std::shared_ptr<Physical> openSqlite(const QString& file)
     if (!q.exec(QStringLiteral("SELECT count(*) FROM sqlite_master"))) {
         const QSqlError e = q.lastError();
         if ((e.nativeErrorCode().toInt() & 0xFF) == SQLITE_NOTADB)
-            vb::Raise(err::Provider, sourceFor(Engine::SQLite),
+            vb::Raise(err::Corrupt, sourceFor(Engine::SQLite),
                       QStringLiteral("Unrecognized database format '") + QDir::toNativeSeparators(file) + QStringLiteral("'."));
         phys->raise(e);
     }

@@ -68,6 +68,7 @@ namespace err {
 constexpr int32_t FileNotFound = 3024;
 constexpr int32_t ExclusiveElsewhere = 3045;
 constexpr int32_t NoPermission = 3112;
+constexpr int32_t Corrupt = 3343;                            // damaged or not a database file
 constexpr int32_t Provider = int32_t(0x80004005u);           // generic provider failure
 constexpr int32_t RowNotFound = int32_t(0x80040E38u);        // row gone before update or delete
 constexpr int32_t MultipleStep = int32_t(0x80040E21u);       // value does not fit its column
