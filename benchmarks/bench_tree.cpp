@@ -125,6 +125,24 @@ std::unique_ptr<VTSVL_TREEVIEW> makeTree()
     return tree;
 }
 
+// Reads every field of every row of the statements, as plain queries.
+void readAll(benchmark::State& state, const QStringList& sql)
+{
+    CDAC_ADO& db = vldb().Database();
+    int rows = 0;
+    for (auto _ : state) {
+        rows = 0;
+        for (const QString& s : sql) {
+            auto rs = db.RunSQLReturnRS(s);
+            for (; !rs->Eof(); rs->MoveNext(), ++rows)
+                for (int f = 0; f < rs->FieldCount(); ++f)
+                    benchmark::DoNotOptimize(rs->value(f));
+        }
+    }
+    state.counters["statements"] = double(sql.size());
+    state.counters["rows"] = rows;
+}
+
 void BM_TreeFirstLoad(benchmark::State& state)
 {
     uint64_t statements = 0;
@@ -146,25 +164,37 @@ void BM_TreeFirstLoad(benchmark::State& state)
 
 void BM_PlainQueriesFirstLoad(benchmark::State& state)
 {
-    CDAC_ADO& db = vldb().Database();
-    int rows = 0;
     const QStringList sql{
         QStringLiteral("select cl_id, cl_code from classes order by cl_code"),
         QStringLiteral("select tests_classes.cl_id, tests.tst_name, tests.tst_id, tests.tst_testType from tests_classes, tests "
                        "where tests.tst_id = tests_classes.tst_id ORDER BY tests.tst_name, tests.tst_id"),
         QStringLiteral("select topic_id from topics where topic_name = 'GENERIC' order by topic_id desc"),
         QStringLiteral("select topic_name, topic_id, parent_topic from topics ORDER by topic_name, topic_id")};
+    readAll(state, sql);
+}
+
+// The subject tree read one parent at a time (a statement per subject, depth first),
+// as against the one statement the tree runs.
+void BM_PlainQueriesSubjectsPerParent(benchmark::State& state)
+{
+    CDAC_ADO& db = vldb().Database();
+    int statements = 0;
     for (auto _ : state) {
-        rows = 0;
-        for (const QString& s : sql) {
-            auto rs = db.RunSQLReturnRS(s);
-            for (; !rs->Eof(); rs->MoveNext(), ++rows)
-                for (int f = 0; f < rs->FieldCount(); ++f)
-                    benchmark::DoNotOptimize(rs->value(f));
-        }
+        statements = 0;
+        std::function<void(int)> under = [&](int parent) {
+            ++statements;
+            auto rs = db.RunSQLReturnRS(QStringLiteral("select topic_name, topic_id from topics where parent_topic = %1 and "
+                                                       "topic_id <> 0 ORDER by topic_name, topic_id")
+                                            .arg(parent));
+            QList<int> ids;
+            for (; !rs->Eof(); rs->MoveNext())
+                ids << rs->value(1).toInt();
+            for (int id : ids)
+                under(id);
+        };
+        under(0);
     }
-    state.counters["statements"] = double(sql.size());
-    state.counters["rows"] = rows;
+    state.counters["statements"] = statements;
 }
 
 void BM_TreeExpandBiggestFolder(benchmark::State& state)
@@ -219,28 +249,18 @@ void BM_TreeRefreshUsersInBiggestFolder(benchmark::State& state)
 void BM_PlainQueriesBiggestFolder(benchmark::State& state)
 {
     CDAC_ADO& db = vldb().Database();
-    int rows = 0;
     const QStringList sql{
         QStringLiteral("select hier_id, hier_name from taker_hier where parent_id = %1 and hier_type = 3 order by hier_name").arg(g_biggestFolder),
         QStringLiteral("select ta_id, ta_first, ta_last, ta_username, ta_id1 from takers where (hier_id = %1) and ta_userType = 3 "
                        "and ta_isdisabled = %2 order by ta_last, ta_first")
             .arg(g_biggestFolder)
             .arg(db.EscapeBoolDB(false, true))};
-    for (auto _ : state) {
-        rows = 0;
-        for (const QString& s : sql) {
-            auto rs = db.RunSQLReturnRS(s);
-            for (; !rs->Eof(); rs->MoveNext(), ++rows)
-                for (int f = 0; f < rs->FieldCount(); ++f)
-                    benchmark::DoNotOptimize(rs->value(f));
-        }
-    }
-    state.counters["statements"] = double(sql.size());
-    state.counters["rows"] = rows;
+    readAll(state, sql);
 }
 
 BENCHMARK(BM_TreeFirstLoad)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_PlainQueriesFirstLoad)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlainQueriesSubjectsPerParent)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TreeExpandBiggestFolder)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_PlainQueriesBiggestFolder)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TreeRefreshUsersInBiggestFolder)->Unit(benchmark::kMillisecond)->Iterations(3);
