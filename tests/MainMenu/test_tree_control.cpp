@@ -7,7 +7,10 @@
 #include "platform/ui/Controls.h"
 #include "platform/ui/ImageList.h"
 #include "platform/ui/TreeView.h"
+#include "platform/ui/RichTextBox.h"
 #include "platform/ui/VBTimer.h"
+
+#include <QApplication>
 
 #include <gtest/gtest.h>
 
@@ -136,6 +139,26 @@ TEST(TreeControl, ArchiveNodeMovesLastWithItsTests)
     Module1::PlaceArchiveClassNode(tree);
     EXPECT_EQ(n.Count(), 7);
     ReleaseSession();
+}
+
+} // namespace
+
+namespace {
+
+TEST(TreeControl, HelpPageCannotTakeTheFocus)
+{
+    VTSVL_TREEVIEW c;
+    c.resize(600, 400);
+    c.show();
+    c.activateWindow();
+    c.ucAppHelp()->show();
+    c.ucAppHelp()->rtbHelp()->setFocus();
+    QApplication::processEvents();
+    EXPECT_TRUE(c.tvwDB()->hasFocus());
+    EXPECT_FALSE(c.ucAppHelp()->rtbHelp()->hasFocus());
+    EXPECT_TRUE(c.ucAppHelp()->rtbHelp()->Locked());
+    // The box is 200 twips narrower than the panel.
+    EXPECT_EQ(c.ucAppHelp()->rtbHelp()->width(), c.ucAppHelp()->width() - TwipsToPixels(200));
 }
 
 } // namespace
