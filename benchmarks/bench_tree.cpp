@@ -246,6 +246,32 @@ void BM_TreeRefreshUsersInBiggestFolder(benchmark::State& state)
     state.counters["statements"] = double(statements);
 }
 
+// Every folder loaded (all 20,000 users in the tree), then the users branch rebuilt.
+void BM_TreeRefreshUsersAllFoldersLoaded(benchmark::State& state)
+{
+    uint64_t loadStatements = 0;
+    int nodes = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto tree = makeTree();
+        tree->LoadNodes();
+        const uint64_t before = tree->statementCount();
+        tree->ensureLoaded(QStringLiteral("Takers"));
+        for (int i = 0; i < kFolders; ++i)
+            tree->ensureLoaded(QStringLiteral("r%1").arg(g_biggestFolder + i));
+        loadStatements = tree->statementCount() - before;
+        nodes = tree->tvwDB()->Nodes().Count();
+        tree->tvwDB()->setSelectedItem(tree->tvwDB()->Nodes().Find(QStringLiteral("Takers")));
+        state.ResumeTiming();
+        tree->refreshUsers();
+        state.PauseTiming();
+        tree.reset();
+        state.ResumeTiming();
+    }
+    state.counters["loadStatements"] = double(loadStatements);
+    state.counters["nodes"] = nodes;
+}
+
 void BM_PlainQueriesBiggestFolder(benchmark::State& state)
 {
     CDAC_ADO& db = vldb().Database();
@@ -264,6 +290,7 @@ BENCHMARK(BM_PlainQueriesSubjectsPerParent)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TreeExpandBiggestFolder)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_PlainQueriesBiggestFolder)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TreeRefreshUsersInBiggestFolder)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_TreeRefreshUsersAllFoldersLoaded)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 } // namespace
 
