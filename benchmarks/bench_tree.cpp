@@ -49,21 +49,48 @@ void insertRows(const QString& head, int count, const std::function<QString(int)
     }
 }
 
+schema::Target g_target;
+
+// VTS_BENCH_ENGINE: "sqlite" (the default, in a temporary folder), "pg" or "mysql" on
+// the servers named by VTS_TEST_PG_* or VTS_TEST_MYSQL_* (as the tests use them).
 void buildDatabase()
 {
     g_dir = std::make_unique<QTemporaryDir>();
     qputenv("VTS_REGISTRY_DIR", (g_dir->path() + QStringLiteral("/registry")).toLocal8Bit());
     qputenv("VTS_SETTINGS_DIR", (g_dir->path() + QStringLiteral("/settings")).toLocal8Bit());
-    schema::Target t;
-    t.engine = 1;
-    t.dataFolder = g_dir->path();
-    schema::CreateEmptyDatabase(t, QStringLiteral("Bench-pw1"));
-    g_params.setLDBType(1);
-    g_params.setSPath(g_dir->path());
-    g_params.setSDBName(g_dir->path() + QStringLiteral("/Veltora.MDB"));
-    g_params.setSDBNameMedia(g_dir->path() + QStringLiteral("/Media.MDB"));
-    g_params.setSDBNameQB(g_dir->path() + QStringLiteral("/QBank.MDB"));
-    g_params.setSDBNameEssay(g_dir->path() + QStringLiteral("/Essay.MDB"));
+    const QByteArray engine = qgetenv("VTS_BENCH_ENGINE");
+    if (engine == "pg" || engine == "mysql") {
+        const QByteArray prefix = engine == "pg" ? "VTS_TEST_PG_" : "VTS_TEST_MYSQL_";
+        auto var = [&](const char* name) { return QString::fromLocal8Bit(qgetenv(prefix + name)); };
+        g_target.engine = engine == "pg" ? 15 : 10;
+        g_target.host = var("HOST");
+        g_target.port = var("PORT").toInt();
+        g_target.user = var("USER");
+        g_target.password = var("PASSWORD");
+        g_target.database = QStringLiteral("vts_bench_%1").arg(QCoreApplication::applicationPid());
+        if (g_target.host.isEmpty()) {
+            std::fprintf(stderr, "%sHOST is not set\n", prefix.constData());
+            std::exit(2);
+        }
+        g_params.setLDBType(g_target.engine);
+        g_params.setSDBServer(g_target.host);
+        g_params.setSDBPort(QString::number(g_target.port));
+        g_params.setSDBUserName(g_target.user);
+        g_params.setSDBPassword(g_target.password);
+        for (auto set : {&CDAC_ADO_Params::setSDBName, &CDAC_ADO_Params::setSDBNameMedia, &CDAC_ADO_Params::setSDBNameQB,
+                         &CDAC_ADO_Params::setSDBNameEssay})
+            (g_params.*set)(g_target.database);
+    } else {
+        g_target.engine = 1;
+        g_target.dataFolder = g_dir->path();
+        g_params.setLDBType(1);
+        g_params.setSPath(g_dir->path());
+        g_params.setSDBName(g_dir->path() + QStringLiteral("/Veltora.MDB"));
+        g_params.setSDBNameMedia(g_dir->path() + QStringLiteral("/Media.MDB"));
+        g_params.setSDBNameQB(g_dir->path() + QStringLiteral("/QBank.MDB"));
+        g_params.setSDBNameEssay(g_dir->path() + QStringLiteral("/Essay.MDB"));
+    }
+    schema::CreateEmptyDatabase(g_target, QStringLiteral("Bench-pw1"));
     Session().params = &g_params;
     if (!Session().StartUp())
         std::abort();
@@ -299,11 +326,13 @@ int main(int argc, char** argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     buildDatabase();
-    std::printf("database: %d users in %d folders (biggest %d), %d classes, %d tests, %d subjects\n", kUsers, kFolders,
+    std::printf("engine %d; database: %d users in %d folders (biggest %d), %d classes, %d tests, %d subjects\n", g_target.engine, kUsers, kFolders,
                 kBiggestFolderUsers, kClasses, kTests, kTopics);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     ReleaseSession();
+    if (g_target.engine != 1)
+        schema::DropServerDatabase(g_target);
     return 0;
 }
