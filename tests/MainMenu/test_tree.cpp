@@ -304,6 +304,30 @@ TEST_P(TreeLoad, NodeClickHandsTheTagToTheMainWindow)
     EXPECT_FALSE(tree->clickedTwice());
 }
 
+TEST_P(TreeLoad, SubjectsFillAnotherTreeAndMakeTheCatchAllSubject)
+{
+    seed(true);
+    login(QStringLiteral("boss"));
+    exec(QStringLiteral("delete from topics where topic_name = 'GENERIC'"));
+    platform::ui::TreeView other;
+    Node* top = other.Nodes().Add(QVariant(), platform::ui::tvwLast, QStringLiteral("top"), QStringLiteral("Subjects"));
+    tree->addSubjects(other, top->Index());
+    EXPECT_EQ(vldb().Count(QStringLiteral("topics"), QStringLiteral("topic_name = 'GENERIC'")), 1);
+    const int32_t generic = idOf(QStringLiteral("topic_id"), QStringLiteral("topics"), QStringLiteral("topic_name = 'GENERIC'"));
+    EXPECT_EQ(Session().genericTopicID, generic);
+    EXPECT_EQ(idOf(QStringLiteral("parent_topic"), QStringLiteral("topics"), QStringLiteral("topic_name = 'GENERIC'")), 0);
+    EXPECT_EQ(childTexts(top), (QStringList{"Art", "Math", "Questions without a subject"}));
+    EXPECT_EQ(top->Child()->LastSibling()->Key(), QStringLiteral("q%1").arg(generic));
+    EXPECT_EQ(childTexts(other.Nodes().Find(QStringLiteral("q%1").arg(topic[QStringLiteral("Math")]))), QStringList{"Algebra"});
+
+    // Rebuilding the subjects under QB finds the new row and keeps one catch-all node.
+    exec(QStringLiteral("insert into topics (topic_name, parent_topic) values ('Geometry', %1)").arg(topic[QStringLiteral("Math")]));
+    tree->refreshSubjects();
+    EXPECT_EQ(vldb().Count(QStringLiteral("topics"), QStringLiteral("topic_name = 'GENERIC'")), 1);
+    EXPECT_EQ(childTexts(node(QStringLiteral("QB"))), (QStringList{"Art", "Math", "Questions without a subject"}));
+    EXPECT_EQ(childTexts(node(QStringLiteral("q%1").arg(topic[QStringLiteral("Math")]))), (QStringList{"Algebra", "Geometry"}));
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, TreeLoad, VTS_ALL_DB_ENGINES);
 
 } // namespace
