@@ -1,9 +1,13 @@
 #pragma once
 // The control that fills the main window: the navigation tree tvwDB on the left,
 // the splitter bar, and on the right the frame that holds the administration panels.
+#include <QPointer>
 #include <QString>
+#include <QVariant>
 #include <QWidget>
+#include <cstdint>
 #include <functional>
+#include <memory>
 
 namespace platform::ui {
 class TreeView;
@@ -12,11 +16,22 @@ class ImageList;
 class VBTimer;
 } // namespace platform::ui
 
+namespace platform::db {
+class Recordset;
+}
+
+class VTSVL_APPHELP;
+class QFrame;
+
 class VTSVL_TREEVIEW : public QWidget {
     Q_OBJECT
 public:
     explicit VTSVL_TREEVIEW(QWidget* parent = nullptr);
     ~VTSVL_TREEVIEW() override;
+
+    // The user name that the database chooser gives the first administrator; only
+    // that user (compared case-sensitively) sees the administrators' branch.
+    static QString InitialAdministratorUserID() { return QStringLiteral("admin"); }
 
     // Public data members of the control.
     bool showDisabledUsers = false;
@@ -29,6 +44,9 @@ public:
     platform::ui::TreeView* tvwDB() const;
     platform::ui::ImageList* ImageList2() const;
     QWidget* frmRightPanel() const;
+    QWidget* picSplitter() const;
+    platform::ui::VBTimer* scrollTimer() const;
+    VTSVL_APPHELP* ucAppHelp() const;
 
     void LoadNodes();
     void treeAddClasses();
@@ -36,7 +54,9 @@ public:
     void addSubjects(platform::ui::TreeView& t, int qbindex);
     void ensureLoaded(const QString& key);
     int getFolderUserType(platform::ui::Node* userFolder) const;
-    QString MakeUserName(const QString& sLast, const QString& sFirst, const QString& sUsername, int32_t id, int32_t userType) const;
+    // The id is the user's primary id text (ta_id1); a null or empty text means none.
+    QString MakeUserName(const QString& sLast, const QString& sFirst, const QString& sUsername, const QString& id,
+                         int32_t userType) const;
     void ensureUserFolder(int32_t ta_id);
     void refreshTree(bool bClassOnly);
     void refreshSubjects();
@@ -44,6 +64,52 @@ public:
     void tvwDB_NodeClick(platform::ui::Node* node);
     void UserControl_Resize();
 
+    // Splitter drag with the left button: x is the pointer's position on the bar (twips).
+    void picSplitter_MouseMove(int Button, float x);
+
+    // The node-click state that renaming uses: the key clicked last and whether the
+    // same node was clicked twice in a row.
+    QString lastClickedKey() const { return m_lastKey; }
+    bool clickedTwice() const { return m_clickedTwice; }
+
+    // Statements the tree ran since it was made (for the benchmarks).
+    uint64_t statementCount() const { return m_statements; }
+
     // The main window's showRightPanel, called with the node's tag on a node click.
     std::function<void(const QString& tag)> showRightPanel;
+
+protected:
+    void resizeEvent(QResizeEvent* e) override;
+
+private:
+    using RecordsetPtr = std::unique_ptr<platform::db::Recordset>;
+    RecordsetPtr query(const QString& sql);
+    platform::ui::Node* rootNode() const;
+    platform::ui::Node* addPlaceholder(platform::ui::Node* parent);
+    platform::ui::Node* addNode(platform::ui::Node* relative, int relationship, const QString& key,
+                                const QString& text, const QString& image, const QString& tag);
+    void addClassNode(platform::ui::Node* classes, int32_t id, const QString& code);
+    void addFolderContent(platform::ui::Node* folder);
+    void loadFolderChain(int32_t folderId, int32_t userType);
+    void setFolderImage(platform::ui::Node* node, bool open);
+    void onExpand(platform::ui::Node* node);
+    void onCollapse(platform::ui::Node* node);
+    void buildImages();
+    static QString userTypeKey(int32_t userType);
+    static QString userImage(int32_t userType);
+    QObject* panelByName(const QString& name) const;
+
+    platform::ui::TreeView* m_tree = nullptr;
+    platform::ui::ImageList* m_images = nullptr;
+    QWidget* m_splitter = nullptr;
+    QFrame* m_rightPanel = nullptr;
+    platform::ui::VBTimer* m_scrollTimer = nullptr;
+    VTSVL_APPHELP* m_appHelp = nullptr;
+
+    platform::ui::Node* m_workNode = nullptr;
+    QString m_lastKey;
+    bool m_clickedTwice = false;
+    int m_keyCollisions = 0;   // one counter for every class load, never reset
+    uint64_t m_statements = 0;
+    int m_treeWidth = 3600;    // twips
 };

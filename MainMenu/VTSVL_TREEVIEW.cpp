@@ -1,0 +1,715 @@
+#include "MainMenu/VTSVL_TREEVIEW.h"
+#include "MainMenu/CSession.h"
+#include "MainMenu/Module1.h"
+#include "MainMenu/VTSVL_APPHELP.h"
+#include "platform/Prompt.h"
+#include "platform/VLError.h"
+#include "platform/db/Recordset.h"
+#include "platform/ui/ImageList.h"
+#include "platform/ui/TreeView.h"
+#include "platform/ui/VBTimer.h"
+
+#include <QApplication>
+#include <QFrame>
+#include <QHash>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QSet>
+
+using platform::ui::Node;
+using platform::ui::TreeView;
+using namespace platform::ui;
+
+namespace {
+
+constexpr int kMinPane = 1000;        // twips left to the tree and to the panels
+constexpr int kSplitterPixels = 5;
+
+const QString kPlaceholder = QStringLiteral("RAH_LOAD");
+
+QString tagOf(const Node* n) { return n ? n->Tag().toString() : QString(); }
+
+bool isFolderTag(const QString& tag)
+{
+    static const QSet<QString> tags{QStringLiteral("Classes"),     QStringLiteral("QBTopic"), QStringLiteral("MediaTopic"),
+                                    QStringLiteral("UserTopic"),   QStringLiteral("Instructors"),
+                                    QStringLiteral("Admins"),      QStringLiteral("Takers")};
+    return tags.contains(tag);
+}
+
+bool isUserBranchTag(const QString& tag)
+{
+    return tag == QLatin1String("Instructors") || tag == QLatin1String("Admins") || tag == QLatin1String("Takers")
+           || tag == QLatin1String("UserTopic");
+}
+
+// The splitter bar: the control follows the left button's drags on it.
+class SplitterBar : public QFrame {
+public:
+    SplitterBar(VTSVL_TREEVIEW* owner, QWidget* parent) : QFrame(parent), m_owner(owner)
+    {
+        setObjectName(QStringLiteral("picSplitter"));
+        setCursor(Qt::SplitHCursor);
+        setFrameShape(QFrame::NoFrame);
+    }
+
+protected:
+    void mouseMoveEvent(QMouseEvent* e) override
+    {
+        m_owner->picSplitter_MouseMove(VBButton(e->buttons()), float(PixelsToTwips(int(e->position().x()))));
+    }
+
+private:
+    VTSVL_TREEVIEW* m_owner;
+};
+
+// A small picture for a key of the image list: a shape and a letter in a colour of its own.
+QPixmap drawImage(const QColor& colour, const QString& letter, int shape)
+{
+    QPixmap pm(16, 16);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(colour.darker(160));
+    p.setBrush(colour);
+    switch (shape) {
+    case 0: p.drawRoundedRect(QRectF(1.5, 1.5, 13, 13), 3, 3); break;   // badge
+    case 1:                                                               // folder
+        p.drawRect(QRectF(1.5, 4.5, 13, 9));
+        p.drawRect(QRectF(1.5, 2.5, 6, 2));
+        break;
+    case 2: p.drawEllipse(QRectF(1.5, 1.5, 13, 13)); break;               // person
+    default: p.drawRect(QRectF(2.5, 1.5, 11, 13)); break;                 // page
+    }
+    QFont f = p.font();
+    f.setPixelSize(9);
+    f.setBold(true);
+    p.setFont(f);
+    p.setPen(colour.lightness() > 140 ? Qt::black : Qt::white);
+    p.drawText(QRectF(0, 3, 16, 12), Qt::AlignCenter, letter);
+    return pm;
+}
+
+} // namespace
+
+VTSVL_TREEVIEW::VTSVL_TREEVIEW(QWidget* parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("VTSVL_TREEVIEW"));
+    m_images = new ImageList(this, QStringLiteral("ImageList2"));
+    buildImages();
+
+    m_tree = new TreeView(this, QStringLiteral("tvwDB"));
+    m_tree->setImageList(m_images);
+    m_tree->setHideSelection(false);
+    m_splitter = new SplitterBar(this, this);
+    m_rightPanel = new QFrame(this);
+    m_rightPanel->setObjectName(QStringLiteral("frmRightPanel"));
+    m_rightPanel->setFrameShape(QFrame::NoFrame);
+
+    m_appHelp = new VTSVL_APPHELP(this, m_rightPanel);
+    m_appHelp->setObjectName(QStringLiteral("ucAppHelp"));
+    m_appHelp->move(0, 0);
+    m_appHelp->hide();
+    // The other panels (ucMedia, ucQuestionBank, ucLogs, ucLocks, ucTaker, ucTest,
+    // ucClasses, ucSysControl) join the frame here, stacked at its origin and hidden.
+
+    m_scrollTimer = new VBTimer(this, QStringLiteral("scrollTimer"), 200, false);
+
+    connect(m_tree, &TreeView::NodeClick, this, [this](Node* n) { tvwDB_NodeClick(n); });
+    connect(m_tree, &TreeView::Expand, this, [this](Node* n) { onExpand(n); });
+    connect(m_tree, &TreeView::Collapse, this, [this](Node* n) { onCollapse(n); });
+    UserControl_Resize();
+}
+
+VTSVL_TREEVIEW::~VTSVL_TREEVIEW() = default;
+
+void VTSVL_TREEVIEW::buildImages()
+{
+    struct Img {
+        const char* key;
+        QColor colour;
+        const char* letter;
+        int shape;
+    };
+    const Img images[] = {
+        {"media", QColor(0x2e, 0x8b, 0x57), "M", 0},     {"closedTest", QColor(0x41, 0x69, 0xe1), "T", 3},
+        {"surveyTest", QColor(0x9a, 0xcd, 0x32), "S", 3}, {"Reports", QColor(0x8b, 0x45, 0x13), "R", 0},
+        {"openTestSh", QColor(0xff, 0x8c, 0x00), "T", 3}, {"archive", QColor(0x70, 0x70, 0x70), "A", 1},
+        {"openFolder", QColor(0xff, 0xe0, 0x80), "", 1},  {"closedFolder", QColor(0xe8, 0xc0, 0x40), "", 1},
+        {"video", QColor(0x80, 0x00, 0x80), "V", 3},      {"picture", QColor(0x00, 0x80, 0x80), "P", 3},
+        {"image", QColor(0x20, 0xb2, 0xaa), "I", 3},      {"sound", QColor(0xc7, 0x15, 0x85), "S", 3},
+        {"openLock", QColor(0xda, 0xa5, 0x20), "O", 0},   {"closedLock", QColor(0xb8, 0x86, 0x0b), "L", 0},
+        {"closedQB", QColor(0x46, 0x82, 0xb4), "Q", 1},   {"openQB", QColor(0x87, 0xce, 0xeb), "Q", 1},
+        {"Shared", QColor(0xff, 0xa5, 0x00), "+", 0},     {"Logs", QColor(0x69, 0x69, 0x69), "L", 3},
+        {"Users", QColor(0x1e, 0x90, 0xff), "U", 2},      {"Top", QColor(0x00, 0x00, 0x8b), "V", 0},
+        {"Instructor", QColor(0x22, 0x8b, 0x22), "I", 2}, {"User", QColor(0x64, 0x95, 0xed), "U", 2},
+        {"sysSettings", QColor(0xa0, 0x52, 0x2d), "S", 0}, {"System", QColor(0x2f, 0x4f, 0x4f), "Y", 0},
+        {"misc_media", QColor(0xbc, 0x8f, 0x8f), "?", 3}, {"class", QColor(0xdc, 0x14, 0x3c), "C", 0},
+        {"AnalysisReports", QColor(0xcd, 0x85, 0x3f), "A", 3}, {"MiscReports", QColor(0xd2, 0x69, 0x1e), "M", 3},
+        {"Report", QColor(0xde, 0xb8, 0x87), "R", 3},     {"lt", QColor(0xf0, 0xe6, 0x8c), "<", 0},
+        {"Admin", QColor(0xb2, 0x22, 0x22), "A", 2},
+    };
+    for (const Img& i : images)
+        m_images->Add(QString::fromLatin1(i.key), drawImage(i.colour, QString::fromLatin1(i.letter), i.shape));
+}
+
+QObject* VTSVL_TREEVIEW::GetControl(const QString& ControlName) const
+{
+    if (ControlName == QLatin1String("tvwDB"))
+        return m_tree;
+    return panelByName(ControlName);
+}
+
+QObject* VTSVL_TREEVIEW::panelByName(const QString& name) const
+{
+    if (name == QLatin1String("ucAppHelp"))
+        return m_appHelp;
+    // ucMedia, ucClasses, ucLogs, ucLocks, ucTaker, ucTest, ucQuestionBank and
+    // ucSysControl are not built yet.
+    return nullptr;
+}
+
+TreeView* VTSVL_TREEVIEW::tvwDB() const { return m_tree; }
+ImageList* VTSVL_TREEVIEW::ImageList2() const { return m_images; }
+QWidget* VTSVL_TREEVIEW::frmRightPanel() const { return m_rightPanel; }
+QWidget* VTSVL_TREEVIEW::picSplitter() const { return m_splitter; }
+VBTimer* VTSVL_TREEVIEW::scrollTimer() const { return m_scrollTimer; }
+VTSVL_APPHELP* VTSVL_TREEVIEW::ucAppHelp() const { return m_appHelp; }
+
+// ---- Layout ------------------------------------------------------------------------
+
+void VTSVL_TREEVIEW::resizeEvent(QResizeEvent* e)
+{
+    QWidget::resizeEvent(e);
+    UserControl_Resize();
+}
+
+void VTSVL_TREEVIEW::UserControl_Resize()
+{
+    const int width = PixelsToTwips(this->width());
+    const int height = PixelsToTwips(this->height());
+    if (width - kMinPane > 0 && m_treeWidth > width - kMinPane)
+        m_treeWidth = width - kMinPane;
+    const int treePx = TwipsToPixels(m_treeWidth);
+    const int heightPx = this->height();
+    m_tree->setGeometry(0, 0, treePx, heightPx);
+    m_splitter->setGeometry(treePx, 0, kSplitterPixels, heightPx);
+    const int frameLeft = treePx + kSplitterPixels;
+    const int frameWidth = this->width() - frameLeft;
+    m_rightPanel->setGeometry(frameLeft, 0, frameWidth > 0 ? frameWidth : m_rightPanel->width(), heightPx);
+    Q_UNUSED(height);
+    for (QWidget* panel : m_rightPanel->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+        panel->setGeometry(0, 0, m_rightPanel->width(), m_rightPanel->height());
+}
+
+void VTSVL_TREEVIEW::picSplitter_MouseMove(int Button, float x)
+{
+    if (Button != 1)
+        return;
+    const int newWidth = int(PixelsToTwips(m_tree->width()) + x);
+    if (newWidth > kMinPane && newWidth < PixelsToTwips(width()) - kMinPane) {
+        m_treeWidth = newWidth;
+        UserControl_Resize();
+    }
+}
+
+// ---- Building nodes ----------------------------------------------------------------
+
+VTSVL_TREEVIEW::RecordsetPtr VTSVL_TREEVIEW::query(const QString& sql)
+{
+    ++m_statements;
+    return Session().vldb()->Database().RunSQLReturnRS(sql);
+}
+
+Node* VTSVL_TREEVIEW::rootNode() const
+{
+    return m_tree->topLevelItemCount() ? m_tree->nodeOf(m_tree->topLevelItem(0)) : nullptr;
+}
+
+Node* VTSVL_TREEVIEW::addNode(Node* relative, int relationship, const QString& key, const QString& text,
+                              const QString& image, const QString& tag)
+{
+    m_workNode = m_tree->Nodes().Add(QVariant::fromValue(relative), relationship, key, text,
+                                     image.isEmpty() ? QVariant() : QVariant(image));
+    m_workNode->setTag(tag);
+    return m_workNode;
+}
+
+Node* VTSVL_TREEVIEW::addPlaceholder(Node* parent)
+{
+    return addNode(parent, tvwChild, QString(), QString(), QString(), kPlaceholder);
+}
+
+QString VTSVL_TREEVIEW::userTypeKey(int32_t userType)
+{
+    switch (userType) {
+    case 1: return QStringLiteral("Admins");
+    case 2: return QStringLiteral("Instructors");
+    case 3: return QStringLiteral("Takers");
+    default: return QString();
+    }
+}
+
+QString VTSVL_TREEVIEW::userImage(int32_t userType)
+{
+    switch (userType) {
+    case 1: return QStringLiteral("Admin");
+    case 2: return QStringLiteral("Instructor");
+    default: return QStringLiteral("User");
+    }
+}
+
+void VTSVL_TREEVIEW::LoadNodes()
+{
+    Node* root = rootNode();
+    if (!root)
+        return;
+    treeAddClasses();
+    addNode(root, tvwChild, QStringLiteral("Reports"), QStringLiteral("Reports"), QStringLiteral("Reports"),
+            QStringLiteral("Reports"));
+    Node* qb = addNode(root, tvwChild, QStringLiteral("QB"), QStringLiteral("Question Bank"), QStringLiteral("closedQB"),
+                       QStringLiteral("QB"));
+    Node* media = addNode(root, tvwChild, QStringLiteral("Media"), QStringLiteral("Media"), QStringLiteral("media"),
+                          QStringLiteral("Media"));
+    // The media panel adds its folders and items itself (addMediaToTree, by name).
+    if (QObject* ucMedia = panelByName(QStringLiteral("ucMedia")))
+        QMetaObject::invokeMethod(ucMedia, "addMediaToTree", Q_ARG(platform::ui::TreeView*, m_tree),
+                                  Q_ARG(int, media->Index()));
+    treeAddPeople();
+    addSubjects(*m_tree, qb->Index());
+
+    VLTaker& me = CurrentUser();
+    addNode(root, tvwChild, QStringLiteral("a%1").arg(me.ID), QStringLiteral("My Account"), QStringLiteral("User"),
+            QStringLiteral("My Account"));
+    const bool admin = me.UserType == 1;
+    if (me.canViewLocks || me.canViewLogs || admin) {
+        Node* sys = addNode(root, tvwChild, QStringLiteral("System"), QStringLiteral("System"), QStringLiteral("System"),
+                            QStringLiteral("System"));
+        if (me.canViewLocks) {
+            Node* locks = addNode(sys, tvwChild, QString(), QStringLiteral("Locks"), QStringLiteral("closedLock"),
+                                  QStringLiteral("Locks"));
+            locks->setSelectedImage(QStringLiteral("openLock"));
+        }
+        if (me.canViewLogs)
+            addNode(sys, tvwChild, QString(), QStringLiteral("Logs"), QStringLiteral("Logs"), QStringLiteral("Logs"));
+        if (admin)
+            addNode(sys, tvwChild, QString(), QStringLiteral("Settings"), QStringLiteral("sysSettings"),
+                    QStringLiteral("Settings"));
+    }
+    m_tree->setSelectedItem(root);
+}
+
+void VTSVL_TREEVIEW::addClassNode(Node* classes, int32_t id, const QString& code)
+{
+    const bool archive = code == QLatin1String("ARCHIVE");
+    addNode(classes, tvwChild, QStringLiteral("k%1").arg(id), code,
+            archive ? QStringLiteral("archive") : QStringLiteral("class"), QStringLiteral("Class"));
+    if (archive)
+        Session().ArchiveID = id;
+}
+
+void VTSVL_TREEVIEW::treeAddClasses()
+{
+    Node* root = rootNode();
+    if (!root)
+        return;
+    VLDatabase& vldb = *Session().vldb();
+    CDAC_ADO& db = vldb.Database();
+    const QString text = vldb.ClassReferencePlural() + QStringLiteral(" and Tests");
+    Node* classes = root->Children()
+                        ? addNode(root->Child(), tvwPrevious, QStringLiteral("Classes"), text, QStringLiteral("closedFolder"),
+                                  QStringLiteral("Classes"))
+                        : addNode(root, tvwChild, QStringLiteral("Classes"), text, QStringLiteral("closedFolder"),
+                                  QStringLiteral("Classes"));
+
+    Session().ArchiveID = 0;
+    RecordsetPtr rs = query(userClassesSQL);
+    if (rs->Eof())
+        platform::MsgBox(QStringLiteral("You are not enrolled in any ") + vldb.ClassReferencePlural()
+                             + QStringLiteral(". If needed, your ") + vldb.AdministratorReferenceSingular()
+                             + QStringLiteral(" should enroll you in a ") + vldb.ClassReferenceSingular(),
+                         vb::vbInformation);
+    int rows = 0;
+    for (; !rs->Eof(); rs->MoveNext(), ++rows)
+        addClassNode(classes, rs->value(QStringLiteral("cl_id")).toInt(), rs->value(QStringLiteral("cl_code")).toString());
+    rs->Close();
+
+    if (Session().ArchiveID == 0) {
+        ++m_statements;
+        RecordsetPtr add = db.RunSQLReturnRS(QStringLiteral("SELECT * FROM classes WHERE cl_id = 0"), 1, 3, 1);
+        add->AddNew();
+        db.SetNextInsertID(*add, QStringLiteral("classes"), QStringLiteral("cl_id"));
+        add->Fields(QStringLiteral("cl_code")) = QStringLiteral("ARCHIVE");
+        add->Update();
+        const int32_t id = db.RetrieveLastInsertID(*add, QStringLiteral("classes"), QStringLiteral("cl_id"));
+        add->Close();
+        addClassNode(classes, id, QStringLiteral("ARCHIVE"));
+    }
+    Module1::PlaceArchiveClassNode(*m_tree);
+
+    NodeCollection& nodes = m_tree->Nodes();
+    rs = query(QStringLiteral("select tests_classes.cl_id, tests.tst_name, tests.tst_id, tests.tst_testType from tests_classes, "
+                              "tests where tests.tst_id = tests_classes.tst_id ORDER BY tests.tst_name, tests.tst_id"));
+    Node* previous = nullptr;
+    int32_t previousTest = 0;
+    bool sharedRun = false;
+    for (; !rs->Eof(); rs->MoveNext()) {
+        const int32_t classId = rs->value(0).toInt();
+        Node* cls = nodes.Find(QStringLiteral("k%1").arg(classId));
+        if (!cls)
+            continue;
+        const int32_t testId = rs->value(2).toInt();
+        const QString base = QStringLiteral("t%1k%2").arg(testId).arg(classId);
+        QString key = base;
+        while (nodes.Exists(key))
+            key = base + QStringLiteral("d%1").arg(++m_keyCollisions);
+        const bool survey = rs->value(3).toInt() == 1;
+        Node* n = addNode(cls, tvwChild, key, rs->value(1).toString(),
+                          survey ? QStringLiteral("surveyTest") : QStringLiteral("closedTest"),
+                          survey ? QStringLiteral("Surveys") : QStringLiteral("Tests"));
+        if (previous && testId == previousTest) {
+            previous->setImage(QStringLiteral("openTestSh"));
+            sharedRun = true;
+        } else if (sharedRun) {
+            previous->setImage(QStringLiteral("openTestSh"));
+            sharedRun = false;
+        }
+        previous = n;
+        previousTest = testId;
+    }
+    rs->Close();
+    if (sharedRun && previous)
+        previous->setImage(QStringLiteral("openTestSh"));
+
+    classes->setExpanded(true);
+    if (rows == 2 && classes->Child())
+        classes->Child()->setExpanded(true);
+}
+
+void VTSVL_TREEVIEW::treeAddPeople()
+{
+    Node* root = rootNode();
+    if (!root)
+        return;
+    VLDatabase& vldb = *Session().vldb();
+    Node* media = m_tree->Nodes().Find(QStringLiteral("Media"));
+    Node* users = !root->Children()
+                      ? addNode(root, tvwChild, QStringLiteral("Users"), QStringLiteral("Users"), QStringLiteral("Users"),
+                                QStringLiteral("Users"))
+                      : addNode(media ? media : root->Child()->LastSibling(), tvwNext, QStringLiteral("Users"),
+                                QStringLiteral("Users"), QStringLiteral("Users"), QStringLiteral("Users"));
+    const VLTaker& me = CurrentUser();
+    if (me.UserType == 1)
+        addPlaceholder(addNode(users, tvwChild, QStringLiteral("Instructors"), vldb.InstructorReferencePlural(),
+                               QStringLiteral("closedFolder"), QStringLiteral("Instructors")));
+    addPlaceholder(addNode(users, tvwChild, QStringLiteral("Takers"), vldb.TakerReferencePlural(),
+                           QStringLiteral("closedFolder"), QStringLiteral("Takers")));
+    if (me.Username == InitialAdministratorUserID())
+        addPlaceholder(addNode(users, tvwChild, QStringLiteral("Admins"), vldb.AdministratorReferencePlural(),
+                               QStringLiteral("closedFolder"), QStringLiteral("Admins")));
+}
+
+void VTSVL_TREEVIEW::addSubjects(TreeView& t, int qbindex)
+{
+    CDAC_ADO& db = Session().vldb()->Database();
+    NodeCollection& nodes = t.Nodes();
+    Node* qb = nodes.Item(qbindex);
+
+    Session().genericTopicID = 0;
+    RecordsetPtr rs = query(QStringLiteral("select topic_id from topics where topic_name = '") + db.EscapeSQL(QStringLiteral("GENERIC"))
+                            + QStringLiteral("' order by topic_id desc"));
+    int32_t generic = 0;
+    if (!rs->Eof()) {
+        generic = rs->value(0).toInt();
+        rs->Close();
+    } else {
+        rs->Close();
+        ++m_statements;
+        RecordsetPtr add = db.RunSQLReturnRS(QStringLiteral("SELECT * FROM topics WHERE topic_id = 0"), 1, 3, 1);
+        add->AddNew();
+        db.SetNextInsertID(*add, QStringLiteral("topics"), QStringLiteral("topic_id"));
+        add->Fields(QStringLiteral("topic_name")) = QStringLiteral("GENERIC");
+        add->Fields(QStringLiteral("parent_topic")) = 0;
+        add->Update();
+        generic = db.RetrieveLastInsertID(*add, QStringLiteral("topics"), QStringLiteral("topic_id"));
+        add->Close();
+    }
+    Session().genericTopicID = generic;
+
+    // The whole subject tree in one statement, in the database's order of names;
+    // each parent's children keep that order, and the tree is built depth first.
+    rs = query(QStringLiteral("select topic_name, topic_id, parent_topic from topics where topic_id <> %1 ORDER by topic_name, topic_id")
+                   .arg(generic));
+    struct Topic {
+        int32_t id;
+        QString name;
+    };
+    QHash<int32_t, QList<Topic>> children;
+    for (; !rs->Eof(); rs->MoveNext())
+        children[rs->value(2).toInt()].append(Topic{rs->value(1).toInt(), rs->value(0).toString()});
+    rs->Close();
+
+    QSet<int32_t> placed;
+    std::function<void(Node*, int32_t)> addUnder = [&](Node* parent, int32_t parentTopic) {
+        const auto it = children.constFind(parentTopic);
+        if (it == children.constEnd())
+            return;
+        for (const Topic& topic : *it) {
+            if (placed.contains(topic.id))
+                continue;
+            placed.insert(topic.id);
+            Node* n = nodes.Add(QVariant::fromValue(parent), tvwChild, QStringLiteral("q%1").arg(topic.id), topic.name,
+                                QStringLiteral("closedFolder"));
+            n->setTag(QStringLiteral("QBTopic"));
+            addUnder(n, topic.id);
+        }
+    };
+    addUnder(qb, 0);
+    Node* g = nodes.Add(QVariant::fromValue(qb), tvwChild, QStringLiteral("q%1").arg(generic),
+                        QStringLiteral("Questions without a subject"), QStringLiteral("closedFolder"));
+    g->setTag(QStringLiteral("QBTopic"));
+}
+
+// ---- Lazy loading ------------------------------------------------------------------
+
+void VTSVL_TREEVIEW::setFolderImage(Node* node, bool open)
+{
+    const QString tag = tagOf(node);
+    if (isFolderTag(tag))
+        node->setImage(open ? QStringLiteral("openFolder") : QStringLiteral("closedFolder"));
+    else if (tag == QLatin1String("QB"))
+        node->setImage(open ? QStringLiteral("openQB") : QStringLiteral("closedQB"));
+}
+
+void VTSVL_TREEVIEW::onExpand(Node* node)
+{
+    setFolderImage(node, true);
+    if (!node->Key().isEmpty())
+        ensureLoaded(node->Key());
+}
+
+void VTSVL_TREEVIEW::onCollapse(Node* node)
+{
+    setFolderImage(node, false);
+    tvwDB_NodeClick(m_tree->SelectedItem());
+}
+
+void VTSVL_TREEVIEW::ensureLoaded(const QString& key)
+{
+    try {
+        Node* n = m_tree->Nodes().Find(key);
+        if (!n)
+            return;
+        Node* first = n->Child();
+        if (first && tagOf(first) == kPlaceholder) {
+            m_tree->Nodes().Remove(QVariant::fromValue(first));
+            if (isUserBranchTag(tagOf(n)))
+                addFolderContent(n);
+        }
+        if (!n->Children())
+            setFolderImage(n, false);
+    } catch (const vb::VLError&) {
+        // A folder that cannot be read keeps what was added.
+    }
+}
+
+void VTSVL_TREEVIEW::addFolderContent(Node* folder)
+{
+    const int32_t type = getFolderUserType(folder);
+    if (type == 0)
+        return;
+    const bool isFolder = tagOf(folder) == QLatin1String("UserTopic");
+    const int32_t f = isFolder ? folder->Key().mid(1).toInt() : 0;
+    CDAC_ADO& db = Session().vldb()->Database();
+
+    const bool updates = m_tree->updatesEnabled();
+    m_tree->setUpdatesEnabled(false);
+    RecordsetPtr rs = query(QStringLiteral("select hier_id, hier_name from taker_hier where parent_id = %1 and hier_type = %2 order by hier_name")
+                                .arg(f)
+                                .arg(type));
+    for (; !rs->Eof(); rs->MoveNext())
+        addPlaceholder(addNode(folder, tvwChild, QStringLiteral("r%1").arg(rs->value(0).toInt()), rs->value(1).toString(),
+                               QStringLiteral("closedFolder"), QStringLiteral("UserTopic")));
+    rs->Close();
+
+    QString sql = QStringLiteral("select ta_id, ta_first, ta_last, ta_username, ta_id1 from takers where (hier_id = %1").arg(f);
+    if (f == 0)
+        sql += QStringLiteral(" or hier_id is null");
+    sql += QStringLiteral(") and ta_userType = %1").arg(type);
+    if (!showDisabledUsers)
+        sql += QStringLiteral(" and ta_isdisabled = ") + db.EscapeBoolDB(false, true);
+    sql += QStringLiteral(" order by ta_last, ta_first");
+    rs = query(sql);
+    const QString image = userImage(type);
+    for (; !rs->Eof(); rs->MoveNext())
+        addNode(folder, tvwChild, QStringLiteral("u%1").arg(rs->value(0).toInt()),
+                MakeUserName(rs->value(2).toString(), rs->value(1).toString(), rs->value(3).toString(),
+                             rs->value(4).toString(), type),
+                image, QStringLiteral("User"));
+    rs->Close();
+    m_tree->setUpdatesEnabled(updates);
+}
+
+int VTSVL_TREEVIEW::getFolderUserType(Node* userFolder) const
+{
+    for (Node* n = userFolder; n; n = n->Parent()) {
+        const QString tag = tagOf(n);
+        if (tag == QLatin1String("Instructors"))
+            return 2;
+        if (tag == QLatin1String("Admins"))
+            return 1;
+        if (tag == QLatin1String("Takers"))
+            return 3;
+    }
+    return 0;
+}
+
+QString VTSVL_TREEVIEW::MakeUserName(const QString& sLast, const QString& sFirst, const QString& sUsername,
+                                     const QString& id, int32_t userType) const
+{
+    QString name = sLast;
+    if (!sFirst.isEmpty())
+        name += QStringLiteral(", ") + sFirst;
+    if (name.isEmpty() && !sUsername.isEmpty())
+        name = sUsername;
+    if (userType == 3 && !id.isEmpty())
+        name += QStringLiteral(" (") + id + u')';
+    return name;
+}
+
+void VTSVL_TREEVIEW::loadFolderChain(int32_t folderId, int32_t userType)
+{
+    if (folderId == 0) {
+        ensureLoaded(userTypeKey(userType));
+        return;
+    }
+    RecordsetPtr rs = query(QStringLiteral("select parent_id from taker_hier where hier_id = %1").arg(folderId));
+    if (rs->Eof())
+        return;
+    const int32_t parent = rs->value(0).toInt();
+    rs->Close();
+    loadFolderChain(parent, userType);
+    ensureLoaded(QStringLiteral("r%1").arg(folderId));
+}
+
+void VTSVL_TREEVIEW::ensureUserFolder(int32_t ta_id)
+{
+    RecordsetPtr rs = query(QStringLiteral("select hier_id, ta_usertype from takers where ta_id = %1").arg(ta_id));
+    if (rs->Eof())
+        return;
+    const int32_t folder = rs->value(0).toInt();
+    const int32_t type = rs->value(1).toInt();
+    rs->Close();
+    loadFolderChain(folder, type);
+}
+
+// ---- Rebuilding --------------------------------------------------------------------
+
+void VTSVL_TREEVIEW::refreshSubjects()
+{
+    Node* qb = m_tree->Nodes().Find(QStringLiteral("QB"));
+    if (!qb)
+        return;
+    while (Node* c = qb->Child())
+        m_tree->Nodes().Remove(QVariant::fromValue(c));
+    addSubjects(*m_tree, qb->Index());
+}
+
+void VTSVL_TREEVIEW::refreshTree(bool bClassOnly)
+{
+    NodeCollection& nodes = m_tree->Nodes();
+    if (Node* classes = nodes.Find(QStringLiteral("Classes")))
+        nodes.Remove(QVariant::fromValue(classes));
+    m_tree->hide();
+    treeAddClasses();
+    if (!bClassOnly) {
+        try {
+            refreshSubjects();
+        } catch (const vb::VLError&) {
+        }
+    }
+    try {
+        Node* target = nullptr;
+        if (CurrentTestIsValid() && (CurrentTestType() == 3 || CurrentClass().IsValid())) {
+            target = CurrentTestType() == 3 ? nodes.Find(QStringLiteral("q%1").arg(CurrentTestID()))
+                                            : nodes.Find(QStringLiteral("t%1k%2").arg(CurrentTestID()).arg(CurrentClass().ID));
+            if (target) {
+                target->EnsureVisible();
+                m_tree->setSelectedItem(target);
+            }
+        } else if (Node* classes = nodes.Find(QStringLiteral("Classes"))) {
+            classes->EnsureVisible();
+            classes->setExpanded(true);
+            m_tree->setSelectedItem(classes);
+        }
+    } catch (const vb::VLError&) {
+    }
+    try {
+        tvwDB_NodeClick(m_tree->SelectedItem());
+    } catch (const vb::VLError&) {
+    }
+    m_tree->show();
+    QApplication::processEvents();
+}
+
+void VTSVL_TREEVIEW::refreshUsers()
+{
+    platform::Hourglass busy;
+    NodeCollection& nodes = m_tree->Nodes();
+    Node* selected = m_tree->SelectedItem();
+    const QString key = selected ? selected->Key() : QString();
+    const QString tag = tagOf(selected);
+    const int32_t folderType = tag == QLatin1String("UserTopic") ? getFolderUserType(selected) : 0;
+    // A selection inside the users branch goes with it; it is restored below.
+    bool selectionInUsers = false;
+    for (Node* n = selected; n; n = n->Parent())
+        selectionInUsers = selectionInUsers || n->Key() == QLatin1String("Users");
+
+    if (Node* users = nodes.Find(QStringLiteral("Users")))
+        nodes.Remove(QVariant::fromValue(users));
+    m_tree->hide();
+    if (QObject* ucTaker = panelByName(QStringLiteral("ucTaker")))
+        QMetaObject::invokeMethod(ucTaker, "ucRefresh");
+    treeAddPeople();
+    m_tree->show();
+
+    if (!key.isEmpty()) {
+        if (tag == QLatin1String("Takers"))
+            loadFolderChain(0, 3);
+        else if (tag == QLatin1String("Admins"))
+            loadFolderChain(0, 1);
+        else if (tag == QLatin1String("Instructors"))
+            loadFolderChain(0, 2);
+        else if (tag == QLatin1String("UserTopic"))
+            loadFolderChain(key.mid(1).toInt(), folderType);
+        else if (tag == QLatin1String("User"))
+            ensureUserFolder(key.mid(1).toInt());
+        if (Node* n = nodes.Find(key)) {
+            n->EnsureVisible();
+            n->setExpanded(true);
+            m_tree->setSelectedItem(n);
+            return;
+        }
+    }
+    // Nothing remembered, or the node is gone: the users branch takes the selection.
+    if (!key.isEmpty() || !m_tree->SelectedItem() || selectionInUsers) {
+        m_tree->setSelectedItem(nodes.Find(QStringLiteral("Users")));
+        tvwDB_NodeClick(m_tree->SelectedItem());
+    }
+}
+
+void VTSVL_TREEVIEW::tvwDB_NodeClick(Node* node)
+{
+    Q_UNUSED(node);
+    Node* selected = m_tree->SelectedItem();
+    if (!selected)
+        return;
+    m_clickedTwice = selected->Key() == m_lastKey;
+    m_lastKey = selected->Key();
+    m_tree->setDropHighlight(nullptr);
+    if (tagOf(selected) == QLatin1String("QB"))
+        selected->setImage(selected->Expanded() ? QStringLiteral("openQB") : QStringLiteral("closedQB"));
+    m_tree->viewport()->update();
+    if (showRightPanel)
+        showRightPanel(tagOf(selected));
+}

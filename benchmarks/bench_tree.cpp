@@ -1,0 +1,338 @@
+// The navigation tree on a large database: 20,000 users in 200 folders (one of them
+// holding 2,000), 500 classes, 2,000 tests and 200 subjects. Measures the first load
+// and the expansion of the biggest user folder with the tree's own statements, and
+// the same rows read by plain queries. Counters: statements run per iteration and
+// nodes made.
+//
+// Runs on SQLite in a temporary folder; the registry and settings go there too.
+#include "MainMenu/CSession.h"
+#include "MainMenu/Module1.h"
+#include "MainMenu/VTSVL_TREEVIEW.h"
+#include "common/CDAC_ADO_Params.h"
+#include "platform/db/Recordset.h"
+#include "platform/ui/TreeView.h"
+#include "schema/CreateDatabase.h"
+
+#include <QApplication>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+#include <cstdio>
+#include <memory>
+
+using platform::ui::Node;
+
+namespace {
+
+constexpr int kUsers = 20000;
+constexpr int kFolders = 200;
+constexpr int kBiggestFolderUsers = 2000;
+constexpr int kClasses = 500;
+constexpr int kTests = 2000;
+constexpr int kTopics = 200;
+
+std::unique_ptr<QTemporaryDir> g_dir;
+CDAC_ADO_Params g_params;
+int32_t g_adminId = 0;
+int32_t g_biggestFolder = 0;
+
+VLDatabase& vldb() { return *Session().vldb(); }
+
+// Rows in statements of 500.
+void insertRows(const QString& head, int count, const std::function<QString(int)>& row)
+{
+    for (int start = 0; start < count; start += 500) {
+        QStringList values;
+        for (int i = start; i < std::min(count, start + 500); ++i)
+            values << row(i);
+        vldb().ExecuteSQL(head + values.join(u','));
+    }
+}
+
+schema::Target g_target;
+
+// VTS_BENCH_ENGINE: "sqlite" (the default, in a temporary folder), "pg" or "mysql" on
+// the servers named by VTS_TEST_PG_* or VTS_TEST_MYSQL_* (as the tests use them).
+void buildDatabase()
+{
+    g_dir = std::make_unique<QTemporaryDir>();
+    qputenv("VTS_REGISTRY_DIR", (g_dir->path() + QStringLiteral("/registry")).toLocal8Bit());
+    qputenv("VTS_SETTINGS_DIR", (g_dir->path() + QStringLiteral("/settings")).toLocal8Bit());
+    const QByteArray engine = qgetenv("VTS_BENCH_ENGINE");
+    if (engine == "pg" || engine == "mysql") {
+        const QByteArray prefix = engine == "pg" ? "VTS_TEST_PG_" : "VTS_TEST_MYSQL_";
+        auto var = [&](const char* name) { return QString::fromLocal8Bit(qgetenv(prefix + name)); };
+        g_target.engine = engine == "pg" ? 15 : 10;
+        g_target.host = var("HOST");
+        g_target.port = var("PORT").toInt();
+        g_target.user = var("USER");
+        g_target.password = var("PASSWORD");
+        g_target.database = QStringLiteral("vts_bench_%1").arg(QCoreApplication::applicationPid());
+        if (g_target.host.isEmpty()) {
+            std::fprintf(stderr, "%sHOST is not set\n", prefix.constData());
+            std::exit(2);
+        }
+        g_params.setLDBType(g_target.engine);
+        g_params.setSDBServer(g_target.host);
+        g_params.setSDBPort(QString::number(g_target.port));
+        g_params.setSDBUserName(g_target.user);
+        g_params.setSDBPassword(g_target.password);
+        for (auto set : {&CDAC_ADO_Params::setSDBName, &CDAC_ADO_Params::setSDBNameMedia, &CDAC_ADO_Params::setSDBNameQB,
+                         &CDAC_ADO_Params::setSDBNameEssay})
+            (g_params.*set)(g_target.database);
+    } else {
+        g_target.engine = 1;
+        g_target.dataFolder = g_dir->path();
+        g_params.setLDBType(1);
+        g_params.setSPath(g_dir->path());
+        g_params.setSDBName(g_dir->path() + QStringLiteral("/Veltora.MDB"));
+        g_params.setSDBNameMedia(g_dir->path() + QStringLiteral("/Media.MDB"));
+        g_params.setSDBNameQB(g_dir->path() + QStringLiteral("/QBank.MDB"));
+        g_params.setSDBNameEssay(g_dir->path() + QStringLiteral("/Essay.MDB"));
+    }
+    schema::CreateEmptyDatabase(g_target, QStringLiteral("Bench-pw1"));
+    Session().params = &g_params;
+    if (!Session().StartUp())
+        std::abort();
+
+    CDAC_ADO& db = vldb().Database();
+    db.BeginTrans(1);
+    const QString no = db.EscapeBoolDB(false, true);
+    insertRows(QStringLiteral("insert into classes (cl_code) values "), kClasses,
+               [](int i) { return QStringLiteral("('C%1')").arg(i, 4, 10, QLatin1Char('0')); });
+    vldb().ExecuteSQL(QStringLiteral("insert into classes (cl_code) values ('ARCHIVE')"));
+    insertRows(QStringLiteral("insert into tests (tst_name, tst_testtype) values "), kTests,
+               [](int i) { return QStringLiteral("('Test %1', %2)").arg(i, 4, 10, QLatin1Char('0')).arg(i % 10 == 0 ? 1 : 0); });
+    // Every test in one class, every fourth in a second one (shared).
+    const int firstClass = vldb().SelectSingletonField(QStringLiteral("min(cl_id)"), QStringLiteral("classes"), QString()).toInt();
+    const int firstTest = vldb().SelectSingletonField(QStringLiteral("min(tst_id)"), QStringLiteral("tests"), QString()).toInt();
+    insertRows(QStringLiteral("insert into tests_classes (tst_id, cl_id) values "), kTests, [&](int i) {
+        return QStringLiteral("(%1, %2)").arg(firstTest + i).arg(firstClass + i % kClasses);
+    });
+    insertRows(QStringLiteral("insert into tests_classes (tst_id, cl_id) values "), kTests / 4, [&](int i) {
+        return QStringLiteral("(%1, %2)").arg(firstTest + 4 * i).arg(firstClass + (4 * i + 7) % kClasses);
+    });
+    // Subjects: 20 at the top, 9 under each.
+    insertRows(QStringLiteral("insert into topics (topic_name, parent_topic) values "), 20,
+               [](int i) { return QStringLiteral("('Subject %1', 0)").arg(i, 2, 10, QLatin1Char('0')); });
+    const int firstTopic = vldb().SelectSingletonField(QStringLiteral("min(topic_id)"), QStringLiteral("topics"), QString()).toInt();
+    insertRows(QStringLiteral("insert into topics (topic_name, parent_topic) values "), kTopics - 20,
+               [&](int i) { return QStringLiteral("('Sub %1', %2)").arg(i, 3, 10, QLatin1Char('0')).arg(firstTopic + i / 9); });
+    vldb().ExecuteSQL(QStringLiteral("insert into topics (topic_name, parent_topic) values ('GENERIC', 0)"));
+    // Folders of takers at the top of the branch; the first holds the biggest share.
+    insertRows(QStringLiteral("insert into taker_hier (hier_name, parent_id, hier_type) values "), kFolders,
+               [](int i) { return QStringLiteral("('Folder %1', 0, 3)").arg(i, 3, 10, QLatin1Char('0')); });
+    g_biggestFolder = vldb().SelectSingletonField(QStringLiteral("min(hier_id)"), QStringLiteral("taker_hier"), QString()).toInt();
+    const int rest = (kUsers - kBiggestFolderUsers) / (kFolders - 1);
+    insertRows(QStringLiteral("insert into takers (ta_username, ta_last, ta_first, ta_id1, ta_usertype, hier_id, ta_isdisabled) values "),
+               kUsers, [&](int i) {
+                   const int folder = i < kBiggestFolderUsers ? 0 : 1 + std::min(kFolders - 2, (i - kBiggestFolderUsers) / rest);
+                   return QStringLiteral("('user%1', 'Last%2', 'First%1', 'ID%1', 3, %3, %4)")
+                       .arg(i)
+                       .arg(i % 997)
+                       .arg(g_biggestFolder + folder)
+                       .arg(no);
+               });
+    db.CommitTrans(1);
+    // An administrator who is not the initial one: every class, instructors and takers.
+    vldb().ExecuteSQL(QStringLiteral("insert into takers (ta_username, ta_last, ta_first, ta_usertype, ta_permissions) values "
+                                     "('boss', 'Boss', 'Big', 1, 'YYYYY')"));
+    g_adminId = vldb().SelectSingletonField(QStringLiteral("ta_id"), QStringLiteral("takers"), QStringLiteral("ta_username = 'boss'")).toInt();
+    CurrentUser().InitFromDB(vldb(), g_adminId);
+}
+
+std::unique_ptr<VTSVL_TREEVIEW> makeTree()
+{
+    auto tree = std::make_unique<VTSVL_TREEVIEW>();
+    tree->resize(900, 600);
+    tree->userClassesSQL = QStringLiteral("select cl_id, cl_code from classes order by cl_code");
+    Node* root = tree->tvwDB()->Nodes().Add(QVariant(), platform::ui::tvwLast, QString(), CurrentUser().FullName(),
+                                            QStringLiteral("Top"));
+    root->setTag(QStringLiteral("Top"));
+    return tree;
+}
+
+// Reads every field of every row of the statements, as plain queries.
+void readAll(benchmark::State& state, const QStringList& sql)
+{
+    CDAC_ADO& db = vldb().Database();
+    int rows = 0;
+    for (auto _ : state) {
+        rows = 0;
+        for (const QString& s : sql) {
+            auto rs = db.RunSQLReturnRS(s);
+            for (; !rs->Eof(); rs->MoveNext(), ++rows)
+                for (int f = 0; f < rs->FieldCount(); ++f)
+                    benchmark::DoNotOptimize(rs->value(f));
+        }
+    }
+    state.counters["statements"] = double(sql.size());
+    state.counters["rows"] = rows;
+}
+
+void BM_TreeFirstLoad(benchmark::State& state)
+{
+    uint64_t statements = 0;
+    int nodes = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto tree = makeTree();
+        state.ResumeTiming();
+        tree->LoadNodes();
+        statements = tree->statementCount();
+        nodes = tree->tvwDB()->Nodes().Count();
+        state.PauseTiming();
+        tree.reset();
+        state.ResumeTiming();
+    }
+    state.counters["statements"] = double(statements);
+    state.counters["nodes"] = nodes;
+}
+
+void BM_PlainQueriesFirstLoad(benchmark::State& state)
+{
+    const QStringList sql{
+        QStringLiteral("select cl_id, cl_code from classes order by cl_code"),
+        QStringLiteral("select tests_classes.cl_id, tests.tst_name, tests.tst_id, tests.tst_testType from tests_classes, tests "
+                       "where tests.tst_id = tests_classes.tst_id ORDER BY tests.tst_name, tests.tst_id"),
+        QStringLiteral("select topic_id from topics where topic_name = 'GENERIC' order by topic_id desc"),
+        QStringLiteral("select topic_name, topic_id, parent_topic from topics ORDER by topic_name, topic_id")};
+    readAll(state, sql);
+}
+
+// The subject tree read one parent at a time (a statement per subject, depth first),
+// as against the one statement the tree runs.
+void BM_PlainQueriesSubjectsPerParent(benchmark::State& state)
+{
+    CDAC_ADO& db = vldb().Database();
+    int statements = 0;
+    for (auto _ : state) {
+        statements = 0;
+        std::function<void(int)> under = [&](int parent) {
+            ++statements;
+            auto rs = db.RunSQLReturnRS(QStringLiteral("select topic_name, topic_id from topics where parent_topic = %1 and "
+                                                       "topic_id <> 0 ORDER by topic_name, topic_id")
+                                            .arg(parent));
+            QList<int> ids;
+            for (; !rs->Eof(); rs->MoveNext())
+                ids << rs->value(1).toInt();
+            for (int id : ids)
+                under(id);
+        };
+        under(0);
+    }
+    state.counters["statements"] = statements;
+}
+
+void BM_TreeExpandBiggestFolder(benchmark::State& state)
+{
+    uint64_t statements = 0;
+    int added = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto tree = makeTree();
+        tree->LoadNodes();
+        Node* takers = tree->tvwDB()->Nodes().Find(QStringLiteral("Takers"));
+        takers->setExpanded(true);
+        Node* folder = tree->tvwDB()->Nodes().Find(QStringLiteral("r%1").arg(g_biggestFolder));
+        const uint64_t before = tree->statementCount();
+        const int nodesBefore = tree->tvwDB()->Nodes().Count();
+        state.ResumeTiming();
+        folder->setExpanded(true);
+        state.PauseTiming();
+        statements = tree->statementCount() - before;
+        added = tree->tvwDB()->Nodes().Count() - nodesBefore;
+        tree.reset();
+        state.ResumeTiming();
+    }
+    state.counters["statements"] = double(statements);
+    state.counters["nodes"] = added;
+}
+
+// Rebuilding the users branch while the biggest folder is loaded and selected: the
+// branch is removed and the folder loaded again to reselect it.
+void BM_TreeRefreshUsersInBiggestFolder(benchmark::State& state)
+{
+    uint64_t statements = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto tree = makeTree();
+        tree->LoadNodes();
+        tree->tvwDB()->Nodes().Find(QStringLiteral("Takers"))->setExpanded(true);
+        Node* folder = tree->tvwDB()->Nodes().Find(QStringLiteral("r%1").arg(g_biggestFolder));
+        folder->setExpanded(true);
+        tree->tvwDB()->setSelectedItem(folder);
+        const uint64_t before = tree->statementCount();
+        state.ResumeTiming();
+        tree->refreshUsers();
+        state.PauseTiming();
+        statements = tree->statementCount() - before;
+        tree.reset();
+        state.ResumeTiming();
+    }
+    state.counters["statements"] = double(statements);
+}
+
+// Every folder loaded (all 20,000 users in the tree), then the users branch rebuilt.
+void BM_TreeRefreshUsersAllFoldersLoaded(benchmark::State& state)
+{
+    uint64_t loadStatements = 0;
+    int nodes = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto tree = makeTree();
+        tree->LoadNodes();
+        const uint64_t before = tree->statementCount();
+        tree->ensureLoaded(QStringLiteral("Takers"));
+        for (int i = 0; i < kFolders; ++i)
+            tree->ensureLoaded(QStringLiteral("r%1").arg(g_biggestFolder + i));
+        loadStatements = tree->statementCount() - before;
+        nodes = tree->tvwDB()->Nodes().Count();
+        tree->tvwDB()->setSelectedItem(tree->tvwDB()->Nodes().Find(QStringLiteral("Takers")));
+        state.ResumeTiming();
+        tree->refreshUsers();
+        state.PauseTiming();
+        tree.reset();
+        state.ResumeTiming();
+    }
+    state.counters["loadStatements"] = double(loadStatements);
+    state.counters["nodes"] = nodes;
+}
+
+void BM_PlainQueriesBiggestFolder(benchmark::State& state)
+{
+    CDAC_ADO& db = vldb().Database();
+    const QStringList sql{
+        QStringLiteral("select hier_id, hier_name from taker_hier where parent_id = %1 and hier_type = 3 order by hier_name").arg(g_biggestFolder),
+        QStringLiteral("select ta_id, ta_first, ta_last, ta_username, ta_id1 from takers where (hier_id = %1) and ta_userType = 3 "
+                       "and ta_isdisabled = %2 order by ta_last, ta_first")
+            .arg(g_biggestFolder)
+            .arg(db.EscapeBoolDB(false, true))};
+    readAll(state, sql);
+}
+
+BENCHMARK(BM_TreeFirstLoad)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_PlainQueriesFirstLoad)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlainQueriesSubjectsPerParent)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TreeExpandBiggestFolder)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_PlainQueriesBiggestFolder)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TreeRefreshUsersInBiggestFolder)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_TreeRefreshUsersAllFoldersLoaded)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    buildDatabase();
+    std::printf("engine %d; database: %d users in %d folders (biggest %d), %d classes, %d tests, %d subjects\n", g_target.engine, kUsers, kFolders,
+                kBiggestFolderUsers, kClasses, kTests, kTopics);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    ReleaseSession();
+    if (g_target.engine != 1)
+        schema::DropServerDatabase(g_target);
+    return 0;
+}
