@@ -188,7 +188,7 @@ TEST_P(JetFiles, MissingAndForeignFilesAreReportedNotCreated)
     junk.write(QByteArray(4096, 'x'));
     junk.close();
     Connection foreign;
-    EXPECT_EQ(errorNumber([&] { foreign.Open(db.connectionString(QStringLiteral("junk.mdb"))); }, &text), err::Provider);
+    EXPECT_EQ(errorNumber([&] { foreign.Open(db.connectionString(QStringLiteral("junk.mdb"))); }, &text), err::Corrupt);
     EXPECT_TRUE(text.contains(QStringLiteral("Unrecognized database format")));
 }
 
