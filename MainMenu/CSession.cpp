@@ -1,4 +1,5 @@
 #include "MainMenu/CSession.h"
+#include "MainMenu/frmLogin.h"
 #include "common/HTMLHelp.h"
 #include "common/modErrors.h"
 #include "platform/VB.h"
@@ -48,6 +49,11 @@ bool Main()
 {
     try {
         sessionStore() = std::make_unique<CSession>();
+        Session().showLogin = [] {
+            LoginWindow().show();
+            LoginWindow().raise();
+            LoginWindow().activateWindow();
+        };
         AppHelp().ProgramFolder = QCoreApplication::applicationDirPath();
         AppHelp().CHMFile = QCoreApplication::applicationDirPath() + QStringLiteral("/veltora.chm");
         return Session().StartUp();

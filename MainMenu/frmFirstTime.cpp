@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QHBoxLayout>
 #include <QPushButton>
+#include <QScreen>
 #include <QVBoxLayout>
 
 frmFirstTime::frmFirstTime(const QString& programFolder, QWidget* parent)
@@ -41,6 +42,16 @@ frmFirstTime::frmFirstTime(const QString& programFolder, QWidget* parent)
             vb::SaveSetting(QCoreApplication::applicationName(), QStringLiteral("VLMessages"), m_key,
                             on ? QStringLiteral("1") : QStringLiteral("0"));
     });
+}
+
+void frmFirstTime::showEvent(QShowEvent* event)
+{
+    // Centred on the screen.
+    if (QScreen* screen = this->screen()) {
+        const QRect area = screen->availableGeometry();
+        move(area.center() - QPoint(width() / 2, height() / 2));
+    }
+    QDialog::showEvent(event);
 }
 
 bool frmFirstTime::loadData(int16_t messageType)

@@ -15,6 +15,9 @@ public:
     bool loadData(int16_t messageType);
     platform::ui::RichTextBox* RichTextBox1() const { return m_box; }
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
     QString m_folder;
     QString m_key;

@@ -171,6 +171,17 @@ bool frmLogin::eventFilter(QObject* watched, QEvent* event)
     return QWidget::eventFilter(watched, event);
 }
 
+void frmLogin::showEvent(QShowEvent* event)
+{
+    // Centred on the screen.
+    if (QScreen* screen = this->screen()) {
+        adjustSize();
+        const QRect area = screen->availableGeometry();
+        move(area.center() - QPoint(width() / 2, height() / 2));
+    }
+    QWidget::showEvent(event);
+}
+
 void frmLogin::loadData()
 {
     try {

@@ -1,5 +1,6 @@
 // Veltora: the authoring program.
 #include "MainMenu/CSession.h"
+#include "MainMenu/frmLogin.h"
 #include "common/ui/HelpViewer.h"
 #include "platform/App.h"
 #include "platform/ui/WidgetPrompts.h"
@@ -26,6 +27,7 @@ int main(int argc, char** argv)
     // VTS_RUN_ONCE: start up and end (the run command's own check).
     if (shown && qEnvironmentVariableIsEmpty("VTS_RUN_ONCE"))
         rc = app.exec();
+    ReleaseLoginWindow();
     ReleaseSession();
     return rc;
 }
