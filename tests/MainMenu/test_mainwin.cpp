@@ -1,0 +1,778 @@
+// Veltora's main window on a fresh suite database: its commands through the command
+// bar, the shutdown, the right-hand panel by node tag, the progress display and the
+// recent-test entries of the File menu.
+#include "MainMenu/CSession.h"
+#include "MainMenu/Module1.h"
+#include "MainMenu/VTSVL_TREEVIEW.h"
+#include "MainMenu/frmTreeview.h"
+#include "common/CMD5.h"
+#include "common/HTMLHelp.h"
+#include "common/modRegistry.h"
+#include "common/modSuiteKeys.h"
+#include "platform/App.h"
+#include "platform/HelpService.h"
+#include "platform/Settings.h"
+#include "platform/ui/CommandBar.h"
+#include "platform/ui/TreeView.h"
+#include "platform/ui/VBTimer.h"
+#include "tests/support/SuiteDbFixture.h"
+#include "tests/support/TestEnv.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QPointer>
+#include <QProgressBar>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using platform::ui::Band;
+using platform::ui::Node;
+using platform::ui::Tool;
+using vts::test::prompts;
+
+namespace {
+
+// A panel that records what the main window asks of it.
+class FakePanel : public QWidget {
+    Q_OBJECT
+public:
+    explicit FakePanel(const QString& name, QWidget* parent) : QWidget(parent) { setObjectName(name); }
+    QStringList calls;
+    Q_INVOKABLE void ShowHelp(int page) { calls << QStringLiteral("ShowHelp %1").arg(page); }
+    Q_INVOKABLE void loadData() { calls << QStringLiteral("loadData"); }
+    Q_INVOKABLE void loadData(int a, int b) { calls << QStringLiteral("loadData %1 %2").arg(a).arg(b); }
+    Q_INVOKABLE void loadData(int a, bool b) { calls << QStringLiteral("loadData %1 %2").arg(a).arg(b ? "True" : "False"); }
+    Q_INVOKABLE void loadClass(int id) { calls << QStringLiteral("loadClass %1").arg(id); }
+    Q_INVOKABLE void gotoTaker(int id) { calls << QStringLiteral("gotoTaker %1").arg(id); }
+    Q_INVOKABLE void setSelectGrid() { calls << QStringLiteral("setSelectGrid"); }
+    Q_INVOKABLE void setSortGrid() { calls << QStringLiteral("setSortGrid"); }
+    Q_INVOKABLE void sort(int order) { calls << QStringLiteral("sort %1").arg(order); }
+    Q_INVOKABLE void keyPress(const QString& key) { calls << QStringLiteral("keyPress ") + key; }
+    Q_INVOKABLE void printReport() { calls << QStringLiteral("printReport"); }
+};
+
+// A window that stands for the hidden login: it notes the state of the database
+// and of the program folder when the shutdown closes it.
+class ClosedWindow : public QWidget {
+public:
+    std::function<void()> onClose;
+    bool closed = false;
+
+protected:
+    void closeEvent(QCloseEvent* e) override
+    {
+        closed = true;
+        if (onClose)
+            onClose();
+        e->accept();
+    }
+};
+
+struct Started {
+    QString program;
+    QStringList args;
+};
+
+void setSuiteValue(const QString& name, const QVariant& value)
+{
+    modRegistry::CreateKey(modRegistry::SuiteKey(), modRegistry::Hive::LocalMachine);
+    ASSERT_EQ(modRegistry::SetHKLMValue(modRegistry::SuiteKey(), name, value, modRegistry::REG_SZ), 0);
+}
+
+class HelpRecorder : public platform::HelpService {
+public:
+    QList<platform::HelpRequest> calls;
+    quintptr show(const platform::HelpRequest& r) override
+    {
+        calls << r;
+        return 7;
+    }
+};
+
+class MainWindow : public vts::test::SuiteDbTest {
+protected:
+    void SetUp() override
+    {
+        SuiteDbTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        fillParams(params);
+        ASSERT_TRUE(program.isValid());
+        setSuiteValue(QStringLiteral("myPath"), program.path());
+        Session().params = &params;
+        Session().showLogin = [this] { ++logins; };
+        ASSERT_TRUE(Session().StartUp());
+        logins = 0;
+        db = Session().vldb();
+        const int32_t admin = db->Database().RunSQLReturnRS(QStringLiteral("select ta_id from takers where ta_usertype = 1"))->value(0).toInt();
+        CurrentUser().InitFromDB(*db, admin);
+        CurrentUser().ClearMRU();
+        ASSERT_TRUE(Session().curLock()->LockUser(CurrentUser().ID));
+        savedStarter = frmTreeview::programStarter();
+        savedOpener = frmTreeview::urlOpener();
+        frmTreeview::programStarter() = [this](const QString& p, const QStringList& a) {
+            started.push_back({p, a});
+            return startResult;
+        };
+        frmTreeview::urlOpener() = [this](const QString& url) {
+            urls << url;
+            return true;
+        };
+        platform::SetHelpService(&help);
+        AppHelp().CHMFile = vts::test::sourceDir() + QStringLiteral("/MainMenu/help/veltora.chm");
+        openWindow();
+    }
+    void TearDown() override
+    {
+        if (win)
+            win->shutdown();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        platform::SetHelpService(nullptr);
+        frmTreeview::programStarter() = savedStarter;
+        frmTreeview::urlOpener() = savedOpener;
+        ReleaseSession();
+        SuiteDbTest::TearDown();
+    }
+
+    void openWindow()
+    {
+        win = new frmTreeview;
+        win->show();
+        win->loadData();
+    }
+    // The bar's tools as the user reaches them: the first placement's action when the
+    // tool sits in a band (a disabled action does nothing), else the bar's click.
+    void click(const QString& name)
+    {
+        platform::ui::CommandBar* bar = win->ActiveBar21;
+        for (int i = 0; i < bar->Bands().Count(); ++i)
+            if (Tool* t = bar->Bands().Item(i)->Tools().Find(name)) {
+                t->action()->trigger();
+                return;
+            }
+        Q_EMIT bar->ToolClick(bar->Tools().Item(name));
+    }
+    Tool* tool(const QString& name) { return win->ActiveBar21->Tools().Item(name); }
+    Tool* placed(const QString& band, const QString& name)
+    {
+        return win->ActiveBar21->Bands().Item(band)->Tools().Item(name);
+    }
+    int32_t logCount(int type)
+    {
+        return db->Count(QStringLiteral("logs"), QStringLiteral("log_type = ") + QString::number(type));
+    }
+    Node* addNode(const QString& key, const QString& text, const QString& tag)
+    {
+        Node* n = win->tvwDB()->Nodes().Add(QVariant(), platform::ui::tvwLast, key, text);
+        n->setTag(tag);
+        return n;
+    }
+    // Selects the node by code (no click) and switches the panel for it.
+    void choose(Node* n)
+    {
+        win->tvwDB()->setSelectedItem(n);
+        win->showRightPanel(n->Tag().toString());
+    }
+    void touch(const QString& name)
+    {
+        QFile f(program.path() + u'/' + name);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+
+    CDAC_ADO_Params params;
+    QTemporaryDir program;
+    VLDatabase* db = nullptr;
+    QPointer<frmTreeview> win;
+    int logins = 0;
+    bool startResult = true;
+    std::vector<Started> started;
+    QStringList urls;
+    HelpRecorder help;
+    frmTreeview::ProgramStarter savedStarter;
+    frmTreeview::UrlOpener savedOpener;
+};
+
+// ---- window and menus -------------------------------------------------------------------
+
+TEST_P(MainWindow, OpensWithItsBarsTheRootNodeAndTheLoginEntry)
+{
+    EXPECT_EQ(win->windowTitle(), QStringLiteral("Veltora"));
+    EXPECT_EQ(logCount(1), 1);
+    // The administrator's menu bar has Tools; compact and backup only on the file engine.
+    EXPECT_TRUE(placed(QStringLiteral("mnuMain"), QStringLiteral("Tools"))->Visible());
+    const bool fileEngine = db->Database().DatabaseEngineType() == 1;
+    EXPECT_EQ(placed(QStringLiteral("mnuTools"), QStringLiteral("Backup Database"))->Visible(), fileEngine);
+    EXPECT_EQ(placed(QStringLiteral("mnuTools"), QStringLiteral("Compact/Repair Database"))->Visible(), fileEngine);
+    const QString cls = db->ClassReferenceSingular();
+    EXPECT_EQ(placed(QStringLiteral("Standard"), QStringLiteral("newClass"))->Caption(), QStringLiteral("New ") + cls);
+    EXPECT_EQ(tool(QStringLiteral("mnuCAdd"))->Caption(), QStringLiteral("New ") + cls);
+    EXPECT_EQ(tool(QStringLiteral("mnuCRemove"))->Caption(), QStringLiteral("Remove ") + cls);
+    EXPECT_EQ(win->ActiveBar21->Tools().Item(QStringLiteral("mnuSReports"))->Visible(), false);
+    EXPECT_EQ(win->uctreeview->userClassesSQL, QStringLiteral("select * from classes order by cl_code"));
+    // The root node carries the user's name and the tag "Top".
+    ASSERT_GE(win->tvwDB()->Nodes().Count(), 1);
+    Node* root = win->tvwDB()->Nodes().Item(1);
+    EXPECT_EQ(root->Text(), CurrentUser().FullName());
+    EXPECT_EQ(root->Tag().toString(), QStringLiteral("Top"));
+    // The focus timer hands the window the focus once and parks its helper box.
+    QTest::qWait(300);
+    EXPECT_FALSE(win->Timer1->Enabled());
+    EXPECT_EQ(win->Text1->y(), -1000);
+}
+
+TEST_P(MainWindow, InstructorsSeeNoToolsMenuAndOnlyTheirOwnClasses)
+{
+    win->shutdown();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    CurrentUser().UserType = 2;
+    CurrentUser().canCreateNewClasses = false;
+    openWindow();
+    EXPECT_FALSE(placed(QStringLiteral("mnuMain"), QStringLiteral("Tools"))->Visible());
+    EXPECT_TRUE(win->uctreeview->userClassesSQL.contains(
+        QStringLiteral("where takers_classes.ta_id = ") + QString::number(CurrentUser().ID) +
+        QStringLiteral(" OR classes.cl_code = 'ARCHIVE' order by classes.cl_code")));
+    // newClass stays off even when it becomes available.
+    win->setToolAvailable(QStringLiteral("newClass"), true);
+    win->loadData();
+    EXPECT_FALSE(tool(QStringLiteral("newClass"))->Enabled());
+}
+
+TEST_P(MainWindow, LogCountWarningOnlyAboveTheLimit)
+{
+    win->shutdown();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_TRUE(Session().curLock()->LockUser(CurrentUser().ID));
+    // The next login adds one entry: at the limit no warning, above it the warning.
+    Session().warningOnLogs = db->Count(QStringLiteral("logs"), QString()) + 1;
+    openWindow();
+    EXPECT_EQ(prompts().shown().size(), 0);
+    Session().warningOnLogs = db->Count(QStringLiteral("logs"), QString());
+    const int32_t after = Session().warningOnLogs + 1;
+    prompts().answer(vb::vbOK, QStringLiteral("There are ") + QString::number(after) + QStringLiteral(" log records."));
+    win->loadData();
+    EXPECT_EQ(prompts().shown().last().style & 0x30, int(vb::vbExclamation));
+}
+
+// ---- commands -----------------------------------------------------------------------------
+
+TEST_P(MainWindow, UnavailableCommandsStayDisabledWhateverEnablesThem)
+{
+    const QStringList expected{
+        QStringLiteral("deleteObject"), QStringLiteral("expSCORM12"), QStringLiteral("findUser"), QStringLiteral("newClass"),
+        QStringLiteral("newTest"), QStringLiteral("openTest"), QStringLiteral("print"), QStringLiteral("printpreview"),
+        QStringLiteral("mnuList0"), QStringLiteral("mnuTEdit"), QStringLiteral("newFolder"), QStringLiteral("impMedia")};
+    const QStringList unavailable = win->unavailableTools();
+    for (const QString& name : expected)
+        EXPECT_TRUE(unavailable.contains(name)) << name.toStdString();
+    Node* test = addNode(QStringLiteral("t5k2"), QStringLiteral("Quiz"), QStringLiteral("Tests"));
+    Node* subject = addNode(QStringLiteral("q4"), QStringLiteral("Algebra"), QStringLiteral("QBTopic"));
+    for (Node* n : {test, subject}) {
+        choose(n);
+        for (const QString& name : unavailable) {
+            EXPECT_FALSE(tool(name)->Enabled()) << name.toStdString();
+            click(name);   // nothing happens: no prompt, no window
+        }
+    }
+    EXPECT_TRUE(started.empty());
+    // Made available, the panel switch enables what it should.
+    win->setToolAvailable(QStringLiteral("print"), true);
+    win->setToolAvailable(QStringLiteral("openTest"), true);
+    choose(test);
+    EXPECT_TRUE(tool(QStringLiteral("print"))->Enabled());
+    EXPECT_TRUE(tool(QStringLiteral("openTest"))->Enabled());
+    EXPECT_FALSE(tool(QStringLiteral("printpreview"))->Enabled());
+}
+
+TEST_P(MainWindow, ViewCommandsToggleBandsChecksAndDisabledUsers)
+{
+    EXPECT_TRUE(tool(QStringLiteral("viewStandard"))->Checked());
+    click(QStringLiteral("viewStandard"));
+    EXPECT_FALSE(win->ActiveBar21->Bands().Item(QStringLiteral("Standard"))->Visible());
+    EXPECT_FALSE(tool(QStringLiteral("viewStandard"))->Checked());
+    click(QStringLiteral("viewBandGrid"));
+    EXPECT_FALSE(tool(QStringLiteral("viewBandGrid"))->Checked());
+    click(QStringLiteral("viewBandStatus"));
+    EXPECT_FALSE(win->ActiveBar21->Bands().Item(QStringLiteral("bandStatus"))->Visible());
+    click(QStringLiteral("viewStandard"));
+    EXPECT_TRUE(tool(QStringLiteral("viewStandard"))->Checked());
+    // A band closed by the user clears its check mark.
+    win->ActiveBar21->Bands().Item(QStringLiteral("Standard"))->setVisible(false);
+    Q_EMIT win->ActiveBar21->BandClose(win->ActiveBar21->Bands().Item(QStringLiteral("Standard")));
+    EXPECT_FALSE(tool(QStringLiteral("viewStandard"))->Checked());
+
+    EXPECT_FALSE(tool(QStringLiteral("viewDisabledUsers"))->Checked());
+    click(QStringLiteral("viewDisabledUsers"));
+    EXPECT_TRUE(tool(QStringLiteral("viewDisabledUsers"))->Checked());
+    EXPECT_TRUE(win->uctreeview->showDisabledUsers);
+    EXPECT_EQ(vb::GetSetting(vb::App::Title(), QStringLiteral("VLMessages"), QStringLiteral("viewDisabledUsers")), QStringLiteral("True"));
+    click(QStringLiteral("viewDisabledUsers"));
+    EXPECT_EQ(vb::GetSetting(vb::App::Title(), QStringLiteral("VLMessages"), QStringLiteral("viewDisabledUsers")), QStringLiteral("False"));
+}
+
+TEST_P(MainWindow, GridAndPanelCommandsReachTheShownPanel)
+{
+    FakePanel logs(QStringLiteral("ucLogs"), win->uctreeview);
+    win->panelFinder = [&](const QString& name) -> QObject* { return name == QLatin1String("ucLogs") ? &logs : nullptr; };
+    choose(addNode(QStringLiteral("Logs"), QStringLiteral("Logs"), QStringLiteral("Logs")));
+    logs.calls.clear();
+    Band* grid = win->ActiveBar21->Bands().Item(QStringLiteral("BandGrid"));
+    EXPECT_TRUE(grid->Tools().Item(QStringLiteral("Group"))->Enabled());
+    click(QStringLiteral("Group"));
+    EXPECT_FALSE(grid->Tools().Item(QStringLiteral("Group"))->Enabled());
+    EXPECT_TRUE(grid->Tools().Item(QStringLiteral("sortAs"))->Enabled());
+    EXPECT_TRUE(grid->Tools().Item(QStringLiteral("Select"))->Enabled());
+    click(QStringLiteral("sortAs"));
+    click(QStringLiteral("sortDe"));
+    click(QStringLiteral("Select"));
+    EXPECT_FALSE(grid->Tools().Item(QStringLiteral("Select"))->Enabled());
+    EXPECT_FALSE(grid->Tools().Item(QStringLiteral("sortDe"))->Enabled());
+    EXPECT_TRUE(grid->Tools().Item(QStringLiteral("Group"))->Enabled());
+    click(QStringLiteral("Select All"));
+    click(QStringLiteral("undo"));
+    click(QStringLiteral("Print"));
+    click(QStringLiteral("refreshGrid"));
+    win->tvwDB()->setFocus();
+    click(QStringLiteral("clear"));
+    EXPECT_EQ(logs.calls, (QStringList{QStringLiteral("setSortGrid"), QStringLiteral("sort 0"), QStringLiteral("sort 1"),
+                                       QStringLiteral("setSelectGrid"), QStringLiteral("keyPress A"), QStringLiteral("keyPress Z"),
+                                       QStringLiteral("printReport"), QStringLiteral("keyPress F5")}
+                                       + (QApplication::focusWidget() ? QStringList{QStringLiteral("keyPress Del")} : QStringList{})));
+    // After a refresh on "Logs" the grid tools are back to Group only.
+    EXPECT_TRUE(grid->Tools().Item(QStringLiteral("Group"))->Enabled());
+    EXPECT_FALSE(grid->Tools().Item(QStringLiteral("Select"))->Enabled());
+    // Commands that do nothing and names outside the table.
+    for (const char* n : {"cut", "copy", "paste", "deleteGrid", "updateLegacyData", "txtSearchTree", "file", "View"})
+        click(QString::fromLatin1(n));
+    Q_EMIT win->ActiveBar21->ToolClick(tool(QStringLiteral("--")));
+    EXPECT_EQ(logs.calls.size(), QApplication::focusWidget() ? 9 : 8);
+    EXPECT_TRUE(win->isVisible());
+}
+
+TEST_P(MainWindow, HelpCommandsFollowTheNodesContextAndWebPagesOpenOnlyWebAddresses)
+{
+    choose(addNode(QStringLiteral("x1"), QStringLiteral("other"), QStringLiteral("Nothing known")));
+    click(QStringLiteral("miHContents"));
+    ASSERT_EQ(help.calls.size(), 1);
+    EXPECT_EQ(help.calls[0].command, platform::HelpRequest::DisplayIndex);
+    choose(addNode(QStringLiteral("Sys"), QStringLiteral("System"), QStringLiteral("System")));
+    EXPECT_EQ(win->helpContextID(), 1730);
+    click(QStringLiteral("help"));
+    ASSERT_EQ(help.calls.size(), 2);
+    EXPECT_EQ(help.calls[1].contextId, 1730);
+    click(QStringLiteral("miHIndex"));
+    ASSERT_EQ(help.calls.size(), 3);
+    EXPECT_EQ(help.calls[2].command, platform::HelpRequest::DisplayToc);
+
+    click(QStringLiteral("miHVLWeb"));
+    click(QStringLiteral("miHSupport"));
+    ASSERT_EQ(urls.size(), 2);
+    EXPECT_TRUE(urls[0].startsWith(QStringLiteral("https://")));
+    setSuiteValue(QStringLiteral("SupportPage"), QStringLiteral("https://help.example.org/vl"));
+    click(QStringLiteral("miHSupport"));
+    EXPECT_EQ(urls.last(), QStringLiteral("https://help.example.org/vl"));
+    setSuiteValue(QStringLiteral("SupportPage"), QStringLiteral("/usr/bin/xterm"));
+    click(QStringLiteral("miHSupport"));
+    EXPECT_EQ(urls.size(), 3);
+}
+
+TEST_P(MainWindow, PrinterSetupCancelledIsNoError)
+{
+    prompts().reply(platform::PromptRequest::Printer, platform::CancelReply());
+    click(QStringLiteral("pagesetup"));
+    EXPECT_EQ(prompts().shown().size(), 1);
+    EXPECT_TRUE(win->isVisible());
+}
+
+TEST_P(MainWindow, TreeSearchWrapsAfterTheLastMatch)
+{
+    Node* a = addNode(QStringLiteral("k901"), QStringLiteral("Zebra one"), QStringLiteral("Nothing"));
+    Node* b = addNode(QStringLiteral("k902"), QStringLiteral("other"), QStringLiteral("Nothing"));
+    Node* c = addNode(QStringLiteral("k903"), QStringLiteral("ZEBRA two"), QStringLiteral("Nothing"));
+    (void)b;
+    tool(QStringLiteral("txtSearchTree"))->setText(QStringLiteral("zebra"));
+    click(QStringLiteral("Find"));
+    EXPECT_EQ(win->tvwDB()->SelectedItem(), a);
+    EXPECT_EQ(win->searchStart(), a->Index() + 1);
+    click(QStringLiteral("Find Next"));
+    EXPECT_EQ(win->tvwDB()->SelectedItem(), c);
+    // The last node matched: the next search finds nothing and starts over after it.
+    click(QStringLiteral("Find Next"));
+    EXPECT_EQ(win->tvwDB()->SelectedItem(), c);
+    EXPECT_EQ(win->searchStart(), 1);
+    click(QStringLiteral("Find Next"));
+    EXPECT_EQ(win->tvwDB()->SelectedItem(), a);
+    // An empty box does nothing.
+    tool(QStringLiteral("txtSearchTree"))->setText(QString());
+    click(QStringLiteral("Find"));
+    EXPECT_EQ(win->tvwDB()->SelectedItem(), a);
+    // Enter in the box searches; another key starts the search over.
+    tool(QStringLiteral("txtSearchTree"))->setText(QStringLiteral("zebra"));
+    auto* box = qobject_cast<QLineEdit*>(tool(QStringLiteral("txtSearchTree"))->editWidget());
+    ASSERT_NE(box, nullptr);
+    QTest::keyClick(box, Qt::Key_Return);
+    EXPECT_EQ(win->tvwDB()->SelectedItem(), c);
+    QTest::keyClick(box, Qt::Key_A);
+    EXPECT_EQ(win->searchStart(), 1);
+}
+
+TEST_P(MainWindow, HomeCollapsesTheTreeToTheFirstNode)
+{
+    Node* root = win->tvwDB()->Nodes().Item(1);
+    Node* child = win->tvwDB()->Nodes().Add(root->Index(), platform::ui::tvwChild, QStringLiteral("k77"), QStringLiteral("child"));
+    win->tvwDB()->Nodes().Add(child->Index(), platform::ui::tvwChild, QStringLiteral("t1k77"), QStringLiteral("grandchild"));
+    child->setExpanded(true);
+    click(QStringLiteral("Home"));
+    EXPECT_TRUE(root->Expanded());
+    EXPECT_FALSE(child->Expanded());
+    EXPECT_TRUE(win->tvwDB()->isVisible());
+}
+
+TEST_P(MainWindow, MediaUseCountCountsTestQuestionsOnly)
+{
+    CDAC_ADO& d = db->Database();
+    d.RunSQL(QStringLiteral("insert into media (media_id, media_hitcount) values (501, 9)"), 2);
+    d.RunSQL(QStringLiteral("insert into media (media_id, media_hitcount) values (502, 9)"), 2);
+    d.RunSQL(QStringLiteral("insert into vl_questions (q_id, pic_id, fb_media_id) values (9001, 501, 501)"));
+    d.RunSQL(QStringLiteral("insert into vl_questions (q_id, pic_id, fb_media_id) values (9002, 501, null)"));
+    d.RunSQL(QStringLiteral("insert into qb_questions (q_id, pic_id, fb_media_id) values (9003, 502, 502)"), 3);
+    auto hits = [&](int id) {
+        return d.RunSQLReturnRS(QStringLiteral("select media_hitcount from media where media_id = ") + QString::number(id), 0, 1, 2)
+            ->value(0)
+            .toInt();
+    };
+    prompts().answer(vb::vbNo, QStringLiteral("Update Media Count will determine"));
+    click(QStringLiteral("updateMediaCount"));
+    EXPECT_EQ(hits(501), 9);
+    prompts().answer(vb::vbYes, QStringLiteral("Do you want to continue?"));
+    click(QStringLiteral("updateMediaCount"));
+    EXPECT_EQ(prompts().shown().last().title, QStringLiteral("UpdateMediaCount"));
+    EXPECT_EQ(hits(501), 3);
+    EXPECT_EQ(hits(502), 0);
+}
+
+// ---- shutdown -------------------------------------------------------------------------------
+
+TEST_P(MainWindow, ExitShutsDownInOrder)
+{
+    touch(QStringLiteral("VLD1234.TMP"));
+    touch(QStringLiteral("vld55.tmp"));
+    touch(QStringLiteral("keep.TMP"));
+    ClosedWindow login;
+    login.setAttribute(Qt::WA_DontShowOnScreen);
+    int locksAtClose = -1, logoutsAtClose = -1;
+    bool tmpAtClose = false;
+    login.onClose = [&] {
+        locksAtClose = db->Count(QStringLiteral("locks"), QString());
+        logoutsAtClose = logCount(2);
+        tmpAtClose = QFile::exists(program.path() + QStringLiteral("/VLD1234.TMP"));
+    };
+    EXPECT_EQ(db->Count(QStringLiteral("locks"), QString()), 1);
+    click(QStringLiteral("exit"));
+    EXPECT_TRUE(login.closed);           // the hidden login is unloaded too
+    EXPECT_EQ(logoutsAtClose, 1);        // logout written first
+    EXPECT_EQ(locksAtClose, 0);          // lock dropped before the windows go
+    EXPECT_TRUE(tmpAtClose);             // files last
+    EXPECT_FALSE(QFile::exists(program.path() + QStringLiteral("/VLD1234.TMP")));
+    EXPECT_FALSE(QFile::exists(program.path() + QStringLiteral("/vld55.tmp")));
+    EXPECT_TRUE(QFile::exists(program.path() + QStringLiteral("/keep.TMP")));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(win.isNull());
+    EXPECT_EQ(logins, 0);
+}
+
+TEST_P(MainWindow, LogoffShutsDownThenShowsTheLoginOnce)
+{
+    click(QStringLiteral("Logoff"));
+    EXPECT_EQ(logins, 1);
+    EXPECT_EQ(logCount(2), 1);
+    EXPECT_EQ(db->Count(QStringLiteral("locks"), QString()), 0);
+    // A second entry (the keep-alive after the user's logoff) changes nothing.
+    if (win)
+        win->Logoff();
+    EXPECT_EQ(logins, 1);
+    EXPECT_EQ(logCount(2), 1);
+}
+
+TEST_P(MainWindow, CompactAndBackupStartToolsThenClose)
+{
+    // Declined: nothing happens.
+    prompts().answer(vb::vbNo, QStringLiteral("The Backup Database tool will save a copy of your database to a"));
+    click(QStringLiteral("Backup Database"));
+    EXPECT_TRUE(started.empty());
+    EXPECT_EQ(prompts().shown().last().title, QStringLiteral("Backup Database?"));
+    // Tools cannot be started: a message, Veltora stays open.
+    startResult = false;
+    prompts().answer(vb::vbYes, QStringLiteral("attempt to repair any corruption that it encounters."));
+    prompts().answer(vb::vbOK, QStringLiteral("There was an error in trying to execute the 'Compact/Repair Database' tool."));
+    click(QStringLiteral("Compact/Repair Database"));
+    EXPECT_TRUE(win && win->isVisible());
+    EXPECT_EQ(logCount(175), 0);
+    // Started: tools with the caller token, the log entry, then the shutdown.
+    startResult = true;
+    touch(QStringLiteral("Tools"));
+    prompts().answer(vb::vbYes, QStringLiteral("Do you want to continue?"));
+    click(QStringLiteral("Backup Database"));
+    ASSERT_EQ(started.size(), 2u);
+    EXPECT_EQ(started[1].program, program.path() + QStringLiteral("/Tools"));
+    EXPECT_EQ(started[1].args, (QStringList{modSuiteKeys::ToolsCallerToken(), QStringLiteral("Backup")}));
+    EXPECT_EQ(logCount(185), 1);
+    EXPECT_EQ(logCount(2), 1);
+    EXPECT_EQ(db->Count(QStringLiteral("locks"), QString()), 0);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(win.isNull());
+}
+
+// ---- right-hand panel -----------------------------------------------------------------------
+
+struct PanelCase {
+    const char* tag;
+    const char* key;
+    const char* panel;          // the panel shown
+    int helpContext;
+    const char* enabled;        // tools enabled, blank-separated
+    const char* calls;          // what the panel was asked, "|"-separated
+};
+
+TEST_P(MainWindow, PanelByNodeTag)
+{
+    QHash<QString, FakePanel*> panels;
+    for (const char* n : {"ucAppHelp", "ucTest", "ucClasses", "ucTaker", "ucMedia", "ucQuestionBank", "ucLogs", "ucLocks",
+                          "ucSysControl"}) {
+        panels.insert(QString::fromLatin1(n), new FakePanel(QString::fromLatin1(n), win->uctreeview));
+        panels.value(QString::fromLatin1(n))->hide();
+    }
+    win->panelFinder = [&](const QString& name) -> QObject* { return panels.value(name); };
+    for (const QString& t : win->unavailableTools())
+        win->setToolAvailable(t, true);
+
+    const PanelCase cases[] = {
+        {"Top", "", "ucAppHelp", 2487, "", "ShowHelp 0"},
+        {"ArchiveClass", "k3", "ucAppHelp", 2489, "", "ShowHelp 6"},
+        {"Tests", "t12k5", "ucTest", 0, "deleteObject print printpreview refreshGrid openTest", "loadData 12 5"},
+        {"Surveys", "t7k0", "ucTest", 0, "deleteObject print printpreview refreshGrid openTest", "loadData 7 0"},
+        {"Classes", "Classes", "ucAppHelp", 1240, "", "ShowHelp 1"},
+        {"Class", "k44", "ucClasses", 1305, "deleteObject", "loadClass 44"},
+        {"Class", "kx", "ucClasses", 1305, "deleteObject", "loadClass -1"},
+        {"Media", "Media", "ucAppHelp", 1530, "newFolder", "ShowHelp 5"},
+        {"MediaTopic", "m8", "ucAppHelp", 1530, "deleteObject newFolder newFolderUnder", "ShowHelp 5"},
+        {"SWX", "x31", "ucMedia", 1530, "deleteObject", "loadData 31 3"},
+        {"ZWX", "x32", "ucMedia", 1530, "deleteObject", "loadData 32 5"},
+        {"UserTopic", "r4", "ucAppHelp", 1600, "deleteObject newFolder newFolderUnder", "ShowHelp 3"},
+        {"Takers", "Takers", "ucAppHelp", 1600, "newFolder", "ShowHelp 3"},
+        {"User", "u19", "ucTaker", 1630, "deleteObject refreshGrid", "gotoTaker 19"},
+        {"My Account", "a1", "ucTaker", 1630, "refreshGrid", "gotoTaker 1"},
+        {"QB", "QB", "ucAppHelp", 1520, "newFolder", "ShowHelp 4"},
+        {"QBTopic", "q6", "ucQuestionBank", 1525, "deleteObject Group refreshGrid openTest newFolder newFolderUnder",
+         "setSelectGrid|loadData 6 True"},
+        {"Logs", "Logs", "ucLogs", 1720, "deleteObject Group refreshGrid", "setSelectGrid|loadData"},
+        {"Locks", "Locks", "ucLocks", 1710, "deleteObject Group refreshGrid", "loadData|setSelectGrid"},
+        {"System", "System", "ucAppHelp", 1730, "", "ShowHelp 7"},
+        {"Settings", "Settings", "ucSysControl", 1730, "", ""},
+        {"Something new", "zz", "ucAppHelp", 0, "", ""},
+    };
+    const QStringList watched{QStringLiteral("deleteObject"), QStringLiteral("print"), QStringLiteral("printpreview"),
+                              QStringLiteral("refreshGrid"), QStringLiteral("openTest"), QStringLiteral("newFolder"),
+                              QStringLiteral("newFolderUnder"), QStringLiteral("Group")};
+    for (const PanelCase& c : cases) {
+        SCOPED_TRACE(c.tag);
+        for (FakePanel* p : panels)
+            p->calls.clear();
+        Node* node = addNode(QString::fromLatin1(c.key), QStringLiteral("Node ") + QString::fromLatin1(c.tag), QString::fromLatin1(c.tag));
+        choose(node);
+        FakePanel* shown = panels.value(QString::fromLatin1(c.panel));
+        EXPECT_TRUE(shown->isVisibleTo(win->uctreeview));
+        for (FakePanel* p : panels) {
+            if (p != shown) {
+                EXPECT_FALSE(p->isVisibleTo(win->uctreeview)) << p->objectName().toStdString();
+            }
+        }
+        EXPECT_EQ(win->sLastRightPanel.data(), shown);
+        EXPECT_EQ(win->helpContextID(), c.helpContext);
+        const QStringList on = QString::fromLatin1(c.enabled).split(u' ', Qt::SkipEmptyParts);
+        for (const QString& t : watched) {
+            const bool enabled = t == QLatin1String("Group")
+                                     ? placed(QStringLiteral("BandGrid"), t)->Enabled()
+                                     : tool(t)->Enabled();
+            EXPECT_EQ(enabled, on.contains(t)) << t.toStdString();
+        }
+        EXPECT_EQ(shown->calls.join(u'|'), QString::fromLatin1(c.calls));
+        win->tvwDB()->Nodes().Remove(node->Index());
+    }
+    EXPECT_TRUE(started.empty());
+}
+
+TEST_P(MainWindow, ToolTextsAndPanelsNotBuiltYet)
+{
+    FakePanel helpPanel(QStringLiteral("ucAppHelp"), win->uctreeview);
+    FakePanel testPanel(QStringLiteral("ucTest"), win->uctreeview);
+    int testLoads = 0;
+    win->panelFinder = [&](const QString& name) -> QObject* {
+        if (name == QLatin1String("ucAppHelp"))
+            return &helpPanel;
+        if (name == QLatin1String("ucTest")) {
+            ++testLoads;
+            return &testPanel;
+        }
+        return nullptr;
+    };
+    for (const QString& t : win->unavailableTools())
+        win->setToolAvailable(t, true);
+    Node* test = addNode(QStringLiteral("t3k9"), QStringLiteral("Quiz"), QStringLiteral("Tests"));
+    choose(test);
+    EXPECT_EQ(placed(QStringLiteral("mnuFile"), QStringLiteral("openTest"))->Caption(), QStringLiteral("&Open Test"));
+    EXPECT_EQ(placed(QStringLiteral("Standard"), QStringLiteral("openTest"))->ToolTipText(), QStringLiteral("Open Test"));
+    EXPECT_EQ(placed(QStringLiteral("Standard"), QStringLiteral("deleteObject"))->ToolTipText(), QStringLiteral("Delete Quiz"));
+    // Two test nodes in a row: the panel is reloaded, never hidden in between.
+    Node* second = addNode(QStringLiteral("t4k9"), QStringLiteral("Quiz 2"), QStringLiteral("Tests"));
+    int hides = 0;
+    struct HideSpy : QObject {
+        int* count;
+        explicit HideSpy(int* c) : count(c) {}
+        bool eventFilter(QObject*, QEvent* e) override
+        {
+            if (e->type() == QEvent::Hide)
+                ++*count;
+            return false;
+        }
+    } spy(&hides);
+    testPanel.installEventFilter(&spy);
+    testPanel.calls.clear();
+    choose(second);
+    EXPECT_EQ(hides, 0);
+    EXPECT_EQ(testPanel.calls, QStringList{QStringLiteral("loadData 4 9")});
+    testPanel.removeEventFilter(&spy);
+
+    Node* folder = addNode(QStringLiteral("m5"), QStringLiteral("Pictures"), QStringLiteral("MediaTopic"));
+    choose(folder);
+    EXPECT_EQ(placed(QStringLiteral("BandGrid"), QStringLiteral("newFolder"))->ToolTipText(), QStringLiteral("New Media Folder"));
+    EXPECT_EQ(placed(QStringLiteral("BandGrid"), QStringLiteral("newFolderUnder"))->ToolTipText(),
+              QStringLiteral("Add a Media Folder under Pictures"));
+    EXPECT_EQ(placed(QStringLiteral("mnuFile"), QStringLiteral("openTest"))->Caption(), QStringLiteral("&Open"));
+    // A category node: nothing to delete from the toolbar.
+    choose(addNode(QStringLiteral("Classes"), QStringLiteral("Classes"), QStringLiteral("Classes")));
+    EXPECT_FALSE(tool(QStringLiteral("deleteObject"))->Enabled());
+    EXPECT_EQ(placed(QStringLiteral("Standard"), QStringLiteral("deleteObject"))->ToolTipText(), QString());
+    EXPECT_EQ(placed(QStringLiteral("BandGrid"), QStringLiteral("newFolder"))->ToolTipText(), QString());
+
+    // A panel not built yet: the one shown last is hidden; back on the help node it shows again.
+    choose(addNode(QStringLiteral("u12"), QStringLiteral("Ann"), QStringLiteral("User")));
+    EXPECT_FALSE(helpPanel.isVisibleTo(win->uctreeview));
+    EXPECT_FALSE(testPanel.isVisibleTo(win->uctreeview));
+    choose(addNode(QStringLiteral("Top2"), QStringLiteral("Top"), QStringLiteral("Top")));
+    EXPECT_TRUE(helpPanel.isVisibleTo(win->uctreeview));
+    EXPECT_EQ(win->lastPanelName(), QStringLiteral("ucAppHelp"));
+}
+
+TEST_P(MainWindow, ReportsNodeStartsTheReportProgramEachTime)
+{
+    touch(QStringLiteral("VLReports"));
+    Node* reports = addNode(QStringLiteral("Reports"), QStringLiteral("Reports"), QStringLiteral("Reports"));
+    choose(reports);
+    choose(reports);
+    ASSERT_EQ(started.size(), 2u);
+    const QString id = QString::number(CurrentUser().ID);
+    EXPECT_EQ(started[0].program, program.path() + QStringLiteral("/VLReports"));
+    EXPECT_EQ(started[0].args, (QStringList{id, CMD5().md5(modSuiteKeys::HandoffText() + id)}));
+    EXPECT_EQ(started[0].args[1].size(), 32);
+    EXPECT_EQ(win->helpContextID(), 1410);
+    // A failed start is ignored: no message, the window stays.
+    startResult = false;
+    choose(reports);
+    EXPECT_EQ(started.size(), 3u);
+    EXPECT_TRUE(win->isVisible());
+}
+
+// ---- progress display -----------------------------------------------------------------------
+
+TEST_P(MainWindow, ProgressDisplayOnTheStatusBand)
+{
+    auto visible = [&](const char* n) { return tool(QString::fromLatin1(n))->Visible(); };
+    Tool* text = tool(QStringLiteral("statusText"));
+    EXPECT_TRUE(visible("null"));
+    EXPECT_FALSE(visible("red"));
+    win->startPercent();
+    EXPECT_EQ(text->Caption(), QStringLiteral("0%"));
+    EXPECT_FALSE(text->Visible());
+    EXPECT_TRUE(visible("statusPercent"));
+    EXPECT_TRUE(visible("red"));
+    EXPECT_FALSE(visible("null"));
+    EXPECT_EQ(win->ProgressBar1->value(), 0);
+    EXPECT_EQ(tool(QStringLiteral("statusPercent"))->Custom(), win->ProgressBar1);
+    win->showPercent(33.3333f);
+    EXPECT_EQ(text->Caption(), QStringLiteral("33.33%"));
+    EXPECT_EQ(win->ProgressBar1->value(), 33);
+    win->showPercent(100.0f);
+    EXPECT_EQ(text->Caption(), QStringLiteral("100%"));
+    EXPECT_EQ(win->ProgressBar1->value(), 100);
+    win->endPercent();
+    EXPECT_EQ(text->Caption(), QString());
+    EXPECT_TRUE(text->Visible());
+    EXPECT_FALSE(visible("statusPercent"));
+    EXPECT_TRUE(visible("null"));
+    EXPECT_FALSE(visible("red"));
+    // The status icons: exactly one of the four.
+    const char* icons[] = {"null", "red", "green", "yellow"};
+    for (int16_t i = 0; i < 4; ++i) {
+        win->showStatus(QStringLiteral("state %1").arg(i), i);
+        EXPECT_EQ(text->Caption(), QStringLiteral("state %1").arg(i));
+        for (int j = 0; j < 4; ++j)
+            EXPECT_EQ(visible(icons[j]), i == j) << i << " " << j;
+    }
+    // Progress callers reach the members by name too.
+    EXPECT_TRUE(QMetaObject::invokeMethod(win, "startPercent"));
+    EXPECT_TRUE(QMetaObject::invokeMethod(win, "showPercent", Q_ARG(float, 12.5f)));
+    EXPECT_EQ(text->Caption(), QStringLiteral("12.5%"));
+    EXPECT_TRUE(QMetaObject::invokeMethod(win, "endPercent"));
+}
+
+// ---- recent tests ---------------------------------------------------------------------------
+
+TEST_P(MainWindow, RecentTestEntriesSkipDeletedTests)
+{
+    CDAC_ADO& d = db->Database();
+    d.RunSQL(QStringLiteral("insert into classes (cl_id, cl_code, cl_desc) values (71, 'C71', 'Class')"));
+    const char* names[] = {"Alpha", "Beta", "Gamma"};
+    for (int i = 0; i < 3; ++i) {
+        d.RunSQL(QStringLiteral("insert into tests (tst_id, tst_name) values (%1, '%2')").arg(801 + i).arg(QString::fromLatin1(names[i])));
+        d.RunSQL(QStringLiteral("insert into tests_classes (tst_id, cl_id) values (%1, 71)").arg(801 + i));
+        CurrentUser().AddMRUTest(801 + i, 71, *db);
+    }
+    // The list holds the newest first.
+    std::vector<QString> order;
+    for (int i = 1; i <= CurrentUser().GetMRUCount(); ++i)
+        order.push_back(QString::fromLatin1(names[CurrentUser().GetMRUTestID(i) - 801]));
+    ASSERT_EQ(order.size(), 3u);
+    Module1::RefreshMRUMenu();
+    for (int i = 0; i < 5; ++i) {
+        Tool* entry = tool(QStringLiteral("mnuList%1").arg(i));
+        EXPECT_EQ(entry->Visible(), i < 3) << i;
+        if (i < 3) {
+            EXPECT_EQ(entry->Caption(), QStringLiteral("&%1 ").arg(i + 1) + order[i]);
+        }
+    }
+    // The second entry's test is deleted: its entry hides, the others keep their numbers.
+    d.RunSQL(QStringLiteral("delete from tests where tst_id = %1").arg(CurrentUser().GetMRUTestID(2)));
+    Module1::RefreshMRUMenu();
+    EXPECT_TRUE(tool(QStringLiteral("mnuList0"))->Visible());
+    EXPECT_FALSE(tool(QStringLiteral("mnuList1"))->Visible());
+    EXPECT_TRUE(tool(QStringLiteral("mnuList2"))->Visible());
+    EXPECT_EQ(tool(QStringLiteral("mnuList2"))->Caption(), QStringLiteral("&3 ") + order[2]);
+    EXPECT_FALSE(tool(QStringLiteral("mnuList3"))->Visible());
+    // An empty list hides them all.
+    CurrentUser().ClearMRU();
+    Module1::RefreshMRUMenu();
+    for (int i = 0; i < 5; ++i)
+        EXPECT_FALSE(tool(QStringLiteral("mnuList%1").arg(i))->Visible());
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, MainWindow, VTS_ALL_DB_ENGINES);
+
+} // namespace
+
+#include "test_mainwin.moc"
