@@ -223,7 +223,7 @@ void frmTreeview::buildBars()
           QStringLiteral("viewStandard|Standard Toolbar"), QStringLiteral("viewBandGrid|Grid Toolbar"),
           QStringLiteral("viewBandStatus|Status Toolbar"), QStringLiteral("--"),
           QStringLiteral("viewDisabledUsers|Show &Disabled Users"), QStringLiteral("--"), QStringLiteral("refreshGrid|Refresh")});
-    tools.Item(QStringLiteral("viewDisabledUsers"))->setControlType(Tool::ddTTCheck);
+    // A plain tool that shows a check mark: the command itself inverts it.
     fill(QStringLiteral("mnuHelp"), Band::ddBTPopup, QString(),
          {QStringLiteral("miHContents|&Help Topic..."), QStringLiteral("miHIndex|&Contents..."), QStringLiteral("--"),
           QStringLiteral("miHSupport|&Support"), QStringLiteral("miHVLWeb|Veltora on the &Web"), QStringLiteral("--"),
@@ -238,6 +238,9 @@ void frmTreeview::buildBars()
     Tool* search = tools.Add(nextId++, QStringLiteral("txtSearchTree"));
     search->setControlType(Tool::ddTTEdit);
     search->setWidth(2000);
+    // Commands of the handler that no band shows (reached by code or shortcuts).
+    for (const char* n : {"Home", "Print", "Select All", "undo", "help"})
+        tools.Add(nextId++, QString::fromLatin1(n));
     for (const char* n : {"cut", "copy", "paste", "deleteObject", "clear", "Find", "testWizard", "deleteGrid"})
         if (!tools.Find(QString::fromLatin1(n)))
             tools.Add(nextId++, QString::fromLatin1(n));

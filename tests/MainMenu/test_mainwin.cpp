@@ -407,14 +407,17 @@ TEST_P(MainWindow, TreeSearchWrapsAfterTheLastMatch)
     EXPECT_EQ(win->searchStart(), 1);
     click(QStringLiteral("Find Next"));
     EXPECT_EQ(win->tvwDB()->SelectedItem(), a);
-    // An empty box does nothing.
+    // An empty box selects nothing (Find still starts over at the first node).
     tool(QStringLiteral("txtSearchTree"))->setText(QString());
     click(QStringLiteral("Find"));
     EXPECT_EQ(win->tvwDB()->SelectedItem(), a);
-    // Enter in the box searches; another key starts the search over.
+    EXPECT_EQ(win->searchStart(), 1);
+    // Enter in the box searches on; another key starts the search over.
     tool(QStringLiteral("txtSearchTree"))->setText(QStringLiteral("zebra"));
     auto* box = qobject_cast<QLineEdit*>(tool(QStringLiteral("txtSearchTree"))->editWidget());
     ASSERT_NE(box, nullptr);
+    QTest::keyClick(box, Qt::Key_Return);
+    EXPECT_EQ(win->tvwDB()->SelectedItem(), a);
     QTest::keyClick(box, Qt::Key_Return);
     EXPECT_EQ(win->tvwDB()->SelectedItem(), c);
     QTest::keyClick(box, Qt::Key_A);
