@@ -562,7 +562,7 @@ void frmTreeview::changeEvent(QEvent* event)
 {
     QWidget::changeEvent(event);
     if (event->type() == QEvent::ActivationChange && isActiveWindow() && uctreeview) {
-        auto* test = qobject_cast<QWidget*>(uctreeview->GetControl(QStringLiteral("ucTest")));
+        auto* test = qobject_cast<QWidget*>(panel(QStringLiteral("ucTest")));
         if (test && test->isVisible())
             callByName(test, "loadScores");
     }
@@ -573,7 +573,8 @@ bool frmTreeview::eventFilter(QObject* watched, QEvent* event)
     if (event->type() == QEvent::KeyPress && !m_shutDown) {
         auto* w = qobject_cast<QWidget*>(watched);
         auto* ke = static_cast<QKeyEvent*>(event);
-        if (w && w->window() == this && ke->key() == Qt::Key_Delete && (ke->modifiers() & Qt::ControlModifier)) {
+        // The filter sees the key again on each parent it propagates to: only its first receiver counts.
+        if (w && w == QApplication::focusWidget() && w->window() == this && ke->key() == Qt::Key_Delete && (ke->modifiers() & Qt::ControlModifier)) {
             try {
                 callByName(sLastRightPanel, "keyPress", Q_ARG(QString, QStringLiteral("Del")));
             } catch (...) {

@@ -55,7 +55,20 @@ public:
     Q_INVOKABLE void sort(int order) { calls << QStringLiteral("sort %1").arg(order); }
     Q_INVOKABLE void keyPress(const QString& key) { calls << QStringLiteral("keyPress ") + key; }
     Q_INVOKABLE void printReport() { calls << QStringLiteral("printReport"); }
+    Q_INVOKABLE void loadScores() { calls << QStringLiteral("loadScores"); }
+    Q_INVOKABLE void appendMediaToTree(platform::ui::TreeView* tree, int id, const QString& desc, int type, int index)
+    {
+        calls << QStringLiteral("append %1 %2 %3 %4 %5").arg(tree ? 1 : 0).arg(id).arg(desc).arg(type).arg(index);
+    }
 };
+
+} // namespace
+
+// The navigation control comes from its own branch; until it is in the tree these
+// tests cannot link, and one test says so instead.
+#if __has_include("MainMenu/VTSVL_TREEVIEW.cpp") || __has_include("MainMenu/zz_tree_standin.cpp")
+
+namespace {
 
 // A window that stands for the hidden login: it notes the state of the database
 // and of the program folder when the shutdown closes it.
@@ -337,12 +350,15 @@ TEST_P(MainWindow, GridAndPanelCommandsReachTheShownPanel)
     click(QStringLiteral("undo"));
     click(QStringLiteral("Print"));
     click(QStringLiteral("refreshGrid"));
+    click(QStringLiteral("clear"));   // nothing has the focus: nothing to clear
+    QApplication::setActiveWindow(win);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(win));
     win->tvwDB()->setFocus();
+    ASSERT_NE(QApplication::focusWidget(), nullptr);
     click(QStringLiteral("clear"));
     EXPECT_EQ(logs.calls, (QStringList{QStringLiteral("setSortGrid"), QStringLiteral("sort 0"), QStringLiteral("sort 1"),
                                        QStringLiteral("setSelectGrid"), QStringLiteral("keyPress A"), QStringLiteral("keyPress Z"),
-                                       QStringLiteral("printReport"), QStringLiteral("keyPress F5")}
-                                       + (QApplication::focusWidget() ? QStringList{QStringLiteral("keyPress Del")} : QStringList{})));
+                                       QStringLiteral("printReport"), QStringLiteral("keyPress F5"), QStringLiteral("keyPress Del")}));
     // After a refresh on "Logs" the grid tools are back to Group only.
     EXPECT_TRUE(grid->Tools().Item(QStringLiteral("Group"))->Enabled());
     EXPECT_FALSE(grid->Tools().Item(QStringLiteral("Select"))->Enabled());
@@ -350,7 +366,19 @@ TEST_P(MainWindow, GridAndPanelCommandsReachTheShownPanel)
     for (const char* n : {"cut", "copy", "paste", "deleteGrid", "updateLegacyData", "txtSearchTree", "file", "View"})
         click(QString::fromLatin1(n));
     Q_EMIT win->ActiveBar21->ToolClick(tool(QStringLiteral("--")));
-    EXPECT_EQ(logs.calls.size(), QApplication::focusWidget() ? 9 : 8);
+    EXPECT_EQ(logs.calls.size(), 9);
+    // Ctrl+Delete anywhere in the window goes to the shown panel first.
+    QTest::keyClick(win->tvwDB(), Qt::Key_Delete, Qt::ControlModifier);
+    EXPECT_EQ(logs.calls.last(), QStringLiteral("keyPress Del"));
+    EXPECT_EQ(logs.calls.size(), 10);
+    // "Find Menu" puts the focus in the search box.
+    // (a window wide enough for the whole Standard toolbar)
+    win->setWindowState(Qt::WindowNoState);
+    win->resize(3000, 600);
+    QTest::qWait(50);
+    ASSERT_TRUE(tool(QStringLiteral("txtSearchTree"))->editWidget()->isVisible());
+    click(QStringLiteral("Find Menu"));
+    EXPECT_EQ(QApplication::focusWidget(), tool(QStringLiteral("txtSearchTree"))->editWidget());
     EXPECT_TRUE(win->isVisible());
 }
 
@@ -457,6 +485,31 @@ TEST_P(MainWindow, MediaUseCountCountsTestQuestionsOnly)
     EXPECT_EQ(prompts().shown().last().title, QStringLiteral("UpdateMediaCount"));
     EXPECT_EQ(hits(501), 3);
     EXPECT_EQ(hits(502), 0);
+}
+
+TEST_P(MainWindow, TestPanelReloadsScoresOnActivationAndNewMediaGoUnderMedia)
+{
+    FakePanel test(QStringLiteral("ucTest"), win->uctreeview);
+    FakePanel media(QStringLiteral("ucMedia"), win->uctreeview);
+    win->panelFinder = [&](const QString& name) -> QObject* {
+        return name == QLatin1String("ucTest") ? &test : name == QLatin1String("ucMedia") ? &media : nullptr;
+    };
+    // No "Media" node: nothing to add to.
+    win->updateNewImage(12, QStringLiteral("logo"), 1);
+    EXPECT_TRUE(media.calls.isEmpty());
+    Node* node = addNode(QStringLiteral("Media"), QStringLiteral("Media"), QStringLiteral("Media"));
+    win->updateNewImage(12, QStringLiteral("logo"), 1);
+    EXPECT_EQ(media.calls, QStringList{QStringLiteral("append 1 12 logo 1 %1").arg(node->Index())});
+
+    QApplication::setActiveWindow(win);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(win));
+    test.hide();
+    QEvent activated(QEvent::ActivationChange);
+    QApplication::sendEvent(win, &activated);
+    EXPECT_FALSE(test.calls.contains(QStringLiteral("loadScores")));
+    test.show();
+    QApplication::sendEvent(win, &activated);
+    EXPECT_EQ(test.calls.count(QStringLiteral("loadScores")), 1);
 }
 
 // ---- shutdown -------------------------------------------------------------------------------
@@ -777,5 +830,17 @@ TEST_P(MainWindow, RecentTestEntriesSkipDeletedTests)
 INSTANTIATE_TEST_SUITE_P(Engines, MainWindow, VTS_ALL_DB_ENGINES);
 
 } // namespace
+
+#else
+
+TEST(MainWindowBuild, WaitsForTheNavigationControl)
+{
+    // Compiled before the control arrived: a build that now has it must rebuild this test.
+    ASSERT_FALSE(QFile::exists(vts::test::sourceDir() + QStringLiteral("/MainMenu/VTSVL_TREEVIEW.cpp")))
+        << "rebuild tests/MainMenu/test_mainwin.cpp: the navigation control is here now";
+    GTEST_SKIP() << "the main window tests need the navigation control (MainMenu/VTSVL_TREEVIEW.cpp)";
+}
+
+#endif
 
 #include "test_mainwin.moc"
