@@ -696,7 +696,7 @@ void frmTreeview::updateNewImage(int32_t mediaId, const QString& description, in
 
 // ---- shutdown ---------------------------------------------------------------------------
 
-void frmTreeview::shutdown()
+void frmTreeview::shutdown(QWidget* leaveOpen)
 {
     if (m_shutDown)
         return;
@@ -713,7 +713,7 @@ void frmTreeview::shutdown()
     } catch (...) {
     }
     for (QWidget* w : QApplication::topLevelWidgets())
-        if (w != this && (w->windowType() == Qt::Window || w->windowType() == Qt::Dialog))
+        if (w != this && w != leaveOpen && (w->windowType() == Qt::Window || w->windowType() == Qt::Dialog))
             w->close();
     hide();
     if (!Session().sMyPath().isEmpty()) {

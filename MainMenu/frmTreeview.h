@@ -55,8 +55,9 @@ public:
     // The shutdown, in this order: logout entry, lock dropped, every window closed
     // (the login included), the program's VLD*.TMP files deleted. Logoff runs it and
     // then shows a fresh login; the login's keep-alive calls shutdown() itself before
-    // it starts the new session. Both do nothing when the shutdown already ran.
-    void shutdown();
+    // it starts the new session, passing itself as the window to leave open. Both do
+    // nothing when the shutdown already ran.
+    void shutdown(QWidget* leaveOpen = nullptr);
     void Logoff();
 
     // Commands whose windows are not part of the program yet stay disabled whatever

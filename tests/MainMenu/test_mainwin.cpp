@@ -542,6 +542,20 @@ TEST_P(MainWindow, ExitShutsDownInOrder)
     EXPECT_EQ(logins, 0);
 }
 
+TEST_P(MainWindow, KeepAliveShutdownLeavesItsOwnWindowOpen)
+{
+    ClosedWindow login, editor;
+    login.setAttribute(Qt::WA_DontShowOnScreen);
+    editor.setAttribute(Qt::WA_DontShowOnScreen);
+    editor.show();
+    win->shutdown(&login);
+    EXPECT_FALSE(login.closed);
+    EXPECT_TRUE(editor.closed);
+    EXPECT_EQ(logCount(2), 1);
+    EXPECT_EQ(db->Count(QStringLiteral("locks"), QString()), 0);
+    EXPECT_EQ(logins, 0);
+}
+
 TEST_P(MainWindow, LogoffShutsDownThenShowsTheLoginOnce)
 {
     click(QStringLiteral("Logoff"));
