@@ -74,24 +74,41 @@ bool ignoresErrors(const QString& name)
     return names.contains(name);
 }
 
-bool hasMember(QObject* o, const char* name)
+// A panel's member called by name, with the arguments converted to the types that the
+// member declares (a panel may take a page as short or int); the overload whose types
+// match best is chosen. False when the panel has no such member.
+bool callByName(QObject* o, const char* name, const QVariantList& args = {})
 {
     if (!o)
         return false;
     const QMetaObject* mo = o->metaObject();
-    for (int i = 0; i < mo->methodCount(); ++i)
-        if (mo->method(i).name() == name)
-            return true;
-    return false;
-}
-
-// A panel's member called by name; false when the panel has no such member.
-template <class... A>
-bool callByName(QObject* o, const char* name, A... args)
-{
-    if (!hasMember(o, name))
+    int best = -1, bestScore = -1;
+    for (int i = 0; i < mo->methodCount(); ++i) {
+        const QMetaMethod m = mo->method(i);
+        if (m.name() != name || m.parameterCount() != args.size())
+            continue;
+        int score = 0;
+        bool usable = true;
+        for (int a = 0; a < args.size() && usable; ++a) {
+            const QMetaType want = m.parameterMetaType(a);
+            if (args[a].metaType() == want)
+                score += 2;
+            else
+                usable = QMetaType::canConvert(args[a].metaType(), want);
+        }
+        if (usable && score > bestScore)
+            best = i, bestScore = score;
+    }
+    if (best < 0)
         return false;
-    return QMetaObject::invokeMethod(o, name, Qt::DirectConnection, args...);
+    const QMetaMethod m = mo->method(best);
+    QVariantList values = args;
+    QGenericArgument a[5];
+    for (int i = 0; i < values.size() && i < 5; ++i) {
+        values[i].convert(m.parameterMetaType(i));
+        a[i] = QGenericArgument(m.parameterMetaType(i).name(), values[i].constData());
+    }
+    return m.invoke(o, Qt::DirectConnection, a[0], a[1], a[2], a[3], a[4]);
 }
 
 QString crlf() { return QStringLiteral("\r\n"); }
@@ -576,7 +593,7 @@ bool frmTreeview::eventFilter(QObject* watched, QEvent* event)
         // The filter sees the key again on each parent it propagates to: only its first receiver counts.
         if (w && w == QApplication::focusWidget() && w->window() == this && ke->key() == Qt::Key_Delete && (ke->modifiers() & Qt::ControlModifier)) {
             try {
-                callByName(sLastRightPanel, "keyPress", Q_ARG(QString, QStringLiteral("Del")));
+                callByName(sLastRightPanel, "keyPress", {QVariant(QStringLiteral("Del"))});
             } catch (...) {
             }
         }
@@ -690,8 +707,7 @@ void frmTreeview::updateNewImage(int32_t mediaId, const QString& description, in
     Node* media = tvwDB()->Nodes().Find(QStringLiteral("Media"));
     if (!media)
         return;
-    callByName(panel(QStringLiteral("ucMedia")), "appendMediaToTree", Q_ARG(platform::ui::TreeView*, tvwDB()),
-               Q_ARG(int, mediaId), Q_ARG(QString, description), Q_ARG(int, mediaType), Q_ARG(int, media->Index()));
+    callByName(panel(QStringLiteral("ucMedia")), "appendMediaToTree", {QVariant::fromValue(tvwDB()), QVariant(mediaId), QVariant(description), QVariant(int(mediaType)), QVariant(int(media->Index()))});
 }
 
 // ---- shutdown ---------------------------------------------------------------------------
@@ -782,12 +798,12 @@ void frmTreeview::runCommand(const QString& name)
     } else if (name == QLatin1String("Home")) {
         goHome();
     } else if (name == QLatin1String("Select All")) {
-        callByName(shown, "keyPress", Q_ARG(QString, QStringLiteral("A")));
+        callByName(shown, "keyPress", {QVariant(QStringLiteral("A"))});
     } else if (name == QLatin1String("undo")) {
-        callByName(shown, "keyPress", Q_ARG(QString, QStringLiteral("Z")));
+        callByName(shown, "keyPress", {QVariant(QStringLiteral("Z"))});
     } else if (name == QLatin1String("clear")) {
         if (QApplication::focusWidget())
-            callByName(shown, "keyPress", Q_ARG(QString, QStringLiteral("Del")));
+            callByName(shown, "keyPress", {QVariant(QStringLiteral("Del"))});
     } else if (name == QLatin1String("Find")) {
         m_searchStart = 1;
         findNextNode();
@@ -826,9 +842,9 @@ void frmTreeview::runCommand(const QString& name)
             grid->Tools().Item(QString::fromLatin1(n))->setEnabled(true);
         callByName(shown, "setSortGrid");
     } else if (name == QLatin1String("sortAs") || name == QLatin1String("sortDe")) {
-        callByName(shown, "sort", Q_ARG(int, name == QLatin1String("sortAs") ? 0 : 1));
+        callByName(shown, "sort", {QVariant(int(name == QLatin1String("sortAs") ? 0 : 1))});
     } else if (name == QLatin1String("refreshGrid")) {
-        callByName(shown, "keyPress", Q_ARG(QString, QStringLiteral("F5")));
+        callByName(shown, "keyPress", {QVariant(QStringLiteral("F5"))});
         if (selectedNode()) {
             const QString tag = selectedTag();
             setGridTools(tag == QLatin1String("Locks") || tag == QLatin1String("Logs"));
@@ -1051,14 +1067,14 @@ void frmTreeview::showRightPanel(const QString& tag)
     // Prepared before it is shown.
     if (target) {
         if (helpPage >= 0)
-            callByName(target, "ShowHelp", Q_ARG(int, helpPage));
+            callByName(target, "ShowHelp", {QVariant(helpPage)});
         if (showAtOnce && targetWidget)
             targetWidget->setVisible(true);
         if (tag == QLatin1String("Tests") || tag == QLatin1String("Surveys")) {
             const int k = key.indexOf(u'k');
             const int32_t testId = int32_t(vb::Val(k > 0 ? key.mid(1, k - 1) : key.mid(1)));
             const int32_t classId = k > 0 ? int32_t(vb::Val(key.mid(k + 1))) : 0;
-            callByName(target, "loadData", Q_ARG(int, testId), Q_ARG(int, classId));
+            callByName(target, "loadData", {QVariant(testId), QVariant(classId)});
         } else if (tag == QLatin1String("QBTopic") || tag == QLatin1String("Logs")) {
             callByName(target, "setSelectGrid");
         } else if (tag == QLatin1String("Locks")) {
@@ -1099,16 +1115,16 @@ void frmTreeview::showRightPanel(const QString& tag)
     if (!target)
         return;
     if (tag == QLatin1String("Class"))
-        callByName(target, "loadClass", Q_ARG(int, id));
+        callByName(target, "loadClass", {QVariant(id)});
     else if (tag == QLatin1String("User") || tag == QLatin1String("My Account"))
-        callByName(target, "gotoTaker", Q_ARG(int, id));
+        callByName(target, "gotoTaker", {QVariant(id)});
     else if (tag == QLatin1String("Logs"))
         callByName(target, "loadData");
     else if (tag == QLatin1String("QBTopic"))
-        callByName(target, "loadData", Q_ARG(int, id), Q_ARG(bool, true));
+        callByName(target, "loadData", {QVariant(id), QVariant(true)});
     else if (media.contains(tag)) {
         static const int mediaTypes[] = {1, 2, 3, 5};   // picture, movie, sound, other media
         const int type = mediaTypes[media.indexOf(tag)];
-        callByName(target, "loadData", Q_ARG(int, id), Q_ARG(int, type));
+        callByName(target, "loadData", {QVariant(id), QVariant(type)});
     }
 }

@@ -62,6 +62,15 @@ public:
     }
 };
 
+// A help panel whose page is a 16-bit number.
+class ShortHelpPanel : public QWidget {
+    Q_OBJECT
+public:
+    using QWidget::QWidget;
+    QList<short> pages;
+    Q_INVOKABLE void ShowHelp(short page) { pages << page; }
+};
+
 } // namespace
 
 // The navigation control comes from its own branch; until it is in the tree these
@@ -737,6 +746,16 @@ TEST_P(MainWindow, ToolTextsAndPanelsNotBuiltYet)
     choose(addNode(QStringLiteral("Top2"), QStringLiteral("Top"), QStringLiteral("Top")));
     EXPECT_TRUE(helpPanel.isVisibleTo(win->uctreeview));
     EXPECT_EQ(win->lastPanelName(), QStringLiteral("ucAppHelp"));
+}
+
+TEST_P(MainWindow, PanelMembersTakeTheirDeclaredArgumentTypes)
+{
+    ShortHelpPanel helpPanel(win->uctreeview);
+    helpPanel.setObjectName(QStringLiteral("ucAppHelp"));
+    win->panelFinder = [&](const QString& name) -> QObject* { return name == QLatin1String("ucAppHelp") ? &helpPanel : nullptr; };
+    choose(addNode(QStringLiteral("QB"), QStringLiteral("Question Bank"), QStringLiteral("QB")));
+    choose(addNode(QStringLiteral("Sys"), QStringLiteral("System"), QStringLiteral("System")));
+    EXPECT_EQ(helpPanel.pages, (QList<short>{4, 7}));
 }
 
 TEST_P(MainWindow, ReportsNodeStartsTheReportProgramEachTime)
