@@ -298,7 +298,6 @@ void frmTreeview::buildBars()
         tools.Item(QString::fromLatin1(n))->setVisible(false);
 
     // The tree's pop-up menus: hidden menus that the tree opens on its nodes.
-    fill(QStringLiteral("mnuTreeMenu"), Band::ddBTPopup, QStringLiteral("TreeMenu"), {});
     fill(QStringLiteral("mnuClass"), Band::ddBTPopup, QString(),
          {QStringLiteral("mnuCAdd|New Class"), QStringLiteral("mnuCRemove|Remove Class")});
     fill(QStringLiteral("mnuSurveys"), Band::ddBTPopup, QString(),
@@ -320,6 +319,9 @@ void frmTreeview::buildBars()
     fill(QStringLiteral("mnuMedia"), Band::ddBTPopup, QStringLiteral("Media Menu"),
          {QStringLiteral("mnuNewMediaFolder|New Media Folder"), QStringLiteral("mnuNewMediaFolderUnder|New Media Folder Under"),
           QStringLiteral("mnuMediaFolderRemove|Remove Media Folder")});
+    fill(QStringLiteral("mnuTreeMenu"), Band::ddBTPopup, QStringLiteral("TreeMenu"),
+         {QStringLiteral(">mnuTreeClass|Class|mnuClass"), QStringLiteral(">mnuTreeSurveys|Surveys|mnuSurveys"),
+          QStringLiteral(">mnuTreeTests|Tests|mnuTests"), QStringLiteral(">mnuTreeUser|User|mnuUser")});
     for (const char* n : {"mnuSReports", "mnuUIAdd", "mnuUAAdd"}) {
         tools.Item(QString::fromLatin1(n))->setVisible(false);
         tools.Item(QString::fromLatin1(n))->setEnabled(false);

@@ -302,6 +302,12 @@ TEST_P(MainWindow, UnavailableCommandsStayDisabledWhateverEnablesThem)
         }
     }
     EXPECT_TRUE(started.empty());
+    EXPECT_FALSE(placed(QStringLiteral("Standard"), QStringLiteral("newTest"))->action()->isEnabled());
+    EXPECT_FALSE(placed(QStringLiteral("mnuFile"), QStringLiteral("openTest"))->action()->isEnabled());
+    // The tree's pop-up menus hang under the hidden tree menu; the users' refresh works now.
+    EXPECT_EQ(placed(QStringLiteral("mnuTreeMenu"), QStringLiteral("mnuTreeUser"))->SubBand(), QStringLiteral("mnuUser"));
+    EXPECT_TRUE(tool(QStringLiteral("mnuURefresh"))->Enabled());
+    EXPECT_FALSE(tool(QStringLiteral("mnuUIAdd"))->Visible());
     // Made available, the panel switch enables what it should.
     win->setToolAvailable(QStringLiteral("print"), true);
     win->setToolAvailable(QStringLiteral("openTest"), true);
