@@ -28,6 +28,8 @@
 #include <QProgressBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
+#include <QElapsedTimer>
 
 #include <gtest/gtest.h>
 
@@ -582,6 +584,31 @@ TEST_P(MainWindow, LogoffShutsDownThenShowsTheLoginOnce)
         win->Logoff();
     EXPECT_EQ(logins, 1);
     EXPECT_EQ(logCount(2), 1);
+}
+
+TEST_P(MainWindow, LogoffKeepsTheProgramRunningUntilTheNewLoginCloses)
+{
+    QPointer<QWidget> fresh;
+    Session().showLogin = [&] {
+        fresh = new QWidget;
+        fresh->setAttribute(Qt::WA_DontShowOnScreen);
+        fresh->setAttribute(Qt::WA_DeleteOnClose);
+        fresh->show();
+    };
+    bool loginOpenAfterLogoff = false;
+    QTimer::singleShot(0, win, [&] { click(QStringLiteral("Logoff")); });
+    QTimer::singleShot(300, qApp, [&] {
+        loginOpenAfterLogoff = fresh && fresh->isVisible();
+        if (fresh)
+            fresh->close();   // the last window: the program ends
+    });
+    QTimer::singleShot(5000, qApp, &QCoreApplication::quit);
+    QElapsedTimer clock;
+    clock.start();
+    QApplication::exec();
+    EXPECT_TRUE(loginOpenAfterLogoff);
+    EXPECT_GE(clock.elapsed(), 250);
+    EXPECT_LT(clock.elapsed(), 4000);
 }
 
 TEST_P(MainWindow, CompactAndBackupStartToolsThenClose)
