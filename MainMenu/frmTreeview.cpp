@@ -724,7 +724,7 @@ void frmTreeview::shutdown(QWidget* leaveOpen)
         Session().Log(QString(), 2, CurrentUser().ID);
     } catch (...) {
     }
-    // The suite's report engine keeps no print engine open between reports: nothing to close.
+    // The report engine has no engine-wide state to close (nothing like a print engine to end).
     try {
         if (Session().curLock())
             Session().curLock()->DropLock();
