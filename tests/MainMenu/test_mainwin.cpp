@@ -203,6 +203,13 @@ protected:
         win->tvwDB()->setSelectedItem(n);
         win->showRightPanel(n->Tag().toString());
     }
+    // The test's own panels in place of the control's; a tag without a panel of its
+    // own then shows the test's help panel anew, whatever the loaded tree showed.
+    void usePanels(std::function<QObject*(const QString&)> finder)
+    {
+        win->panelFinder = std::move(finder);
+        win->showRightPanel(QStringLiteral("no such tag"));
+    }
     void touch(const QString& name)
     {
         QFile f(program.path() + u'/' + name);
@@ -294,8 +301,8 @@ TEST_P(MainWindow, UnavailableCommandsStayDisabledWhateverEnablesThem)
     const QStringList unavailable = win->unavailableTools();
     for (const QString& name : expected)
         EXPECT_TRUE(unavailable.contains(name)) << name.toStdString();
-    Node* test = addNode(QStringLiteral("t5k2"), QStringLiteral("Quiz"), QStringLiteral("Tests"));
-    Node* subject = addNode(QStringLiteral("q4"), QStringLiteral("Algebra"), QStringLiteral("QBTopic"));
+    Node* test = addNode(QStringLiteral("t9005k9002"), QStringLiteral("Quiz"), QStringLiteral("Tests"));
+    Node* subject = addNode(QStringLiteral("q9004"), QStringLiteral("Algebra"), QStringLiteral("QBTopic"));
     for (Node* n : {test, subject}) {
         choose(n);
         for (const QString& name : unavailable) {
@@ -348,8 +355,8 @@ TEST_P(MainWindow, ViewCommandsToggleBandsChecksAndDisabledUsers)
 TEST_P(MainWindow, GridAndPanelCommandsReachTheShownPanel)
 {
     FakePanel logs(QStringLiteral("ucLogs"), win->uctreeview);
-    win->panelFinder = [&](const QString& name) -> QObject* { return name == QLatin1String("ucLogs") ? &logs : nullptr; };
-    choose(addNode(QStringLiteral("Logs"), QStringLiteral("Logs"), QStringLiteral("Logs")));
+    usePanels([&](const QString& name) -> QObject* { return name == QLatin1String("ucLogs") ? &logs : nullptr; });
+    choose(addNode(QStringLiteral("Logs_t"), QStringLiteral("Logs"), QStringLiteral("Logs")));
     logs.calls.clear();
     Band* grid = win->ActiveBar21->Bands().Item(QStringLiteral("BandGrid"));
     EXPECT_TRUE(grid->Tools().Item(QStringLiteral("Group"))->Enabled());
@@ -401,7 +408,7 @@ TEST_P(MainWindow, GridAndPanelCommandsReachTheShownPanel)
 
 TEST_P(MainWindow, HelpCommandsFollowTheNodesContextAndWebPagesOpenOnlyWebAddresses)
 {
-    choose(addNode(QStringLiteral("x1"), QStringLiteral("other"), QStringLiteral("Nothing known")));
+    choose(addNode(QStringLiteral("x9001"), QStringLiteral("other"), QStringLiteral("Nothing known")));
     click(QStringLiteral("miHContents"));
     ASSERT_EQ(help.calls.size(), 1);
     EXPECT_EQ(help.calls[0].command, platform::HelpRequest::DisplayIndex);
@@ -436,9 +443,9 @@ TEST_P(MainWindow, PrinterSetupCancelledIsNoError)
 
 TEST_P(MainWindow, TreeSearchWrapsAfterTheLastMatch)
 {
-    Node* a = addNode(QStringLiteral("k901"), QStringLiteral("Zebra one"), QStringLiteral("Nothing"));
-    Node* b = addNode(QStringLiteral("k902"), QStringLiteral("other"), QStringLiteral("Nothing"));
-    Node* c = addNode(QStringLiteral("k903"), QStringLiteral("ZEBRA two"), QStringLiteral("Nothing"));
+    Node* a = addNode(QStringLiteral("k9901"), QStringLiteral("Zebra one"), QStringLiteral("Nothing"));
+    Node* b = addNode(QStringLiteral("k9902"), QStringLiteral("other"), QStringLiteral("Nothing"));
+    Node* c = addNode(QStringLiteral("k9903"), QStringLiteral("ZEBRA two"), QStringLiteral("Nothing"));
     (void)b;
     tool(QStringLiteral("txtSearchTree"))->setText(QStringLiteral("zebra"));
     click(QStringLiteral("Find"));
@@ -472,8 +479,8 @@ TEST_P(MainWindow, TreeSearchWrapsAfterTheLastMatch)
 TEST_P(MainWindow, HomeCollapsesTheTreeToTheFirstNode)
 {
     Node* root = win->tvwDB()->Nodes().Item(1);
-    Node* child = win->tvwDB()->Nodes().Add(root->Index(), platform::ui::tvwChild, QStringLiteral("k77"), QStringLiteral("child"));
-    win->tvwDB()->Nodes().Add(child->Index(), platform::ui::tvwChild, QStringLiteral("t1k77"), QStringLiteral("grandchild"));
+    Node* child = win->tvwDB()->Nodes().Add(root->Index(), platform::ui::tvwChild, QStringLiteral("k9077"), QStringLiteral("child"));
+    win->tvwDB()->Nodes().Add(child->Index(), platform::ui::tvwChild, QStringLiteral("t9001k9077"), QStringLiteral("grandchild"));
     child->setExpanded(true);
     click(QStringLiteral("Home"));
     EXPECT_TRUE(root->Expanded());
@@ -508,13 +515,16 @@ TEST_P(MainWindow, TestPanelReloadsScoresOnActivationAndNewMediaGoUnderMedia)
 {
     FakePanel test(QStringLiteral("ucTest"), win->uctreeview);
     FakePanel media(QStringLiteral("ucMedia"), win->uctreeview);
-    win->panelFinder = [&](const QString& name) -> QObject* {
+    usePanels([&](const QString& name) -> QObject* {
         return name == QLatin1String("ucTest") ? &test : name == QLatin1String("ucMedia") ? &media : nullptr;
-    };
-    // No "Media" node: nothing to add to.
-    win->updateNewImage(12, QStringLiteral("logo"), 1);
-    EXPECT_TRUE(media.calls.isEmpty());
-    Node* node = addNode(QStringLiteral("Media"), QStringLiteral("Media"), QStringLiteral("Media"));
+    });
+    // No "Media" node: nothing to add to (the loaded tree may have one already).
+    Node* node = win->tvwDB()->Nodes().Find(QStringLiteral("Media"));
+    if (!node) {
+        win->updateNewImage(12, QStringLiteral("logo"), 1);
+        EXPECT_TRUE(media.calls.isEmpty());
+        node = addNode(QStringLiteral("Media"), QStringLiteral("Media"), QStringLiteral("Media"));
+    }
     win->updateNewImage(12, QStringLiteral("logo"), 1);
     EXPECT_EQ(media.calls, QStringList{QStringLiteral("append 1 12 logo 1 %1").arg(node->Index())});
 
@@ -659,33 +669,33 @@ TEST_P(MainWindow, PanelByNodeTag)
         panels.insert(QString::fromLatin1(n), new FakePanel(QString::fromLatin1(n), win->uctreeview));
         panels.value(QString::fromLatin1(n))->hide();
     }
-    win->panelFinder = [&](const QString& name) -> QObject* { return panels.value(name); };
+    usePanels([&](const QString& name) -> QObject* { return panels.value(name); });
     for (const QString& t : win->unavailableTools())
         win->setToolAvailable(t, true);
 
     const PanelCase cases[] = {
         {"Top", "", "ucAppHelp", 2487, "", "ShowHelp 0"},
-        {"ArchiveClass", "k3", "ucAppHelp", 2489, "", "ShowHelp 6"},
-        {"Tests", "t12k5", "ucTest", 0, "deleteObject print printpreview refreshGrid openTest", "loadData 12 5"},
-        {"Surveys", "t7k0", "ucTest", 0, "deleteObject print printpreview refreshGrid openTest", "loadData 7 0"},
-        {"Classes", "Classes", "ucAppHelp", 1240, "", "ShowHelp 1"},
-        {"Class", "k44", "ucClasses", 1305, "deleteObject", "loadClass 44"},
+        {"ArchiveClass", "k9003", "ucAppHelp", 2489, "", "ShowHelp 6"},
+        {"Tests", "t9012k9005", "ucTest", 0, "deleteObject print printpreview refreshGrid openTest", "loadData 9012 9005"},
+        {"Surveys", "t9007k0", "ucTest", 0, "deleteObject print printpreview refreshGrid openTest", "loadData 9007 0"},
+        {"Classes", "Classes_t", "ucAppHelp", 1240, "", "ShowHelp 1"},
+        {"Class", "k9044", "ucClasses", 1305, "deleteObject", "loadClass 9044"},
         {"Class", "kx", "ucClasses", 1305, "deleteObject", "loadClass -1"},
-        {"Media", "Media", "ucAppHelp", 1530, "newFolder", "ShowHelp 5"},
-        {"MediaTopic", "m8", "ucAppHelp", 1530, "deleteObject newFolder newFolderUnder", "ShowHelp 5"},
-        {"SWX", "x31", "ucMedia", 1530, "deleteObject", "loadData 31 3"},
-        {"ZWX", "x32", "ucMedia", 1530, "deleteObject", "loadData 32 5"},
-        {"UserTopic", "r4", "ucAppHelp", 1600, "deleteObject newFolder newFolderUnder", "ShowHelp 3"},
-        {"Takers", "Takers", "ucAppHelp", 1600, "newFolder", "ShowHelp 3"},
-        {"User", "u19", "ucTaker", 1630, "deleteObject refreshGrid", "gotoTaker 19"},
-        {"My Account", "a1", "ucTaker", 1630, "refreshGrid", "gotoTaker 1"},
-        {"QB", "QB", "ucAppHelp", 1520, "newFolder", "ShowHelp 4"},
-        {"QBTopic", "q6", "ucQuestionBank", 1525, "deleteObject Group refreshGrid openTest newFolder newFolderUnder",
-         "setSelectGrid|loadData 6 True"},
-        {"Logs", "Logs", "ucLogs", 1720, "deleteObject Group refreshGrid", "setSelectGrid|loadData"},
-        {"Locks", "Locks", "ucLocks", 1710, "deleteObject Group refreshGrid", "loadData|setSelectGrid"},
-        {"System", "System", "ucAppHelp", 1730, "", "ShowHelp 7"},
-        {"Settings", "Settings", "ucSysControl", 1730, "", ""},
+        {"Media", "Media_t", "ucAppHelp", 1530, "newFolder", "ShowHelp 5"},
+        {"MediaTopic", "m9008", "ucAppHelp", 1530, "deleteObject newFolder newFolderUnder", "ShowHelp 5"},
+        {"SWX", "x9031", "ucMedia", 1530, "deleteObject", "loadData 9031 3"},
+        {"ZWX", "x9032", "ucMedia", 1530, "deleteObject", "loadData 9032 5"},
+        {"UserTopic", "r9004", "ucAppHelp", 1600, "deleteObject newFolder newFolderUnder", "ShowHelp 3"},
+        {"Takers", "Takers_t", "ucAppHelp", 1600, "newFolder", "ShowHelp 3"},
+        {"User", "u9019", "ucTaker", 1630, "deleteObject refreshGrid", "gotoTaker 9019"},
+        {"My Account", "a9001", "ucTaker", 1630, "refreshGrid", "gotoTaker 9001"},
+        {"QB", "QB_t", "ucAppHelp", 1520, "newFolder", "ShowHelp 4"},
+        {"QBTopic", "q9006", "ucQuestionBank", 1525, "deleteObject Group refreshGrid openTest newFolder newFolderUnder",
+         "setSelectGrid|loadData 9006 True"},
+        {"Logs", "Logs_t", "ucLogs", 1720, "deleteObject Group refreshGrid", "setSelectGrid|loadData"},
+        {"Locks", "Locks_t", "ucLocks", 1710, "deleteObject Group refreshGrid", "loadData|setSelectGrid"},
+        {"System", "System_t", "ucAppHelp", 1730, "", "ShowHelp 7"},
+        {"Settings", "Settings_t", "ucSysControl", 1730, "", ""},
         {"Something new", "zz", "ucAppHelp", 0, "", ""},
     };
     const QStringList watched{QStringLiteral("deleteObject"), QStringLiteral("print"), QStringLiteral("printpreview"),
@@ -724,7 +734,7 @@ TEST_P(MainWindow, ToolTextsAndPanelsNotBuiltYet)
     FakePanel helpPanel(QStringLiteral("ucAppHelp"), win->uctreeview);
     FakePanel testPanel(QStringLiteral("ucTest"), win->uctreeview);
     int testLoads = 0;
-    win->panelFinder = [&](const QString& name) -> QObject* {
+    usePanels([&](const QString& name) -> QObject* {
         if (name == QLatin1String("ucAppHelp"))
             return &helpPanel;
         if (name == QLatin1String("ucTest")) {
@@ -732,16 +742,16 @@ TEST_P(MainWindow, ToolTextsAndPanelsNotBuiltYet)
             return &testPanel;
         }
         return nullptr;
-    };
+    });
     for (const QString& t : win->unavailableTools())
         win->setToolAvailable(t, true);
-    Node* test = addNode(QStringLiteral("t3k9"), QStringLiteral("Quiz"), QStringLiteral("Tests"));
+    Node* test = addNode(QStringLiteral("t9003k9009"), QStringLiteral("Quiz"), QStringLiteral("Tests"));
     choose(test);
     EXPECT_EQ(placed(QStringLiteral("mnuFile"), QStringLiteral("openTest"))->Caption(), QStringLiteral("&Open Test"));
     EXPECT_EQ(placed(QStringLiteral("Standard"), QStringLiteral("openTest"))->ToolTipText(), QStringLiteral("Open Test"));
     EXPECT_EQ(placed(QStringLiteral("Standard"), QStringLiteral("deleteObject"))->ToolTipText(), QStringLiteral("Delete Quiz"));
     // Two test nodes in a row: the panel is reloaded, never hidden in between.
-    Node* second = addNode(QStringLiteral("t4k9"), QStringLiteral("Quiz 2"), QStringLiteral("Tests"));
+    Node* second = addNode(QStringLiteral("t9004k9009"), QStringLiteral("Quiz 2"), QStringLiteral("Tests"));
     int hides = 0;
     struct HideSpy : QObject {
         int* count;
@@ -757,23 +767,23 @@ TEST_P(MainWindow, ToolTextsAndPanelsNotBuiltYet)
     testPanel.calls.clear();
     choose(second);
     EXPECT_EQ(hides, 0);
-    EXPECT_EQ(testPanel.calls, QStringList{QStringLiteral("loadData 4 9")});
+    EXPECT_EQ(testPanel.calls, QStringList{QStringLiteral("loadData 9004 9009")});
     testPanel.removeEventFilter(&spy);
 
-    Node* folder = addNode(QStringLiteral("m5"), QStringLiteral("Pictures"), QStringLiteral("MediaTopic"));
+    Node* folder = addNode(QStringLiteral("m9005"), QStringLiteral("Pictures"), QStringLiteral("MediaTopic"));
     choose(folder);
     EXPECT_EQ(placed(QStringLiteral("BandGrid"), QStringLiteral("newFolder"))->ToolTipText(), QStringLiteral("New Media Folder"));
     EXPECT_EQ(placed(QStringLiteral("BandGrid"), QStringLiteral("newFolderUnder"))->ToolTipText(),
               QStringLiteral("Add a Media Folder under Pictures"));
     EXPECT_EQ(placed(QStringLiteral("mnuFile"), QStringLiteral("openTest"))->Caption(), QStringLiteral("&Open"));
     // A category node: nothing to delete from the toolbar.
-    choose(addNode(QStringLiteral("Classes"), QStringLiteral("Classes"), QStringLiteral("Classes")));
+    choose(addNode(QStringLiteral("Classes_t"), QStringLiteral("Classes"), QStringLiteral("Classes")));
     EXPECT_FALSE(tool(QStringLiteral("deleteObject"))->Enabled());
     EXPECT_EQ(placed(QStringLiteral("Standard"), QStringLiteral("deleteObject"))->ToolTipText(), QString());
     EXPECT_EQ(placed(QStringLiteral("BandGrid"), QStringLiteral("newFolder"))->ToolTipText(), QString());
 
     // A panel not built yet: the one shown last is hidden; back on the help node it shows again.
-    choose(addNode(QStringLiteral("u12"), QStringLiteral("Ann"), QStringLiteral("User")));
+    choose(addNode(QStringLiteral("u9012"), QStringLiteral("Ann"), QStringLiteral("User")));
     EXPECT_FALSE(helpPanel.isVisibleTo(win->uctreeview));
     EXPECT_FALSE(testPanel.isVisibleTo(win->uctreeview));
     choose(addNode(QStringLiteral("Top2"), QStringLiteral("Top"), QStringLiteral("Top")));
@@ -785,8 +795,8 @@ TEST_P(MainWindow, PanelMembersTakeTheirDeclaredArgumentTypes)
 {
     ShortHelpPanel helpPanel(win->uctreeview);
     helpPanel.setObjectName(QStringLiteral("ucAppHelp"));
-    win->panelFinder = [&](const QString& name) -> QObject* { return name == QLatin1String("ucAppHelp") ? &helpPanel : nullptr; };
-    choose(addNode(QStringLiteral("QB"), QStringLiteral("Question Bank"), QStringLiteral("QB")));
+    usePanels([&](const QString& name) -> QObject* { return name == QLatin1String("ucAppHelp") ? &helpPanel : nullptr; });
+    choose(addNode(QStringLiteral("QB_t"), QStringLiteral("Question Bank"), QStringLiteral("QB")));
     choose(addNode(QStringLiteral("Sys"), QStringLiteral("System"), QStringLiteral("System")));
     EXPECT_EQ(helpPanel.pages, (QList<short>{4, 7}));
 }
@@ -794,7 +804,7 @@ TEST_P(MainWindow, PanelMembersTakeTheirDeclaredArgumentTypes)
 TEST_P(MainWindow, ReportsNodeStartsTheReportProgramEachTime)
 {
     touch(QStringLiteral("VLReports"));
-    Node* reports = addNode(QStringLiteral("Reports"), QStringLiteral("Reports"), QStringLiteral("Reports"));
+    Node* reports = addNode(QStringLiteral("Reports_t"), QStringLiteral("Reports"), QStringLiteral("Reports"));
     choose(reports);
     choose(reports);
     ASSERT_EQ(started.size(), 2u);
