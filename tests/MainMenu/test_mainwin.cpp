@@ -294,13 +294,31 @@ TEST_P(MainWindow, LogCountWarningOnlyAboveTheLimit)
 
 TEST_P(MainWindow, UnavailableCommandsStayDisabledWhateverEnablesThem)
 {
-    const QStringList expected{
-        QStringLiteral("deleteObject"), QStringLiteral("expSCORM12"), QStringLiteral("findUser"), QStringLiteral("newClass"),
-        QStringLiteral("newTest"), QStringLiteral("openTest"), QStringLiteral("print"), QStringLiteral("printpreview"),
-        QStringLiteral("mnuList0"), QStringLiteral("mnuTEdit"), QStringLiteral("newFolder"), QStringLiteral("impMedia")};
+    // Exactly the commands whose windows or tree operations are still to come.
+    QStringList expected{
+        QStringLiteral("newTest"), QStringLiteral("newSurvey"), QStringLiteral("newQBank"), QStringLiteral("testWizard"),
+        QStringLiteral("openTest"), QStringLiteral("newUser"), QStringLiteral("newClass"), QStringLiteral("findUser"),
+        QStringLiteral("deleteObject"), QStringLiteral("newFolder"), QStringLiteral("newFolderUnder"), QStringLiteral("print"),
+        QStringLiteral("printpreview"), QStringLiteral("impMedia"), QStringLiteral("impScores"), QStringLiteral("impVLTest"),
+        QStringLiteral("impUsers"), QStringLiteral("expUsers"), QStringLiteral("expMedia"), QStringLiteral("expTestQ"),
+        QStringLiteral("expScores"), QStringLiteral("expVLTest"), QStringLiteral("expSCORM12"), QStringLiteral("expTestAct"),
+        QStringLiteral("mnuCAdd"), QStringLiteral("mnuCRemove"), QStringLiteral("mnuSEdit"), QStringLiteral("mnuSAdd"),
+        QStringLiteral("mnuSRemove"), QStringLiteral("mnuSPrintPreview"), QStringLiteral("mnuSEssay"),
+        QStringLiteral("mnuSProperties"), QStringLiteral("mnuSReports"), QStringLiteral("mnuTEdit"), QStringLiteral("mnuTAdd"),
+        QStringLiteral("mnuTRemove"), QStringLiteral("mnuTPrintPreview"), QStringLiteral("mnuTEssay"), QStringLiteral("mnuTProps"),
+        QStringLiteral("mnuUIAdd"), QStringLiteral("mnuUAAdd"), QStringLiteral("mnuUAdd"), QStringLiteral("mnuURemove"),
+        QStringLiteral("mnuNewUserFolder"), QStringLiteral("mnuNewUserFolderUnder"), QStringLiteral("mnuRemoveUserFolder"),
+        QStringLiteral("mnuEditSubject"), QStringLiteral("mnuNewSubj"), QStringLiteral("mnuNewSubjUnder"),
+        QStringLiteral("mnuSubjRemove"), QStringLiteral("mnuNewMediaFolder"), QStringLiteral("mnuNewMediaFolderUnder"),
+        QStringLiteral("mnuMediaFolderRemove")};
+    for (int i = 0; i < 5; ++i)
+        expected << QStringLiteral("mnuList%1").arg(i);
+#if !__has_include("MainMenu/frmAbout.h")
+    expected << QStringLiteral("miHAbout");
+#endif
+    expected.sort();
     const QStringList unavailable = win->unavailableTools();
-    for (const QString& name : expected)
-        EXPECT_TRUE(unavailable.contains(name)) << name.toStdString();
+    EXPECT_EQ(unavailable, expected);
     Node* test = addNode(QStringLiteral("t9005k9002"), QStringLiteral("Quiz"), QStringLiteral("Tests"));
     Node* subject = addNode(QStringLiteral("q9004"), QStringLiteral("Algebra"), QStringLiteral("QBTopic"));
     for (Node* n : {test, subject}) {
