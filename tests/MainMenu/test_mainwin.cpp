@@ -164,11 +164,20 @@ protected:
         SuiteDbTest::TearDown();
     }
 
-    void openWindow()
+    void openWindow(const std::function<void()>& beforeLoad = {})
     {
         win = new frmTreeview;
         win->show();
+        if (beforeLoad)
+            beforeLoad();
         win->loadData();
+    }
+    void reopenWindow(const std::function<void()>& beforeLoad = {})
+    {
+        win->shutdown();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ASSERT_TRUE(Session().curLock()->LockUser(CurrentUser().ID));
+        openWindow(beforeLoad);
     }
     // The bar's tools as the user reaches them: the first placement's action when the
     // tool sits in a band (a disabled action does nothing), else the bar's click.
@@ -259,34 +268,32 @@ TEST_P(MainWindow, OpensWithItsBarsTheRootNodeAndTheLoginEntry)
 
 TEST_P(MainWindow, InstructorsSeeNoToolsMenuAndOnlyTheirOwnClasses)
 {
-    win->shutdown();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     CurrentUser().UserType = 2;
     CurrentUser().canCreateNewClasses = false;
-    openWindow();
+    // newClass stays off even when it is available.
+    reopenWindow([&] { win->setToolAvailable(QStringLiteral("newClass"), true); });
     EXPECT_FALSE(placed(QStringLiteral("mnuMain"), QStringLiteral("Tools"))->Visible());
     EXPECT_TRUE(win->uctreeview->userClassesSQL.contains(
         QStringLiteral("where takers_classes.ta_id = ") + QString::number(CurrentUser().ID) +
         QStringLiteral(" OR classes.cl_code = 'ARCHIVE' order by classes.cl_code")));
-    // newClass stays off even when it becomes available.
-    win->setToolAvailable(QStringLiteral("newClass"), true);
-    win->loadData();
     EXPECT_FALSE(tool(QStringLiteral("newClass"))->Enabled());
+    // With the right to create classes it is on.
+    CurrentUser().canCreateNewClasses = true;
+    reopenWindow([&] { win->setToolAvailable(QStringLiteral("newClass"), true); });
+    EXPECT_TRUE(tool(QStringLiteral("newClass"))->Enabled());
 }
 
 TEST_P(MainWindow, LogCountWarningOnlyAboveTheLimit)
 {
-    win->shutdown();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    ASSERT_TRUE(Session().curLock()->LockUser(CurrentUser().ID));
     // The next login adds one entry: at the limit no warning, above it the warning.
-    Session().warningOnLogs = db->Count(QStringLiteral("logs"), QString()) + 1;
-    openWindow();
+    reopenWindow([&] { Session().warningOnLogs = db->Count(QStringLiteral("logs"), QString()) + 1; });
     EXPECT_EQ(prompts().shown().size(), 0);
-    Session().warningOnLogs = db->Count(QStringLiteral("logs"), QString());
-    const int32_t after = Session().warningOnLogs + 1;
-    prompts().answer(vb::vbOK, QStringLiteral("There are ") + QString::number(after) + QStringLiteral(" log records."));
-    win->loadData();
+    reopenWindow([&] {
+        Session().warningOnLogs = db->Count(QStringLiteral("logs"), QString());
+        prompts().answer(vb::vbOK, QStringLiteral("There are ") + QString::number(Session().warningOnLogs + 1) +
+                                       QStringLiteral(" log records."));
+    });
+    ASSERT_EQ(prompts().shown().size(), 1);
     EXPECT_EQ(prompts().shown().last().style & 0x30, int(vb::vbExclamation));
 }
 
