@@ -3,6 +3,7 @@
 #include "MainMenu/Module1.h"
 #include "MainMenu/frmFirstTime.h"
 #include "MainMenu/frmResetPassword.h"
+#include "MainMenu/frmTreeview.h"
 #include "common/HTMLHelp.h"
 #include "common/modErrors.h"
 #include "common/modRegistry.h"
@@ -148,6 +149,18 @@ frmLogin::frmLogin(QWidget* parent) : QWidget(parent, Qt::Dialog | Qt::MSWindows
 
     startProgram = startInstalled;
     execDialog = [](QDialog& d) { return d.exec(); };
+    openMainWindow = [] {
+        auto* main = new frmTreeview();
+        main->setAttribute(Qt::WA_DeleteOnClose);
+        main->show();
+        main->loadData();
+        if (CurrentUser().UserType == 1 && Session().vldb()->NeedsAdminULDPrompt())
+            main->AdviseULDTool();
+    };
+    closeMainWindow = [this] {
+        if (frmTreeview* main = frmTreeview::current())
+            main->shutdown(this);
+    };
 }
 
 frmLogin::~frmLogin() = default;

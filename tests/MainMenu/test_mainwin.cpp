@@ -150,6 +150,8 @@ protected:
         };
         platform::SetHelpService(&help);
         AppHelp().CHMFile = vts::test::sourceDir() + QStringLiteral("/MainMenu/help/veltora.chm");
+        // The archive class that a first load creates; without any class the tree says so.
+        db->ExecuteSQL(QStringLiteral("insert into classes (cl_code) values ('ARCHIVE')"));
         openWindow();
     }
     void TearDown() override
@@ -401,7 +403,7 @@ TEST_P(MainWindow, GridAndPanelCommandsReachTheShownPanel)
     click(QStringLiteral("refreshGrid"));
     click(QStringLiteral("clear"));   // nothing has the focus: nothing to clear
     QApplication::setActiveWindow(win);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(win));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return win->isActiveWindow(); }, 5000));
     win->tvwDB()->setFocus();
     ASSERT_NE(QApplication::focusWidget(), nullptr);
     click(QStringLiteral("clear"));
@@ -554,7 +556,7 @@ TEST_P(MainWindow, TestPanelReloadsScoresOnActivationAndNewMediaGoUnderMedia)
     EXPECT_EQ(media.calls, QStringList{QStringLiteral("append 1 12 logo 1 %1").arg(node->Index())});
 
     QApplication::setActiveWindow(win);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(win));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return win->isActiveWindow(); }, 5000));
     test.hide();
     QEvent activated(QEvent::ActivationChange);
     QApplication::sendEvent(win, &activated);
