@@ -4,6 +4,7 @@
 #include "MainMenu/Module1.h"
 #include "MainMenu/frmLogin.h"
 #include "MainMenu/frmResetPassword.h"
+#include "MainMenu/frmTreeview.h"
 #include "common/CMD5.h"
 #include "common/VLDatabase.h"
 #include "common/modRegistry.h"
@@ -323,5 +324,23 @@ TEST_P(Login, ReconnectAfterTheConnectionDrops)
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, Login, VTS_ALL_DB_ENGINES);
+
+} // namespace
+
+namespace {
+
+TEST_P(Login, OpensTheMainWindowAndHidesItself)
+{
+    w->openMainWindow = frmLogin().openMainWindow;   // the program's own
+    vl().ExecuteSQL(QStringLiteral("insert into classes (cl_code) values ('ARCHIVE')"));
+    w->loadData();
+    type(QStringLiteral("admin"), adminPassword());
+    w->cmdOK_Click();
+    frmTreeview* main = frmTreeview::current();
+    ASSERT_NE(main, nullptr);
+    EXPECT_TRUE(main->isVisible());
+    EXPECT_FALSE(w->isVisible());
+    main->shutdown(w.get());
+}
 
 } // namespace
