@@ -1,0 +1,186 @@
+// Test exchange files: export, import under new ids, renaming, reuse of classes,
+// pictures and subjects, and the refusals, on every engine.
+#include "tests/common/ExchangeFixture.h"
+
+#include <QDirIterator>
+
+namespace {
+
+using namespace vts::test;
+
+class Exchange : public ExchangeDbTest {
+protected:
+    int32_t testNamed(const QString& name)
+    {
+        const auto r = rows(QStringLiteral("select tst_id, tst_name from tests"));
+        for (const Row& t : r)
+            if (t.at("tst_name").toString() == name)
+                return t.at("tst_id").toInt();
+        return 0;
+    }
+    void expectImported(const QString& name, const QString& mustContain = QString())
+    {
+        prompts().answer(vb::vbOK, mustContain.isEmpty() ? QStringLiteral("imported successfully") : mustContain);
+        ASSERT_TRUE(importFrom(file(QStringLiteral("t.mdb")))) << prompts().lastText().toStdString();
+        ASSERT_GT(testNamed(name), 0) << name.toStdString();
+    }
+};
+
+TEST_P(Exchange, RoundTripKeepsEveryColumnUnderNewIds)
+{
+    buildSource();
+    const Row test = rows(QStringLiteral("select * from tests where tst_id = %1").arg(testId)).at(0);
+    const auto sections = rows(QStringLiteral("select * from sections where tst_id = %1 order by section_num").arg(testId));
+    const auto questions = rows(QStringLiteral("select * from vl_questions where tst_id = %1 order by q_number").arg(testId));
+    const Row cls = rows(QStringLiteral("select * from classes where cl_id = %1").arg(classId)).at(0);
+    const auto testMsgs = rows(QStringLiteral("select * from message where msg_owner_type = 1 and owner_id = %1 order by msg_id").arg(testId));
+    const auto secMsgs = rows(QStringLiteral("select * from message where msg_owner_type = 2 and owner_id = %1").arg(sectionIds[1]));
+
+    CountingSink sink;
+    ASSERT_TRUE(exportTo(file(QStringLiteral("t.mdb")), &sink));
+    EXPECT_EQ(sink.starts, 1);
+    EXPECT_EQ(sink.ends, 1);
+    ASSERT_FALSE(sink.shown.isEmpty());
+    EXPECT_EQ(sink.shown.last(), 100.0f);
+    EXPECT_EQ(QDir(out.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("t.mdb")})
+        << "no temporary file is left";
+
+    // The target holds none of it: remove the source's rows.
+    for (const QString& s : {QStringLiteral("delete from vl_questions"), QStringLiteral("delete from sections"),
+                             QStringLiteral("delete from message"), QStringLiteral("delete from tests_classes"),
+                             QStringLiteral("delete from takers_tests"), QStringLiteral("delete from tests"),
+                             QStringLiteral("delete from classes"), QStringLiteral("delete from topics where topic_id in (201, 202)")})
+        sql(s);
+    vldb->Database().RunSQL(QStringLiteral("delete from media"), 2);
+    modCache::DeleteMediaBlob(*vldb, cache, 101, 1);
+    modCache::DeleteMediaBlob(*vldb, cache, 102, 3);
+
+    CountingSink in;
+    prompts().answer(vb::vbOK, QStringLiteral("The test has been imported successfully under "));
+    ASSERT_TRUE(importFrom(file(QStringLiteral("t.mdb")), &in)) << prompts().lastText().toStdString();
+    EXPECT_FALSE(prompts().lastText().contains(QStringLiteral("renamed")));
+    EXPECT_EQ(in.starts, 1);
+    EXPECT_EQ(in.ends, 1);
+    EXPECT_EQ(in.newImages.size(), 2);
+
+    const int32_t t2 = testNamed(QStringLiteral("Chemistry final"));
+    ASSERT_GT(t2, 0);
+    const Row nt = rows(QStringLiteral("select * from tests where tst_id = %1").arg(t2)).at(0);
+    expectSame(QStringLiteral("tests"), test, nt,
+               {"tst_id", "tst_ta_id", "tst_prereqtest", "tst_prereqtestclass", "tst_surveytofollow", "tst_surveytofollowclass"});
+    EXPECT_EQ(nt.at("tst_ta_id").toInt(), user);
+    for (const char* c : {"tst_prereqtest", "tst_prereqtestclass", "tst_surveytofollow", "tst_surveytofollowclass"})
+        EXPECT_EQ(nt.at(c).toInt(), 0) << c;
+    EXPECT_TRUE(nt.at("tst_active_to").isNull()) << "a Null date stays Null";
+
+    const auto ncls = rows(QStringLiteral("select * from classes"));
+    ASSERT_EQ(ncls.size(), 1u);
+    expectSame(QStringLiteral("classes"), cls, ncls[0], {"cl_id"});
+    const int32_t c2 = ncls[0].at("cl_id").toInt();
+    EXPECT_EQ(count(QStringLiteral("tests_classes"), QStringLiteral("tst_id = %1 and cl_id = %2").arg(t2).arg(c2)), 1);
+
+    // New subjects and media, found by name; the questions and bank strings follow them.
+    const int32_t atoms = field(QStringLiteral("topic_id"), QStringLiteral("topics"), QStringLiteral("topic_name = 'Atoms'")).toInt();
+    const int32_t bonds = field(QStringLiteral("topic_id"), QStringLiteral("topics"), QStringLiteral("topic_name = 'Bonds'")).toInt();
+    EXPECT_EQ(field(QStringLiteral("parent_topic"), QStringLiteral("topics"), QStringLiteral("topic_id = %1").arg(atoms)).toInt(), 0);
+    std::map<int32_t, int32_t> mediaOf;
+    for (const Row& m : rows(QStringLiteral("select * from media"), 2)) {
+        const int32_t old = m.at("media_filename").toString() == QLatin1String("atom.png") ? 101 : 102;
+        mediaOf[old] = m.at("media_id").toInt();
+        EXPECT_EQ(m.at("media_size").toInt(), 4000 + old);
+        EXPECT_EQ(m.at("hier_id").toInt(), 0);
+        EXPECT_EQ(m.at("media_desc").toString(), QStringLiteral("Desc of ") + m.at("media_filename").toString());
+        EXPECT_EQ(mediaBytes(mediaOf[old], old == 101 ? 1 : 3), blob(old)) << "the bytes of item " << old;
+    }
+    ASSERT_EQ(mediaOf.size(), 2u) << "the feedback medium travels too";
+    EXPECT_EQ(QList<int32_t>({mediaOf[101], mediaOf[102]}), in.newImages);
+
+    const auto nsec = rows(QStringLiteral("select * from sections where tst_id = %1 order by section_num").arg(t2));
+    ASSERT_EQ(nsec.size(), 2u);
+    for (size_t s = 0; s < 2; ++s) {
+        expectSame(QStringLiteral("sections"), sections[s], nsec[s], {"section_id", "tst_id", "ta_id", "section_bank"});
+        EXPECT_EQ(nsec[s].at("ta_id").toInt(), user);
+    }
+    EXPECT_EQ(nsec[0].at("section_bank").toString(), QStringLiteral("5,%1,2,%2,1").arg(atoms).arg(bonds));
+    EXPECT_EQ(nsec[1].at("section_bank").toString(), QStringLiteral("1,3"));
+    EXPECT_EQ(nt.at("tst_bank").toString(), QStringLiteral("5,201,1,202,1")) << "the test's own bank string stays";
+
+    const auto nq = rows(QStringLiteral("select * from vl_questions where tst_id = %1 order by q_number").arg(t2));
+    ASSERT_EQ(nq.size(), questions.size());
+    for (size_t q = 0; q < nq.size(); ++q) {
+        expectSame(QStringLiteral("vl_questions"), questions[q], nq[q],
+                   {"q_id", "tst_id", "section_id", "pic_id", "fb_media_id", "topic_id"});
+        EXPECT_EQ(nq[q].at("section_id").toInt(), nsec[q % 2].at("section_id").toInt());
+        EXPECT_EQ(nq[q].at("pic_id").toInt(), q % 3 == 0 ? mediaOf[101] : 0);
+        EXPECT_EQ(nq[q].at("fb_media_id").toInt(), q % 4 == 1 ? mediaOf[102] : 0);
+        EXPECT_EQ(nq[q].at("topic_id").toInt(), q % 2 == 0 ? atoms : bonds);
+        EXPECT_TRUE(nq[q].at("q_hint").isNull());
+    }
+    const auto ntm = rows(QStringLiteral("select * from message where msg_owner_type = 1 and owner_id = %1 order by msg_id").arg(t2));
+    ASSERT_EQ(ntm.size(), testMsgs.size());
+    for (size_t m = 0; m < ntm.size(); ++m)
+        expectSame(QStringLiteral("message"), testMsgs[m], ntm[m], {"msg_id", "owner_id"});
+    const auto nsm = rows(QStringLiteral("select * from message where msg_owner_type = 2 and owner_id = %1").arg(nsec[1].at("section_id").toInt()));
+    ASSERT_EQ(nsm.size(), 1u);
+    expectSame(QStringLiteral("message"), secMsgs[0], nsm[0], {"msg_id", "owner_id"});
+}
+
+TEST_P(Exchange, SecondAndThirdImportAreRenamedAndReuseClassPicturesAndSubjects)
+{
+    buildSource();
+    ASSERT_TRUE(exportTo(file(QStringLiteral("t.mdb"))));
+    // The file was written while the item was used by three questions.
+    const int hits = field(QStringLiteral("media_hitcount"), QStringLiteral("media"), QStringLiteral("media_id = 101")).toInt();
+    expectImported(QStringLiteral("Chemistry final(1)"),
+                   QStringLiteral("A test with that name already existed, so the imported test has been renamed to Chemistry final(1)."));
+    expectImported(QStringLiteral("Chemistry final(2)"), QStringLiteral("renamed to Chemistry final(2)."));
+    EXPECT_EQ(count(QStringLiteral("classes"), QStringLiteral("1 = 1")), 1) << "the class of that code is reused";
+    EXPECT_EQ(vldb->Count(QStringLiteral("media"), QStringLiteral("1 = 1"), 2), 2) << "same id, name and size: reused";
+    EXPECT_EQ(field(QStringLiteral("media_hitcount"), QStringLiteral("media"), QStringLiteral("media_id = 101")).toInt(), hits + 3 + 3);
+    EXPECT_EQ(count(QStringLiteral("topics"), QStringLiteral("topic_id in (201, 202)")), 2);
+    EXPECT_EQ(count(QStringLiteral("topics"), QStringLiteral("topic_name = 'Atoms'")), 1);
+    const int32_t t3 = testNamed(QStringLiteral("Chemistry final(2)"));
+    EXPECT_EQ(count(QStringLiteral("vl_questions"), QStringLiteral("tst_id = %1 and pic_id = 101").arg(t3)), 3);
+    EXPECT_EQ(count(QStringLiteral("tests_classes"), QStringLiteral("cl_id = %1").arg(classId)), 3);
+
+    // A picture with the same id but another size is added under a new id.
+    vldb->Database().RunSQL(QStringLiteral("update media set media_size = 1 where media_id = 102"), 2);
+    expectImported(QStringLiteral("Chemistry final(3)"));
+    const int32_t t4 = testNamed(QStringLiteral("Chemistry final(3)"));
+    const int32_t fb = field(QStringLiteral("max(fb_media_id)"), QStringLiteral("vl_questions"), QStringLiteral("tst_id = %1").arg(t4)).toInt();
+    EXPECT_NE(fb, 102);
+    EXPECT_EQ(field(QStringLiteral("media_filename"), QStringLiteral("media"), QStringLiteral("media_id = %1").arg(fb)).toString(),
+              QStringLiteral("bell.wav"));
+}
+
+TEST_P(Exchange, LongNamesAreCutBeforeTheCounterAndStandaloneRefusesADuplicate)
+{
+    buildSource();
+    const QString forty = QStringLiteral("A forty character test name for cutting");
+    ASSERT_EQ(forty.size(), 39);
+    const QString name40 = forty + u'!';
+    sql(QStringLiteral("update tests set tst_name = '%1' where tst_id = %2").arg(name40).arg(testId));
+    ASSERT_TRUE(exportTo(file(QStringLiteral("t.mdb"))));
+    expectImported(name40.left(35) + QStringLiteral("(1)"));
+
+    const QStringList before = snapshot();
+    prompts().answer(vb::vbOK, QStringLiteral("You have already imported that Test. You cannot import it again."));
+    EXPECT_FALSE(modVLTests::ImportTestFile(*vldb, cache, nullptr, file(QStringLiteral("t.mdb")), true, user));
+    EXPECT_EQ(snapshot(), before);
+
+    // Stand-alone with a new name: the standalone row names the source's test and class.
+    sql(QStringLiteral("delete from tests where tst_name like 'A forty%'"));
+    prompts().answer(vb::vbOK, QStringLiteral("imported successfully"));
+    ASSERT_TRUE(modVLTests::ImportTestFile(*vldb, cache, nullptr, file(QStringLiteral("t.mdb")), true, user));
+    const auto sa = rows(QStringLiteral("select * from standalone"));
+    ASSERT_EQ(sa.size(), 1u);
+    EXPECT_EQ(sa[0].at("tst_id").toInt(), testId);
+    EXPECT_EQ(sa[0].at("cl_id").toInt(), classId);
+    EXPECT_EQ(sa[0].at("tst_name").toString(), name40);
+    EXPECT_EQ(sa[0].at("cl_name").toString(), QStringLiteral("CHEM-101"));
+    EXPECT_EQ(sa[0].at("new_tst_id").toInt(), testNamed(name40));
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, Exchange, VTS_ALL_DB_ENGINES);
+
+} // namespace
