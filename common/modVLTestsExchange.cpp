@@ -145,6 +145,41 @@ QSet<QString> fileTables(CDAC_ADO& ado)
     return names;
 }
 
+// A damaged or cut file is refused before any of it is read.
+void checkIntact(CDAC_ADO& ado, const QString& fileName)
+{
+    const auto single = [&](const QString& sql) {
+        RecordsetPtr rs = ado.RunSQLReturnRS(sql, 3, 1, kCustom);
+        const QVariant v = rs->Eof() ? QVariant() : rs->value(0);
+        rs->Close();
+        return v;
+    };
+    const QString check = single(QStringLiteral("PRAGMA quick_check")).toString();
+    const qint64 pages = single(QStringLiteral("PRAGMA page_count")).toLongLong();
+    const qint64 pageSize = single(QStringLiteral("PRAGMA page_size")).toLongLong();
+    if (check != QLatin1String("ok") || pages * pageSize != QFileInfo(fileName).size())
+        refuse(QStringLiteral("The file is damaged or incomplete: ") + (check == QLatin1String("ok") ? QStringLiteral("its length is wrong") : check.left(200))
+               + u'.');
+}
+
+// The stated size of every blob must fit the bytes it holds.
+void checkBlobs(CDAC_ADO& ado)
+{
+    RecordsetPtr rs = ado.RunSQLReturnRS(QStringLiteral("select id, size, length(cast(pic as blob)) from mediabin"), 3, 1, kCustom);
+    while (!rs->Eof()) {
+        const int32_t id = fileInt(rs->value(0), QStringLiteral("mediabin.id"));
+        const int32_t stated = fileInt(rs->value(1), QStringLiteral("mediabin.size"));
+        const qint64 real = rs->value(2).toLongLong();
+        if (stated < 0 || stated > real) {
+            rs->Close();
+            refuse(QStringLiteral("The file is not a valid test exchange file: media item ") + QString::number(id) + QStringLiteral(" states ")
+                   + QString::number(stated) + QStringLiteral(" bytes but holds ") + QString::number(real) + u'.');
+        }
+        rs->MoveNext();
+    }
+    rs->Close();
+}
+
 // Copies a file row into the new target row: every column but those skipped, the
 // empty text stored as Null. A column the target lacks refuses the file.
 void copyRow(const FileTable& t, int row, Recordset& dest, const QSet<QString>& skip)
@@ -476,6 +511,7 @@ bool ImportTestFile(VLDatabase& db, const modCache::CacheSession& cache, Progres
         // Nothing in the file may write, or run what its schema defines, while it is read.
         file.Execute(QStringLiteral("PRAGMA query_only = ON"));
         file.Execute(QStringLiteral("PRAGMA trusted_schema = OFF"));
+        checkIntact(ado, fileName);
         const QSet<QString> tables = fileTables(ado);
 
         QString fileVersion;
@@ -499,6 +535,8 @@ bool ImportTestFile(VLDatabase& db, const modCache::CacheSession& cache, Progres
         const FileTable standaloneRows = standalone ? readTable(ado, QStringLiteral("standalone")) : FileTable();
         if (tests.isEmpty())
             refuse(QStringLiteral("The file holds no test."));
+        if (tables.contains(QStringLiteral("mediabin")))
+            checkBlobs(ado);
 
         ado.BeginTrans(1);
         inTransaction = true;
@@ -568,14 +606,6 @@ bool ImportTestFile(VLDatabase& db, const modCache::CacheSession& cache, Progres
             rs->Close();
             RecordsetPtr bin = ado.RunSQLReturnRS(QStringLiteral("select * from mediabin where id = ") + QString::number(oldId), 3, 1,
                                                   kCustom);
-            if (!bin->Eof()) {
-                const int32_t stated = fileInt(bin->value(QStringLiteral("size")), QStringLiteral("mediabin.size"));
-                const qsizetype real = bin->value(QStringLiteral("pic")).toByteArray().size();
-                if (stated < 0 || stated > real)
-                    refuse(QStringLiteral("The file is not a valid test exchange file: media item ") + QString::number(oldId)
-                           + QStringLiteral(" states ") + QString::number(stated) + QStringLiteral(" bytes but holds ")
-                           + QString::number(real) + u'.');
-            }
             const QString desc = media.text(r, QStringLiteral("media_desc"));
             RecordsetPtr row = newRow(ado, QStringLiteral("media"), QStringLiteral("media_id"), 2);
             row->Fields(QStringLiteral("media_desc")).setValue(desc);
@@ -586,6 +616,9 @@ bool ImportTestFile(VLDatabase& db, const modCache::CacheSession& cache, Progres
             row->Fields(QStringLiteral("hier_id")).setValue(0);
             const int32_t newId = storeNewRow(ado, *row, QStringLiteral("media"), QStringLiteral("media_id"));
             newMedia.insert(oldId, newId);
+            // Bytes left behind by a deleted item of that id would shadow the imported ones.
+            if (modCache::HasMediaBlobs(db))
+                ado.RunSQL(QStringLiteral("delete from mediabin where id = ") + QString::number(newId), 2);
             modCache::ImportMediaBlob(db, cache, *bin, newId, type);
             bin->Close();
             if (progress) {
