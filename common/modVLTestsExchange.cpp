@@ -216,19 +216,20 @@ int32_t storeNewRow(CDAC_ADO& ado, Recordset& rs, const QString& table, const QS
     return id;
 }
 
+// Adds the ids the query returns to ids; the list of all of them after "0", as in "0,12,40".
 QString idList(CDAC_ADO& ado, const QString& sql, QList<int32_t>& ids)
 {
-    QString list = QStringLiteral("0");
     RecordsetPtr rs = ado.RunSQLReturnRS(sql, 0, 1, 1);
     while (!rs->Eof()) {
         const int32_t id = rs->value(0).toInt();
-        if (id != 0 && !ids.contains(id)) {
+        if (id != 0 && !ids.contains(id))
             ids << id;
-            list += u',' + QString::number(id);
-        }
         rs->MoveNext();
     }
     rs->Close();
+    QString list = QStringLiteral("0");
+    for (int32_t id : ids)
+        list += u',' + QString::number(id);
     return list;
 }
 
@@ -341,14 +342,9 @@ bool ExportTestFile(VLDatabase& db, const modCache::CacheSession& cache, const Q
 
         // Feedback media travel with the test like its pictures.
         QList<int32_t> mediaIds, topicIds;
-        const QString pictures = idList(
-            ado, QStringLiteral("SELECT distinct pic_id FROM vl_questions WHERE pic_id <> 0 and tst_id = ") + T, mediaIds);
-        QString media = idList(
+        idList(ado, QStringLiteral("SELECT distinct pic_id FROM vl_questions WHERE pic_id <> 0 and tst_id = ") + T, mediaIds);
+        const QString media = idList(
             ado, QStringLiteral("SELECT distinct fb_media_id FROM vl_questions WHERE fb_media_id <> 0 and tst_id = ") + T, mediaIds);
-        media = QStringLiteral("0");
-        for (int32_t id : mediaIds)
-            media += u',' + QString::number(id);
-        Q_UNUSED(pictures);
         report(progress, 20);
         if (!mediaIds.isEmpty())
             create({"media"});
@@ -403,6 +399,8 @@ bool ExportTestFile(VLDatabase& db, const modCache::CacheSession& cache, const Q
             }
             bin->Close();
             items->Close();
+            // An item whose bytes are missing fails the export instead of a file that cannot be imported.
+            checkBlobs(ado);
             // The hit count in the file is the item's use in the whole source database.
             RecordsetPtr rows = ado.RunSQLReturnRS(QStringLiteral("select * from media"), 1, 3, kCustom);
             while (!rows->Eof()) {
