@@ -181,6 +181,84 @@ TEST_P(Exchange, LongNamesAreCutBeforeTheCounterAndStandaloneRefusesADuplicate)
     EXPECT_EQ(sa[0].at("new_tst_id").toInt(), testNamed(name40));
 }
 
+// Every column of the file has the main schema's type and width; Null columns stay
+// Null; media and subjects tables only when the test uses them.
+TEST_P(Exchange, FileColumnsHaveTheSchemaTypesAndNullsStayNull)
+{
+    buildSource();
+    ASSERT_TRUE(exportTo(file(QStringLiteral("t.mdb"))));
+    vldb->Database().OpenCustomAccessConnection(file(QStringLiteral("t.mdb")));
+    for (const QString& table : modDB2Access::ExchangeTables()) {
+        std::map<QString, QString> declared;
+        for (const schema::ColumnDecl& c : schema::DeclaredColumns(table, 1))
+            declared[c.name] = c.type + (c.size > 0 ? QStringLiteral("(%1)").arg(c.size) : QString());
+        const auto info = rows(QStringLiteral("PRAGMA table_info(%1)").arg(table), 5);
+        ASSERT_EQ(int(info.size()), modDB2Access::ExchangeColumns(table).size()) << table.toStdString();
+        for (size_t i = 0; i < info.size(); ++i) {
+            const QString name = info[i].at("name").toString();
+            EXPECT_EQ(name, modDB2Access::ExchangeColumns(table).at(qsizetype(i)));
+            EXPECT_EQ(info[i].at("type").toString(), declared[name]) << table.toStdString() << "." << name.toStdString();
+            EXPECT_EQ(info[i].at("notnull").toInt(), 0);
+        }
+    }
+    const auto q = rows(QStringLiteral("select q_hint from vl_questions"), 5);
+    ASSERT_FALSE(q.empty());
+    EXPECT_TRUE(q[0].at("q_hint").isNull());
+    EXPECT_TRUE(rows(QStringLiteral("select tst_active_to from tests"), 5).at(0).at("tst_active_to").isNull());
+    const auto sa = rows(QStringLiteral("select * from standalone"), 5);
+    ASSERT_EQ(sa.size(), 1u);
+    EXPECT_EQ(sa[0].at("tst_id").toInt(), testId);
+    EXPECT_EQ(sa[0].at("cl_name").toString(), QStringLiteral("CHEM-101"));
+    EXPECT_EQ(rows(QStringLiteral("select ad_version from admin"), 5).at(0).at("ad_version").toString(), schema::CurrentVersion());
+    EXPECT_EQ(rows(QStringLiteral("select id from mediabin order by id"), 5).size(), 2u);
+    // Three questions of this test and two of another use item 101.
+    vldb->Database().CloseCustomConnection();
+
+    const int32_t other = addRow(QStringLiteral("tests"), QStringLiteral("tst_id"), {{"tst_name", QStringLiteral("Other")}});
+    for (int i = 0; i < 2; ++i)
+        addRow(QStringLiteral("vl_questions"), QStringLiteral("q_id"), {{"tst_id", other}, {"pic_id", 101}, {"section_id", 0}});
+    ASSERT_TRUE(exportTo(file(QStringLiteral("t.mdb"))));
+    vldb->Database().OpenCustomAccessConnection(file(QStringLiteral("t.mdb")));
+    EXPECT_EQ(rows(QStringLiteral("select media_hitcount from media where media_id = 101"), 5).at(0).at("media_hitcount").toInt(), 5);
+    vldb->Database().CloseCustomConnection();
+
+    // A test without pictures and subjects: no media or topics table, an empty mediabin.
+    sql(QStringLiteral("update vl_questions set pic_id = 0, fb_media_id = 0, topic_id = 0 where tst_id = %1").arg(testId));
+    ASSERT_TRUE(exportTo(file(QStringLiteral("plain.mdb"))));
+    vldb->Database().OpenCustomAccessConnection(file(QStringLiteral("plain.mdb")));
+    const auto names = rows(QStringLiteral("select name from sqlite_master where type = 'table' order by name"), 5);
+    QStringList got;
+    for (const Row& r : names)
+        got << r.at("name").toString();
+    EXPECT_EQ(got, QStringList({"admin", "classes", "mediabin", "message", "sections", "standalone", "tests", "tests_classes", "vl_questions"}));
+    EXPECT_TRUE(rows(QStringLiteral("select * from mediabin"), 5).empty());
+    vldb->Database().CloseCustomConnection();
+}
+
+TEST_P(Exchange, ProgressRisesAndAnUnknownTableIsReported)
+{
+    buildSource();
+    CountingSink sink;
+    ASSERT_TRUE(exportTo(file(QStringLiteral("t.mdb")), &sink));
+    for (qsizetype i = 1; i < sink.shown.size(); ++i)
+        EXPECT_LE(sink.shown[i - 1], sink.shown[i]) << i;
+    CountingSink in;
+    prompts().answer(vb::vbOK, QStringLiteral("imported successfully"));
+    ASSERT_TRUE(importFrom(file(QStringLiteral("t.mdb")), &in));
+    for (qsizetype i = 1; i < in.shown.size(); ++i)
+        EXPECT_LE(in.shown[i - 1], in.shown[i]) << i;
+    EXPECT_EQ(in.shown.last(), 100.0f);
+
+    modDB2Access::CreateAccessFile(file(QStringLiteral("x.mdb")));
+    platform::db::Connection conn;
+    conn.setShareDataFolder(false);
+    conn.Open(QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=") + file(QStringLiteral("x.mdb")) + u';');
+    prompts().answer(vb::vbOK, QStringLiteral("Don't know how to export table summary"));
+    modDB2Access::CreateExchangeTable(QStringLiteral("summary"), conn);
+    modDB2Access::CreateExchangeTable(QStringLiteral("topics"), conn);
+    conn.Close();
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, Exchange, VTS_ALL_DB_ENGINES);
 
 } // namespace
