@@ -133,15 +133,24 @@ FileTable readTable(CDAC_ADO& ado, const QString& table)
     return t;
 }
 
+// The file's tables. An exchange file holds nothing else that runs: a view or a
+// trigger would change what the import's own statements do, so it refuses the file.
 QSet<QString> fileTables(CDAC_ADO& ado)
 {
     QSet<QString> names;
-    RecordsetPtr rs = ado.RunSQLReturnRS(QStringLiteral("select name from sqlite_master where type = 'table'"), 3, 1, kCustom);
+    bool runs = false;
+    RecordsetPtr rs = ado.RunSQLReturnRS(QStringLiteral("select type, name from sqlite_master"), 3, 1, kCustom);
     while (!rs->Eof()) {
-        names.insert(rs->value(0).toString().toLower());
+        const QString type = rs->value(0).toString().toLower();
+        if (type == QLatin1String("table"))
+            names.insert(rs->value(1).toString().toLower());
+        else if (type == QLatin1String("view") || type == QLatin1String("trigger"))
+            runs = true;
         rs->MoveNext();
     }
     rs->Close();
+    if (runs)
+        refuse(QStringLiteral("The file is not a valid test exchange file: it holds views or triggers."));
     return names;
 }
 

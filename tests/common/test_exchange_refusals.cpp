@@ -124,8 +124,15 @@ TEST_P(ExchangeRefusal, IdColumnsHoldingSqlTextAreRefused)
     EXPECT_GT(count(QStringLiteral("tests"), QStringLiteral("1 = 1")), 0);
 }
 
-TEST_P(ExchangeRefusal, NoClassRowIsRefused)
+TEST_P(ExchangeRefusal, NoClassRowViewsAndTriggersAreRefused)
 {
+    expectRefused(variant(QStringLiteral("view.mdb"),
+                          {QStringLiteral("alter table tests rename to tests_real"),
+                           QStringLiteral("create view tests as select * from tests_real")}),
+                  QStringLiteral("An error occurred importing the test."), QStringLiteral("views or triggers"));
+    expectRefused(variant(QStringLiteral("trigger.mdb"),
+                          {QStringLiteral("create trigger t after insert on topics begin delete from tests; end")}),
+                  QStringLiteral("An error occurred importing the test."), QStringLiteral("views or triggers"));
     expectRefused(variant(QStringLiteral("noclass.mdb"), {QStringLiteral("delete from classes")}),
                   QStringLiteral("Unable to determine class name."));
 }
