@@ -484,6 +484,9 @@ bool ImportTestFile(VLDatabase& db, const modCache::CacheSession& cache, Progres
 {
     CDAC_ADO& ado = db.Database();
     bool inTransaction = false;
+    // Media files of the data folder written for new items: outside the transaction,
+    // so removed again when it is rolled back.
+    QList<QPair<int32_t, int32_t>> writtenFiles;
     std::optional<platform::Hourglass> busy;
     const auto finish = [&]() {
         busy.reset();
@@ -496,6 +499,12 @@ bool ImportTestFile(VLDatabase& db, const modCache::CacheSession& cache, Progres
             try {
                 ado.RollbackTrans(1);
             } catch (const vb::VLError&) {
+            }
+            for (const auto& [id, type] : writtenFiles) {
+                try {
+                    QFile::remove(modCache::GetMediaFile(db, cache, id, type));
+                } catch (const vb::VLError&) {
+                }
             }
         }
         try {
@@ -624,8 +633,11 @@ bool ImportTestFile(VLDatabase& db, const modCache::CacheSession& cache, Progres
             const int32_t newId = storeNewRow(ado, *row, QStringLiteral("media"), QStringLiteral("media_id"));
             newMedia.insert(oldId, newId);
             // Bytes left behind by a deleted item of that id would shadow the imported ones.
-            if (modCache::HasMediaBlobs(db))
+            const bool blobs = modCache::HasMediaBlobs(db);
+            if (blobs)
                 ado.RunSQL(QStringLiteral("delete from mediabin where id = ") + QString::number(newId), 2);
+            else if (!bin->Eof())
+                writtenFiles.append({newId, type});
             modCache::ImportMediaBlob(db, cache, *bin, newId, type);
             bin->Close();
             if (progress) {

@@ -7,6 +7,7 @@
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QDirIterator>
 
 namespace {
 
@@ -122,6 +123,24 @@ TEST_P(ExchangeRefusal, IdColumnsHoldingSqlTextAreRefused)
         expectRefused(path, QStringLiteral("An error occurred importing the test."), QStringLiteral("not a valid test exchange file"));
     }
     EXPECT_GT(count(QStringLiteral("tests"), QStringLiteral("1 = 1")), 0);
+}
+
+// A refusal after the media were copied leaves no media rows, blobs or files behind.
+TEST_P(ExchangeRefusal, ALateRefusalLeavesNoMediaBehind)
+{
+    vldb->Database().RunSQL(QStringLiteral("update media set media_size = 3"), 2);
+    const auto files = [&] {
+        QStringList l;
+        QDirIterator it(data.path(), QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext())
+            l << it.next();
+        l.sort();
+        return l;
+    };
+    const QStringList before = files();
+    expectRefused(variant(QStringLiteral("late.mdb"), {QStringLiteral("update vl_questions set topic_id = 'x' where q_number = 8")}),
+                  QStringLiteral("An error occurred importing the test."), QStringLiteral("vl_questions.topic_id"));
+    EXPECT_EQ(files(), before);
 }
 
 TEST_P(ExchangeRefusal, NoClassRowViewsAndTriggersAreRefused)
