@@ -129,11 +129,17 @@ TEST_P(Exchange, SecondAndThirdImportAreRenamedAndReuseClassPicturesAndSubjects)
 {
     buildSource();
     ASSERT_TRUE(exportTo(file(QStringLiteral("t.mdb"))));
+    const auto fileBytes = [&] {
+        QFile f(file(QStringLiteral("t.mdb")));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    const QByteArray written = fileBytes();
     // The file was written while the item was used by three questions.
     const int hits = field(QStringLiteral("media_hitcount"), QStringLiteral("media"), QStringLiteral("media_id = 101")).toInt();
     expectImported(QStringLiteral("Chemistry final(1)"),
                    QStringLiteral("A test with that name already existed, so the imported test has been renamed to Chemistry final(1)."));
     expectImported(QStringLiteral("Chemistry final(2)"), QStringLiteral("renamed to Chemistry final(2)."));
+    EXPECT_EQ(fileBytes(), written) << "the import reads the file only";
     EXPECT_EQ(count(QStringLiteral("classes"), QStringLiteral("1 = 1")), 1) << "the class of that code is reused";
     EXPECT_EQ(vldb->Count(QStringLiteral("media"), QStringLiteral("1 = 1"), 2), 2) << "same id, name and size: reused";
     EXPECT_EQ(field(QStringLiteral("media_hitcount"), QStringLiteral("media"), QStringLiteral("media_id = 101")).toInt(), hits + 3 + 3);
@@ -151,6 +157,15 @@ TEST_P(Exchange, SecondAndThirdImportAreRenamedAndReuseClassPicturesAndSubjects)
     EXPECT_NE(fb, 102);
     EXPECT_EQ(field(QStringLiteral("media_filename"), QStringLiteral("media"), QStringLiteral("media_id = %1").arg(fb)).toString(),
               QStringLiteral("bell.wav"));
+    // The members of the class found by its code are enrolled; a class that enrols nobody gets no rows.
+    sql(QStringLiteral("insert into takers_classes (ta_id, cl_id) values (%1, %2)").arg(user).arg(classId));
+    expectImported(QStringLiteral("Chemistry final(4)"));
+    EXPECT_EQ(count(QStringLiteral("takers_tests"), QStringLiteral("tst_id = %1 and cl_id = %2 and ta_id = %3")
+                                                         .arg(testNamed(QStringLiteral("Chemistry final(4)"))).arg(classId).arg(user)),
+              1);
+    sql(QStringLiteral("update classes set cl_enrollment = %1 where cl_id = %2").arg(b(false)).arg(classId));
+    expectImported(QStringLiteral("Chemistry final(5)"));
+    EXPECT_EQ(count(QStringLiteral("takers_tests"), QStringLiteral("tst_id = %1").arg(testNamed(QStringLiteral("Chemistry final(5)")))), 0);
 }
 
 TEST_P(Exchange, LongNamesAreCutBeforeTheCounterAndStandaloneRefusesADuplicate)
