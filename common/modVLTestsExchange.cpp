@@ -727,7 +727,6 @@ bool ImportTestFile(VLDatabase& db, const modCache::CacheSession& cache, Progres
             }
             report(progress, 25.0f + 50.0f * float(s + 1) / float(sections.rows.size()));
         }
-        report(progress, 90);
         report(progress, 95);
         if (standalone) {
             if (standaloneRows.isEmpty())
