@@ -237,6 +237,15 @@ TEST_P(Exchange, FileColumnsHaveTheSchemaTypesAndNullsStayNull)
     EXPECT_EQ(rows(QStringLiteral("select media_hitcount from media where media_id = 101"), 5).at(0).at("media_hitcount").toInt(), 5);
     vldb->Database().CloseCustomConnection();
 
+    // A class the test is not linked to: no tests_classes row, still the class and the standalone row.
+    const int32_t lone = addRow(QStringLiteral("classes"), QStringLiteral("cl_id"), {{"cl_code", QStringLiteral("LONE")}});
+    ASSERT_TRUE(modVLTests::ExportTestFile(*vldb, cache, file(QStringLiteral("lone.mdb")), testId, lone, nullptr));
+    vldb->Database().OpenCustomAccessConnection(file(QStringLiteral("lone.mdb")));
+    EXPECT_TRUE(rows(QStringLiteral("select * from tests_classes"), 5).empty());
+    EXPECT_EQ(rows(QStringLiteral("select cl_code from classes"), 5).at(0).at("cl_code").toString(), QStringLiteral("LONE"));
+    EXPECT_EQ(rows(QStringLiteral("select cl_id, cl_name from standalone"), 5).at(0).at("cl_name").toString(), QStringLiteral("LONE"));
+    vldb->Database().CloseCustomConnection();
+
     // A test without pictures and subjects: no media or topics table, an empty mediabin.
     sql(QStringLiteral("update vl_questions set pic_id = 0, fb_media_id = 0, topic_id = 0 where tst_id = %1").arg(testId));
     ASSERT_TRUE(exportTo(file(QStringLiteral("plain.mdb"))));
