@@ -1,0 +1,27 @@
+#pragma once
+// Local database files that carry data between databases: an empty file of the
+// local engine (a SQLite file here) and the tables of a test exchange file.
+#include <QString>
+#include <QStringList>
+
+namespace platform::db {
+class Connection;
+}
+
+namespace modDB2Access {
+
+// Deletes a file of that path if there is one (a failed delete is ignored) and
+// creates an empty database file there. Errors of the creation are raised.
+void CreateAccessFile(const QString& path);
+
+// The tables of an exchange file, in the order they are created.
+QStringList ExchangeTables();
+// The columns of an exchange table, in order; empty for a name outside the list.
+QStringList ExchangeColumns(const QString& table);
+
+// Creates one exchange table on the connection, every column with the type and size
+// the main schema gives it, all of them nullable. A name outside the list shows
+// "Don't know how to export table " + name and creates nothing.
+void CreateExchangeTable(const QString& table, platform::db::Connection& connection);
+
+} // namespace modDB2Access

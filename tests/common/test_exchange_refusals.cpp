@@ -1,0 +1,245 @@
+// Exchange files that must not be imported or written: another schema version, a
+// truncated file, a file that is not a database, id columns holding SQL text, a
+// blob shorter than stated, a failed export; and ids arranged so that remapping
+// them one after another would hit a row twice.
+#include "tests/common/ExchangeFixture.h"
+
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QDirIterator>
+
+namespace {
+
+using namespace vts::test;
+
+// Changes a file by its own connection, outside the code under test.
+void editFile(const QString& path, const QStringList& statements)
+{
+    const QString name = QStringLiteral("edit-") + QString::number(quintptr(&path));
+    {
+        QSqlDatabase d = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        d.setDatabaseName(path);
+        ASSERT_TRUE(d.open());
+        for (const QString& s : statements) {
+            QSqlQuery q(d);
+            ASSERT_TRUE(q.exec(s)) << s.toStdString() << ": " << q.lastError().text().toStdString();
+        }
+        d.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+}
+
+class ExchangeRefusal : public ExchangeDbTest {
+protected:
+    void SetUp() override
+    {
+        ExchangeDbTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        buildSource();
+        ASSERT_TRUE(exportTo(file(QStringLiteral("t.mdb"))));
+    }
+    // The import is refused with a message containing the text, and nothing changed.
+    void expectRefused(const QString& path, const QString& mustContain, const QString& alsoContains = QString())
+    {
+        const QStringList before = snapshot();
+        prompts().clear();
+        prompts().answer(vb::vbOK, mustContain);
+        CountingSink sink;
+        EXPECT_FALSE(importFrom(path, &sink));
+        EXPECT_EQ(prompts().pending(), 0);
+        EXPECT_EQ(prompts().shown().size(), 1);
+        if (!alsoContains.isEmpty()) {
+            EXPECT_TRUE(prompts().lastText().contains(alsoContains)) << prompts().lastText().toStdString();
+        }
+        EXPECT_EQ(sink.ends, 1);
+        EXPECT_EQ(snapshot(), before) << "the target is unchanged";
+        EXPECT_EQ(vldb->Database().GetConnection(1)->transactionLevel(), 0);
+    }
+    QString variant(const QString& name, const QStringList& statements)
+    {
+        const QString path = file(name);
+        QFile::remove(path);
+        EXPECT_TRUE(QFile::copy(file(QStringLiteral("t.mdb")), path));
+        editFile(path, statements);
+        return path;
+    }
+};
+
+TEST_P(ExchangeRefusal, OtherVersionsAreRefusedBeforeAnythingIsWritten)
+{
+    const QString own = schema::CurrentVersion();
+    expectRefused(variant(QStringLiteral("old.mdb"), {QStringLiteral("update admin set ad_version = '2.3.0.0'")}),
+                  QStringLiteral("The file cannot be imported because it was created using a different version of Veltora.\n\n"
+                                 "The file was exported using Veltora version 2.3.0.0."),
+                  own);
+    expectRefused(variant(QStringLiteral("newer.mdb"), {QStringLiteral("update admin set ad_version = '9.0.0.0'")}),
+                  QStringLiteral("different version of Veltora"), QStringLiteral("9.0.0.0"));
+    expectRefused(variant(QStringLiteral("none.mdb"), {QStringLiteral("delete from admin")}),
+                  QStringLiteral("The file was exported using Veltora version Unknown."));
+    expectRefused(variant(QStringLiteral("noadmin.mdb"), {QStringLiteral("drop table admin")}),
+                  QStringLiteral("version Unknown."));
+}
+
+TEST_P(ExchangeRefusal, BrokenFilesAreRefusedWithTheirMessage)
+{
+    QFile whole(file(QStringLiteral("t.mdb")));
+    ASSERT_TRUE(whole.open(QIODevice::ReadOnly));
+    const QByteArray bytes = whole.readAll();
+    whole.close();
+    for (const qsizetype keep : {qsizetype(100), bytes.size() / 2, bytes.size() - 512}) {
+        QFile cut(file(QStringLiteral("cut.mdb")));
+        ASSERT_TRUE(cut.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        cut.write(bytes.left(keep));
+        cut.close();
+        expectRefused(file(QStringLiteral("cut.mdb")), QString());
+    }
+    QFile text(file(QStringLiteral("notes.mdb")));
+    ASSERT_TRUE(text.open(QIODevice::WriteOnly));
+    text.write("This is a shopping list, not a database.\n");
+    text.close();
+    expectRefused(file(QStringLiteral("notes.mdb")), QStringLiteral("An error occurred importing the test."),
+                  QStringLiteral("Unrecognized database format"));
+    expectRefused(file(QStringLiteral("missing.mdb")), QStringLiteral("An error occurred importing the test."));
+}
+
+TEST_P(ExchangeRefusal, IdColumnsHoldingSqlTextAreRefused)
+{
+    const QStringList attacks = {
+        QStringLiteral("update vl_questions set pic_id = '0; delete from tests'"),
+        QStringLiteral("update media set media_id = '101) or (1=1'"),
+        QStringLiteral("update sections set section_id = 'x'' or ''1''=''1'"),
+        QStringLiteral("update message set msg_owner_type = '1 or 1=1'"),
+        QStringLiteral("update topics set topic_id = '201 union select 1'"),
+        QStringLiteral("update vl_questions set topic_id = 1e30"),
+        QStringLiteral("update media set media_size = x'00ff'"),
+        QStringLiteral("update mediabin set size = size + 10"),
+    };
+    int i = 0;
+    for (const QString& a : attacks) {
+        SCOPED_TRACE(a.toStdString());
+        const QString path = variant(QStringLiteral("attack%1.mdb").arg(i++), {a});
+        expectRefused(path, QStringLiteral("An error occurred importing the test."), QStringLiteral("not a valid test exchange file"));
+    }
+    EXPECT_GT(count(QStringLiteral("tests"), QStringLiteral("1 = 1")), 0);
+}
+
+// A refusal after the media were copied leaves no media rows, blobs or files behind.
+TEST_P(ExchangeRefusal, ALateRefusalLeavesNoMediaBehind)
+{
+    vldb->Database().RunSQL(QStringLiteral("update media set media_size = 3"), 2);
+    const auto files = [&] {
+        QStringList l;
+        QDirIterator it(data.path(), QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext())
+            l << it.next();
+        l.sort();
+        return l;
+    };
+    const QStringList before = files();
+    expectRefused(variant(QStringLiteral("late.mdb"), {QStringLiteral("update vl_questions set topic_id = 'x' where q_number = 8")}),
+                  QStringLiteral("An error occurred importing the test."), QStringLiteral("vl_questions.topic_id"));
+    EXPECT_EQ(files(), before);
+}
+
+TEST_P(ExchangeRefusal, NoClassRowViewsAndTriggersAreRefused)
+{
+    expectRefused(variant(QStringLiteral("view.mdb"),
+                          {QStringLiteral("alter table tests rename to tests_real"),
+                           QStringLiteral("create view tests as select * from tests_real")}),
+                  QStringLiteral("An error occurred importing the test."), QStringLiteral("views or triggers"));
+    expectRefused(variant(QStringLiteral("trigger.mdb"),
+                          {QStringLiteral("create trigger t after insert on topics begin delete from tests; end")}),
+                  QStringLiteral("An error occurred importing the test."), QStringLiteral("views or triggers"));
+    expectRefused(variant(QStringLiteral("noclass.mdb"), {QStringLiteral("delete from classes")}),
+                  QStringLiteral("Unable to determine class name."));
+}
+
+TEST_P(ExchangeRefusal, AFailedExportLeavesTheExistingFileAsItWas)
+{
+    const QString path = file(QStringLiteral("keep.mdb"));
+    QFile old(path);
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write("earlier export");
+    old.close();
+    prompts().answer(vb::vbOK, QStringLiteral("An error occurred while exporting the test. Retry the operation."));
+    CountingSink sink;
+    EXPECT_FALSE(modVLTests::ExportTestFile(*vldb, cache, path, testId + 1000, classId, &sink));
+    EXPECT_EQ(sink.ends, 1);
+    ASSERT_TRUE(old.open(QIODevice::ReadOnly));
+    EXPECT_EQ(old.readAll(), QByteArray("earlier export"));
+    old.close();
+    const QStringList left = QDir(out.path()).entryList(QDir::Files | QDir::Hidden);
+    EXPECT_EQ(left, QStringList({QStringLiteral("keep.mdb"), QStringLiteral("t.mdb")})) << "no temporary file is left";
+
+    // A value too wide for its column fails the export instead of being cut or skipped.
+    if (GetParam() == DbEngine::SQLite) {
+        sql(QStringLiteral("update tests set tst_name = '%1' where tst_id = %2").arg(QString(60, u'x')).arg(testId));
+        prompts().answer(vb::vbOK, QStringLiteral("An error occurred while exporting the test."));
+        EXPECT_FALSE(exportTo(path));
+        ASSERT_TRUE(old.open(QIODevice::ReadOnly));
+        EXPECT_EQ(old.readAll(), QByteArray("earlier export"));
+    }
+    // Success replaces the file.
+    sql(QStringLiteral("update tests set tst_name = 'Short' where tst_id = %1").arg(testId));
+    ASSERT_TRUE(exportTo(path));
+    QFile now(path);
+    ASSERT_TRUE(now.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(now.read(16).startsWith("SQLite format 3"));
+}
+
+// Media 101 and 102 and subjects 201 and 202 come back as 102 and 103, and 202 and
+// 203: remapping 101 to 102 and then 102 to 103 one after another would move the
+// questions of both pictures (and both bank entries) to 103.
+TEST_P(ExchangeRefusal, RemapsNeverHitARowTwice)
+{
+    vldb->Database().RunSQL(QStringLiteral("delete from media where media_id = 102"), 2);
+    vldb->Database().RunSQL(QStringLiteral("update media set media_size = 7 where media_id = 101"), 2);
+    sql(QStringLiteral("delete from topics where topic_id = 202"));
+    sql(QStringLiteral("update topics set topic_name = 'Renamed' where topic_id = 201"));
+    switch (GetParam()) {
+    case DbEngine::SQLite:
+        adminExec(QStringLiteral("update sqlite_sequence set seq = 101 where name = 'media'"), schema::AccessFileOfTable(QStringLiteral("media")));
+        adminExec(QStringLiteral("update sqlite_sequence set seq = 201 where name = 'topics'"), schema::AccessFileOfTable(QStringLiteral("topics")));
+        break;
+    case DbEngine::PostgreSQL:
+        adminExec(QStringLiteral("select setval('media_media_id_seq', 101)"));
+        adminExec(QStringLiteral("select setval('topics_topic_id_seq', 201)"));
+        break;
+    case DbEngine::MySQL:
+        adminExec(QStringLiteral("alter table media auto_increment = 102"));
+        adminExec(QStringLiteral("alter table topics auto_increment = 202"));
+        break;
+    }
+    prompts().answer(vb::vbOK, QStringLiteral("imported successfully"));
+    ASSERT_TRUE(importFrom(file(QStringLiteral("t.mdb")))) << prompts().lastText().toStdString();
+    const int32_t t = field(QStringLiteral("max(tst_id)"), QStringLiteral("tests"), QStringLiteral("1 = 1")).toInt();
+    ASSERT_NE(t, testId);
+    EXPECT_EQ(field(QStringLiteral("media_filename"), QStringLiteral("media"), QStringLiteral("media_id = 102")).toString(),
+              QStringLiteral("atom.png"));
+    EXPECT_EQ(field(QStringLiteral("media_filename"), QStringLiteral("media"), QStringLiteral("media_id = 103")).toString(),
+              QStringLiteral("bell.wav"));
+    EXPECT_EQ(count(QStringLiteral("vl_questions"), QStringLiteral("tst_id = %1 and pic_id = 102").arg(t)), 3);
+    EXPECT_EQ(count(QStringLiteral("vl_questions"), QStringLiteral("tst_id = %1 and fb_media_id = 103").arg(t)), 2);
+    EXPECT_EQ(count(QStringLiteral("vl_questions"), QStringLiteral("tst_id = %1 and pic_id = 103").arg(t)), 0);
+    EXPECT_EQ(count(QStringLiteral("vl_questions"), QStringLiteral("tst_id = %1 and topic_id = 202").arg(t)), 4);
+    EXPECT_EQ(count(QStringLiteral("vl_questions"), QStringLiteral("tst_id = %1 and topic_id = 203").arg(t)), 4);
+    EXPECT_EQ(field(QStringLiteral("topic_name"), QStringLiteral("topics"), QStringLiteral("topic_id = 202")).toString(), QStringLiteral("Atoms"));
+    EXPECT_EQ(field(QStringLiteral("section_bank"), QStringLiteral("sections"), QStringLiteral("tst_id = %1 and section_num = 1").arg(t)).toString(),
+              QStringLiteral("5,202,2,203,1"));
+    EXPECT_EQ(mediaBytes(102, 1), blob(101));
+    EXPECT_EQ(mediaBytes(103, 3), blob(102));
+}
+
+TEST(ExchangeBank, RemapTouchesOnlySubjectPositionsAndEachOnce)
+{
+    EXPECT_EQ(modVLTests::RemapBankTopicID(QStringLiteral("5,12,3,4,12"), 40, 12), QStringLiteral("5,40,3,4,12"));
+    EXPECT_EQ(modVLTests::RemapBankTopicID(QStringLiteral("5,012,3"), 40, 12), QStringLiteral("5,012,3"));
+    EXPECT_EQ(modVLTests::RemapBankTopicIDs(QStringLiteral("5,1,2,2,1,3,4"), {{1, 2}, {2, 3}, {3, 1}}), QStringLiteral("5,2,2,3,1,1,4"));
+    EXPECT_EQ(modVLTests::RemapBankTopicIDs(QString(), {{1, 2}}), QString());
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, ExchangeRefusal, VTS_ALL_DB_ENGINES);
+
+} // namespace
