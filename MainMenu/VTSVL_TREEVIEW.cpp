@@ -188,7 +188,8 @@ void VTSVL_TREEVIEW::UserControl_Resize()
 {
     const int width = PixelsToTwips(this->width());
     const int height = PixelsToTwips(this->height());
-    if (width - kMinPane > 0 && m_treeWidth > width - kMinPane)
+    // Sizes taken before the window is on the screen do not narrow the tree for good.
+    if (isVisible() && width - kMinPane > 0 && m_treeWidth > width - kMinPane)
         m_treeWidth = width - kMinPane;
     const int treePx = TwipsToPixels(m_treeWidth);
     const int heightPx = this->height();

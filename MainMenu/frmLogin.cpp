@@ -24,9 +24,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QPixmap>
 #include <QProcess>
 #include <QScreen>
 #include <QVBoxLayout>
+#include <QWindow>
 #include <cstdio>
 #include <sys/stat.h>
 #include <unistd.h>

@@ -124,12 +124,9 @@ frmTreeview::frmTreeview(QWidget* parent) : QWidget(parent)
     setAttribute(Qt::WA_DeleteOnClose);
     g_current = this;
 
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
     ActiveBar21 = new platform::ui::CommandBar(this, QStringLiteral("ActiveBar21"));
     uctreeview = new VTSVL_TREEVIEW(this);
     uctreeview->setObjectName(QStringLiteral("uctreeview"));
-    layout->addWidget(uctreeview);
     ProgressBar1 = new QProgressBar(this);
     ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
     ProgressBar1->setRange(0, 100);
@@ -155,6 +152,8 @@ frmTreeview::frmTreeview(QWidget* parent) : QWidget(parent)
         setToolAvailable(QString::fromLatin1(name), false);
     Form_Load();
     Timer1->setEnabled(true);
+    // A size of its own for when it is restored: the layout alone gives the window none.
+    resize(1100, 720);
     setWindowState(windowState() | Qt::WindowMaximized);
 }
 
@@ -573,8 +572,15 @@ void frmTreeview::Timer1_Timer()
 void frmTreeview::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
-    if (ActiveBar21)
+    if (ActiveBar21) {
         ActiveBar21->RecalcLayout();
+        // The navigation control fills what the bands leave free.
+        if (uctreeview)
+            uctreeview->setGeometry(platform::ui::TwipsToPixels(ActiveBar21->ClientAreaLeft()),
+                                    platform::ui::TwipsToPixels(ActiveBar21->ClientAreaTop()),
+                                    platform::ui::TwipsToPixels(ActiveBar21->ClientAreaWidth()),
+                                    platform::ui::TwipsToPixels(ActiveBar21->ClientAreaHeight()));
+    }
 }
 
 void frmTreeview::changeEvent(QEvent* event)

@@ -340,6 +340,9 @@ TEST_P(Login, OpensTheMainWindowAndHidesItself)
     ASSERT_NE(main, nullptr);
     EXPECT_TRUE(main->isVisible());
     EXPECT_FALSE(w->isVisible());
+    // A window of no size is never put on the screen.
+    EXPECT_GT(main->width(), 300);
+    EXPECT_GT(main->height(), 200);
     main->shutdown(w.get());
 }
 

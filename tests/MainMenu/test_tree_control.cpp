@@ -74,10 +74,22 @@ TEST(TreeControl, UserDisplayNames)
     EXPECT_EQ(c.MakeUserName(QString(), QString(), QString(), QString(), 3), QString());
 }
 
+TEST(TreeControl, SizesBeforeShowingDoNotNarrowTheTree)
+{
+    VTSVL_TREEVIEW c;
+    c.resize(100, 30);   // a new widget's size, before its window is laid out
+    c.UserControl_Resize();
+    c.resize(900, 400);
+    c.show();
+    c.UserControl_Resize();
+    EXPECT_EQ(c.tvwDB()->width(), TwipsToPixels(3600));
+}
+
 TEST(TreeControl, SplitterKeepsBothSidesWide)
 {
     VTSVL_TREEVIEW c;
     c.resize(600, 400);   // 9000 twips
+    c.show();
     c.UserControl_Resize();
     EXPECT_EQ(c.tvwDB()->height(), 400);
     const int before = c.tvwDB()->width();
