@@ -290,13 +290,14 @@ void CDAC_ADO::OpenCustomConnection(const QString& connectionString)
     }
 }
 
-void CDAC_ADO::OpenCustomAccessConnection(const QString& file)
+void CDAC_ADO::OpenCustomAccessConnection(const QString& file, bool readOnly)
 {
     CDAC_ADO_Params& p = *gDBParams();
     // The workgroup account has no meaning for SQLite files: it stays empty.
     OpenCustomConnection(QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Persist Security Info=False;Password=;User ID=;Data Source=")
                          + q(file) + QStringLiteral(";Persist Security Info=False;Jet OLEDB:System database=")
-                         + q(p.sMyPath() + QStringLiteral("/System.mdw")) + u';');
+                         + q(p.sMyPath() + QStringLiteral("/System.mdw")) + u';'
+                         + (readOnly ? QStringLiteral("Mode=Read;") : QString()));
 }
 
 void CDAC_ADO::CloseCustomConnection()

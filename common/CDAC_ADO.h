@@ -42,7 +42,8 @@ public:
     platform::db::Connection* GetConnection(int32_t dbtype);
     platform::db::Connection* GetCustomConnection() { return GetConnection(5); }
     void CloseCustomConnection();
-    void OpenCustomAccessConnection(const QString& file);
+    // readOnly: a file from outside, opened so that nothing of it is written.
+    void OpenCustomAccessConnection(const QString& file, bool readOnly = false);
     void OpenCustomConnection(const QString& connectionString);
 
     void BeginTrans(int32_t dbtype);

@@ -522,7 +522,7 @@ bool ImportTestFile(VLDatabase& db, const modCache::CacheSession& cache, Progres
         progress->startPercent();
     report(progress, 5);
     try {
-        ado.OpenCustomAccessConnection(fileName);
+        ado.OpenCustomAccessConnection(fileName, true);
         platform::db::Connection& file = *ado.GetCustomConnection();
         // Nothing in the file may write, or run what its schema defines, while it is read.
         file.Execute(QStringLiteral("PRAGMA query_only = ON"));

@@ -607,9 +607,9 @@ QString resolveFile(const QString& path)
     return fi.absoluteFilePath();
 }
 
-QString sqliteUri(const QString& file)
+QString sqliteUri(const QString& file, bool readOnly = false)
 {
-    return QUrl::fromLocalFile(file).toString(QUrl::FullyEncoded) + QStringLiteral("?mode=rw");
+    return QUrl::fromLocalFile(file).toString(QUrl::FullyEncoded) + (readOnly ? QStringLiteral("?mode=ro") : QStringLiteral("?mode=rw"));
 }
 
 [[noreturn]] void raiseMissing(const QString& file)
@@ -641,13 +641,15 @@ void sqliteExec(Physical& p, const QString& sql, const QVariant& bind = QVariant
     }
 }
 
-std::shared_ptr<Physical> openSqlite(const QString& file)
+// A file opened for reading only (a file from outside) is never written, not even
+// its journal mode.
+std::shared_ptr<Physical> openSqlite(const QString& file, bool readOnly = false)
 {
     checkFile(file);
     auto phys = std::make_shared<Physical>(Engine::SQLite, newConnectionName());
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), phys->name());
-        db.setDatabaseName(sqliteUri(file));
+        db.setDatabaseName(sqliteUri(file, readOnly));
         db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=5000"));
         if (!db.open())
             raiseSqlError(Engine::SQLite, db.lastError(), QDir::toNativeSeparators(file));
@@ -670,7 +672,8 @@ std::shared_ptr<Physical> openSqlite(const QString& file)
     }
     q.finish();
     // Rollback journal: the folder may be a shared one, where write-ahead logging cannot work.
-    sqliteExec(*phys, QStringLiteral("PRAGMA journal_mode=DELETE"));
+    if (!readOnly)
+        sqliteExec(*phys, QStringLiteral("PRAGMA journal_mode=DELETE"));
     return phys;
 }
 
@@ -839,10 +842,11 @@ void Connection::Open(const QString& connectionString)
         if (source.trimmed().isEmpty())
             vb::Raise(err::Provider, sourceFor(Engine::SQLite), QStringLiteral("No database file was named."));
         const QString file = resolveFile(source);
-        if (m_share && folderFiles().contains(QFileInfo(file).fileName().toLower()))
+        const bool readOnly = cs.value(QStringLiteral("Mode")).compare(QStringLiteral("Read"), Qt::CaseInsensitive) == 0;
+        if (m_share && !readOnly && folderFiles().contains(QFileInfo(file).fileName().toLower()))
             phys = openDataFolderFile(file);
         else
-            phys = openSqlite(file);
+            phys = openSqlite(file, readOnly);
     } else if (!driver.isEmpty() && (driver.contains(QStringLiteral("Text"), Qt::CaseInsensitive)
                                      || driver.contains(QStringLiteral("Excel"), Qt::CaseInsensitive))) {
         vb::Raise(err::NoProvider, adoConnectionSource(),

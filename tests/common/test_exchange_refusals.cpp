@@ -8,6 +8,8 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QDirIterator>
+#include <QTemporaryDir>
+#include "platform/db/Connection.h"
 
 namespace {
 
@@ -243,3 +245,28 @@ TEST(ExchangeBank, RemapTouchesOnlySubjectPositionsAndEachOnce)
 INSTANTIATE_TEST_SUITE_P(Engines, ExchangeRefusal, VTS_ALL_DB_ENGINES);
 
 } // namespace
+
+// A file from outside is opened for reading only: even a journal beside it is not played back into it.
+TEST(ExchangeFileOpen, ReadOnlyLeavesTheFileAsItIs)
+{
+    QTemporaryDir dir;
+    const QString file = dir.path() + QStringLiteral("/in.mdb");
+    {
+        platform::db::Connection w;
+        QFile(file).open(QIODevice::WriteOnly);
+        w.setShareDataFolder(false);
+        w.Open(QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=") + file + u';');
+        w.Execute(QStringLiteral("create table t (a integer)"));
+        w.Execute(QStringLiteral("insert into t values (1)"));
+        w.Close();
+    }
+    const QByteArray before = [&] { QFile f(file); f.open(QIODevice::ReadOnly); return f.readAll(); }();
+    platform::db::Connection r;
+    r.setShareDataFolder(false);
+    r.Open(QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=") + file + QStringLiteral(";Mode=Read;"));
+    EXPECT_THROW(r.Execute(QStringLiteral("insert into t values (2)")), vb::VLError);
+    r.Close();
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), before);
+}
