@@ -1122,24 +1122,7 @@ bool FlexGrid::eventFilter(QObject* watched, QEvent* event)
 
 void FlexGrid::keyPressEvent(QKeyEvent* e)
 {
-    int code = 0;
-    switch (e->key()) {
-    case Qt::Key_Up: code = 38; break;
-    case Qt::Key_Down: code = 40; break;
-    case Qt::Key_Left: code = 37; break;
-    case Qt::Key_Right: code = 39; break;
-    case Qt::Key_PageUp: code = 33; break;
-    case Qt::Key_PageDown: code = 34; break;
-    case Qt::Key_Home: code = 36; break;
-    case Qt::Key_End: code = 35; break;
-    case Qt::Key_Delete: code = 46; break;
-    case Qt::Key_Return: case Qt::Key_Enter: code = 13; break;
-    case Qt::Key_Escape: code = 27; break;
-    default:
-        code = (e->key() >= Qt::Key_A && e->key() <= Qt::Key_Z) || (e->key() >= Qt::Key_0 && e->key() <= Qt::Key_9)
-                   ? e->key()
-                   : (e->key() & 0xFF);
-    }
+    int code = VBKeyCode(e->key());
     const int shift = VBShift(e->modifiers());
     Q_EMIT KeyDown(code, shift);
     if (code == 0)
@@ -1175,9 +1158,7 @@ void FlexGrid::keyPressEvent(QKeyEvent* e)
 
 void FlexGrid::keyReleaseEvent(QKeyEvent* e)
 {
-    int code = e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter ? 13 : (e->key() & 0xFF);
-    if (e->key() >= Qt::Key_A && e->key() <= Qt::Key_Z)
-        code = e->key();
+    int code = VBKeyCode(e->key());
     Q_EMIT KeyUp(code, VBShift(e->modifiers()));
 }
 

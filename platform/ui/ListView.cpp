@@ -332,7 +332,7 @@ void ListView::mouseDoubleClickEvent(QMouseEvent* e)
 
 void ListView::keyPressEvent(QKeyEvent* e)
 {
-    int code = e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter ? 13 : (e->key() & 0xFF);
+    int code = VBKeyCode(e->key());
     Q_EMIT KeyDown(code, VBShift(e->modifiers()));
     if (code == 0)
         return;
@@ -344,7 +344,7 @@ void ListView::keyPressEvent(QKeyEvent* e)
 
 void ListView::keyReleaseEvent(QKeyEvent* e)
 {
-    int code = e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter ? 13 : (e->key() & 0xFF);
+    int code = VBKeyCode(e->key());
     Q_EMIT KeyUp(code, VBShift(e->modifiers()));
     QTreeWidget::keyReleaseEvent(e);
 }
