@@ -1,4 +1,5 @@
 // Connection settings from the registry, with the cipher keys of the settings.
+#include "tests/support/ErrorNumber.h"
 #include "common/CDAC_ADO.h"
 #include "common/CDAC_ADO_Params.h"
 #include "common/modRegistry.h"
@@ -27,17 +28,7 @@ void setKeyText(const QString& name, const QString& value)
     Registry::setString(Hive::LocalMachine, k, name, value);
 }
 
-int errorNumber(const std::function<void()>& f, QString* description = nullptr)
-{
-    try {
-        f();
-    } catch (const vb::VLError& e) {
-        if (description)
-            *description = e.Description();
-        return e.Number();
-    }
-    return 0;
-}
+using vts::test::errorNumber;
 
 TEST(ConnectionSettings, AccessNamesTheFourFilesOfTheDataFolder)
 {

@@ -1,5 +1,6 @@
 // The database facade on every engine: settings, designations, stand-alone
 // options, single-row and count queries, enrolment and logging.
+#include "tests/support/ErrorNumber.h"
 #include "common/VLDatabase.h"
 #include "common/VLTaker.h"
 #include "platform/VB.h"
@@ -10,17 +11,7 @@
 
 namespace {
 
-int errorNumber(const std::function<void()>& f, QString* description = nullptr)
-{
-    try {
-        f();
-    } catch (const vb::VLError& e) {
-        if (description)
-            *description = e.Description();
-        return e.Number();
-    }
-    return 0;
-}
+using vts::test::errorNumber;
 
 class Facade : public vts::test::SuiteDbTest {
 protected:

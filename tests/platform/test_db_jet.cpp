@@ -1,5 +1,6 @@
 // Jet files as SQLite files: the SQL that the suite writes, the shared data
 // folder connection, missing and foreign files, and connection strings.
+#include "tests/support/ErrorNumber.h"
 #include "platform/db/Connection.h"
 #include "platform/db/ConnectionString.h"
 #include "platform/db/JetSql.h"
@@ -18,17 +19,7 @@ using vts::test::DbEngine;
 
 namespace {
 
-int errorNumber(const std::function<void()>& f, QString* description = nullptr)
-{
-    try {
-        f();
-    } catch (const vb::VLError& e) {
-        if (description)
-            *description = e.Description();
-        return e.Number();
-    }
-    return 0;
-}
+using vts::test::errorNumber;
 
 TEST(JetSql, DateLiteralsAreRewrittenOutsideStringsOnly)
 {

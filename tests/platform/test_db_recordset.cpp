@@ -1,4 +1,5 @@
 // The connection and recordset stand-in on every engine.
+#include "tests/support/ErrorNumber.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
 #include "platform/VLError.h"
@@ -62,15 +63,7 @@ protected:
     Connection conn;
 };
 
-int errorNumber(const std::function<void()>& f)
-{
-    try {
-        f();
-    } catch (const vb::VLError& e) {
-        return e.Number();
-    }
-    return 0;
-}
+using vts::test::errorNumber;
 
 TEST_P(RecordsetTest, AddedRowGetsItsKeyFromTheEngine)
 {
