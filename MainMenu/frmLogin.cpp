@@ -41,8 +41,7 @@ const QString kLauncher = QStringLiteral("launchveltora");
 
 bool startInstalled(const QString& program, const QStringList& args)
 {
-    const QString file = platform::FindPathNoCase(platform::JoinPath(Session().sMyPath(), platform::ProgramFileName(program)));
-    return !file.isEmpty() && QProcess::startDetached(file, args);
+    return platform::StartProgramIn(Session().sMyPath(), program, args);
 }
 
 // A launcher update is taken only from a file its owner placed: a regular file, not a

@@ -21,12 +21,8 @@ namespace {
 
 bool startInstalled(const QString& program, const QStringList& args)
 {
-    // Started by its full path in the installation folder, never through a search path or a shell.
     const QString myPath = modRegistry::GetHKLMValue(modRegistry::SuiteKey(), QStringLiteral("myPath")).toString();
-    const QString file = platform::FindPathNoCase(platform::JoinPath(myPath, platform::ProgramFileName(program)));
-    if (file.isEmpty())
-        return false;
-    return QProcess::startDetached(file, args);
+    return platform::StartProgramIn(myPath, program, args);
 }
 
 // One SQLite file, on a connection of its own: the database is not in use while tools runs.

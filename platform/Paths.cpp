@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QProcess>
 
 namespace platform {
 
@@ -63,6 +64,12 @@ QString FindPathNoCase(const QString& path)
         built = built.isEmpty() || built == QStringLiteral("/") ? built + match : built + u'/' + match;
     }
     return built;
+}
+
+bool StartProgramIn(const QString& folder, const QString& designName, const QStringList& args)
+{
+    const QString file = FindPathNoCase(JoinPath(folder, ProgramFileName(designName)));
+    return !file.isEmpty() && QProcess::startDetached(file, args);
 }
 
 } // namespace platform

@@ -2,6 +2,7 @@
 // Paths as the design writes them ("\" between folders, ".exe" after programs)
 // turned into this platform's, and files found whatever the letter case.
 #include <QString>
+#include <QStringList>
 
 namespace platform {
 
@@ -14,5 +15,9 @@ QString JoinPath(const QString& folder, const QString& relative);
 // The existing file or folder whose path matches ignoring case, component by
 // component; the path itself when it exists as written; empty when none does.
 QString FindPathNoCase(const QString& path);
+
+// Starts a program of the installation folder by its full path with an argument
+// list, never through a search path or a shell; false when it is not there or fails.
+bool StartProgramIn(const QString& folder, const QString& designName, const QStringList& args);
 
 } // namespace platform
