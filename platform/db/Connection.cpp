@@ -18,6 +18,7 @@
 #include <QSqlRecord>
 #include <QUrl>
 #include <QVariant>
+#include <dlfcn.h>
 #include <sqlite3.h>
 
 namespace platform::db {
@@ -123,6 +124,32 @@ void Physical::raise(const QSqlError& e, const QString& context) const
     if (m_engine == Engine::PostgreSQL && depth > 0)
         aborted = true;
     raiseSqlError(m_engine, e, context);
+}
+
+void* clientLibraryFunction(const char* const* libraries, const char* name)
+{
+    for (const char* const* lib = libraries; *lib; ++lib) {
+        if (void* h = dlopen(*lib, RTLD_NOW | RTLD_NOLOAD))
+            if (void* f = dlsym(h, name))
+                return f;
+    }
+    return nullptr;
+}
+
+// PostgreSQL: whether the server holds the session's transaction as failed
+// (a statement failed in it, also one that the driver ran on its own).
+static bool serverTransactionFailed(const Physical& p)
+{
+    if (p.engine() != Engine::PostgreSQL)
+        return false;
+    static const char* const libs[] = {"libpq.so.5", "libpq.so", nullptr};
+    using Status = int (*)(const void*);
+    static const auto status = reinterpret_cast<Status>(clientLibraryFunction(libs, "PQtransactionStatus"));
+    const QVariant h = p.db().driver()->handle();
+    if (!status || !h.isValid() || qstrcmp(h.typeName(), "PGconn*") != 0)
+        return false;
+    const void* conn = *static_cast<void* const*>(h.data());
+    return conn && status(conn) == 3;   // PQTRANS_INERROR
 }
 
 void Physical::requireUsable() const
@@ -1107,7 +1134,7 @@ void Connection::CommitTrans()
         --p.depth;
         return;
     }
-    if (p.aborted) {
+    if (p.aborted || serverTransactionFailed(p)) {
         // COMMIT would answer ROLLBACK without an error.
         p.control(QStringLiteral("ROLLBACK"));
         p.depth = 0;

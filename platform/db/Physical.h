@@ -132,6 +132,10 @@ private:
     QString m_name;
 };
 
+// A function of a client library that an engine's Qt driver has loaded (the first
+// of the names that is loaded); nullptr when none is.
+void* clientLibraryFunction(const char* const* libraries, const char* name);
+
 // The column description of a declared type ("VARCHAR(50)", "boolean", "tinyint(1)" ...).
 void classifyColumn(ColumnInfo& c, Engine engine, const QString& type, int charLen);
 

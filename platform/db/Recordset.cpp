@@ -234,17 +234,6 @@ QVariant readConvert(uint8_t conv, Engine engine, QVariant&& v)
     return std::move(v);
 }
 
-// A function of the client library that the engine's Qt driver has loaded.
-void* clientFunction(const char* const* libraries, const char* name)
-{
-    for (const char* const* lib = libraries; *lib; ++lib) {
-        if (void* h = dlopen(*lib, RTLD_NOW | RTLD_NOLOAD))
-            if (void* f = dlsym(h, name))
-                return f;
-    }
-    return nullptr;
-}
-
 // The leading members of the client library's field description, unchanged since
 // the library first carried the original names.
 struct MysqlFieldHead {
@@ -279,8 +268,8 @@ ServerOrigins serverOrigins(Engine engine, const QSqlQuery& q, int n)
         static const char* const libs[] = {"libpq.so.5", "libpq.so", nullptr};
         using Ftable = unsigned (*)(const void*, int);
         using Ftablecol = int (*)(const void*, int);
-        static const auto ftable = reinterpret_cast<Ftable>(clientFunction(libs, "PQftable"));
-        static const auto ftablecol = reinterpret_cast<Ftablecol>(clientFunction(libs, "PQftablecol"));
+        static const auto ftable = reinterpret_cast<Ftable>(clientLibraryFunction(libs, "PQftable"));
+        static const auto ftablecol = reinterpret_cast<Ftablecol>(clientLibraryFunction(libs, "PQftablecol"));
         const void* res = driverHandle(q, "PGresult*");
         if (!res || !ftable || !ftablecol)
             return o;
@@ -290,7 +279,7 @@ ServerOrigins serverOrigins(Engine engine, const QSqlQuery& q, int n)
     } else if (engine == Engine::MySQL) {
         static const char* const libs[] = {"libmariadb.so.3", "libmysqlclient.so.21", "libmysqlclient.so.18", nullptr};
         using FetchField = MysqlFieldHead* (*)(void*, unsigned);
-        static const auto fetch = reinterpret_cast<FetchField>(clientFunction(libs, "mysql_fetch_field_direct"));
+        static const auto fetch = reinterpret_cast<FetchField>(clientLibraryFunction(libs, "mysql_fetch_field_direct"));
         void* res = driverHandle(q, "MYSQL_RES*");
         if (!res || !fetch)
             return o;
@@ -644,7 +633,12 @@ Recordset::WriteResult Recordset::runWrite(char kind, const std::function<QStrin
     if (wantReturn && q.next())
         r.returned = q.value(0);
     r.changes = q.numRowsAffected();
-    r.rowId = q.lastInsertId().isNull() ? 0 : q.lastInsertId().toLongLong();
+    // PostgreSQL's driver asks lastval(), whose failure would abort a transaction in
+    // progress; its new keys come back by RETURNING instead.
+    if (kind == 'I' && m_engine != Engine::PostgreSQL) {
+        const QVariant id = q.lastInsertId();
+        r.rowId = id.isNull() ? 0 : id.toLongLong();
+    }
     q.finish();
     return r;
 }
