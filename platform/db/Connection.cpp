@@ -146,7 +146,7 @@ static bool serverTransactionFailed(const Physical& p)
     using Status = int (*)(const void*);
     static const auto status = reinterpret_cast<Status>(clientLibraryFunction(libs, "PQtransactionStatus"));
     const QVariant h = p.db().driver()->handle();
-    if (!status || !h.isValid() || qstrcmp(h.typeName(), "PGconn*") != 0)
+    if (!status || !h.isValid() || (qstrcmp(h.typeName(), "PGconn*") != 0 && qstrcmp(h.typeName(), "pg_conn*") != 0))
         return false;
     const void* conn = *static_cast<void* const*>(h.data());
     return conn && status(conn) == 3;   // PQTRANS_INERROR
@@ -557,6 +557,12 @@ TableInfoPtr Physical::table(const QString& name)
     return info;
 }
 
+void Physical::prepareOrRaise(QSqlQuery& q, const QString& sql) const
+{
+    if (!q.prepare(sql))
+        raise(q.lastError());
+}
+
 QPair<QString, QString> Physical::baseColumn(unsigned tableOid, int columnNumber)
 {
     if (tableOid == 0 || columnNumber <= 0)
@@ -565,7 +571,7 @@ QPair<QString, QString> Physical::baseColumn(unsigned tableOid, int columnNumber
     if (it == m_pgColumns.end()) {
         QSqlQuery q(db());
         q.setForwardOnly(true);
-        q.prepare(QStringLiteral("SELECT c.relname, a.attnum, a.attname FROM pg_catalog.pg_attribute a "
+        prepareOrRaise(q, QStringLiteral("SELECT c.relname, a.attnum, a.attname FROM pg_catalog.pg_attribute a "
                                  "JOIN pg_catalog.pg_class c ON c.oid = a.attrelid WHERE a.attrelid = ? AND a.attnum > 0"));
         q.addBindValue(qlonglong(tableOid));
         if (!q.exec())
@@ -629,7 +635,7 @@ TableInfoPtr Physical::loadTable(const QString& rawName)
         break;
     }
     case Engine::PostgreSQL: {
-        q.prepare(QStringLiteral(
+        prepareOrRaise(q, QStringLiteral(
             "SELECT c.column_name, c.data_type, c.character_maximum_length, c.column_default, c.is_identity, "
             "EXISTS (SELECT 1 FROM information_schema.table_constraints tc JOIN information_schema.key_column_usage k "
             "ON tc.constraint_name = k.constraint_name AND tc.table_schema = k.table_schema AND tc.table_name = k.table_name "
@@ -663,7 +669,7 @@ TableInfoPtr Physical::loadTable(const QString& rawName)
         break;
     }
     case Engine::MySQL: {
-        q.prepare(QStringLiteral("SELECT COLUMN_NAME, COLUMN_TYPE, CHARACTER_MAXIMUM_LENGTH, COLUMN_KEY, EXTRA, TABLE_NAME "
+        prepareOrRaise(q, QStringLiteral("SELECT COLUMN_NAME, COLUMN_TYPE, CHARACTER_MAXIMUM_LENGTH, COLUMN_KEY, EXTRA, TABLE_NAME "
                                  "FROM information_schema.COLUMNS WHERE TABLE_SCHEMA = DATABASE() AND TABLE_NAME = ? "
                                  "ORDER BY ORDINAL_POSITION"));
         q.addBindValue(name);

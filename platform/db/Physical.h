@@ -98,6 +98,7 @@ public:
 
 private:
     TableInfoPtr loadTable(const QString& name);
+    void prepareOrRaise(QSqlQuery& q, const QString& sql) const;
 
     Engine m_engine;
     QString m_name;

@@ -243,12 +243,13 @@ struct MysqlFieldHead {
     char* org_table;
 };
 
-void* driverHandle(const QSqlQuery& q, const char* typeName)
+// The driver's own result of a query; the type is named by its struct tag or its typedef.
+void* driverHandle(const QSqlQuery& q, const char* typeName, const char* tagName)
 {
     if (!q.result())
         return nullptr;
     const QVariant h = q.result()->handle();
-    if (!h.isValid() || qstrcmp(h.typeName(), typeName) != 0)
+    if (!h.isValid() || (qstrcmp(h.typeName(), typeName) != 0 && qstrcmp(h.typeName(), tagName) != 0))
         return nullptr;
     return *static_cast<void* const*>(h.data());
 }
@@ -270,7 +271,8 @@ ServerOrigins serverOrigins(Engine engine, const QSqlQuery& q, int n)
         using Ftablecol = int (*)(const void*, int);
         static const auto ftable = reinterpret_cast<Ftable>(clientLibraryFunction(libs, "PQftable"));
         static const auto ftablecol = reinterpret_cast<Ftablecol>(clientLibraryFunction(libs, "PQftablecol"));
-        const void* res = driverHandle(q, "PGresult*");
+        const void* res = driverHandle(q, "PGresult*", "pg_result*");
+
         if (!res || !ftable || !ftablecol)
             return o;
         o.pg.resize(n);
@@ -280,7 +282,7 @@ ServerOrigins serverOrigins(Engine engine, const QSqlQuery& q, int n)
         static const char* const libs[] = {"libmariadb.so.3", "libmysqlclient.so.21", "libmysqlclient.so.18", nullptr};
         using FetchField = MysqlFieldHead* (*)(void*, unsigned);
         static const auto fetch = reinterpret_cast<FetchField>(clientLibraryFunction(libs, "mysql_fetch_field_direct"));
-        void* res = driverHandle(q, "MYSQL_RES*");
+        void* res = driverHandle(q, "MYSQL_RES*", "st_mysql_res*");
         if (!res || !fetch)
             return o;
         o.names.resize(n);
