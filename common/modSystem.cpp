@@ -1,4 +1,5 @@
 #include "common/modSystem.h"
+#include "platform/Paths.h"
 #include "platform/VB.h"
 
 #include <QDateTime>
@@ -29,7 +30,7 @@ QString SystemFolder(const char* path)
 
 bool FileExists(const QString& path)
 {
-    QString p = StripQuotes(path);
+    QString p = platform::ToLocalPath(StripQuotes(path));
     if (EndsInSeparator(p))
         p.chop(1);
     if (p.isEmpty())
@@ -50,7 +51,7 @@ bool FolderExists(const QString& path)
 
 bool GetTempFileName(const QString& folder, const QString& prefix, uint16_t unique, QString& name)
 {
-    QString dir = folder;
+    QString dir = platform::ToLocalPath(folder);
     if (dir.isEmpty()) {
         dir = QDir::tempPath();
         if (dir.isEmpty())
@@ -96,6 +97,7 @@ QString GetSystemDir()
 
 void AddDirSep(QString& path)
 {
+    path = platform::ToLocalPath(path);
     if (!EndsInSeparator(vb::Trim(path)))
         path = vb::RTrim(path) + u'/';
 }

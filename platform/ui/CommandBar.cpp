@@ -306,7 +306,9 @@ void Tool::refreshSubMenu()
         m_action->setMenu(menu);
     if (m_band && m_band->m_toolBar) {
         if (auto* b = qobject_cast<QToolButton*>(m_band->m_toolBar->widgetForAction(m_action)))
-            b->setPopupMode(m_kind == ddTTDropDown || !menu ? QToolButton::InstantPopup : QToolButton::InstantPopup);
+            // A drop-down button clicks like a button and opens its band from its arrow;
+            // any other tool with a band opens the band when pressed.
+            b->setPopupMode(m_kind == ddTTDropDown ? QToolButton::MenuButtonPopup : QToolButton::InstantPopup);
     }
 }
 
@@ -335,7 +337,9 @@ void Tool::triggered()
     m_updating = true;
     m_action->setChecked(m_checked);
     m_updating = false;
-    if (!m_enabled || !Master()->m_enabled)
+    // The placement's own state decides: a band may enable its copy of a tool that
+    // is disabled in the bar.
+    if (!m_enabled)
         return;
     if (m_kind == ddTTCheck)
         Master()->setChecked(!Master()->Checked());
@@ -774,7 +778,7 @@ void Band::PopupMenu()
     if (reply.extra.value(QStringLiteral("handled")).toBool() || reply.text.isEmpty())
         return;
     Tool* t = findInMenu(this, reply.text, m_bar, 0);
-    if (t && t->Enabled() && t->Visible() && t->Master()->Enabled())
+    if (t && t->Enabled() && t->Visible())
         m_bar->clicked(t);
 }
 

@@ -677,6 +677,25 @@ TEST_P(MainWindow, CompactAndBackupStartToolsThenClose)
     EXPECT_TRUE(win.isNull());
 }
 
+// Help on the tools' questions shows each question's own topic; the box stays open
+// and only the answer given after it counts.
+TEST_P(MainWindow, HelpOnTheToolsQuestionsShowsTheirTopicAndIsNoAnswer)
+{
+    const struct { const char* tool; int context; } cases[] = {
+        {"Backup Database", 2510}, {"Compact/Repair Database", 2520}, {"updateMediaCount", 2540}};
+    for (const auto& c : cases) {
+        prompts().clear();
+        prompts().pressHelp().answer(vb::vbNo);
+        click(QString::fromLatin1(c.tool));
+        ASSERT_EQ(prompts().helpAsked().size(), 1) << c.tool;
+        EXPECT_EQ(prompts().helpAsked()[0].context, c.context) << c.tool;
+        EXPECT_EQ(prompts().helpAsked()[0].file, AppHelp().CHMFile) << c.tool;
+        EXPECT_EQ(prompts().shown().size(), 1) << c.tool;
+    }
+    EXPECT_TRUE(started.empty());
+    EXPECT_TRUE(win && win->isVisible());
+}
+
 // ---- right-hand panel -----------------------------------------------------------------------
 
 struct PanelCase {

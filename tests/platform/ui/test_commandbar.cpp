@@ -90,7 +90,7 @@ struct Fixture {
     {
         host.show();
         QApplication::setActiveWindow(&host);
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&host));
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&host, vts::test::waitLimitMs()));
     }
     QAction* actionIn(const QString& band, const QString& tool)
     {
@@ -188,6 +188,71 @@ TEST(CommandBar, ClicksReachToolClickWithTheBarsToolAndDisabledToolsStayQuiet)
     f.bar->Tools().Item(QStringLiteral("mniPrint"))->setEnabled(false);
     f.actionIn(QStringLiteral("tbrFunctions"), QStringLiteral("mniPrint"))->trigger();
     EXPECT_EQ(spy.count(), 1);
+}
+
+// A band that enables its own copy of a tool the bar has disabled gets clicks from it;
+// the other bands' copies stay quiet.
+TEST(CommandBar, ABandsEnabledCopyOfADisabledToolClicks)
+{
+    Fixture f;
+    f.show();
+    QSignalSpy spy(f.bar, &CommandBar::ToolClick);
+    Tool* print = f.bar->Tools().Item(QStringLiteral("mniPrint"));
+    print->setEnabled(false);
+    Band* tb = f.bar->Bands().Item(QStringLiteral("tbrFunctions"));
+    tb->Tools().Item(QStringLiteral("mniPrint"))->setEnabled(true);
+    EXPECT_FALSE(print->Enabled());
+    QAction* shown = f.actionIn(QStringLiteral("tbrFunctions"), QStringLiteral("mniPrint"));
+    EXPECT_TRUE(shown->isEnabled());
+    auto* button = qobject_cast<QToolButton*>(static_cast<QToolBar*>(tb->widget())->widgetForAction(shown));
+    ASSERT_NE(button, nullptr);
+    QTest::mouseClick(button, Qt::LeftButton);
+    ASSERT_EQ(spy.count(), 1);
+    EXPECT_EQ(spy.at(0).at(0).value<Tool*>(), print);
+    // The popup's copy follows the bar and stays quiet.
+    f.actionIn(QStringLiteral("mnuPopUp"), QStringLiteral("mniPrint"))->trigger();
+    prompts().reply(platform::PromptRequest::PopupMenu, platform::PopupMenuReply(QStringLiteral("mniPrint")));
+    f.bar->Bands().Item(QStringLiteral("mnuPopUp"))->PopupMenu();
+    EXPECT_EQ(spy.count(), 1);
+    // The band's copy answers through the popup path too once that band enables it.
+    f.bar->Bands().Item(QStringLiteral("mnuPopUp"))->Tools().Item(QStringLiteral("mniPrint"))->setEnabled(true);
+    prompts().reply(platform::PromptRequest::PopupMenu, platform::PopupMenuReply(QStringLiteral("mniPrint")));
+    f.bar->Bands().Item(QStringLiteral("mnuPopUp"))->PopupMenu();
+    EXPECT_EQ(spy.count(), 2);
+}
+
+// A drop-down button clicks like a button and opens its band from its arrow; a plain
+// button with a band opens the band when pressed.
+TEST(CommandBar, ADropDownButtonClicksAndOpensItsBandFromItsArrow)
+{
+    Fixture f;
+    Band* formats = f.bar->Bands().Add(QStringLiteral("mnuExport"));
+    formats->setType(Band::ddBTPopup);
+    formats->Tools().Add(f.bar->Tools().Item(QStringLiteral("mniSummaryPreview")));
+    Tool* exportTool = f.bar->Tools().Add(3000, QStringLiteral("mniExport"));
+    exportTool->setCaption(QStringLiteral("Export"));
+    exportTool->setControlType(Tool::ddTTDropDown);
+    exportTool->setSubBand(QStringLiteral("mnuExport"));
+    Tool* plain = f.bar->Tools().Add(3010, QStringLiteral("mniPlain"));
+    plain->setCaption(QStringLiteral("Plain"));
+    plain->setSubBand(QStringLiteral("mnuExport"));
+    Band* tb = f.bar->Bands().Item(QStringLiteral("tbrFunctions"));
+    tb->Tools().Add(exportTool);
+    tb->Tools().Add(plain);
+    f.bar->RecalcLayout();
+    f.show();
+    auto* toolbar = static_cast<QToolBar*>(tb->widget());
+    auto* dropDown = qobject_cast<QToolButton*>(toolbar->widgetForAction(f.actionIn(QStringLiteral("tbrFunctions"), QStringLiteral("mniExport"))));
+    auto* withMenu = qobject_cast<QToolButton*>(toolbar->widgetForAction(f.actionIn(QStringLiteral("tbrFunctions"), QStringLiteral("mniPlain"))));
+    ASSERT_NE(dropDown, nullptr);
+    ASSERT_NE(withMenu, nullptr);
+    EXPECT_EQ(dropDown->popupMode(), QToolButton::MenuButtonPopup);
+    EXPECT_EQ(withMenu->popupMode(), QToolButton::InstantPopup);
+    EXPECT_EQ(dropDown->defaultAction()->menu<QMenu*>(), formats->menu());
+    QSignalSpy spy(f.bar, &CommandBar::ToolClick);
+    dropDown->click();
+    ASSERT_EQ(spy.count(), 1);
+    EXPECT_EQ(spy.at(0).at(0).value<Tool*>(), exportTool);
 }
 
 TEST(CommandBar, AShortcutOnAToolInTwoBandsFiresOnceAlsoWithTheBandHidden)

@@ -1,4 +1,6 @@
 // The widget dialogs behind the prompt service: file dialog, popup menus.
+#include "platform/HelpService.h"
+#include "tests/support/HelpRecorder.h"
 #include "platform/ui/CommonDialog.h"
 #include "platform/ui/WidgetPrompts.h"
 #include "tests/support/TestEnv.h"
@@ -8,6 +10,8 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QMenu>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -97,4 +101,49 @@ TEST(WidgetPrompts, APopupMenuRunsTheEntryChosenOnIt)
     platform::SetPromptService(&vts::test::prompts());
     EXPECT_EQ(runs, 1);   // once: the menu ran it, PopupMenu did not again
     Q_UNUSED(chosen);
+}
+
+// Help on a message box shows the box's topic and leaves the box open; the answer
+// is the button pressed afterwards.
+TEST(WidgetPrompts, HelpOnAMessageBoxShowsItsTopicAndLeavesTheBoxOpen)
+{
+    vts::test::HelpRecorder viewer;
+    platform::SetHelpService(&viewer);
+    QTemporaryDir dir;
+    const QString book = dir.filePath(QStringLiteral("veltora.chm"));
+    QFile(book).open(QIODevice::WriteOnly);
+
+    PromptRequest r;
+    r.kind = PromptRequest::Message;
+    r.title = QStringLiteral("Backup Database?");
+    r.text = QStringLiteral("Do you want to continue?");
+    r.style = vb::vbYesNo | vb::vbQuestion | vb::vbMsgBoxHelpButton;
+    r.helpFile = dir.filePath(QStringLiteral("Veltora.CHM"));   // found whatever the case
+    r.helpContext = 2510;
+    int helpPresses = 0;
+    bool openAfterHelp = false;
+    WidgetPrompts prompts;
+    platform::PromptReply reply;
+    {
+        auto poll = whileShown<QMessageBox>([&](QMessageBox* box) {
+            auto* help = box->findChild<QPushButton*>(QStringLiteral("cmdHelp"));
+            ASSERT_NE(help, nullptr);
+            if (helpPresses < 2) {
+                ++helpPresses;
+                help->click();
+                return;   // looked at again on the next round
+            }
+            openAfterHelp = box->isVisible();
+            box->button(QMessageBox::Yes)->click();
+        });
+        reply = prompts.ask(r);
+    }
+    EXPECT_EQ(helpPresses, 2);
+    EXPECT_TRUE(openAfterHelp);
+    EXPECT_EQ(reply.button, vb::vbYes);
+    ASSERT_EQ(viewer.calls.size(), 2);
+    EXPECT_EQ(viewer.calls[0].command, platform::HelpRequest::HelpContext);
+    EXPECT_EQ(viewer.calls[0].contextId, 2510);
+    EXPECT_EQ(viewer.calls[0].book, book);
+    platform::SetHelpService(nullptr);
 }
