@@ -145,6 +145,7 @@ frmTreeview::frmTreeview(QWidget* parent) : QWidget(parent)
     connect(ActiveBar21, &platform::ui::CommandBar::KeyDown, this, &frmTreeview::searchKeyDown);
     connect(ActiveBar21, &platform::ui::CommandBar::BandClose, this, [this](Band*) { syncBandViews(); });
     connect(ActiveBar21, &platform::ui::CommandBar::BandMove, this, [this](Band*) { syncBandViews(); });
+    connect(ActiveBar21, &platform::ui::CommandBar::Resize, this, [this] { if (uctreeview) uctreeview->setGeometry(ActiveBar21->clientRect()); });
     qApp->installEventFilter(this);
 
     buildBars();

@@ -353,6 +353,19 @@ TEST_P(MainWindow, UnavailableCommandsStayDisabledWhateverEnablesThem)
     EXPECT_FALSE(tool(QStringLiteral("printpreview"))->Enabled());
 }
 
+// The navigation control fills what the bands leave free, also after a band is
+// hidden or shown again: no empty strip where the band stood.
+TEST_P(MainWindow, HidingABandLeavesNoEmptyStrip)
+{
+    win->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(win, vts::test::waitLimitMs()));
+    for (const char* view : {"viewStandard", "viewBandGrid", "viewBandStatus", "viewStandard", "viewBandGrid", "viewBandStatus"}) {
+        click(QString::fromLatin1(view));
+        QCoreApplication::processEvents();
+        EXPECT_EQ(win->uctreeview->geometry(), win->ActiveBar21->clientRect()) << view;
+    }
+}
+
 TEST_P(MainWindow, ViewCommandsToggleBandsChecksAndDisabledUsers)
 {
     EXPECT_TRUE(tool(QStringLiteral("viewStandard"))->Checked());
