@@ -19,7 +19,7 @@ KeyedList keyedOf(int n)
 {
     KeyedList l;
     for (int i = 0; i < n; ++i) {
-        const int v = int((uint32_t(i) * 2654435761u) % uint32_t(4 * n));   // distinct, out of order
+        const int v = int((int64_t(i) * 7919) % n);   // distinct (7919 is prime), out of order
         l.Add(v, QString::number(v));
     }
     return l;
@@ -30,7 +30,7 @@ std::vector<int32_t> vectorOf(int n)
     std::vector<int32_t> v;
     v.reserve(size_t(n));
     for (int i = 0; i < n; ++i)
-        v.push_back(int32_t((uint32_t(i) * 2654435761u) % uint32_t(4 * n)));
+        v.push_back(int32_t((int64_t(i) * 7919) % n));
     return v;
 }
 

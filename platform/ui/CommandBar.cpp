@@ -1097,7 +1097,8 @@ bool CommandBar::eventFilter(QObject* watched, QEvent* event)
     case QEvent::KeyPress: {
         auto* ke = static_cast<QKeyEvent*>(event);
         m_keyCancelled = false;
-        Q_EMIT KeyDown(tool->Master(), VBKeyCode(ke->key()), VBShift(ke->modifiers()));
+        const VBKeyArgs k = VBKey(ke);
+        Q_EMIT KeyDown(tool->Master(), k.keyCode, k.shift);
         return m_keyCancelled;
     }
     case QEvent::FocusIn: Q_EMIT ToolGotFocus(tool->Master()); break;

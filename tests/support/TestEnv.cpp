@@ -63,7 +63,13 @@ QString testdataDir()
     const QString fromEnv = env("VTS_TESTDATA_DIR");
     if (!fromEnv.isEmpty())
         return fromEnv;
-    return QFileInfo(sourceDir() + QStringLiteral("/../shared/testdata")).canonicalFilePath();
+    // Beside the checkout, or beside the folder of worktrees that holds it.
+    for (const char* up : {"/../shared/testdata", "/../../shared/testdata"}) {
+        const QString dir = QFileInfo(sourceDir() + QLatin1String(up)).canonicalFilePath();
+        if (!dir.isEmpty())
+            return dir;
+    }
+    return QString();
 }
 
 int waitLimitMs()
