@@ -416,7 +416,7 @@ TEST_P(MainWindow, GridAndPanelCommandsReachTheShownPanel)
     click(QStringLiteral("refreshGrid"));
     click(QStringLiteral("clear"));   // nothing has the focus: nothing to clear
     QApplication::setActiveWindow(win);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return win->isActiveWindow(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return win->isActiveWindow(); }, vts::test::waitLimitMs()));
     win->tvwDB()->setFocus();
     ASSERT_NE(QApplication::focusWidget(), nullptr);
     click(QStringLiteral("clear"));
@@ -569,7 +569,7 @@ TEST_P(MainWindow, TestPanelReloadsScoresOnActivationAndNewMediaGoUnderMedia)
     EXPECT_EQ(media.calls, QStringList{QStringLiteral("append 1 12 logo 1 %1").arg(node->Index())});
 
     QApplication::setActiveWindow(win);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return win->isActiveWindow(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return win->isActiveWindow(); }, vts::test::waitLimitMs()));
     test.hide();
     QEvent activated(QEvent::ActivationChange);
     QApplication::sendEvent(win, &activated);

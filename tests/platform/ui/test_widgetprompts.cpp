@@ -25,8 +25,8 @@ namespace {
 
 // Runs f on each visible top-level widget of type T every 20 ms, for as long as the
 // returned timer lives: a dialog that is not ready yet for what f does gets it again.
-// After ten seconds the dialog is closed instead, so a fault fails the test rather
-// than hanging it.
+// After the generous wait limit the dialog is closed instead, so a fault fails the
+// test rather than hanging it, and a busy machine does not.
 template <class T> std::unique_ptr<QTimer> whileShown(const std::function<void(T*)>& f)
 {
     auto poll = std::make_unique<QTimer>();
@@ -35,7 +35,7 @@ template <class T> std::unique_ptr<QTimer> whileShown(const std::function<void(T
     QObject::connect(poll.get(), &QTimer::timeout, poll.get(), [f, started] {
         for (QWidget* w : QApplication::topLevelWidgets())
             if (auto* t = qobject_cast<T*>(w); t && t->isVisible()) {
-                if (started->elapsed() > 10000)
+                if (started->elapsed() > vts::test::waitLimitMs())
                     t->close();
                 else
                     f(t);
