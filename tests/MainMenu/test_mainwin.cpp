@@ -77,7 +77,7 @@ public:
 
 // The navigation control comes from its own branch; until it is in the tree these
 // tests cannot link, and one test says so instead.
-#if __has_include("MainMenu/VTSVL_TREEVIEW.cpp") || __has_include("MainMenu/zz_tree_standin.cpp")
+#if __has_include("MainMenu/ui/VTSVL_TREEVIEW.cpp") || __has_include("MainMenu/VTSVL_TREEVIEW.cpp") || __has_include("MainMenu/zz_tree_standin.cpp")
 
 namespace {
 
