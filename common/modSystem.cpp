@@ -1,5 +1,4 @@
 #include "common/modSystem.h"
-#include "platform/Paths.h"
 #include "platform/VB.h"
 
 #include <QDateTime>
@@ -10,6 +9,12 @@
 namespace modSystem {
 
 namespace {
+
+// Either separator in, this platform's out.
+QString LocalPath(const QString& path)
+{
+    return QString(path).replace(u'\\', u'/');
+}
 
 bool EndsInSeparator(const QString& s)
 {
@@ -30,7 +35,7 @@ QString SystemFolder(const char* path)
 
 bool FileExists(const QString& path)
 {
-    QString p = platform::ToLocalPath(StripQuotes(path));
+    QString p = LocalPath(StripQuotes(path));
     if (EndsInSeparator(p))
         p.chop(1);
     if (p.isEmpty())
@@ -51,7 +56,7 @@ bool FolderExists(const QString& path)
 
 bool GetTempFileName(const QString& folder, const QString& prefix, uint16_t unique, QString& name)
 {
-    QString dir = platform::ToLocalPath(folder);
+    QString dir = LocalPath(folder);
     if (dir.isEmpty()) {
         dir = QDir::tempPath();
         if (dir.isEmpty())
@@ -97,7 +102,7 @@ QString GetSystemDir()
 
 void AddDirSep(QString& path)
 {
-    path = platform::ToLocalPath(path);
+    path = LocalPath(path);
     if (!EndsInSeparator(vb::Trim(path)))
         path = vb::RTrim(path) + u'/';
 }
