@@ -1,8 +1,10 @@
 #include "platform/db/Recordset.h"
 #include "platform/db/Connection.h"
+#include "platform/db/Dialect.h"
 #include "platform/db/JetSql.h"
 #include "platform/db/NativeSqlite.h"
 #include "platform/db/Physical.h"
+#include "platform/db/SqlTokenizer.h"
 #include "platform/VB.h"
 #include "platform/VLError.h"
 
@@ -52,39 +54,6 @@ bool isNumberType(const QVariant& v)
     default:
         return false;
     }
-}
-
-// A Boolean from any of the ways the suite writes one; false when it is not one.
-bool parseBool(const QVariant& v, bool* out)
-{
-    if (v.typeId() == QMetaType::Bool) {
-        *out = v.toBool();
-        return true;
-    }
-    if (isNumberType(v)) {
-        *out = v.toDouble() != 0.0;
-        return true;
-    }
-    if (v.typeId() == QMetaType::QString || v.typeId() == QMetaType::QByteArray) {
-        const QString s = v.toString().trimmed();
-        if (s.compare(u"true", Qt::CaseInsensitive) == 0 || s.compare(u"yes", Qt::CaseInsensitive) == 0
-            || s.compare(u"on", Qt::CaseInsensitive) == 0) {
-            *out = true;
-            return true;
-        }
-        if (s.compare(u"false", Qt::CaseInsensitive) == 0 || s.compare(u"no", Qt::CaseInsensitive) == 0
-            || s.compare(u"off", Qt::CaseInsensitive) == 0) {
-            *out = false;
-            return true;
-        }
-        bool ok = false;
-        const double d = s.toDouble(&ok);
-        if (ok) {
-            *out = d != 0.0;
-            return true;
-        }
-    }
-    return false;
 }
 
 bool toNumber(const QVariant& v, double* out)
@@ -152,21 +121,6 @@ ColumnInfo infoFromField(Engine engine, const QSqlField& f)
     return c;
 }
 
-// The table of "select ... from <table> [where ...] [order by ...]", or "".
-QString singleTable(const QString& sql)
-{
-    static const QRegularExpression re(
-        QStringLiteral(R"(^\s*select\s+(?!distinct\b)(.+?)\s+from\s+([A-Za-z_][A-Za-z0-9_]*(?:\.[A-Za-z_][A-Za-z0-9_]*)?|"[^"]+"|`[^`]+`|\[[^\]]+\])\s*(?:$|;|where\b|order\s+by\b))"),
-        QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
-    const auto m = re.match(sql);
-    if (!m.hasMatch())
-        return QString();
-    QString t = m.captured(2);
-    if (t.startsWith(u'"') || t.startsWith(u'`') || t.startsWith(u'['))
-        t = t.mid(1, t.size() - 2);
-    return t;
-}
-
 QVariant readConvert(uint8_t conv, Engine engine, QVariant&& v)
 {
     if (v.isNull())
@@ -175,7 +129,7 @@ QVariant readConvert(uint8_t conv, Engine engine, QVariant&& v)
         if (v.typeId() == QMetaType::Bool)
             return std::move(v);
         bool b = false;
-        if (parseBool(v, &b))
+        if (vb::TryCBool(v, &b))
             return QVariant(b);
         return std::move(v);
     }
@@ -185,7 +139,7 @@ QVariant readConvert(uint8_t conv, Engine engine, QVariant&& v)
         if (v.typeId() == QMetaType::QDate)
             return QVariant(QDateTime(v.toDate(), QTime(0, 0)));
         if (v.typeId() == QMetaType::QString) {
-            const QDateTime dt = engine == Engine::SQLite ? parseStoredDate(v.toString()) : QDateTime::fromString(v.toString(), Qt::ISODate);
+            const QDateTime dt = Dialect::of(engine).readDate(v.toString());
             if (dt.isValid())
                 return QVariant(dt);
         }
@@ -359,7 +313,7 @@ void Recordset::Open(const QString& source, Connection* connection, int cursorTy
             q.bind(i, binds[i]);
         // The layout belongs to the cached statement; a later open of the same shape reuses it.
         if (!*st.layout) {
-            describeNative(q, singleTable(sql));
+            describeNative(q, singleTableOf(sql, syntaxOf(m_engine)));
             *st.layout = m_layout;
         } else {
             m_layout = *st.layout;
@@ -388,7 +342,7 @@ void Recordset::Open(const QString& source, Connection* connection, int cursorTy
     } else {
         // The servers stream their rows: no other query may run on the
         // connection until they are all read, so the columns are described after.
-        const QString table = singleTable(sql);
+        const QString table = singleTableOf(sql, syntaxOf(m_engine));
         if (!table.isEmpty())
             m_phys->table(table);
         QSqlQuery q(m_phys->db());
@@ -676,7 +630,7 @@ QVariant Recordset::coerce(const Col& c, const QVariant& v) const
     switch (c.info.kind) {
     case Kind::Bool: {
         bool b = false;
-        if (!parseBool(v, &b))
+        if (!vb::TryCBool(v, &b))
             raiseConversion();
         return QVariant(b);
     }
@@ -736,21 +690,8 @@ QVariant Recordset::toDb(const Col& c, const QVariant& v) const
     if (v.isNull())
         return QVariant();
     switch (c.info.kind) {
-    case Kind::Bool: {
-        const bool b = v.toBool();
-        switch (m_engine) {
-        case Engine::SQLite: return QVariant(b ? 1 : 0);
-        case Engine::MySQL: return QVariant(b ? -1 : 0);
-        case Engine::PostgreSQL: return c.info.storedAsInt ? QVariant(b ? 1 : 0) : QVariant(b);
-        default: return c.info.storedAsInt ? QVariant(b ? 1 : 0) : QVariant(b);
-        }
-    }
-    case Kind::Date: {
-        const QDateTime dt = v.toDateTime();
-        if (m_engine == Engine::ODBC)
-            return QVariant(dt.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss")));
-        return QVariant(storedDateText(dt));
-    }
+    case Kind::Bool: return Dialect::of(m_engine).storedBool(v.toBool(), c.info);
+    case Kind::Date: return Dialect::of(m_engine).storedDate(v.toDateTime());
     default:
         return v;
     }
@@ -974,29 +915,39 @@ void Recordset::Delete()
 void Recordset::Find(const QString& criteria, long skipRecords, int direction)
 {
     requireOpen();
-    static const QRegularExpression re(QStringLiteral(R"(^\s*\[?([A-Za-z_][A-Za-z0-9_]*)\]?\s*(<>|<=|>=|=|<|>|\blike\b)\s*(.*?)\s*$)"),
-                                       QRegularExpression::CaseInsensitiveOption);
-    const auto m = re.match(criteria);
-    if (!m.hasMatch())
+    // "field op value": the field a name or [name], the value a text in quotes, a #date#, a number or Null.
+    const QStringView c(criteria);
+    SqlSyntax syntax;
+    syntax.jetDates = true;
+    QVector<SqlToken> t;
+    for (const SqlToken& k : tokenizeSql(c, syntax))
+        if (k.significant())
+            t.append(k);
+    auto badArguments = [] {
         raiseAdo(int32_t(0x800A0BB9u), QStringLiteral("Arguments are of the wrong type, are out of acceptable range, or are in conflict with one another."));
-    const int col = indexOf(m.captured(1));
+    };
+    if (t.size() < 3 || (t[0].kind != TokenKind::Identifier && t[0].kind != TokenKind::Bracketed))
+        badArguments();
+    QString op = t[1].text(c).toString().toLower();
+    if (!(op == u"=" || op == u"<>" || op == u"<" || op == u">" || op == u"<=" || op == u">=" || op == u"like"))
+        badArguments();
+    const int col = indexOf(unquoteToken(c, t[0], syntax));
     if (col < 0)
         raiseNoItem();
-    const QString op = m.captured(2).toLower();
-    QString raw = m.captured(3);
+    const SqlToken& v0 = t[2];
     QVariant target;
     bool isText = false;
-    if (raw.size() >= 2 && (raw.front() == u'\'' || raw.front() == u'"') && raw.back() == raw.front()) {
-        const QChar qc = raw.front();
-        raw = raw.mid(1, raw.size() - 2);
-        raw.replace(QString(qc) + qc, QString(qc));
-        target = raw;
+    if (t.size() == 3 && (v0.kind == TokenKind::String || v0.kind == TokenKind::DoubleQuoted)) {
+        target = unquoteToken(c, v0, syntax);
         isText = true;
-    } else if (raw.size() >= 2 && raw.front() == u'#' && raw.back() == u'#') {
-        target = parseJetDate(raw.mid(1, raw.size() - 2));
-    } else if (raw.compare(u"null", Qt::CaseInsensitive) == 0) {
+    } else if (t.size() == 3 && v0.kind == TokenKind::Date) {
+        target = parseJetDate(unquoteToken(c, v0, syntax).trimmed());
+        if (!target.toDateTime().isValid())
+            badArguments();
+    } else if (t.size() == 3 && v0.is(c, u"null")) {
         target = QVariant();
     } else {
+        const QString raw = c.mid(v0.pos).trimmed().toString();
         bool ok = false;
         const double d = raw.toDouble(&ok);
         target = ok ? QVariant(d) : QVariant(raw);
@@ -1004,10 +955,19 @@ void Recordset::Find(const QString& criteria, long skipRecords, int direction)
     }
     QRegularExpression like;
     if (op == u"like") {
-        QString pattern = QRegularExpression::escape(target.toString());
-        pattern.replace(QStringLiteral("\\*"), QStringLiteral(".*")).replace(QStringLiteral("%"), QStringLiteral(".*"));
-        pattern.replace(QStringLiteral("\\?"), QStringLiteral(".")).replace(QStringLiteral("_"), QStringLiteral("."));
-        like = QRegularExpression(u'^' + pattern + u'$', QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
+        // Both wildcard sets: * and % any text, ? and _ one character; everything else literal.
+        const QString text = target.toString();
+        QString pattern;
+        for (const QChar ch : text) {
+            if (ch == u'*' || ch == u'%')
+                pattern += QStringLiteral(".*");
+            else if (ch == u'?' || ch == u'_')
+                pattern += u'.';
+            else
+                pattern += QRegularExpression::escape(QString(ch));
+        }
+        like = QRegularExpression(QStringLiteral("\\A") + pattern + QStringLiteral("\\z"),
+                                  QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
     }
     auto matches = [&](const QVariant& v) -> bool {
         if (op == u"like")
