@@ -454,6 +454,7 @@ void sqliteExec(Physical& p, const QString& sql, const QVariant& bind = QVariant
 std::shared_ptr<Physical> openSqlite(const QString& file, bool readOnly = false)
 {
     checkFile(file);
+    installSqliteExtensions();
     auto phys = std::make_shared<Physical>(Engine::SQLite, newConnectionName());
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), phys->name());

@@ -244,11 +244,26 @@ void fnLike(sqlite3_context* ctx, int argc, sqlite3_value** argv)
     sqlite3_result_int(ctx, likeNoCase(valueText(argv[1]), pattern, escape) ? 1 : 0);
 }
 
+int addCollation(sqlite3* db, char**, const sqlite3_api_routines*)
+{
+    return sqlite3_create_collation_v2(db, kNoCaseCollation, SQLITE_UTF16_ALIGNED, nullptr, collateNoCase, nullptr);
+}
+
 } // namespace
+
+void installSqliteExtensions()
+{
+    static const int rc = sqlite3_auto_extension(reinterpret_cast<void (*)()>(addCollation));
+    (void)rc;
+}
+
+// Installed as the program starts when it links the data layer, before any code of
+// its own opens a file with Qt's driver.
+static const bool installedAtStart = (installSqliteExtensions(), true);
 
 void registerTextFolding(sqlite3* db)
 {
-    sqlite3_create_collation_v2(db, kNoCaseCollation, SQLITE_UTF16_ALIGNED, nullptr, collateNoCase, nullptr);
+    addCollation(db, nullptr, nullptr);
     const int flags = SQLITE_UTF16 | SQLITE_DETERMINISTIC;
     sqlite3_create_function(db, "upper", 1, flags, nullptr, fnUpper, nullptr, nullptr);
     sqlite3_create_function(db, "lower", 1, flags, nullptr, fnLower, nullptr, nullptr);

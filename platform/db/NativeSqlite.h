@@ -42,6 +42,9 @@ private:
 // Unicode folds it (the servers' case-insensitive collations do the same), so
 // 'é' = 'É'. Every connection of the stand-in has it.
 inline constexpr const char* kNoCaseCollation = "VTS_NOCASE";
+// Gives every SQLite connection the process opens from now on that collation,
+// Qt's own too, so files made with it can be written by any of them.
+void installSqliteExtensions();
 // Adds that collation and replaces upper, lower and LIKE with versions that fold
 // beyond ASCII.
 void registerTextFolding(sqlite3* db);
