@@ -275,6 +275,20 @@ bool TryCBool(const QVariant& v, bool* out)
             *out = false;
             return true;
         }
+        // A plain whole number ("0", "-1") needs no full number parse.
+        if (!s.isEmpty() && s.size() < 10) {
+            qsizetype i = s[0] == u'-' || s[0] == u'+' ? 1 : 0;
+            bool digits = i < s.size();
+            bool zero = true;
+            for (; i < s.size() && digits; ++i) {
+                digits = s[i] >= u'0' && s[i] <= u'9';
+                zero = zero && s[i] == u'0';
+            }
+            if (digits) {
+                *out = !zero;
+                return true;
+            }
+        }
         if (s.isEmpty() || !IsNumeric(s))
             return false;
         try {

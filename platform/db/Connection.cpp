@@ -129,12 +129,13 @@ std::shared_ptr<QSqlQuery> Physical::prepareOwn(const QString& sql)
 bool parameterize(const QString& sql, QString* shape, QVector<QVariant>* binds)
 {
     const QStringView s(sql);
-    const QVector<SqlToken> tokens = tokenizeSql(s);
+    const int n = int(s.size());
+    static const SqlSyntax syntax;
     QString out;
     int copied = 0;   // sql[0, copied) is in out already
     auto replace = [&](int from, int to, QVariant value) {
         if (out.isEmpty())
-            out.reserve(sql.size());
+            out.reserve(n);
         out.append(s.mid(copied, from - copied));
         out += u'?';
         copied = to;
@@ -146,16 +147,16 @@ bool parameterize(const QString& sql, QString* shape, QVector<QVariant>* binds)
         const QStringView op = t.text(s);
         return op == u"=" || op == u"<>" || op == u"!=" || op == u"<" || op == u">" || op == u"<=" || op == u">=";
     };
+    auto tokenAt = [&](int pos) { return pos < n ? scanSqlToken(s, pos, syntax) : SqlToken{TokenKind::Space, n, 0}; };
     // A number ends where the next token begins only when no name or dot is glued to it ("5x", "1.2.3").
-    auto standsAlone = [&](int i) {
-        if (i + 1 >= tokens.size())
-            return true;
-        const SqlToken& n = tokens[i + 1];
-        return !(n.kind == TokenKind::Identifier || n.kind == TokenKind::Number || n.is(s, u"."));
+    auto standsAlone = [&](const SqlToken& num) {
+        const SqlToken next = tokenAt(num.pos + num.len);
+        return !(next.len > 0 && (next.kind == TokenKind::Identifier || next.kind == TokenKind::Number || next.is(s, u".")));
     };
     bool afterOperator = false;
-    for (int i = 0; i < tokens.size(); ++i) {
-        const SqlToken& t = tokens[i];
+    for (int i = 0; i < n;) {
+        const SqlToken t = scanSqlToken(s, i, syntax);
+        i = t.pos + t.len;
         switch (t.kind) {
         case TokenKind::Comment:
         case TokenKind::Unterminated:
@@ -170,24 +171,28 @@ bool parameterize(const QString& sql, QString* shape, QVector<QVariant>* binds)
             break;
         case TokenKind::Number:
         case TokenKind::Operator: {
-            int from = t.pos, numberAt = i;
+            SqlToken num = t;
             if (t.kind == TokenKind::Operator) {
                 // A minus glued to a number right after a comparison is the number's sign.
-                const bool sign = afterOperator && t.text(s) == u"-" && i + 1 < tokens.size() && tokens[i + 1].kind == TokenKind::Number;
+                bool sign = afterOperator && t.text(s) == u"-";
+                if (sign) {
+                    num = tokenAt(i);
+                    sign = num.kind == TokenKind::Number;
+                }
                 if (!sign) {
                     afterOperator = comparison(t);
                     continue;
                 }
-                numberAt = ++i;
+                i = num.pos + num.len;
             }
-            const SqlToken& num = tokens[numberAt];
-            if (afterOperator && standsAlone(numberAt)) {
-                const QStringView text = s.mid(from, num.pos + num.len - from);
+            if (afterOperator && standsAlone(num)) {
+                const QStringView text = s.mid(t.pos, num.pos + num.len - t.pos);
                 bool ok = false;
-                const bool real = num.text(s).contains(u'.') || num.text(s).contains(u'e') || num.text(s).contains(u'E');
+                const QStringView digits = num.text(s);
+                const bool real = digits.contains(u'.') || digits.contains(u'e') || digits.contains(u'E');
                 QVariant v = real ? QVariant(text.toDouble(&ok)) : QVariant(text.toLongLong(&ok));
                 if (ok)
-                    replace(from, num.pos + num.len, std::move(v));
+                    replace(t.pos, num.pos + num.len, std::move(v));
             }
             break;
         }

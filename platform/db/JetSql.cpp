@@ -135,16 +135,33 @@ bool endsOperand(QStringView sql, const SqlToken& t)
     return false;
 }
 
+bool mayHoldJetForms(const QString& sql)
+{
+    static const char16_t* const words[] = {u"left", u"right", u"isnull", u"top"};
+    const QChar* p = sql.constData();
+    const qsizetype n = sql.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t c = p[i].unicode();
+        if (c == u'#' || c == u'"' || c == u'&')
+            return true;
+        const char16_t l = c | 0x20;
+        if ((l == u'l' || l == u'r' || l == u'i' || l == u't') && (i == 0 || !(p[i - 1].isLetterOrNumber() || p[i - 1] == u'_'))) {
+            for (const char16_t* w : words) {
+                const qsizetype len = qsizetype(std::char_traits<char16_t>::length(w));
+                if (i + len <= n && QStringView(p + i, len).compare(QStringView(w, len), Qt::CaseInsensitive) == 0)
+                    return true;
+            }
+        }
+    }
+    return false;
+}
+
 } // namespace
 
 QString translateJetSql(const QString& sql)
 {
-    // Most statements have nothing of Jet's own.
-    static const char16_t* const words[] = {u"left", u"right", u"isnull", u"top"};
-    bool any = sql.contains(u'#') || sql.contains(u'"') || sql.contains(u'&');
-    for (const char16_t* w : words)
-        any = any || sql.contains(QStringView(w), Qt::CaseInsensitive);
-    if (!any)
+    // Most statements have nothing of Jet's own: one look at each character.
+    if (!mayHoldJetForms(sql))
         return sql;
 
     const QStringView s(sql);

@@ -43,17 +43,27 @@ void NativeStatement::bind(int index0, const QVariant& v)
         rc = sqlite3_bind_null(m_stmt, i);
     } else {
         switch (v.typeId()) {
+        // The common types read in place, without QVariant's conversions.
+        case QMetaType::Int:
+            rc = sqlite3_bind_int(m_stmt, i, *static_cast<const int*>(v.constData()));
+            break;
+        case QMetaType::LongLong:
+            rc = sqlite3_bind_int64(m_stmt, i, *static_cast<const qlonglong*>(v.constData()));
+            break;
+        case QMetaType::Double:
+            rc = sqlite3_bind_double(m_stmt, i, *static_cast<const double*>(v.constData()));
+            break;
         case QMetaType::Bool:
             rc = sqlite3_bind_int(m_stmt, i, v.toBool() ? 1 : 0);
             break;
-        case QMetaType::Int: case QMetaType::UInt: case QMetaType::LongLong: case QMetaType::Short: case QMetaType::UShort:
+        case QMetaType::UInt: case QMetaType::Short: case QMetaType::UShort:
         case QMetaType::Char: case QMetaType::SChar: case QMetaType::UChar: case QMetaType::Long:
             rc = sqlite3_bind_int64(m_stmt, i, v.toLongLong());
             break;
         case QMetaType::ULongLong: case QMetaType::ULong:
             rc = sqlite3_bind_int64(m_stmt, i, qint64(v.toULongLong()));
             break;
-        case QMetaType::Double: case QMetaType::Float:
+        case QMetaType::Float:
             rc = sqlite3_bind_double(m_stmt, i, v.toDouble());
             break;
         case QMetaType::QByteArray: {
@@ -108,9 +118,9 @@ QVariant NativeStatement::column(int i) const
     case SQLITE_NULL:
         return QVariant();
     default: {
-        const void* p = sqlite3_column_text16(m_stmt, i);
-        const int bytes = sqlite3_column_bytes16(m_stmt, i);
-        return QVariant(QString(static_cast<const QChar*>(p), bytes / int(sizeof(QChar))));
+        // The file's own UTF-8, decoded once here rather than translated by SQLite first.
+        const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(m_stmt, i));
+        return QVariant(QString::fromUtf8(p, sqlite3_column_bytes(m_stmt, i)));
     }
     }
 }

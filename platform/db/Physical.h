@@ -21,6 +21,14 @@ struct Layout {
     QHash<QString, int> lower;
     TableInfoPtr table;     // set when the rows can be changed
     int lastRows = 0;       // rows of its last run
+    // Field names looked up before, by the address of their text: callers ask for
+    // the same names row after row and open after open. Each keeps a share of
+    // its text, so the same address means the same text.
+    struct NameSlot {
+        QString name;
+        int index;
+    };
+    mutable QVector<NameSlot> names;
     // Prepared statements that add, change and delete its rows, by the fields written.
     QHash<QByteArray, std::shared_ptr<QSqlQuery>> writeQueries;
     QHash<QByteArray, std::shared_ptr<NativeStatement>> writeNative;   // SQLite

@@ -296,8 +296,6 @@ void Recordset::Open(const QString& source, Connection* connection, int cursorTy
 
     m_cells.clear();
     m_rows = 0;
-    for (NameSlot& slot : m_nameCache)
-        slot = NameSlot();
     auto adopt = [&] {
         m_cols = m_layout->cols;
         m_exact = m_layout->exact;
@@ -571,13 +569,18 @@ void Recordset::Move(long rows)
 
 int Recordset::indexOf(const QString& name) const
 {
-    NameSlot& slot = m_nameCache[(quintptr(name.constData()) >> 4) & 31];
-    if (slot.index >= 0 && slot.name.constData() == name.constData() && slot.name.size() == name.size())
-        return slot.index;
+    if (!m_layout)
+        return lookupName(name);
+    QVector<Layout::NameSlot>& names = m_layout->names;
+    const QChar* text = name.constData();
+    for (const Layout::NameSlot& slot : names)
+        if (slot.name.constData() == text && slot.name.size() == name.size())
+            return slot.index;
     const int i = lookupName(name);
-    if (i >= 0) {
-        slot.name = name;
-        slot.index = i;
+    if (i >= 0 && !name.isEmpty()) {
+        if (names.size() >= 64)
+            names.removeFirst();
+        names.append({name, i});
     }
     return i;
 }

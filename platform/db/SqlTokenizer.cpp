@@ -34,14 +34,12 @@ int quotedEnd(QStringView s, int i, QChar close, bool doubled, bool backslash)
 
 } // namespace
 
-QVector<SqlToken> tokenizeSql(QStringView s, const SqlSyntax& syntax)
+SqlToken scanSqlToken(QStringView s, int i, const SqlSyntax& syntax)
 {
-    QVector<SqlToken> out;
     const int n = int(s.size());
-    int i = 0;
+    SqlToken out{TokenKind::Space, i, 0};
     auto push = [&](TokenKind k, int end) {
-        out.append(SqlToken{k, i, end - i});
-        i = end;
+        out = SqlToken{k, i, end - i};
     };
     auto quoted = [&](TokenKind k, QChar close, bool doubled, bool backslash) {
         const int end = quotedEnd(s, i, close, doubled, backslash);
@@ -50,7 +48,7 @@ QVector<SqlToken> tokenizeSql(QStringView s, const SqlSyntax& syntax)
         else
             push(k, end);
     };
-    while (i < n) {
+    if (i < n) {
         const QChar c = s[i];
         const QChar next = i + 1 < n ? s[i + 1] : QChar();
         if (c.isSpace()) {
@@ -124,6 +122,18 @@ QVector<SqlToken> tokenizeSql(QStringView s, const SqlSyntax& syntax)
                     len = 2;
             push(TokenKind::Operator, i + len);
         }
+    }
+    return out;
+}
+
+QVector<SqlToken> tokenizeSql(QStringView s, const SqlSyntax& syntax)
+{
+    QVector<SqlToken> out;
+    out.reserve(s.size() / 3 + 4);
+    for (int i = 0; i < s.size();) {
+        const SqlToken t = scanSqlToken(s, i, syntax);
+        out.append(t);
+        i = t.pos + t.len;
     }
     return out;
 }

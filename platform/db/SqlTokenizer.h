@@ -45,6 +45,8 @@ struct SqlSyntax {
 };
 
 QVector<SqlToken> tokenizeSql(QStringView sql, const SqlSyntax& syntax = SqlSyntax());
+// The one token that starts at pos (pos < sql.size()), for readers that stream.
+SqlToken scanSqlToken(QStringView sql, int pos, const SqlSyntax& syntax = SqlSyntax());
 
 // The content of a quoted token without its quotes, doubled quotes (and, with
 // backslash escapes, \x) undone; the text itself for other tokens.
