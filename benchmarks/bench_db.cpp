@@ -9,6 +9,7 @@
 // in a database of the run's own that is dropped at the end.
 #include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
+#include "platform/VLError.h"
 
 #include <QCoreApplication>
 #include <QSqlDatabase>
@@ -142,7 +143,24 @@ QString keyedSelect(int id)
 
 // ---- add one row and update it by key ------------------------------------------------------
 
-void BM_AddUpdate_StandIn(benchmark::State& state)
+void addUpdateStandIn(benchmark::State& state);
+void readStandIn(benchmark::State& state);
+
+// The stand-in raises its errors: a run that meets one says so and stops.
+template <void (*F)(benchmark::State&)>
+void reporting(benchmark::State& state)
+{
+    try {
+        F(state);
+    } catch (const vb::VLError& e) {
+        state.SkipWithError(qPrintable(e.Description()));
+    }
+}
+
+void BM_AddUpdate_StandIn(benchmark::State& state) { reporting<addUpdateStandIn>(state); }
+void BM_Read10000_StandIn(benchmark::State& state) { reporting<readStandIn>(state); }
+
+void addUpdateStandIn(benchmark::State& state)
 {
     resetTable(0);
     Connection conn;
@@ -426,7 +444,7 @@ void BM_AddUpdate_MariaDB(benchmark::State& state)
 
 // ---- read 10,000 rows, 13 fields by name ---------------------------------------------------------
 
-void BM_Read10000_StandIn(benchmark::State& state)
+void readStandIn(benchmark::State& state)
 {
     resetTable(kReadRows);
     Connection conn;
@@ -644,6 +662,13 @@ int main(int argc, char** argv)
     reg("AddUpdate/QSqlQuery", BM_AddUpdate_QSqlQuery)->Unit(benchmark::kMicrosecond);
     reg("Read10000/QSqlQuery", BM_Read10000_QSqlQuery)->Unit(benchmark::kMillisecond);
     benchmark::Initialize(&argc, argv);
+    try {
+        Connection probe;
+        probe.Open(setup.connectionString());
+    } catch (const vb::VLError& e) {
+        std::fprintf(stderr, "the stand-in cannot connect: %s\n", qPrintable(e.Description()));
+        return 1;
+    }
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     if (setup.engine != Eng::SQLite)

@@ -153,6 +153,7 @@ bool parameterize(const QString& sql, QString* shape, QVector<QVariant>* binds)
         const SqlToken next = tokenAt(num.pos + num.len);
         return !(next.len > 0 && (next.kind == TokenKind::Identifier || next.kind == TokenKind::Number || next.is(s, u".")));
     };
+    binds->reserve(binds->size() + 4);
     bool afterOperator = false;
     for (int i = 0; i < n;) {
         const SqlToken t = scanSqlToken(s, i, syntax);

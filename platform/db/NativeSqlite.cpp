@@ -72,8 +72,10 @@ void NativeStatement::bind(int index0, const QVariant& v)
             break;
         }
         case QMetaType::QString: {
+            // Borrowed: the callers' values outlive the run, and reset() drops the bindings.
             const QString& s = *static_cast<const QString*>(v.constData());
-            rc = sqlite3_bind_text16(m_stmt, i, s.utf16(), int(s.size() * sizeof(char16_t)), SQLITE_TRANSIENT);
+            const void* text = s.isNull() ? static_cast<const void*>(u"") : static_cast<const void*>(s.utf16());
+            rc = sqlite3_bind_text16(m_stmt, i, text, int(s.size() * sizeof(char16_t)), SQLITE_STATIC);
             break;
         }
         default: {

@@ -20,7 +20,8 @@ public:
 
     sqlite3_stmt* handle() const { return m_stmt; }
     int columnCount() const;
-    void bind(int index0, const QVariant& v);   // 0-based
+    // 0-based; a text is borrowed, so the value must live until reset().
+    void bind(int index0, const QVariant& v);
     // Steps once: true for a row, false when done; raises on failure (after a reset).
     bool step();
     QVariant column(int i) const;

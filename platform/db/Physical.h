@@ -29,6 +29,7 @@ struct Layout {
         int index;
     };
     mutable QVector<NameSlot> names;
+    mutable int lastName = -1;   // callers ask in the same order: the next slot is tried first
     // Prepared statements that add, change and delete its rows, by the fields written.
     QHash<QByteArray, std::shared_ptr<QSqlQuery>> writeQueries;
     QHash<QByteArray, std::shared_ptr<NativeStatement>> writeNative;   // SQLite

@@ -62,6 +62,12 @@ bool toNumber(const QVariant& v, double* out)
         *out = v.toBool() ? -1.0 : 0.0;
         return true;
     }
+    switch (v.typeId()) {
+    case QMetaType::Int: *out = *static_cast<const int*>(v.constData()); return true;
+    case QMetaType::LongLong: *out = double(*static_cast<const qlonglong*>(v.constData())); return true;
+    case QMetaType::Double: *out = *static_cast<const double*>(v.constData()); return true;
+    default: break;
+    }
     if (isNumberType(v)) {
         *out = v.toDouble();
         return true;
@@ -382,12 +388,13 @@ Recordset::WriteResult Recordset::runWrite(char kind, const std::function<QStrin
                                           bool wantReturn)
 {
     // Keyed by the kind, the fields written and the values read that are Null.
-    QByteArray key;
-    key.reserve(m_cols.size() * 2 + 1);
-    key.append(kind);
-    for (int i = 0; i < m_cols.size(); ++i) {
-        key.append(m_dirty[i] ? '1' : '0');
-        key.append(m_original.size() > i && m_original[i].isNull() ? 'n' : 'v');
+    const int nc = int(m_cols.size());
+    QByteArray key(nc * 2 + 1, Qt::Uninitialized);
+    char* k = key.data();
+    *k++ = kind;
+    for (int i = 0; i < nc; ++i) {
+        *k++ = m_dirty[i] ? '1' : '0';
+        *k++ = m_original.size() > i && m_original[i].isNull() ? 'n' : 'v';
     }
     WriteResult r;
     if (m_engine == Engine::SQLite && m_phys->sqlite) {
@@ -422,7 +429,12 @@ Recordset::WriteResult Recordset::runWrite(char kind, const std::function<QStrin
     if (wantReturn && q.next())
         r.returned = q.value(0);
     r.changes = q.numRowsAffected();
-    r.rowId = q.lastInsertId().isNull() ? 0 : q.lastInsertId().toLongLong();
+    // PostgreSQL gives the key through RETURNING; its driver would ask lastval(),
+    // whose failure on a table without a sequence aborts the caller's transaction.
+    if (kind == 'I' && m_engine != Engine::PostgreSQL) {
+        const QVariant id = q.lastInsertId();
+        r.rowId = id.isNull() ? 0 : id.toLongLong();
+    }
     q.finish();
     return r;
 }
@@ -573,14 +585,22 @@ int Recordset::indexOf(const QString& name) const
         return lookupName(name);
     QVector<Layout::NameSlot>& names = m_layout->names;
     const QChar* text = name.constData();
-    for (const Layout::NameSlot& slot : names)
-        if (slot.name.constData() == text && slot.name.size() == name.size())
+    const int n = int(names.size());
+    for (int k = 0, at = m_layout->lastName + 1; k < n; ++k, ++at) {
+        if (at >= n)
+            at = 0;
+        const Layout::NameSlot& slot = names.at(at);
+        if (slot.name.constData() == text && slot.name.size() == name.size()) {
+            m_layout->lastName = at;
             return slot.index;
+        }
+    }
     const int i = lookupName(name);
     if (i >= 0 && !name.isEmpty()) {
         if (names.size() >= 64)
             names.removeFirst();
         names.append({name, i});
+        m_layout->lastName = int(names.size()) - 1;
     }
     return i;
 }

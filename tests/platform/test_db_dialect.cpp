@@ -221,6 +221,22 @@ TEST_P(DialectDb, JetFormsRunOnSqlite)
     EXPECT_EQ(column(QStringLiteral("select ucase(name) from people where id = 6")), QStringList{QStringLiteral("ÉMILE")});
 }
 
+TEST_P(DialectDb, RowAddedWithoutAnEngineKeyKeepsTheTransactionUsable)
+{
+    conn.BeginTrans();
+    Recordset rs;
+    rs.Open(QStringLiteral("select * from people where id = 99"), &conn, adOpenKeyset, adLockOptimistic);
+    rs.AddNew();
+    rs[QStringLiteral("id")] = 99;
+    rs[QStringLiteral("name")] = QStringLiteral("new");
+    rs.Update();
+    rs.Close();
+    // The next statement of the same transaction still runs, and the commit keeps the row.
+    EXPECT_EQ(column(QStringLiteral("select name from people where id = 99")), QStringList{QStringLiteral("new")});
+    conn.CommitTrans();
+    EXPECT_EQ(column(QStringLiteral("select count(*) from people")), QStringList{QStringLiteral("8")});
+}
+
 INSTANTIATE_TEST_SUITE_P(db, DialectDb, VTS_ALL_DB_ENGINES);
 
 TEST(VbCBool, OneConverterForEveryCaller)
