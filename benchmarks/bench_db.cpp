@@ -662,6 +662,7 @@ int main(int argc, char** argv)
     reg("AddUpdate/QSqlQuery", BM_AddUpdate_QSqlQuery)->Unit(benchmark::kMicrosecond);
     reg("Read10000/QSqlQuery", BM_Read10000_QSqlQuery)->Unit(benchmark::kMillisecond);
     benchmark::Initialize(&argc, argv);
+    resetTable(0);
     try {
         Connection probe;
         probe.Open(setup.connectionString());

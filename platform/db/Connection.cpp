@@ -214,6 +214,7 @@ void Physical::invalidate()
     m_cache.clear();
     m_lru.clear();
     m_tables.clear();
+    serverLayouts.clear();
 }
 
 long Physical::execute(const QString& sql)

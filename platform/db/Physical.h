@@ -83,6 +83,10 @@ public:
     int depth = 0;
     uint64_t epoch = 1;
 
+    // Servers: the layouts of results already described, by their table and
+    // fields, so a query opened again keeps its prepared writes.
+    QHash<QString, std::shared_ptr<Layout>> serverLayouts;
+
     // Shared Jet data folder: the attached files (lower-case file name -> schema alias).
     QString folderKey;
     QHash<QString, QString> attached;

@@ -214,12 +214,34 @@ Recordset::~Recordset() = default;
 
 void Recordset::describeColumns(const QSqlRecord& rec, const QString& tableName)
 {
-    QVector<ColumnSource> sources(rec.count());
-    for (int i = 0; i < rec.count(); ++i) {
-        const QSqlField f = rec.field(i);
-        sources[i] = {f.name(), f.tableName(), infoFromField(m_engine, f)};
+    const int n = rec.count();
+    QVector<QSqlField> fields(n);
+    QString key = tableName;
+    key.reserve(tableName.size() + n * 32);
+    for (int i = 0; i < n; ++i) {
+        fields[i] = rec.field(i);
+        const QSqlField& f = fields[i];
+        key += QChar(0x1f);
+        key += f.name();
+        key += QChar(0x1e);
+        key += f.tableName();
+        key += QChar(0x1e);
+        key += QChar(char16_t(f.metaType().id()));
+        key += QChar(char16_t(f.length() & 0xFFFF));
+        key += QChar(char16_t((f.length() >> 16) & 0xFFFF));
     }
+    auto it = m_phys->serverLayouts.constFind(key);
+    if (it != m_phys->serverLayouts.constEnd()) {
+        m_layout = it.value();
+        return;
+    }
+    QVector<ColumnSource> sources(n);
+    for (int i = 0; i < n; ++i)
+        sources[i] = {fields[i].name(), fields[i].tableName(), infoFromField(m_engine, fields[i])};
     describe(sources, tableName);
+    if (m_phys->serverLayouts.size() >= 256)
+        m_phys->serverLayouts.clear();
+    m_phys->serverLayouts.insert(key, m_layout);
 }
 
 void Recordset::describeNative(const NativeStatement& st, const QString& tableName)
