@@ -3,6 +3,7 @@
 #include "platform/db/Physical.h"
 
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QSqlField>
 #include <QSqlIndex>
 #include <QSqlQuery>
@@ -29,7 +30,7 @@ QString Dialect::quoteIdent(const QString& ident) const
     return u'"' + QString(ident).replace(u'"', QStringLiteral("\"\"")) + u'"';
 }
 
-bool Dialect::describeTable(QSqlDatabase& db, const QString&, const QString& name, TableInfo& info) const
+bool Dialect::describeTable(QSqlDatabase& db, const QString&, const QString& name, TableInfo& info, QSqlError*) const
 {
     const QSqlRecord rec = db.record(name);
     const QSqlIndex pk = db.primaryIndex(name);
@@ -91,6 +92,13 @@ QString Dialect::mapFunction(const QString& func, const QString& parameter) cons
 
 namespace {
 
+bool failed(const QSqlQuery& q, QSqlError* failure)
+{
+    if (failure)
+        *failure = q.lastError();
+    return false;
+}
+
 // Texts with backslash escapes: the sessions of both servers read them so.
 QString escapeWithBackslashes(const QString& text)
 {
@@ -123,13 +131,14 @@ public:
         return err::Provider;
     }
     QString translate(const QString& sql) const override { return translateJetSql(sql); }
-    bool describeTable(QSqlDatabase& db, const QString& schema, const QString& name, TableInfo& info) const override
+    bool describeTable(QSqlDatabase& db, const QString& schema, const QString& name, TableInfo& info,
+                       QSqlError* failure) const override
     {
         QSqlQuery q(db);
         q.setForwardOnly(true);
         const QString prefix = schema.isEmpty() ? QString() : quoteIdent(schema) + u'.';
         if (!q.exec(QStringLiteral("PRAGMA ") + prefix + QStringLiteral("table_info(") + quoteIdent(name) + u')'))
-            return false;
+            return failed(q, failure);
         QVector<QPair<int, int>> pk;
         while (q.next()) {
             ColumnInfo c;
@@ -153,6 +162,11 @@ public:
                 while (t.next())
                     if (t.value(1).toString() == c.name && t.value(2).toString().trimmed().compare(u"integer", Qt::CaseInsensitive) == 0)
                         c.autoIncrement = true;
+                // The row id is a 64-bit number.
+                if (c.autoIncrement) {
+                    c.minValue = INT64_MIN;
+                    c.maxValue = INT64_MAX;
+                }
             }
         }
         return true;
@@ -198,23 +212,25 @@ public:
             return err::FileNotFound;
         return err::Provider;
     }
-    bool describeTable(QSqlDatabase& db, const QString&, const QString& name, TableInfo& info) const override
+    bool describeTable(QSqlDatabase& db, const QString&, const QString& name, TableInfo& info,
+                       QSqlError* failure) const override
     {
         QSqlQuery q(db);
         q.setForwardOnly(true);
-        q.prepare(QStringLiteral(
+        if (!q.prepare(QStringLiteral(
             "SELECT c.column_name, c.data_type, c.character_maximum_length, c.column_default, c.is_identity, "
             "EXISTS (SELECT 1 FROM information_schema.table_constraints tc JOIN information_schema.key_column_usage k "
             "ON tc.constraint_name = k.constraint_name AND tc.table_schema = k.table_schema AND tc.table_name = k.table_name "
             "WHERE tc.constraint_type = 'PRIMARY KEY' AND k.table_schema = c.table_schema AND k.table_name = c.table_name "
             "AND k.column_name = c.column_name), c.table_name "
             "FROM information_schema.columns c WHERE c.table_schema = current_schema() AND (c.table_name = ? OR c.table_name = ?) "
-            "ORDER BY (c.table_name = ?) DESC, c.ordinal_position"));
+            "ORDER BY (c.table_name = ?) DESC, c.ordinal_position")))
+            return failed(q, failure);
         q.addBindValue(name);
         q.addBindValue(name.toLower());
         q.addBindValue(name);
         if (!q.exec())
-            return false;
+            return failed(q, failure);
         QString found;
         while (q.next()) {
             const QString tn = q.value(6).toString();
@@ -268,16 +284,18 @@ public:
     {
         return u'`' + QString(ident).replace(u'`', QStringLiteral("``")) + u'`';
     }
-    bool describeTable(QSqlDatabase& db, const QString&, const QString& name, TableInfo& info) const override
+    bool describeTable(QSqlDatabase& db, const QString&, const QString& name, TableInfo& info,
+                       QSqlError* failure) const override
     {
         QSqlQuery q(db);
         q.setForwardOnly(true);
-        q.prepare(QStringLiteral("SELECT COLUMN_NAME, COLUMN_TYPE, CHARACTER_MAXIMUM_LENGTH, COLUMN_KEY, EXTRA, TABLE_NAME "
-                                 "FROM information_schema.COLUMNS WHERE TABLE_SCHEMA = DATABASE() AND TABLE_NAME = ? "
-                                 "ORDER BY ORDINAL_POSITION"));
+        if (!q.prepare(QStringLiteral("SELECT COLUMN_NAME, COLUMN_TYPE, CHARACTER_MAXIMUM_LENGTH, COLUMN_KEY, EXTRA, TABLE_NAME "
+                                      "FROM information_schema.COLUMNS WHERE TABLE_SCHEMA = DATABASE() AND TABLE_NAME = ? "
+                                      "ORDER BY ORDINAL_POSITION")))
+            return failed(q, failure);
         q.addBindValue(name);
         if (!q.exec())
-            return false;
+            return failed(q, failure);
         while (q.next()) {
             ColumnInfo c;
             c.name = q.value(0).toString();

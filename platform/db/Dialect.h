@@ -11,6 +11,7 @@
 #include <QVariant>
 
 class QSqlDatabase;
+class QSqlError;
 
 namespace platform::db {
 
@@ -32,8 +33,10 @@ public:
     virtual QString quoteIdent(const QString& ident) const;
     // The suite's SQL in the engine's own (Jet on SQLite); the text as it stands elsewhere.
     virtual QString translate(const QString& sql) const { return sql; }
-    // Fills the columns of a table; false when the engine does not know it.
-    virtual bool describeTable(QSqlDatabase& db, const QString& schema, const QString& name, TableInfo& info) const;
+    // Fills the columns of a table (none when the engine does not know it); false
+    // with the error when the engine's catalogue could not be read.
+    virtual bool describeTable(QSqlDatabase& db, const QString& schema, const QString& name, TableInfo& info,
+                               QSqlError* failure) const;
 
     // Stored forms (bound values) and how a stored date reads back.
     virtual QVariant storedBool(bool b, const ColumnInfo& column) const;

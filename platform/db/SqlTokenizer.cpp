@@ -199,7 +199,7 @@ bool isSchemaStatement(QStringView sql, const SqlSyntax& syntax)
     return false;
 }
 
-QString singleTableOf(QStringView sql, const SqlSyntax& syntax)
+QString singleTableOf(QStringView sql, const SqlSyntax& syntax, int* listEnd)
 {
     QVector<SqlToken> all = tokenizeSql(sql, syntax);
     QVector<SqlToken> t;
@@ -243,8 +243,11 @@ QString singleTableOf(QStringView sql, const SqlSyntax& syntax)
     }
     ++i;
     if (i >= t.size() || t[i].is(sql, u";") || t[i].is(sql, u"where")
-        || (t[i].is(sql, u"order") && i + 1 < t.size() && t[i + 1].is(sql, u"by")))
+        || (t[i].is(sql, u"order") && i + 1 < t.size() && t[i + 1].is(sql, u"by"))) {
+        if (listEnd)
+            *listEnd = t[from - 1].pos + t[from - 1].len;
         return table;
+    }
     return QString();
 }
 

@@ -60,7 +60,7 @@ QString firstKeyword(QStringView sql, const SqlSyntax& syntax = SqlSyntax());
 bool isSchemaStatement(QStringView sql, const SqlSyntax& syntax = SqlSyntax());
 
 // The table of "select ... from <table> [where ...] [order by ...]" (not
-// distinct, one table, no joins), or "".
-QString singleTableOf(QStringView sql, const SqlSyntax& syntax = SqlSyntax());
+// distinct, one table, no joins), or ""; listEnd receives where the field list ends.
+QString singleTableOf(QStringView sql, const SqlSyntax& syntax = SqlSyntax(), int* listEnd = nullptr);
 
 } // namespace platform::db
