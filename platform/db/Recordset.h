@@ -179,15 +179,6 @@ private:
     QVector<bool> m_dirty;
     QVector<bool> m_chunked;
     QVector<qsizetype> m_chunkRead;
-    // Field names looked up last, by the address of their text: callers ask
-    // for the same names row after row.
-    // The slot keeps a share of the name's text, so the same address means the same text
-    // (a caller's string that changes detaches from it first).
-    struct NameSlot {
-        QString name;
-        int index = -1;
-    };
-    mutable NameSlot m_nameCache[32];
 };
 
 } // namespace platform::db
