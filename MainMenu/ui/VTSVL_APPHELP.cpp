@@ -1,6 +1,7 @@
 #include "MainMenu/ui/VTSVL_APPHELP.h"
 #include "MainMenu/CSession.h"
 #include "MainMenu/ui/VTSVL_TREEVIEW.h"
+#include "common/modErrors.h"
 #include "platform/VLError.h"
 #include "platform/rtf/RichTextModel.h"
 #include "platform/ui/Controls.h"
@@ -104,13 +105,24 @@ void VTSVL_APPHELP::ShowHelp(int32_t page)
     case 7: title = QStringLiteral("System"); break;
     default: keepTitle = true; break;
     }
-    if (!keepTitle)
+    if (!keepTitle) {
         m_title->setText(title);
+        // The heading takes the width of its whole text.
+        m_title->adjustSize();
+        layoutBox();
+    }
 
     const QString folder = (HasSession() ? Session().sMyPath() : QString()) + QStringLiteral("/rtf");
     const QString file = findFile(folder, pageFile(page));
     if (!file.isEmpty()) {
-        m_rtb->model()->LoadFile(file);
+        try {
+            m_rtb->model()->LoadFile(file);
+        } catch (const vb::VLError& e) {
+            // A page that cannot be read leaves the text shown before.
+            modErrors::ShowAppError(e);
+            m_rtb->setSelStart(0);
+            return;
+        }
         if (VLDatabase* db = HasSession() ? Session().vldb() : nullptr) {
             findReplace(*m_rtb, QStringLiteral("[class]"), db->ClassReferenceSingular());
             findReplace(*m_rtb, QStringLiteral("[classes]"), db->ClassReferencePlural());

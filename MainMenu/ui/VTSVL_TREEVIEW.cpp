@@ -101,6 +101,8 @@ VTSVL_TREEVIEW::VTSVL_TREEVIEW(QWidget* parent) : QWidget(parent)
     m_tree = new TreeView(this, QStringLiteral("tvwDB"));
     m_tree->setImageList(m_images);
     m_tree->setHideSelection(false);
+    // Renaming follows the tree's editing rules, which are not built yet: no label is edited.
+    m_tree->setLabelEdit(platform::ui::TreeView::tvwManual);
     m_splitter = new SplitterBar(this, this);
     m_rightPanel = new QFrame(this);
     m_rightPanel->setObjectName(QStringLiteral("frmRightPanel"));

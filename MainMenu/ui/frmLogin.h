@@ -6,6 +6,7 @@
 #include <functional>
 
 class QLabel;
+class frmTreeview;
 class QLineEdit;
 class QPushButton;
 namespace platform::ui {
@@ -19,6 +20,9 @@ public:
     ~frmLogin() override;
 
     bool LoginSucceeded = false;
+    // Closed once (Exit, the main window's shutdown, a failed start-up): the next
+    // showing of the login is a fresh window.
+    bool unloaded() const { return m_unloaded; }
 
     // The start-up chores (run by Timer1 once the window is visible).
     void loadData();
@@ -46,9 +50,13 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     void chores();
+    void showLogo(const QString& logoName);
+    void failedMainWindow(frmTreeview* main);
     void unload();
 
     QLabel* Picture2;
@@ -62,8 +70,13 @@ private:
     QPushButton* btnHelp;
     platform::ui::VBTimer* m_timer1;
     platform::ui::VBTimer* m_idle;
+    bool m_unloaded = false;
+    bool m_mainFailed = false;
 };
 
 // The program's one login window, made on first use.
 frmLogin& LoginWindow();
+// Shows the login, modeless: the window there is, or a fresh one in place of one
+// that was closed, which then runs its chores again.
+void ShowLoginWindow();
 void ReleaseLoginWindow();

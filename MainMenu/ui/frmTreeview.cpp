@@ -20,10 +20,8 @@
 #include "platform/ui/TreeView.h"
 #include "platform/ui/VBTimer.h"
 
-#if __has_include("MainMenu/frmAbout.h")
+#include "MainMenu/ui/VeltoraProgram.h"
 #include "MainMenu/ui/frmAbout.h"
-#define VTS_HAVE_FRMABOUT 1
-#endif
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -61,9 +59,6 @@ const char* const kNotYetAvailable[] = {
     "mnuRemoveUserFolder",
     "mnuEditSubject", "mnuNewSubj", "mnuNewSubjUnder", "mnuSubjRemove",
     "mnuNewMediaFolder", "mnuNewMediaFolderUnder", "mnuMediaFolderRemove",
-#ifndef VTS_HAVE_FRMABOUT
-    "miHAbout",
-#endif
 };
 
 // Commands that carry on past any error.
@@ -525,6 +520,10 @@ void frmTreeview::Form_Load()
             platform::MsgBox(QStringLiteral("Unexpected Error: ") + e.Description(), vb::vbOKOnly);
             QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
             return;
+        } catch (const std::exception& e) {
+            platform::MsgBox(QStringLiteral("Unexpected Error: ") + QString::fromLocal8Bit(e.what()), vb::vbOKOnly);
+            QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
+            return;
         }
     }
 }
@@ -601,7 +600,7 @@ bool frmTreeview::eventFilter(QObject* watched, QEvent* event)
         // The filter sees the key again on each parent it propagates to: only its first receiver counts.
         if (w && w == QApplication::focusWidget() && w->window() == this && ke->key() == Qt::Key_Delete && (ke->modifiers() & Qt::ControlModifier)) {
             try {
-                callByName(sLastRightPanel, "keyPress", {QVariant(QStringLiteral("Del"))});
+                callByName(sLastRightPanel, "keyPress", {QVariant(46)});
             } catch (...) {
             }
         }
@@ -746,6 +745,7 @@ void frmTreeview::shutdown(QWidget* leaveOpen)
             QFile::remove(dir.filePath(f));
     }
     close();
+    VeltoraProgram::EndIfNoWindowOpen();
 }
 
 void frmTreeview::Logoff()
@@ -832,10 +832,8 @@ void frmTreeview::runCommand(const QString& name)
     } else if (name == QLatin1String("miHSupport")) {
         openWebPage(QStringLiteral("SupportPage"), QStringLiteral("https://www.veltora.example/support/"));
     } else if (name == QLatin1String("miHAbout")) {
-#ifdef VTS_HAVE_FRMABOUT
         frmAbout about(this);
         about.exec();
-#endif
     } else if (name == QLatin1String("Select")) {
         Band* grid = ActiveBar21->Bands().Item(QStringLiteral("BandGrid"));
         grid->Tools().Item(QStringLiteral("Select"))->setEnabled(false);
