@@ -49,6 +49,7 @@ QPointer<frmTreeview> g_current;
 const char* const kNotYetAvailable[] = {
     "newTest", "newSurvey", "newQBank", "testWizard", "openTest", "newUser", "newClass", "findUser",
     "deleteObject", "newFolder", "newFolderUnder", "print", "printpreview",
+    "cut", "copy", "paste", "clear", "deleteGrid", "updateLegacyData",
     "mnuList0", "mnuList1", "mnuList2", "mnuList3", "mnuList4",
     "impMedia", "impScores", "impVLTest", "impUsers",
     "expUsers", "expMedia", "expTestQ", "expScores", "expVLTest", "expSCORM12", "expTestAct",
@@ -88,6 +89,8 @@ bool callByName(QObject* o, const char* name, const QVariantList& args = {})
             const QMetaType want = m.parameterMetaType(a);
             if (args[a].metaType() == want)
                 score += 2;
+            else if (want == QMetaType::fromType<QVariant>())
+                score += 1;   // a Variant parameter takes the value as it is
             else
                 usable = QMetaType::canConvert(args[a].metaType(), want);
         }
@@ -100,6 +103,10 @@ bool callByName(QObject* o, const char* name, const QVariantList& args = {})
     QVariantList values = args;
     QGenericArgument a[5];
     for (int i = 0; i < values.size() && i < 5; ++i) {
+        if (m.parameterMetaType(i) == QMetaType::fromType<QVariant>()) {
+            a[i] = QGenericArgument("QVariant", &values[i]);
+            continue;
+        }
         values[i].convert(m.parameterMetaType(i));
         a[i] = QGenericArgument(m.parameterMetaType(i).name(), values[i].constData());
     }
