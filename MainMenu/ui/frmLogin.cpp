@@ -154,23 +154,11 @@ frmLogin::frmLogin(QWidget* parent) : QWidget(parent, kFixedDialogFlags)
 
     startProgram = startInstalled;
     execDialog = [](QDialog& d) { return d.exec(); };
-    openMainWindow = [this] {
+    openMainWindow = [] {
         auto* main = new frmTreeview();
         main->setAttribute(Qt::WA_DeleteOnClose);
         main->show();
-        // The main window's messages come over it, not over the login.
-        hide();
-        try {
-            main->loadData();
-            if (CurrentUser().UserType == 1 && Session().vldb()->NeedsAdminULDPrompt())
-                main->AdviseULDTool();
-        } catch (const vb::VLError& e) {
-            modErrors::ShowAppError(e);
-            failedMainWindow(main);
-        } catch (const std::exception& e) {
-            modErrors::ShowAppError(e);
-            failedMainWindow(main);
-        }
+        return main;
     };
     closeMainWindow = [this] {
         if (frmTreeview* main = frmTreeview::current())
@@ -302,7 +290,7 @@ void frmLogin::failedMainWindow(frmTreeview* main)
 {
     // The main window could not be filled: it closes (which drops the user lock)
     // and the login is offered again.
-    m_mainFailed = true;
+    LoginSucceeded = false;
     main->shutdown(this);
     clearLoginFields();
     show();
@@ -401,12 +389,24 @@ void frmLogin::cmdOK_Click()
     }
     {
         platform::Hourglass busy;
-        m_mainFailed = false;
-        if (openMainWindow)
-            openMainWindow();
-        if (m_mainFailed)
-            return;
+        frmTreeview* main = openMainWindow ? openMainWindow() : nullptr;
+        // The main window's messages come over it, not over the login.
         hide();
+        if (main) {
+            try {
+                main->loadData();
+                if (CurrentUser().UserType == 1 && Session().vldb()->NeedsAdminULDPrompt())
+                    main->AdviseULDTool();
+            } catch (const vb::VLError& e) {
+                modErrors::ShowAppError(e);
+                failedMainWindow(main);
+                return;
+            } catch (const std::exception& e) {
+                modErrors::ShowAppError(e);
+                failedMainWindow(main);
+                return;
+            }
+        }
     }
     LoginSucceeded = true;
 }

@@ -36,9 +36,9 @@ public:
     platform::ui::VBTimer* Timer1() const { return m_timer1; }
     platform::ui::VBTimer* idleTimer() const { return m_idle; }
 
-    // Opens the main window for the logged-in user (steps 10 and 11 of the login);
-    // the program wires it to the main window.
-    std::function<void()> openMainWindow;
+    // Loads and shows the main window for the logged-in user; the login then hides
+    // and runs the window's second stage. Tests replace it.
+    std::function<frmTreeview*()> openMainWindow;
     // Closes the main window and any editor through the Logoff path before a
     // reconnect; empty while no main window is open.
     std::function<void()> closeMainWindow;
@@ -71,7 +71,6 @@ private:
     platform::ui::VBTimer* m_timer1;
     platform::ui::VBTimer* m_idle;
     bool m_unloaded = false;
-    bool m_mainFailed = false;
 };
 
 // The program's one login window, made on first use.
