@@ -2,6 +2,10 @@
 // keys, tags, texts and images, the lazy loading of user folders and the rebuilds.
 #include "tests/MainMenu/TreeFixture.h"
 
+#include <QApplication>
+#include <QLineEdit>
+#include <QTest>
+
 #include <gtest/gtest.h>
 
 using platform::ui::Node;
@@ -278,6 +282,28 @@ TEST_P(TreeLoad, InitialAdministratorSeesTheAdministrators)
     CurrentUser().InitFromDB(vldb(), user[QStringLiteral("admin")]);
     tree->refreshUsers();
     EXPECT_EQ(childTags(node(QStringLiteral("Users"))), (QStringList{"Instructors", "Takers"}));
+}
+
+TEST_P(TreeLoad, NoLabelIsEditedInPlace)
+{
+    seed(true);
+    login(QStringLiteral("boss"));
+    platform::ui::TreeView* t = tree->tvwDB();
+    tree->show();
+    EXPECT_EQ(t->LabelEdit(), int(platform::ui::TreeView::tvwManual));
+    for (const QString& key : {QStringLiteral("Classes"), QStringLiteral("k%1").arg(cls[QStringLiteral("BIO101")]), QStringLiteral("Users")}) {
+        Node* n = node(key);
+        ASSERT_NE(n, nullptr) << key.toStdString();
+        t->setSelectedItem(n);
+        t->setFocus();
+        QTest::keyClick(t, Qt::Key_F2);
+        // A second click on the selected node.
+        const QRect r = t->visualItemRect(n);
+        QTest::mouseClick(t->viewport(), Qt::LeftButton, {}, r.center());
+        QTest::qWait(QApplication::doubleClickInterval() + 50);
+        QTest::mouseClick(t->viewport(), Qt::LeftButton, {}, r.center());
+        EXPECT_EQ(t->findChild<QLineEdit*>(), nullptr) << key.toStdString();
+    }
 }
 
 TEST_P(TreeLoad, NodeClickHandsTheTagToTheMainWindow)
