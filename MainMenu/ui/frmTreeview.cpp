@@ -28,6 +28,7 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
+#include <QHash>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMetaMethod>
@@ -878,7 +879,9 @@ void frmTreeview::openWebPage(const QString& settingName, const QString& builtIn
     const QUrl u(url);
     if (u.scheme() != QLatin1String("http") && u.scheme() != QLatin1String("https"))
         return;
-    urlOpener()(url);
+    if (!urlOpener()(url))
+        platform::MsgBox(QStringLiteral("No web browser could be started. Please open this address in a browser:") + crlf() + crlf() + url,
+                         vb::vbInformation);
 }
 
 void frmTreeview::goHome()
@@ -957,20 +960,40 @@ void frmTreeview::UpdateMediaCount()
         return;
     platform::Hourglass busy;
     CDAC_ADO& db = Session().vldb()->Database();
-    auto count = [&](const QString& sql) {
-        RecordsetPtr rs = db.RunSQLReturnRS(sql, platform::db::adOpenForwardOnly, platform::db::adLockReadOnly, 1);
-        return rs->Eof() ? 0 : rs->value(0).toInt();
-    };
+    // Every use as picture and as feedback media, counted in one pass over the questions.
+    const QHash<qlonglong, int> uses = Module1::MediaUseCounts(db);
     RecordsetPtr rs = db.RunSQLReturnRS(QStringLiteral("SELECT media_id, media_hitcount FROM media"), platform::db::adOpenKeyset,
                                         platform::db::adLockOptimistic, 2);
     while (!rs->Eof()) {
-        const QString id = QString::number(rs->value(QStringLiteral("media_id")).toLongLong());
-        const int hits = count(QStringLiteral("SELECT COUNT(pic_id) FROM vl_questions WHERE pic_id = ") + id) +
-                         count(QStringLiteral("SELECT COUNT(fb_media_id) FROM vl_questions WHERE fb_media_id = ") + id);
+        const int hits = uses.value(rs->value(QStringLiteral("media_id")).toLongLong());
         rs->Fields(QStringLiteral("media_hitcount")) = hits;
         rs->Update();
         rs->MoveNext();
     }
+}
+
+void frmTreeview::ExpScores()
+{
+    const QString tag = selectedTag();
+    if (tag != QLatin1String("Tests") && tag != QLatin1String("Surveys")) {
+        platform::MsgBox(QStringLiteral("Please choose a Test to export."), vb::vbExclamation);
+        if (Node* classes = tvwDB()->Nodes().Find(QStringLiteral("Classes")))
+            classes->setExpanded(true);
+        return;
+    }
+    // The scores export window joins here once it is built (its command stays unavailable until then).
+}
+
+void frmTreeview::setfrmVLInitialState(QWidget& frmVL)
+{
+    if (isMaximized()) {
+        frmVL.showMaximized();
+    } else {
+        frmVL.setGeometry(geometry());
+        frmVL.show();
+    }
+    frmVL.repaint();
+    hide();
 }
 
 // ---- right-hand panel -------------------------------------------------------------------

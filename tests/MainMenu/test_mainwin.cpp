@@ -451,6 +451,43 @@ TEST_P(MainWindow, HelpCommandsFollowTheNodesContextAndWebPagesOpenOnlyWebAddres
     setSuiteValue(QStringLiteral("SupportPage"), QStringLiteral("/usr/bin/xterm"));
     click(QStringLiteral("miHSupport"));
     EXPECT_EQ(urls.size(), 3);
+    // No browser found: the address is given in a message.
+    frmTreeview::urlOpener() = [](const QString&) { return false; };
+    setSuiteValue(QStringLiteral("SupportPage"), QStringLiteral("https://help.example.org/vl"));
+    prompts().answer(vb::vbOK, QStringLiteral("https://help.example.org/vl"));
+    click(QStringLiteral("miHSupport"));
+    prompts().answer(vb::vbOK, QStringLiteral("https://"));
+    click(QStringLiteral("miHVLWeb"));
+    EXPECT_EQ(prompts().pending(), 0);
+}
+
+TEST_P(MainWindow, ScoresExportAsksForATestAndTheEditorTakesTheWindowsPlace)
+{
+    Node* classes = win->tvwDB()->Nodes().Find(QStringLiteral("Classes"));
+    ASSERT_NE(classes, nullptr);
+    classes->setExpanded(false);
+    choose(addNode(QStringLiteral("k77"), QStringLiteral("BIO"), QStringLiteral("Class")));
+    prompts().answer(vb::vbOK, QStringLiteral("Please choose a Test to export."));
+    win->ExpScores();
+    EXPECT_EQ(prompts().pending(), 0);
+    EXPECT_EQ(prompts().shown().last().style & 0x30, int(vb::vbExclamation));
+    EXPECT_TRUE(classes->Expanded());
+    // On a test: no warning (the export window is not built yet).
+    choose(addNode(QStringLiteral("t5k77"), QStringLiteral("Quiz"), QStringLiteral("Tests")));
+    const qsizetype shown = prompts().shown().size();
+    win->ExpScores();
+    EXPECT_EQ(prompts().shown().size(), shown);
+
+    // The editor window takes the main window's place; the main window hides.
+    win->showNormal();
+    win->setGeometry(40, 50, 900, 640);
+    QWidget editor;
+    win->setfrmVLInitialState(editor);
+    EXPECT_TRUE(editor.isVisible());
+    EXPECT_FALSE(win->isVisible());
+    EXPECT_EQ(editor.geometry(), win->geometry());
+    editor.close();
+    win->show();
 }
 
 TEST_P(MainWindow, PrinterSetupCancelledIsNoError)
