@@ -662,11 +662,11 @@ void VTSVL_TREEVIEW::refreshUsers()
     Node* selected = m_tree->SelectedItem();
     const QString key = selected ? selected->Key() : QString();
     const QString tag = tagOf(selected);
-    const int32_t folderType = tag == QLatin1String("UserTopic") ? getFolderUserType(selected) : 0;
-    // A selection inside the users branch goes with it; it is restored below.
-    bool selectionInUsers = false;
-    for (Node* n = selected; n; n = n->Parent())
-        selectionInUsers = selectionInUsers || n->Key() == QLatin1String("Users");
+    const int32_t folderType = selected ? getFolderUserType(selected) : 0;
+    // The keys above the selection, nearest first: where it goes when its node is gone.
+    QStringList ancestors;
+    for (Node* n = selected ? selected->Parent() : nullptr; n; n = n->Parent())
+        ancestors << n->Key();
 
     if (Node* users = nodes.Find(QStringLiteral("Users")))
         nodes.Remove(QVariant::fromValue(users));
@@ -693,12 +693,27 @@ void VTSVL_TREEVIEW::refreshUsers()
             m_tree->setSelectedItem(n);
             return;
         }
-    }
-    // Nothing remembered, or the node is gone: the users branch takes the selection.
-    if (!key.isEmpty() || !m_tree->SelectedItem() || selectionInUsers) {
+        // The node is gone (a user or folder removed meanwhile): its nearest ancestor
+        // that is still there takes the selection, and its panel is shown.
+        Node* replacement = nullptr;
+        for (const QString& up : ancestors) {
+            if (up.isEmpty())
+                continue;
+            if (up.startsWith(u'r') && folderType != 0)
+                loadFolderChain(up.mid(1).toInt(), folderType);
+            if ((replacement = nodes.Find(up)))
+                break;
+        }
+        if (!replacement)
+            replacement = nodes.Find(QStringLiteral("Users"));
+        if (replacement) {
+            replacement->EnsureVisible();
+            m_tree->setSelectedItem(replacement);
+        }
+    } else if (!m_tree->SelectedItem()) {
         m_tree->setSelectedItem(nodes.Find(QStringLiteral("Users")));
-        tvwDB_NodeClick(m_tree->SelectedItem());
     }
+    tvwDB_NodeClick(m_tree->SelectedItem());
 }
 
 void VTSVL_TREEVIEW::tvwDB_NodeClick(Node* node)

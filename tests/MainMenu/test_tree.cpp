@@ -190,15 +190,25 @@ TEST_P(TreeLoad, RefreshUsersReselects)
     ASSERT_NE(node(sub), nullptr);
     EXPECT_EQ(tree->tvwDB()->SelectedItem(), node(sub));
 
-    // A remembered user that is gone: the users branch is selected and its panel shown.
+    // A remembered user that is gone: the folder it was in is selected and its panel shown.
+    const QString smithsFolder = node(smith)->Parent()->Key();
+    const QString folderTag = node(smith)->Parent()->Tag().toString();
     exec(QStringLiteral("delete from takers where ta_id = %1").arg(user[QStringLiteral("jsmith")]));
     tree->ensureUserFolder(user[QStringLiteral("ann")]);
     tree->tvwDB()->setSelectedItem(node(smith));
     panels.clear();
     tree->refreshUsers();
     EXPECT_EQ(node(smith), nullptr);
-    EXPECT_EQ(tree->tvwDB()->SelectedItem(), node(QStringLiteral("Users")));
-    EXPECT_EQ(panels, QStringList{"Users"});
+    ASSERT_NE(tree->tvwDB()->SelectedItem(), nullptr);
+    EXPECT_EQ(tree->tvwDB()->SelectedItem()->Key(), smithsFolder);
+    EXPECT_EQ(panels, QStringList{folderTag});
+
+    // A selection without a key (the root): it stays, and its panel is handed on.
+    tree->tvwDB()->setSelectedItem(static_cast<Node*>(tree->tvwDB()->topLevelItem(0)));
+    panels.clear();
+    tree->refreshUsers();
+    EXPECT_EQ(tree->tvwDB()->SelectedItem(), static_cast<Node*>(tree->tvwDB()->topLevelItem(0)));
+    EXPECT_EQ(panels, QStringList{"Top"});
     Node* root = static_cast<Node*>(tree->tvwDB()->topLevelItem(0));
     EXPECT_EQ(childTags(root), (QStringList{"Classes", "Reports", "QB", "Media", "Users", "My Account", "System"}));
 }
