@@ -308,6 +308,14 @@ TreeView::TreeView(QWidget* parent, const QString& name) : QTreeWidget(parent), 
     setEditTriggers(QAbstractItemView::SelectedClicked | QAbstractItemView::EditKeyPressed);
     setExpandsOnDoubleClick(true);
     connect(this, &QTreeWidget::currentItemChanged, this, &TreeView::currentChanged);
+    // A mouse click selects after the current node changed: the selected image follows the selection itself.
+    connect(selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            [this](const QItemSelection& selected, const QItemSelection& deselected) {
+                for (const QItemSelection* s : {&deselected, &selected})
+                    for (const QModelIndex& i : s->indexes())
+                        if (QTreeWidgetItem* item = itemFromIndex(i))
+                            nodeOf(item)->refreshIcon();
+            });
     connect(this, &QTreeWidget::itemExpanded, this, [this](QTreeWidgetItem* i) {
         nodeOf(i)->refreshIcon();
         Q_EMIT Expand(nodeOf(i));

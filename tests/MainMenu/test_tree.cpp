@@ -3,6 +3,7 @@
 #include "tests/MainMenu/TreeFixture.h"
 
 #include <QApplication>
+#include "platform/ui/ImageList.h"
 #include <QLineEdit>
 #include <QTest>
 
@@ -314,6 +315,37 @@ TEST_P(TreeLoad, NoLabelIsEditedInPlace)
         QTest::mouseClick(t->viewport(), Qt::LeftButton, {}, r.center());
         EXPECT_EQ(t->findChild<QLineEdit*>(), nullptr) << key.toStdString();
     }
+}
+
+TEST_P(TreeLoad, TheLocksIconFollowsTheSelectionByMouse)
+{
+    seed(true);
+    login(QStringLiteral("boss"));
+    platform::ui::TreeView* t = tree->tvwDB();
+    tree->show();
+    Node* system = node(QStringLiteral("System"));
+    ASSERT_NE(system, nullptr);
+    Node* locks = nullptr;
+    for (Node* n = system->Child(); n; n = n->Next())
+        if (n->Tag().toString() == QLatin1String("Locks"))
+            locks = n;
+    ASSERT_NE(locks, nullptr);
+    system->setExpanded(true);
+    auto shows = [&](Node* n, const char* image) {
+        return n->icon(0).pixmap(16, 16).toImage() == tree->ImageList2()->PictureOf(QString::fromLatin1(image)).toImage();
+    };
+    EXPECT_TRUE(shows(locks, "closedLock"));
+    auto clickOn = [&](Node* n) {
+        t->scrollToItem(n);
+        QApplication::processEvents();
+        QTest::mouseClick(t->viewport(), Qt::LeftButton, {}, t->visualItemRect(n).center());
+    };
+    clickOn(locks);
+    EXPECT_EQ(t->SelectedItem(), locks);
+    EXPECT_TRUE(shows(locks, "openLock"));
+    clickOn(system);
+    EXPECT_EQ(t->SelectedItem(), system);
+    EXPECT_TRUE(shows(locks, "closedLock"));
 }
 
 TEST_P(TreeLoad, NodeClickHandsTheTagToTheMainWindow)
