@@ -116,6 +116,18 @@ bool callByName(QObject* o, const char* name, const QVariantList& args = {})
 
 QString crlf() { return QStringLiteral("\r\n"); }
 
+// The help page of the category a node lies in, for a node whose own panel is not built.
+int categoryHelpPage(const QString& tag)
+{
+    static const QHash<QString, int> pages{
+        {QStringLiteral("Tests"), 1},  {QStringLiteral("Surveys"), 1}, {QStringLiteral("Class"), 1},
+        {QStringLiteral("PWX"), 5},    {QStringLiteral("MWX"), 5},     {QStringLiteral("SWX"), 5},
+        {QStringLiteral("ZWX"), 5},    {QStringLiteral("User"), 3},    {QStringLiteral("My Account"), 3},
+        {QStringLiteral("QBTopic"), 4}, {QStringLiteral("Logs"), 7},   {QStringLiteral("Locks"), 7},
+        {QStringLiteral("Settings"), 7}};
+    return pages.value(tag, 0);
+}
+
 } // namespace
 
 // ---- construction -----------------------------------------------------------------------
@@ -1099,6 +1111,12 @@ void frmTreeview::showRightPanel(const QString& tag)
     }
 
     QObject* target = panel(panelName);
+    // A panel that is not built yet: the help page of the node's category instead of an empty pane.
+    bool standIn = false;
+    if (!target && panelName != QLatin1String("ucAppHelp") && (target = panel(QStringLiteral("ucAppHelp")))) {
+        standIn = true;
+        helpPage = categoryHelpPage(tag);
+    }
     auto* targetWidget = qobject_cast<QWidget*>(target);
     // Prepared before it is shown.
     if (target) {
@@ -1106,7 +1124,9 @@ void frmTreeview::showRightPanel(const QString& tag)
             callByName(target, "ShowHelp", {QVariant(helpPage)});
         if (showAtOnce && targetWidget)
             targetWidget->setVisible(true);
-        if (tag == QLatin1String("Tests") || tag == QLatin1String("Surveys")) {
+        if (standIn) {
+            // the help panel standing in has nothing more to load
+        } else if (tag == QLatin1String("Tests") || tag == QLatin1String("Surveys")) {
             const int k = key.indexOf(u'k');
             const int32_t testId = int32_t(vb::Val(k > 0 ? key.mid(1, k - 1) : key.mid(1)));
             const int32_t classId = k > 0 ? int32_t(vb::Val(key.mid(k + 1))) : 0;
@@ -1148,7 +1168,7 @@ void frmTreeview::showRightPanel(const QString& tag)
         programStarter()(programPath(QStringLiteral("vlreports.exe")), {user, token});   // a failure is ignored
         return;
     }
-    if (!target)
+    if (!target || standIn)
         return;
     if (tag == QLatin1String("Class"))
         callByName(target, "loadClass", {QVariant(id)});

@@ -839,10 +839,16 @@ TEST_P(MainWindow, ToolTextsAndPanelsNotBuiltYet)
     EXPECT_EQ(placed(QStringLiteral("Standard"), QStringLiteral("deleteObject"))->ToolTipText(), QString());
     EXPECT_EQ(placed(QStringLiteral("BandGrid"), QStringLiteral("newFolder"))->ToolTipText(), QString());
 
-    // A panel not built yet: the one shown last is hidden; back on the help node it shows again.
+    // A panel not built yet: the help page of the node's category, never an empty pane.
+    helpPanel.calls.clear();
     choose(addNode(QStringLiteral("u9012"), QStringLiteral("Ann"), QStringLiteral("User")));
-    EXPECT_FALSE(helpPanel.isVisibleTo(win->uctreeview));
+    EXPECT_TRUE(helpPanel.isVisibleTo(win->uctreeview));
     EXPECT_FALSE(testPanel.isVisibleTo(win->uctreeview));
+    EXPECT_EQ(helpPanel.calls, QStringList{QStringLiteral("ShowHelp 3")});
+    EXPECT_EQ(win->helpContextID(), 1630);
+    helpPanel.calls.clear();
+    choose(addNode(QStringLiteral("q9013"), QStringLiteral("Algebra"), QStringLiteral("QBTopic")));
+    EXPECT_EQ(helpPanel.calls, QStringList{QStringLiteral("ShowHelp 4")});
     choose(addNode(QStringLiteral("Top2"), QStringLiteral("Top"), QStringLiteral("Top")));
     EXPECT_TRUE(helpPanel.isVisibleTo(win->uctreeview));
     EXPECT_EQ(win->lastPanelName(), QStringLiteral("ucAppHelp"));
