@@ -150,33 +150,27 @@ void VTSVL_APPHELP::findReplace(platform::ui::RichTextBox& box, const QString& f
     box.setSelStart(0);
 }
 
-QObject* VTSVL_APPHELP::passOnTarget() const
+VeltoraPanel* VTSVL_APPHELP::passOnTarget() const
 {
     if (!m_owner)
         return nullptr;
     platform::ui::Node* n = m_owner->tvwDB()->SelectedItem();
     const QString tag = n ? n->Tag().toString() : QString();
     if (tag == QLatin1String("MediaTopic"))
-        return m_owner->GetControl(QStringLiteral("ucMedia"));
+        return VeltoraPanel::of(m_owner->GetControl(QStringLiteral("ucMedia")));
     if (tag == QLatin1String("UserTopic"))
-        return m_owner->GetControl(QStringLiteral("ucTaker"));
+        return VeltoraPanel::of(m_owner->GetControl(QStringLiteral("ucTaker")));
     return nullptr;
 }
 
 bool VTSVL_APPHELP::deleteCurrentRecord()
 {
-    QObject* target = passOnTarget();
-    bool result = false;
-    if (target && QMetaObject::invokeMethod(target, "deleteCurrentRecord", Q_RETURN_ARG(bool, result)))
-        return result;
-    return false;
+    VeltoraPanel* target = passOnTarget();
+    return target && target->deleteCurrentRecord();
 }
 
 QVariant VTSVL_APPHELP::editCurrentTreeField(const QString& newText)
 {
-    QObject* target = passOnTarget();
-    bool result = false;
-    if (target && QMetaObject::invokeMethod(target, "editCurrentTreeField", Q_RETURN_ARG(bool, result), Q_ARG(QString, newText)))
-        return result;
-    return QVariant();
+    VeltoraPanel* target = passOnTarget();
+    return target ? target->editCurrentTreeField(newText) : QVariant();
 }

@@ -20,6 +20,7 @@
 #include "platform/ui/TreeView.h"
 #include "platform/ui/VBTimer.h"
 
+#include "MainMenu/ui/VeltoraPanel.h"
 #include "MainMenu/ui/VeltoraProgram.h"
 #include "MainMenu/ui/frmAbout.h"
 
@@ -620,7 +621,8 @@ bool frmTreeview::eventFilter(QObject* watched, QEvent* event)
         // The filter sees the key again on each parent it propagates to: only its first receiver counts.
         if (w && w == QApplication::focusWidget() && w->window() == this && ke->key() == Qt::Key_Delete && (ke->modifiers() & Qt::ControlModifier)) {
             try {
-                callByName(sLastRightPanel, "keyPress", {QVariant(46)});
+                if (VeltoraPanel* shown = VeltoraPanel::of(sLastRightPanel))
+                    shown->keyPress(46);
             } catch (...) {
             }
         }
@@ -799,7 +801,7 @@ void frmTreeview::ActiveBar21_ToolClick(Tool* tool)
 
 void frmTreeview::runCommand(const QString& name)
 {
-    QObject* shown = sLastRightPanel;
+    VeltoraPanel* shown = VeltoraPanel::of(sLastRightPanel);
     if (name == QLatin1String("exit")) {
         shutdown();
     } else if (name == QLatin1String("Logoff")) {
@@ -822,16 +824,19 @@ void frmTreeview::runCommand(const QString& name)
     } else if (name == QLatin1String("viewStandard")) {
         syncBandViews(QStringLiteral("Standard"));
     } else if (name == QLatin1String("Print")) {
-        callByName(shown, "printReport");
+        if (shown)
+            shown->printReport(0);
     } else if (name == QLatin1String("Home")) {
         goHome();
     } else if (name == QLatin1String("Select All")) {
-        callByName(shown, "keyPress", {QVariant(QStringLiteral("A"))});
+        if (shown)
+            shown->keyPress(QStringLiteral("A"));
     } else if (name == QLatin1String("undo")) {
-        callByName(shown, "keyPress", {QVariant(QStringLiteral("Z"))});
+        if (shown)
+            shown->keyPress(QStringLiteral("Z"));
     } else if (name == QLatin1String("clear")) {
-        if (QApplication::focusWidget())
-            callByName(shown, "keyPress", {QVariant(QStringLiteral("Del"))});
+        if (QApplication::focusWidget() && shown)
+            shown->keyPress(QStringLiteral("Del"));
     } else if (name == QLatin1String("Find")) {
         m_searchStart = 1;
         findNextNode();
@@ -860,17 +865,21 @@ void frmTreeview::runCommand(const QString& name)
         grid->Tools().Item(QStringLiteral("Group"))->setEnabled(true);
         grid->Tools().Item(QStringLiteral("sortAs"))->setEnabled(false);
         grid->Tools().Item(QStringLiteral("sortDe"))->setEnabled(false);
-        callByName(shown, "setSelectGrid");
+        if (shown)
+            shown->setSelectGrid();
     } else if (name == QLatin1String("Group")) {
         Band* grid = ActiveBar21->Bands().Item(QStringLiteral("BandGrid"));
         grid->Tools().Item(QStringLiteral("Group"))->setEnabled(false);
         for (const char* n : {"Select", "sortAs", "sortDe"})
             grid->Tools().Item(QString::fromLatin1(n))->setEnabled(true);
-        callByName(shown, "setSortGrid");
+        if (shown)
+            shown->setSortGrid();
     } else if (name == QLatin1String("sortAs") || name == QLatin1String("sortDe")) {
-        callByName(shown, "sort", {QVariant(int(name == QLatin1String("sortAs") ? 0 : 1))});
+        if (shown)
+            shown->sort(name == QLatin1String("sortAs") ? 0 : 1);
     } else if (name == QLatin1String("refreshGrid")) {
-        callByName(shown, "keyPress", {QVariant(QStringLiteral("F5"))});
+        if (shown)
+            shown->keyPress(QStringLiteral("F5"));
         if (selectedNode()) {
             const QString tag = selectedTag();
             setGridTools(tag == QLatin1String("Locks") || tag == QLatin1String("Logs"));
@@ -1132,10 +1141,12 @@ void frmTreeview::showRightPanel(const QString& tag)
             const int32_t classId = k > 0 ? int32_t(vb::Val(key.mid(k + 1))) : 0;
             callByName(target, "loadData", {QVariant(testId), QVariant(classId)});
         } else if (tag == QLatin1String("QBTopic") || tag == QLatin1String("Logs")) {
-            callByName(target, "setSelectGrid");
+            if (VeltoraPanel* p = VeltoraPanel::of(target))
+                p->setSelectGrid();
         } else if (tag == QLatin1String("Locks")) {
             callByName(target, "loadData");
-            callByName(target, "setSelectGrid");
+            if (VeltoraPanel* p = VeltoraPanel::of(target))
+                p->setSelectGrid();
         }
     }
 

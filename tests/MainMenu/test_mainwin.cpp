@@ -4,6 +4,7 @@
 #include "MainMenu/CSession.h"
 #include "MainMenu/ui/Module1Ui.h"
 #include "MainMenu/ui/VTSVL_TREEVIEW.h"
+#include "MainMenu/ui/VeltoraPanel.h"
 #include "MainMenu/ui/frmTreeview.h"
 #include "common/CMD5.h"
 #include "common/HTMLHelp.h"
@@ -41,7 +42,7 @@ using vts::test::prompts;
 namespace {
 
 // A panel that records what the main window asks of it.
-class FakePanel : public QWidget {
+class FakePanel : public QWidget, public VeltoraPanel {
     Q_OBJECT
 public:
     explicit FakePanel(const QString& name, QWidget* parent) : QWidget(parent) { setObjectName(name); }
@@ -52,11 +53,21 @@ public:
     Q_INVOKABLE void loadData(int a, bool b) { calls << QStringLiteral("loadData %1 %2").arg(a).arg(b ? "True" : "False"); }
     Q_INVOKABLE void loadClass(int id) { calls << QStringLiteral("loadClass %1").arg(id); }
     Q_INVOKABLE void gotoTaker(int id) { calls << QStringLiteral("gotoTaker %1").arg(id); }
-    Q_INVOKABLE void setSelectGrid() { calls << QStringLiteral("setSelectGrid"); }
-    Q_INVOKABLE void setSortGrid() { calls << QStringLiteral("setSortGrid"); }
-    Q_INVOKABLE void sort(int order) { calls << QStringLiteral("sort %1").arg(order); }
-    Q_INVOKABLE void keyPress(const QVariant& key) { calls << QStringLiteral("keyPress ") + key.toString(); }
-    Q_INVOKABLE void printReport() { calls << QStringLiteral("printReport"); }
+    void setSelectGrid() override { calls << QStringLiteral("setSelectGrid"); }
+    void setSortGrid() override { calls << QStringLiteral("setSortGrid"); }
+    void sort(int order) override { calls << QStringLiteral("sort %1").arg(order); }
+    void keyPress(const QVariant& key) override { calls << QStringLiteral("keyPress ") + key.toString(); }
+    void printReport(int mode) override { calls << (mode ? QStringLiteral("printReport %1").arg(mode) : QStringLiteral("printReport")); }
+    bool deleteCurrentRecord() override
+    {
+        calls << QStringLiteral("deleteCurrentRecord");
+        return false;
+    }
+    QVariant editCurrentTreeField(const QString& text) override
+    {
+        calls << QStringLiteral("editCurrentTreeField ") + text;
+        return QVariant();
+    }
     Q_INVOKABLE void loadScores() { calls << QStringLiteral("loadScores"); }
     Q_INVOKABLE void appendMediaToTree(platform::ui::TreeView* tree, int id, const QString& desc, int type, int index)
     {
