@@ -29,4 +29,7 @@ void RefreshMRUMenu();
 // with text "ARCHIVE", image "archive" and tag "ArchiveClass", keeping its tests.
 void PlaceArchiveClassNode(platform::ui::TreeView& tree);
 
+// Rich text of the early rich-edit layout as HTML; "+H" a whole page ("+T=\"title\"", "+G").
+QString RTFtoHTMLPage(const QString& rtf, const QString& options);
+
 } // namespace Module1
