@@ -2,6 +2,7 @@
 
 #include "platform/VB.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -200,8 +201,16 @@ void unicodeEscape(const QString& token)
     if (ok) {
         if (code < 0)
             code += 65536;
-        if (code > 0 && code <= 0x10FFFF && !(code >= 0xD800 && code <= 0xDFFF))
-            emitText(QStringLiteral("&#%1;").arg(code), true);
+        if (code >= 0xD800 && code <= 0xDBFF) {
+            // The first half of a pair: its entity comes with the second half.
+            s.highSurrogate = int(code);
+        } else {
+            if (code >= 0xDC00 && code <= 0xDFFF)
+                code = s.highSurrogate ? 0x10000 + ((s.highSurrogate - 0xD800) << 10) + (code - 0xDC00) : 0;
+            s.highSurrogate = 0;
+            if (code > 0 && code <= 0x10FFFF)
+                emitText(QStringLiteral("&#%1;").arg(code), true);
+        }
         s.fallbackLeft = std::max(0, s.unicodeSkip);
     }
     putBack(rest);
@@ -616,6 +625,13 @@ QString takeToken(const QString& line, int& pos)
     const QChar c = line[pos];
     if (isBrace(c))
         return QString(line[pos++]);
+    // A backslash before a line break is a paragraph mark; read as a control
+    // symbol it would run on into the next paragraph's first word. Lines are cut
+    // at CR LF, so a backslash that ends a line stood before one.
+    if (c == u'\\' && (pos + 1 == len || line[pos + 1] == u'\r' || line[pos + 1] == u'\n')) {
+        pos += pos + 1 == len ? 1 : 2;
+        return QStringLiteral("\\par");
+    }
     if (c == u'\\' && pos + 1 < len) {
         const QChar d = line[pos + 1];
         if (d == u'\'') {
@@ -630,9 +646,11 @@ QString takeToken(const QString& line, int& pos)
     }
     const bool word = c == u'\\';
     int end = -1;
-    for (int j = pos + 1; j < len - 1; ++j) {
+    // The last character never ends a token, but a backslash there is a paragraph mark.
+    const int scanEnd = line[len - 1] == u'\\' ? len : len - 1;
+    for (int j = pos + 1; j < scanEnd; ++j) {
         const QChar x = line[j];
-        if (x == u'\\' || isBrace(x) || (word && x == u' ')) {
+        if (x == u'\\' || isBrace(x) || (word && (x == u' ' || x == u'\r' || x == u'\n'))) {
             end = j;
             break;
         }
@@ -643,7 +661,10 @@ QString takeToken(const QString& line, int& pos)
         --end;
     QString t = line.mid(pos, end - pos);
     pos = end;
-    if (pos < len && line[pos] == u' ')
+    // A blank after \uN and its fallback text is text, not the word's delimiter.
+    const bool unicodeWithText = word && t.size() > 2 && t[1] == u'u' && (t[2].isDigit() || t[2] == u'-')
+                                 && !std::all_of(t.begin() + 3, t.end(), [](QChar x) { return x.isDigit(); });
+    if (pos < len && line[pos] == u' ' && !unicodeWithText)
         ++pos;
     return t;
 }
@@ -698,7 +719,11 @@ void ProcessToken(const QString& token)
     }
     if (token.isEmpty())
         return;
-    const QString text = dropFallback(token);
+    // Line breaks inside a line (files ended by LF alone) are no text in RTF.
+    QString text = token;
+    text.remove(u'\r');
+    text.remove(u'\n');
+    text = dropFallback(text);
     if (!text.isEmpty())
         emitText(text, false);
 }
@@ -831,6 +856,14 @@ void PurgeClosedCodes()
 QString TakeClosingCodes()
 {
     State& s = state();
+    // Font pairs asked for before the wanted font changed again (\cf0 after
+    // \cf5) are stale: they take the wanted tag, or go when no font is wanted.
+    if (s.fontTag.isEmpty()) {
+        while (IsPending(kFont))
+            RemovePending(kFont);
+    } else {
+        SetPendingOpen(kFont, s.fontTag);
+    }
     const QString outer = OuterFontTag();
     if (outer != s.fontTag) {
         MarkForClose(kFont, QString());
@@ -965,6 +998,7 @@ QString RTFtoHTML(const QString& rtf, const QString& options)
     s.tokenSkip = 0;
     s.unicodeSkip = 1;
     s.fallbackLeft = 0;
+    s.highSurrogate = 0;
     ResetFontState();
     // Each document brings its own tables: one without keeps none of the last.
     s.colorTable = QStringList{QString()};
@@ -980,7 +1014,10 @@ QString RTFtoHTML(const QString& rtf, const QString& options)
     }
     s.facesAllowed = !options.contains(QLatin1String("-FF"));
 
-    QString text = TrimLineBreaks(rtf);
+    // Rich edit ends what it streams out with NUL characters, which are no text.
+    QString text = rtf;
+    text.remove(QChar(0));
+    text = TrimLineBreaks(text);
     if (text.startsWith(u'{') && text.endsWith(u'}'))
         text = text.mid(1, text.size() - 2);
     s.listTable = text.contains(QLatin1String("\\list\\"));

@@ -33,6 +33,7 @@ struct State {
     int tokenSkip = 0;
     int unicodeSkip = 1;      // \ucN: characters of fallback after \uN
     int fallbackLeft = 0;     // fallback characters still to drop
+    int highSurrogate = 0;    // first half of a \u pair
     bool atLineStart = true;
     bool paragraphStart = false;
     QString pendingClosing;

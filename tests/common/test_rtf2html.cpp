@@ -99,6 +99,14 @@ const Case kCases[] = {
     {"\\u negative", "{\\rtf1 \\u-3913?}", "", "&#61623;"},
     {"\\u fallback as an escape", "{\\rtf1 a\\u8364\\'80b}", "", "a&#8364;b"},
     {"\\uc2 fallback of two", "{\\rtf1\\uc2 a\\u8364 xyb}", "", "a&#8364;b"},
+    {"\\u surrogate pair", "{\\rtf1 a\\u-10179?\\u-9047?b}", "", "a&#128169;b"},
+    {"\\u lone second half", "{\\rtf1 a\\u-9047?b}", "", "ab"},
+    {"blank after a \\u fallback is text", "{\\rtf1 \\u8364? x}", "", "&#8364; x"},
+    {"backslash before CR or LF is a paragraph mark", "{\\rtf1 A\\\rB\\\nC\\\r\nD}", "", "A<br>B<br>C<br>D"},
+    {"line feeds inside a line", "{\\rtf1 a\\par\nb\n c}", "", "a<br>b c"},
+    {"\\cf0 after a colour not yet written", "{\\rtf1{\\colortbl;\\red255\\green0\\blue0;}\\pard\\cf1\\cf0 x}", "", "x"},
+    {"\\cf0 after a colour not yet written, a size kept", "{\\rtf1{\\colortbl;\\red255\\green0\\blue0;}\\pard\\fs22 a\\cf1\\par\\cf0 b}",
+     "", "<font size=3>a<br><font size=3>b</font></font>"},
     {"\\uc0 no fallback", "{\\rtf1\\uc0 a\\u8364 b}", "", "a&#8364;b"},
     {"markup characters in text become entities", "{\\rtf1 a<b & \"c\">}", "", "a&lt;b &amp; \"c\"&gt;"},
     {"escaped literals", "{\\rtf1 \\\\x\\{y\\}}", "", "\\x{y}"},
@@ -125,6 +133,13 @@ TEST_F(Rtf2Html, ColourNumbers)
     EXPECT_EQ(s(conv(head + "\\pard\\cf2 a\\cf0\\fs20 b}")), "<font color=\"#0000FF\">a</font><font size=2>b</font>");
     // Tables are read per document: one without keeps none of the last.
     EXPECT_EQ(s(conv("{\\rtf1\\cf1 x}")), "x");
+}
+
+TEST_F(Rtf2Html, TheNulRichEditEndsWithIsNoText)
+{
+    QString rtf = QStringLiteral("{\\rtf1 {\\b x}}\r\n");
+    rtf += QChar(0);
+    EXPECT_EQ(s(conv(rtf)), "<b>x</b>");
 }
 
 TEST_F(Rtf2Html, GroupEndResetsTheWantedFont)
