@@ -37,6 +37,7 @@ ucRTFEditor::ucRTFEditor(QWidget* parent, const QString& name) : QWidget(parent)
 
     Band* band = m_bar->Bands().Add(QStringLiteral("Band1"));
     band->setDockingArea(Band::ddDATop);
+    band->setCloseButton(false);
     struct T { const char* name; const char* caption; int kind; };
     const T tools[] = {
         {"cmbVars", "", Tool::ddTTCombobox}, {"btnInsert", "Insert", Tool::ddTTButton},
@@ -51,7 +52,7 @@ ucRTFEditor::ucRTFEditor(QWidget* parent, const QString& name) : QWidget(parent)
         tool->setControlType(t.kind);
         tool->setCaption(QString::fromLatin1(t.caption));
         if (t.kind == Tool::ddTTCombobox) {
-            tool->setWidth(3600);
+            tool->setWidth(2700);
             tool->setCBEditable(false);
         }
         band->Tools().Add(tool);
