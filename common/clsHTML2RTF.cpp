@@ -196,14 +196,9 @@ QString clsHTML2RTF::runText(const QString& text)
             } else {
                 Script sc;
                 if (scriptOf(char32_t(code), sc)) {
-                    QStringEncoder enc(QByteArray("windows-") + QByteArray::number(sc.codePage));
-                    if (!enc.isValid()) {
-                        const char* names[] = {"Shift_JIS", "GBK", "windows-949"};
-                        const int cps[] = {932, 936, 949};
-                        for (int k = 0; k < 3; ++k)
-                            if (cps[k] == sc.codePage)
-                                enc = QStringEncoder(names[k]);
-                    }
+                    // The code page under the name the RTF reader decodes it by.
+                    const char* name = sc.codePage == 932 ? "Shift_JIS" : sc.codePage == 936 ? "GBK" : nullptr;
+                    QStringEncoder enc(name ? QByteArray(name) : QByteArray("windows-") + QByteArray::number(sc.codePage));
                     const QString ch = QString::fromUcs4(reinterpret_cast<const char32_t*>(&code), 1);
                     QByteArray bytes;
                     if (enc.isValid())

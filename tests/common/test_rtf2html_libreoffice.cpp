@@ -178,11 +178,11 @@ const Allowed kAllowed[] = {
      "list numbers: LibreOffice writes a numbered list's numbers; the converter drops \\pntext groups and writes <li>"},
     {"*", "^[0-9]{1,3}[.)]$", "", "list numbers written as \\listtext text, which the converter does not know"},
     {"*", "^o$", "", "bullets written as \\listtext text (Courier New o), which the converter does not know"},
-    {"word2003-list-table-footnote-hidden", ".*", ".*",
-     "hidden text (\\v) and the footnote's text, which the converter keeps in place (LibreOffice hides the one and puts the "
-     "other at the end)"},
+    {"word2003-list-table-footnote-hidden", "^(|.*footnote\\..*)$", "^.*footnote\\..*$",
+     "the footnote's text, which the converter keeps where the footnote stands (LibreOffice puts it at the end)"},
     {"protected-text-tables-anonymised", ".*", ".*",
-     "hidden text (\\v), the header group and nested table cells: the converter keeps hidden and header text in place"},
+     "hidden text (\\v), the page header group and nested table cells: the converter keeps hidden and header text in "
+     "place and knows no nested cells"},
 };
 
 // Formatting that differs because of the converter's design, per document.
