@@ -702,7 +702,8 @@ void clsSendMail::handleReply(const QString& text)
     } else if (code == QLatin1String("334")) {
         QString challenge = vb::Trim(text.mid(4));
         challenge.remove(QStringLiteral("\r\n")).remove(u'\r').remove(u'\n');
-        const QString decoded = MailText::DecodeBase64String(challenge);
+        // Blanks are not looked at: servers ask for the "User Name" as well as the "Username".
+        const QString decoded = MailText::DecodeBase64String(challenge).remove(u' ');
         if (decoded.contains(QLatin1String("username"), Qt::CaseInsensitive))
             sendLine(MailText::Base64Text(m_username).remove(QStringLiteral("\r\n")));
         else if (decoded.contains(QLatin1String("password"), Qt::CaseInsensitive))
@@ -953,7 +954,8 @@ bool clsSendMail::connectProcedure()
         if (wait(m_loginOffered, 5, false)) {
             Q_EMIT Status(QStringLiteral("Sending Login Authentication..."));
             m_inAuth = true;
-            sendLine(QStringLiteral("AUTH Login"));
+            // Mechanism names are registered in capitals, and servers such as aiosmtpd take no other spelling.
+            sendLine(QStringLiteral("AUTH LOGIN"));
             const bool accepted = wait(m_loginAccepted, 5, false);
             m_inAuth = false;
             if (accepted && !m_abort) {
