@@ -515,6 +515,11 @@ bool Dnsmasq::start(const QStringList& options)
 
 // ---- dovecot ---------------------------------------------------------------------------------
 
+Dovecot::Dovecot()
+    : m_dir(QDir::tempPath() + QStringLiteral("/vts-dovecot-XXXXXX"))
+{
+}
+
 Dovecot::~Dovecot()
 {
     stopProcess(m_proc);
@@ -530,7 +535,33 @@ bool Dovecot::start(const QString& user, const QString& password, const QString&
     const QString d = m_dir.path();
     for (const char* sub : {"run", "state", "home"})
         QDir().mkpath(d + u'/' + QLatin1String(sub));
-    const QString uid = QString::number(::getuid()), gid = QString::number(::getgid());
+    // Unprivileged as the current user; as root, dovecot's own accounts (its login
+    // processes refuse to run as root).
+    QString loginUser = userName(), internalUser = userName(), internalGroup = groupName();
+    uid_t mailUid = ::getuid();
+    gid_t mailGid = ::getgid();
+    if (::getuid() == 0) {
+        const passwd* login = ::getpwnam("dovenull");
+        const passwd* internal = ::getpwnam("dovecot");
+        if (!login || !internal) {
+            m_error = QStringLiteral("the accounts dovenull and dovecot are missing");
+            return false;
+        }
+        loginUser = QStringLiteral("dovenull");
+        internalUser = QStringLiteral("dovecot");
+        const group* g = ::getgrgid(internal->pw_gid);
+        internalGroup = g ? QString::fromLocal8Bit(g->gr_name) : QStringLiteral("dovecot");
+        mailUid = internal->pw_uid;
+        mailGid = internal->pw_gid;
+        QFile::setPermissions(d, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner | QFileDevice::ReadGroup
+                                     | QFileDevice::ExeGroup | QFileDevice::ReadOther | QFileDevice::ExeOther);
+        QDir().mkpath(d + QStringLiteral("/home/") + user);
+        if (::chown(QFile::encodeName(d + QStringLiteral("/home/") + user).constData(), mailUid, mailGid) != 0) {
+            m_error = QStringLiteral("cannot hand the mail folder to dovecot");
+            return false;
+        }
+    }
+    const QString uid = QString::number(mailUid), gid = QString::number(mailGid);
     writeText(d + QStringLiteral("/users"),
               QStringLiteral("%1:{PLAIN}%2:%3:%4::%5/home/%1\n").arg(user, password, uid, gid, d));
     for (int attempt = 0; attempt < 5; ++attempt) {
@@ -538,17 +569,17 @@ bool Dovecot::start(const QString& user, const QString& password, const QString&
         QString conf = QStringLiteral(
                            "base_dir = %1/run\nstate_dir = %1/state\nlog_path = %1/dovecot.log\n"
                            "protocols = pop3\nlisten = 127.0.0.1\n"
-                           "default_login_user = %2\ndefault_internal_user = %2\ndefault_internal_group = %3\n"
+                           "default_login_user = %2\ndefault_internal_user = %5\ndefault_internal_group = %3\n"
                            "first_valid_uid = 0\nfirst_valid_gid = 0\n"
                            "disable_plaintext_auth = no\nauth_mechanisms = plain\n"
-                           "mail_location = maildir:%1/home/%%u/Maildir\n"
-                           "passdb {\n  driver = passwd-file\n  args = scheme=PLAIN username_format=%%u %1/users\n}\n"
-                           "userdb {\n  driver = passwd-file\n  args = username_format=%%u %1/users\n}\n"
+                           "mail_location = maildir:%1/home/%u/Maildir\n"
+                           "passdb {\n  driver = passwd-file\n  args = scheme=PLAIN username_format=%u %1/users\n}\n"
+                           "userdb {\n  driver = passwd-file\n  args = username_format=%u %1/users\n}\n"
                            "service pop3-login {\n  chroot =\n  inet_listener pop3 {\n    port = %4\n  }\n"
                            "  inet_listener pop3s {\n    port = 0\n  }\n}\n"
                            "service imap-login {\n  chroot =\n}\nservice anvil {\n  chroot =\n}\n"
-                           "pop3_uidl_format = %%08Xu%%08Xv\n")
-                           .arg(d, userName(), groupName(), QString::number(m_port));
+                           )
+                           .arg(d, loginUser, internalGroup, QString::number(m_port), internalUser);
         if (cert.isEmpty())
             conf += QStringLiteral("ssl = no\n");
         else

@@ -165,6 +165,7 @@ private:
 
 class Dovecot {
 public:
+    Dovecot();
     ~Dovecot();
     // POP3 with one passwd-file user; STLS offered when a certificate is given.
     bool start(const QString& user, const QString& password, const QString& cert = {}, const QString& key = {});
@@ -173,6 +174,7 @@ public:
     const QString& error() const { return m_error; }
 
 private:
+    // No blanks in the path: dovecot's passwd-file arguments are split at blanks.
     QTemporaryDir m_dir;
     QProcess m_proc;
     int m_port = 0;
