@@ -85,15 +85,14 @@ void clsSendMail::setPop3Port(uint16_t port)
 }
 
 clsSendMail::clsSendMail(VLDatabase* vldb, QObject* parent)
-    : QObject(parent)
+    : clsSendMail(vldb, QTimeZone::systemTimeZone(), parent)
 {
-    m_zoneOffset = MailText::ZoneOffsetText(QTimeZone::systemTimeZone(), QDateTime::currentDateTime());
-    init(vldb);
 }
 
 clsSendMail::clsSendMail(VLDatabase* vldb, const QTimeZone& zone, QObject* parent)
-    : QObject(parent)
+    : QObject(parent), m_zone(zone)
 {
+    // Taken once, as the object is made: a send after a change to daylight time keeps it.
     m_zoneOffset = MailText::ZoneOffsetText(zone, vb::Now());
     init(vldb);
 }
@@ -1152,7 +1151,7 @@ bool clsSendMail::sendMessageText(const QString& bodyText, const QList<bool>& em
     QString host = modMXQuery::ReverseLookup(m_socket.localAddress().toString());
     if (host.isEmpty())
         host = QHostInfo::localHostName();
-    const QDateTime now = vb::Now();
+    const QDateTime now = vb::Now().toTimeZone(m_zone);
     QDateTime precise = QDateTime::currentDateTime();
     precise = QDateTime(now.date(), QTime(now.time().hour(), now.time().minute(), now.time().second(), precise.time().msec()),
                         now.timeZone());

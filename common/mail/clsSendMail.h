@@ -162,6 +162,7 @@ private:
     int64_t m_attachSize = 0, m_attachNameLength = 0;
     bool m_8bit = false;
     QStringList m_errors;
+    QTimeZone m_zone;
     QString m_zoneOffset;
 
     QSslSocket m_socket;
