@@ -75,6 +75,24 @@ TEST_F(Pop3Case, DovecotWithStlsUpgradesBeforeUser)
     EXPECT_EQ(smtp.messages().size(), 1);
 }
 
+TEST_F(Pop3Case, StlsWithUnknownAuthoritySendsNoLogin)
+{
+    TestCA ca;
+    VTS_REQUIRE_PEER(ca.make(), ca.error());
+    Dovecot pop;
+    VTS_REQUIRE_PEER(pop.start(QStringLiteral("taker"), QStringLiteral("pop-secret"), ca.certFile(), ca.keyFile()), pop.error());
+    RecordingRelay relay;
+    ASSERT_TRUE(relay.start(pop.port()));
+    Events ev;
+    auto m = popMail(ev, freeLoopbackPort(), relay.port());
+    m->Send();
+    EXPECT_EQ(ev.succeeded, 0);
+    EXPECT_EQ(ev.failed, QStringList{QStringLiteral("TLS negotiation failed\r\n")});
+    EXPECT_TRUE(relay.fromClient().startsWith("CAPA\r\nSTLS\r\n"));
+    EXPECT_FALSE(relay.fromClient().contains("USER"));
+    EXPECT_FALSE(relay.fromClient().contains("pop-secret"));
+}
+
 TEST_F(Pop3Case, DovecotRefusesWrongPassword)
 {
     Dovecot pop;

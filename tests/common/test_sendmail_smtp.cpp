@@ -5,6 +5,7 @@
 #include "tests/support/SlapdServer.h"
 
 #include "common/mail/modMXQuery.h"
+#include "platform/VB.h"
 
 #include <QCryptographicHash>
 #include <QDeadlineTimer>
@@ -370,6 +371,28 @@ TEST(SmtpScripted, NoGreetingTimesOut)
     EXPECT_GE(t.elapsed(), 900);
     ASSERT_EQ(ev.failed.size(), 1);
     EXPECT_EQ(ev.failed[0], QStringLiteral("Timeout occurred: The SMTP Host did not respond to the request\r\n"));
+}
+
+TEST(SmtpScripted, WaitsLastTheirFullLengthAcrossMidnight)
+{
+    struct NearMidnight : vb::Clock {
+        QDateTime start = QDateTime(QDate(2024, 3, 9), QTime(23, 59, 59, 700));
+        QElapsedTimer running;
+        NearMidnight() { running.start(); }
+        QDateTime now() const override { return start.addMSecs(running.elapsed()); }
+    };
+    vb::setClock(std::make_shared<NearMidnight>());
+    SilentServer silent;
+    ASSERT_TRUE(silent.isListening());
+    Events ev;
+    auto m = makeMail(ev, silent.port());
+    m->setConnectTimeout(2);
+    QElapsedTimer t;
+    t.start();
+    m->Send();
+    vb::setClock(nullptr);
+    EXPECT_GE(t.elapsed(), 1900);
+    EXPECT_EQ(ev.failed, QStringList{QStringLiteral("Timeout occurred: The SMTP Host did not respond to the request\r\n")});
 }
 
 TEST(SmtpScripted, NothingListeningFailsOnceWithTheSocketError)
