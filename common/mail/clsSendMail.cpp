@@ -584,6 +584,12 @@ bool clsSendMail::wait(const bool& flag, int seconds, bool report)
         }
         if (m_abort)
             return false;
+        // The socket does not signal new data again while its handler runs, and a
+        // wait may run inside that handler (closing after a refused command).
+        if (m_socket.bytesAvailable() > 0)
+            onReadyRead();
+        if (flag)
+            break;
         QEventLoop loop;
         QTimer::singleShot(10, &loop, &QEventLoop::quit);
         loop.exec();
