@@ -11,7 +11,9 @@
 #include "tests/support/MailPeers.h"
 #include "tests/support/SuiteDbFixture.h"
 
+#include <QDeadlineTimer>
 #include <QTemporaryDir>
+#include <QThread>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -310,6 +312,33 @@ TEST(SendMailText, UuencodedAttachment)
     const QByteArray expected = "begin 600 notes.txt\r\n" + MailText::UuencodeLine(content.left(45)) + "\r\n."
                               + MailText::UuencodeLine(content.mid(45)) + "\r\nend\r\n.\r\n";
     EXPECT_TRUE(d.endsWith(expected)) << d.right(120).toStdString();
+}
+
+TEST(SendMailText, AttachmentThatVanishedEndsTheAttempt)
+{
+    Sink sink;
+    ASSERT_TRUE(sink.start());
+    QTemporaryDir dir;
+    QFile f(dir.path() + QStringLiteral("/gone.txt"));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("soon gone");
+    f.close();
+    Events ev;
+    auto m = makeMail(ev, sink.peer.port());
+    m->setMessage(QStringLiteral("Grüße"));
+    m->setAttachment(f.fileName());
+    ASSERT_TRUE(m->pendingErrors().isEmpty());
+    ASSERT_TRUE(QFile::remove(f.fileName()));
+    m->Send();
+    EXPECT_EQ(ev.succeeded, 0);
+    ASSERT_EQ(ev.failed.size(), 1);
+    EXPECT_TRUE(ev.failed[0].contains(QStringLiteral("No such file"))) << ev.failed[0].toStdString();
+    EXPECT_TRUE(ev.status.contains(QStringLiteral("Closing Connection...")));
+    // The text went out as code page 1252 with its 8-bit marking.
+    QDeadlineTimer t(5000);
+    while (!t.hasExpired() && !sink.peer.received().contains("QUIT"))
+        QThread::msleep(10);
+    EXPECT_TRUE(sink.peer.received().contains("Content-Transfer-Encoding: 8bit\r\n\r\nGr\xfc\xdf" "e\r\n"));
 }
 
 // ---- the settings of table admin on every engine ----
