@@ -218,10 +218,9 @@ void clsSendMail::setHostProperty(QString& target, const QString& v, const QStri
 
 void clsSendMail::setSMTPHost(const QString& v)
 {
-    const QString before = m_smtpHost;
     setHostProperty(m_smtpHost, v, kErrSmtpHost);
-    if (m_smtpHost != before || v == m_smtpHost)
-        m_hostFromMx = false;
+    if (m_smtpHost == v)
+        m_hostFromMx = false;   // a server the caller names is a configured one
 }
 
 void clsSendMail::setPOP3Host(const QString& v)

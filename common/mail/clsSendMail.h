@@ -79,13 +79,13 @@ public:
     int32_t EmailAddressValidation() const { return m_addressValidation; }
     void setEmailAddressValidation(int32_t v) { m_addressValidation = v; }
     int32_t MaxRecipients() const { return m_maxRecipients; }
-    void setMaxRecipients(int32_t v) { m_maxRecipients = v < 0 ? -int64_t(v) > INT32_MAX ? INT32_MAX : -v : v; }
+    void setMaxRecipients(int32_t v) { m_maxRecipients = absolute(v); }
     int32_t ConnectTimeout() const { return m_connectTimeout; }
     void setConnectTimeout(int32_t v);
     int32_t ConnectRetry() const { return m_connectRetry; }
     void setConnectRetry(int32_t v);
     int32_t MessageTimeout() const { return m_messageTimeout; }
-    void setMessageTimeout(int32_t v) { m_messageTimeout = v < 0 ? (v == INT32_MIN ? INT32_MAX : -v) : v; }
+    void setMessageTimeout(int32_t v) { m_messageTimeout = absolute(v); }
     bool PersistentSettings() const { return m_persistent; }
     void setPersistentSettings(bool v) { m_persistent = v; }
 
@@ -119,6 +119,7 @@ private:
     enum class Pop { Greeting, Capa, Stls, User, Pass, Quit, Done };
 
     void init(VLDatabase* vldb);
+    static int32_t absolute(int32_t v) { return v == INT32_MIN ? INT32_MAX : (v < 0 ? -v : v); }
     QString joined(const QStringList& l) const { return l.join(m_delimiter); }
     QStringList cleanList(const QString& v) const;
     void checkAddressList(const QString& value, const QStringList& entries, const QString& error);
