@@ -36,7 +36,7 @@
 namespace {
 
 // The help topic of the login window.
-constexpr int kHelpContextId = 2520;
+constexpr int kHelpContextId = 2500;
 const QString kLauncher = QStringLiteral("launchveltora");
 
 bool startInstalled(const QString& program, const QStringList& args)
