@@ -1,6 +1,7 @@
 // POP3 before SMTP: dovecot with and without STLS, then SMTP; scripted POP3 peers.
 #include "tests/common/MailFixture.h"
 #include "tests/support/MailPeers.h"
+#include "tests/support/TestEnv.h"
 #include "tests/support/SlapdServer.h"
 
 #include <QDeadlineTimer>
@@ -130,7 +131,7 @@ TEST_F(Pop3Case, ScriptedServerGetsCapaUserPassQuitThenSmtpStarts)
     auto m = popMail(ev, smtp.port(), pop.port());
     m->Send();
     EXPECT_EQ(ev.succeeded, 1) << ev.failed.join(QStringLiteral("|")).toStdString();
-    QDeadlineTimer t(5000);
+    QDeadlineTimer t(vts::test::waitLimitMs());
     while (!t.hasExpired() && !pop.received().endsWith("QUIT\r\n"))
         QThread::msleep(10);
     EXPECT_EQ(pop.received(), QByteArray("CAPA\r\nUSER taker\r\nPASS pop-secret\r\nQUIT\r\n"));

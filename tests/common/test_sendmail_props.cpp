@@ -9,6 +9,7 @@
 #include "platform/VB.h"
 #include "tests/common/MailFixture.h"
 #include "tests/support/MailPeers.h"
+#include "tests/support/TestEnv.h"
 #include "tests/support/SuiteDbFixture.h"
 
 #include <QDeadlineTimer>
@@ -335,7 +336,7 @@ TEST(SendMailText, AttachmentThatVanishedEndsTheAttempt)
     EXPECT_TRUE(ev.failed[0].contains(QStringLiteral("No such file"))) << ev.failed[0].toStdString();
     EXPECT_TRUE(ev.status.contains(QStringLiteral("Closing Connection...")));
     // The text went out as code page 1252 with its 8-bit marking.
-    QDeadlineTimer t(5000);
+    QDeadlineTimer t(vts::test::waitLimitMs());
     while (!t.hasExpired() && !sink.peer.received().contains("QUIT"))
         QThread::msleep(10);
     EXPECT_TRUE(sink.peer.received().contains("Content-Transfer-Encoding: 8bit\r\n\r\nGr\xfc\xdf" "e\r\n"));

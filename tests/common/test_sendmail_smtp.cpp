@@ -2,6 +2,7 @@
 // scripted peers.
 #include "tests/common/MailFixture.h"
 #include "tests/support/MailPeers.h"
+#include "tests/support/TestEnv.h"
 #include "tests/support/SlapdServer.h"
 
 #include "common/mail/modMXQuery.h"
@@ -171,7 +172,7 @@ TEST(SmtpConversation, ConnectThenTwoSendsShareOneSession)
     const QList<QByteArray> expected{"HELO example.com", "MAIL FROM: <sender@example.com>", "RCPT TO: <rcpt@example.com>",
                                      "DATA", ".", "MAIL FROM: <sender@example.com>", "RCPT TO: <rcpt@example.com>",
                                      "DATA", ".", "QUIT"};
-    QDeadlineTimer t(5000);
+    QDeadlineTimer t(vts::test::waitLimitMs());
     while (!t.hasExpired() && !peer.relay.fromClient().endsWith("QUIT\r\n"))
         QThread::msleep(10);
     EXPECT_EQ(commands(peer.relay.fromClient()), expected);
@@ -321,7 +322,7 @@ TEST(SmtpScripted, MultiLineRepliesWholeAndByteByByteAndTwoInOneChunk)
     m->Send();
     EXPECT_EQ(ev.succeeded, 1) << ev.failed.join(QStringLiteral("|")).toStdString();
     EXPECT_TRUE(ev.status.contains(QStringLiteral("Login Not Supported by Host, Continuing...")));
-    QDeadlineTimer t(5000);
+    QDeadlineTimer t(vts::test::waitLimitMs());
     while (!t.hasExpired() && peer.connections() == 1 && !peer.received().endsWith("QUIT\r\n"))
         QThread::msleep(10);
     const QList<QByteArray> expected{"EHLO example.com", "MAIL FROM: <sender@example.com>", "RCPT TO: <rcpt@example.com>",
@@ -349,7 +350,7 @@ TEST(SmtpScripted, RefusedRecipientFailsOnceThenQuits)
     EXPECT_EQ(ev.succeeded, 0);
     ASSERT_EQ(ev.failed.size(), 1);
     EXPECT_EQ(ev.failed[0], QStringLiteral("550 5.1.1 no such user\r\n\r\n"));
-    QDeadlineTimer t(5000);
+    QDeadlineTimer t(vts::test::waitLimitMs());
     while (!t.hasExpired() && !peer.received().endsWith("QUIT\r\n"))
         QThread::msleep(10);
     const QList<QByteArray> expected{"HELO example.com", "MAIL FROM: <sender@example.com>", "RCPT TO: <rcpt@example.com>",
@@ -430,7 +431,7 @@ TEST(SmtpScripted, RefusedLoginFailsWithoutSendingTheMessage)
     EXPECT_EQ(ev.succeeded, 0);
     ASSERT_EQ(ev.failed.size(), 1);
     EXPECT_EQ(ev.failed[0], QStringLiteral("Authentication failed\r\n"));
-    QDeadlineTimer t(5000);
+    QDeadlineTimer t(vts::test::waitLimitMs());
     while (!t.hasExpired() && !peer.received().endsWith("QUIT\r\n"))
         QThread::msleep(10);
     const QList<QByteArray> expected{"EHLO example.com", "AUTH LOGIN", b64("mailer"), b64("wrong"), "QUIT"};

@@ -1,6 +1,7 @@
 #include "tests/support/MailPeers.h"
 
 #include "tests/support/SlapdServer.h"
+#include "tests/support/TestEnv.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
@@ -183,7 +184,7 @@ bool SmtpServer::start(const Options& o)
             args << QStringLiteral("--cert") << o.cert << QStringLiteral("--key") << o.key;
         m_proc.setProcessChannelMode(QProcess::MergedChannels);
         m_proc.start(python, args);
-        QDeadlineTimer ready(30000);
+        QDeadlineTimer ready(waitLimitMs());
         QByteArray out;
         while (!ready.hasExpired() && m_proc.state() != QProcess::NotRunning && !out.contains("READY")) {
             m_proc.waitForReadyRead(100);
@@ -332,7 +333,7 @@ void PeerConn::sendBytewise(const QByteArray& bytes)
 
 QByteArray PeerConn::readLine(int timeoutMs)
 {
-    QDeadlineTimer deadline(timeoutMs);
+    QDeadlineTimer deadline(timeoutMs < 0 ? waitLimitMs() : timeoutMs);
     while (!m_buf.contains('\n')) {
         if (deadline.hasExpired() || !readable(m_fd, int(qMax<qint64>(1, deadline.remainingTime()))))
             return QByteArray();
@@ -364,7 +365,7 @@ QByteArray PeerConn::readData(int timeoutMs)
 
 void PeerConn::waitClose(int timeoutMs)
 {
-    QDeadlineTimer deadline(timeoutMs);
+    QDeadlineTimer deadline(timeoutMs < 0 ? waitLimitMs() : timeoutMs);
     while (!deadline.hasExpired() && readable(m_fd, int(qMax<qint64>(1, deadline.remainingTime())))) {
         char buf[4096];
         const ssize_t n = ::read(m_fd, buf, sizeof buf);
@@ -494,7 +495,7 @@ bool Dnsmasq::start(const QStringList& options)
             return false;
         }
         // Up once it answers the port (a bound UDP port refuses a second bind).
-        QDeadlineTimer ready(10000);
+        QDeadlineTimer ready(waitLimitMs());
         while (!ready.hasExpired() && m_proc.state() == QProcess::Running) {
             int p = 0;
             const int fd = ::socket(AF_INET, SOCK_DGRAM, 0);
@@ -591,7 +592,7 @@ bool Dovecot::start(const QString& user, const QString& password, const QString&
             m_error = QStringLiteral("dovecot did not start");
             return false;
         }
-        QDeadlineTimer ready(15000);
+        QDeadlineTimer ready(waitLimitMs());
         while (!ready.hasExpired() && m_proc.state() == QProcess::Running && !acceptsTcp(m_port))
             QThread::msleep(20);
         if (m_proc.state() == QProcess::Running && acceptsTcp(m_port))

@@ -95,11 +95,11 @@ public:
     void send(const QByteArray& bytes);
     void sendBytewise(const QByteArray& bytes);   // one byte per write, a pause between
     // Reads one line (up to LF); empty on time-out or close.
-    QByteArray readLine(int timeoutMs = 10000);
+    QByteArray readLine(int timeoutMs = -1);   // -1: the tests' wait limit
     // Reads up to the line "." (the end of DATA).
-    QByteArray readData(int timeoutMs = 10000);
+    QByteArray readData(int timeoutMs = -1);
     // Waits until the client closes (or the time passes).
-    void waitClose(int timeoutMs = 10000);
+    void waitClose(int timeoutMs = -1);
     QByteArray received() const { return m_received; }
 
 private:
