@@ -44,6 +44,30 @@ const char* const rtfMime = "text/rtf";
 const char* const rtfMimeAlt = "application/rtf";
 } // namespace
 
+namespace {
+// The layout of a box without a view: it lays nothing out (Qt's own lays the
+// whole document out again after each change) but makes the document report
+// where it changed, which keeps the positions in step.
+class ChangeOnlyLayout : public QAbstractTextDocumentLayout {
+public:
+    using QAbstractTextDocumentLayout::QAbstractTextDocumentLayout;
+    void draw(QPainter*, const PaintContext&) override {}
+    int hitTest(const QPointF&, Qt::HitTestAccuracy) const override { return -1; }
+    int pageCount() const override { return 1; }
+    QSizeF documentSize() const override { return QSizeF(); }
+    QRectF frameBoundingRect(QTextFrame*) const override { return QRectF(); }
+    QRectF blockBoundingRect(const QTextBlock&) const override { return QRectF(); }
+    void documentChanged(int, int, int) override {}
+};
+} // namespace
+
+void RichTextModel::attachView()
+{
+    // The view lays the document out with Qt's own layout, made anew when none is set.
+    if (dynamic_cast<ChangeOnlyLayout*>(m_doc->documentLayout()))
+        m_doc->setDocumentLayout(nullptr);
+}
+
 struct RichTextModel::LayoutCache {
     std::unique_ptr<QTextDocument> doc;
     QPaintDevice* target = nullptr;
@@ -59,7 +83,7 @@ RichTextModel::RichTextModel(QObject* parent)
     m_doc->setDefaultFont(f);
     m_doc->setUndoRedoEnabled(true);
     // A document tells where it changed only once it has a layout.
-    m_doc->documentLayout();
+    m_doc->setDocumentLayout(new ChangeOnlyLayout(m_doc));
     connect(m_doc, &QTextDocument::contentsChange, this, &RichTextModel::noteChange);
     connect(m_doc, &QTextDocument::contentsChanged, this, [this] {
         ++m_revision;

@@ -36,6 +36,8 @@ public:
     ~RichTextModel() override;
 
     QTextDocument* document() const { return m_doc; }
+    // A view is about to show the document: it gets a layout that lays it out.
+    void attachView();
 
     // ---- Content
     QString TextRTF() const;

@@ -44,6 +44,7 @@ void RichTextBox::setModel(rtf::RichTextModel* model)
 void RichTextBox::attach()
 {
     m_syncing = true;
+    m_model->attachView();
     setDocument(m_model->document());
     m_syncing = false;
     m_links << connect(m_model, &rtf::RichTextModel::cursorReset, this, &RichTextBox::fromModel);
