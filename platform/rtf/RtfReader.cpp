@@ -414,7 +414,11 @@ void Reader::flushFontBytes()
 {
     if (m_fontBytes.isEmpty())
         return;
-    m_fontName += decodeBytes(m_fontBytes, m_fontEntry >= 0 ? fontCodepage(m_fontEntry) : m_ansiCp);
+    // A Symbol font's own code page is for its text, not its name.
+    int cp = m_fontEntry >= 0 ? fontCodepage(m_fontEntry) : m_ansiCp;
+    if (cp == 42)
+        cp = m_ansiCp;
+    m_fontName += decodeBytes(m_fontBytes, cp);
     m_fontBytes.clear();
 }
 
@@ -474,6 +478,11 @@ void Reader::textChar(QChar c)
                 return;
             }
             appendChar(c);
+            return;
+        }
+        if (m_st.dest == Dest::FontTable && c.unicode() < 0x80 && c != u';') {
+            flushFontBytes();
+            m_fontName += c;
             return;
         }
         if (m_st.dest == Dest::FontTable && c == u';') {
@@ -790,7 +799,7 @@ void Reader::insertPicture()
 
 QString hyperlinkTarget(const QString& instruction)
 {
-    static const QRegularExpression re(QStringLiteral("^\\s*HYPERLINK\\s+(?:\\\\l\\s+)?(?:\"([^\"]*)\"|(\\S+))"),
+    static const QRegularExpression re(QStringLiteral("^\\s*HYPERLINK\\s+(?:\\\\l\\s+)?(?:\"([^\"]*)\"(?=\\s|$)|(\\S+))"),
                                        QRegularExpression::CaseInsensitiveOption);
     const auto m = re.match(instruction);
     if (!m.hasMatch())

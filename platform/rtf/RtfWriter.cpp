@@ -6,6 +6,7 @@
 #include <QBuffer>
 #include <QColor>
 #include <QImage>
+#include <QRegularExpression>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -66,10 +67,6 @@ QString Writer::familyOf(const QTextCharFormat& f) const
 {
     const QStringList fam = f.fontFamilies().toStringList();
     QString name = fam.isEmpty() ? m_doc->defaultFont().family() : fam.first();
-    name.remove(u';');
-    name.remove(u'{');
-    name.remove(u'}');
-    name.remove(u'\\');
     if (name.trimmed().isEmpty())
         name = QStringLiteral("Arial");
     return name.trimmed();
@@ -129,7 +126,8 @@ void Writer::writeText(const QString& text, bool symbol)
         const QChar c = text.at(i);
         const char16_t u = c.unicode();
         if (symbol && u >= 0x80) {
-            if (unsigned char b = unicodeToSymbol(c)) {
+            const unsigned char b = unicodeToSymbol(c);
+            if (b && symbolToUnicode(b) == c) {
                 m_out += QStringLiteral("\\'%1").arg(int(b), 2, 16, QLatin1Char('0'));
                 continue;
             }
@@ -214,11 +212,18 @@ void Writer::writeRun(const QTextCharFormat& f, const QString& text)
 // inside ends with the field's group.
 void Writer::openLink(const QString& href)
 {
-    m_out += QLatin1String("{\\field{\\*\\fldinst HYPERLINK \"");
+    // In quotes, unless the target holds one (a target read holds no blank then).
+    const bool quoted = !href.contains(u'"');
     QString target = href;
-    target.replace(u'"', QLatin1String("%22"));
+    if (!quoted && target.contains(QRegularExpression(QStringLiteral("\\s"))))
+        target.replace(u'"', QLatin1String("%22"));
+    m_out += QLatin1String("{\\field{\\*\\fldinst HYPERLINK ");
+    if (quoted)
+        m_out += u'"';
     writeText(target, false);
-    m_out += QLatin1String("\"}{\\fldrslt ");
+    if (quoted)
+        m_out += u'"';
+    m_out += QLatin1String("}{\\fldrslt ");
     m_link = href;
     m_linkOuter = m_rs;
     m_lastEnd = -1;
@@ -462,9 +467,13 @@ QString Writer::run()
     QString head = QStringLiteral("{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl");
     for (int i = 0; i < m_fonts.size(); ++i) {
         head += QStringLiteral("{\\f%1\\fnil\\fcharset%2 ").arg(i).arg(isSymbolFont(m_fonts[i]) ? 2 : 0);
-        // a name outside ASCII goes as Unicode, so it survives a file of bytes
-        for (QChar c : m_fonts[i])
-            head += c.unicode() < 0x80 ? QString(c) : QStringLiteral("\\u%1?").arg(int(int16_t(c.unicode())));
+        // a name outside ASCII goes as Unicode, so it survives a file of bytes, as
+        // do the characters that would end it
+        for (QChar c : m_fonts[i]) {
+            const char16_t u = c.unicode();
+            const bool plain = u >= 0x20 && u < 0x80 && u != ';' && u != '{' && u != '}' && u != '\\';
+            head += plain ? QString(c) : QStringLiteral("\\u%1?").arg(int(int16_t(u)));
+        }
         head += QLatin1String(";}");
     }
     head += QLatin1String("}");
