@@ -233,6 +233,8 @@ private:
     void finishBlockFormat();
     void ensureContext();
     void leaveTable();
+    QList<QTextLength> cellWidths() const;
+    void endFirstRow();
     void insertPicture();
     void endField(int field);
     int currentCodepage() const;
@@ -574,15 +576,8 @@ void Reader::ensureContext()
             tf.setCellSpacing(0);
             tf.setBorderCollapse(true);
             // the cells' widths as the row definition gives them
-            if (!m_cellx.empty() && m_cellx.size() <= 64) {
-                QList<QTextLength> widths;
-                int left = 0;
-                for (int x : m_cellx) {
-                    widths << QTextLength(QTextLength::FixedLength, twipsToUnits(qBound(1, x - left, 31680)));
-                    left = qMax(left, x);
-                }
-                tf.setColumnWidthConstraints(widths);
-            }
+            if (!m_cellx.empty() && m_cellx.size() <= 64)
+                tf.setColumnWidthConstraints(cellWidths());
             m_table = m_cur.insertTable(1, qBound(1, m_rowCells, 64), tf);
             m_row = m_col = 0;
             m_cellMove = m_newRow = false;
@@ -611,6 +606,37 @@ void Reader::ensureContext()
         }
     } else if (m_table) {
         leaveTable();
+    }
+}
+
+QList<QTextLength> Reader::cellWidths() const
+{
+    QList<QTextLength> widths;
+    int left = 0;
+    for (int x : m_cellx) {
+        widths << QTextLength(QTextLength::FixedLength, twipsToUnits(qBound(1, x - left, 31680)));
+        left = qMax(left, x);
+    }
+    return widths;
+}
+
+// Word writes the definition of a row holding a nested table after its cells:
+// the first row's end decides the columns and their widths, not a definition
+// left from an earlier table.
+void Reader::endFirstRow()
+{
+    const int used = m_col;
+    if (used <= 0)
+        return;
+    if (used < m_table->columns())
+        m_table->removeColumns(used, m_table->columns() - used);
+    if (int(m_cellx.size()) == used && m_table->columns() == used) {
+        QTextTableFormat tf = m_table->format();
+        const QList<QTextLength> widths = cellWidths();
+        if (tf.columnWidthConstraints() != widths) {
+            tf.setColumnWidthConstraints(widths);
+            m_table->setFormat(tf);
+        }
     }
 }
 
@@ -1013,7 +1039,11 @@ void Reader::controlWord(const QString& w, bool hasParam, int param)
         return;
     }
     if (w == u"row") {
-        if (m_table) { m_cellMove = false; m_newRow = true; m_col = 0; }
+        if (m_table) {
+            if (m_row == 0 && !m_newRow)
+                endFirstRow();
+            m_cellMove = false; m_newRow = true; m_col = 0;
+        }
         // each row opens with \intbl again: text after the last \row is outside
         m_para.intbl = false;
         return;

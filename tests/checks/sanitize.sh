@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# The core libraries (platform_core, common_core, schema) and their widget-free
-# tests built with address and undefined-behaviour sanitizers in a build folder
+# The core libraries (platform_core, common_core, schema) and their tests, and
+# the controls' and shared windows' tests, built with address and
+# undefined-behaviour sanitizers in a build folder
 # of their own ($VTS_BUILD_DIR/sanitize), then run. Fails on any report of
 # either sanitizer, a failing test or a build error. The database servers that
 # scripts/test started reach the tests through the environment.
@@ -21,10 +22,10 @@ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 # and what the tests start or open beside them
 targets=()
 tools=(vts-createdb scorm12_template)
-for dir in platform common schema; do
+for dir in platform common schema platform/ui common/ui; do
   for t in "$root/tests/$dir"/test_*.cpp; do
     [ -e "$t" ] || continue
-    targets+=("${dir}_$(basename "$t" .cpp)")
+    targets+=("${dir//\//_}_$(basename "$t" .cpp)")
   done
 done
 cmake --build "$build" -j "$jobs" --target "${targets[@]}" "${tools[@]}"

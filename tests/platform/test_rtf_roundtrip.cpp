@@ -16,6 +16,8 @@
 #include <QTextList>
 #include <QTextTable>
 #include <gtest/gtest.h>
+#include <csignal>
+#include <sys/resource.h>
 
 namespace {
 
@@ -120,11 +122,13 @@ TEST(RtfRoundTrip, ADocumentBeginningWithATableGainsNoParagraph)
 
 TEST(RtfRoundTrip, ANestedTableIsFlattenedWithItsWidths)
 {
-    // as Word writes a table in a cell
+    // as Word writes a table in a cell: the outer row's definition after its
+    // cells, here after a table of three columns
     const char* rtf =
-        "{\\rtf1\\ansi\\trowd\\cellx3000\\cellx6000\\pard\\intbl A\\cell"
+        "{\\rtf1\\ansi\\trowd\\cellx1000\\cellx2000\\cellx9000\\pard\\intbl 1\\cell 2\\cell 3\\cell\\row\\pard between\\par"
+        "\\pard\\intbl A\\cell"
         "\\pard\\intbl\\itap2 x\\nestcell y\\nestcell{\\*\\nesttableprops\\trowd\\cellx1000\\cellx2000\\nestrow}"
-        "{\\nonesttables\\par}\\pard\\intbl B\\cell\\trowd\\cellx3000\\cellx6000\\row\\pard end}";
+        "{\\nonesttables\\par}\\pard\\intbl\\itap1 B\\cell\\trowd\\cellx3000\\cellx6000\\row\\pard end}";
     RoundTrip r(rtf);
     for (rtf::RichTextModel* m : {&r.first, &r.second}) {
         QTextCursor c(m->document());
@@ -180,12 +184,33 @@ TEST(RtfRoundTrip, AFailedSaveRaisesAndLeavesTheOldFile)
             EXPECT_EQ(e.Number(), 75);
         }
     }
-    // a saved file is replaced whole
+    // a write that fails on the way (here: beyond the process's file size
+    // limit) raises, and the file keeps what it held
     const QString path = dir.filePath("x.txt");
-    m.SaveFile(path, rtf::rtfText);
+    {
+        QFile old(path);
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write("old");
+    }
+    m.setText(QString(100000, u'x'));
+    struct rlimit before {};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &before), 0);
+    struct rlimit small = before;
+    small.rlim_cur = 4096;
+    const auto oldHandler = signal(SIGXFSZ, SIG_IGN);
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    bool raised = false;
+    try {
+        m.SaveFile(path, rtf::rtfText);
+    } catch (const vb::VLError& e) {
+        raised = e.Number() == 75;
+    }
+    setrlimit(RLIMIT_FSIZE, &before);
+    signal(SIGXFSZ, oldHandler);
+    EXPECT_TRUE(raised);
     QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    EXPECT_EQ(f.readAll(), QByteArray("new"));
+    EXPECT_EQ(f.readAll(), QByteArray("old"));
 }
 
 // The positions after each kind of edit agree with a map built from the whole text.
