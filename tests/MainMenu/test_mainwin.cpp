@@ -2,9 +2,9 @@
 // bar, the shutdown, the right-hand panel by node tag, the progress display and the
 // recent-test entries of the File menu.
 #include "MainMenu/CSession.h"
-#include "MainMenu/Module1.h"
-#include "MainMenu/VTSVL_TREEVIEW.h"
-#include "MainMenu/frmTreeview.h"
+#include "MainMenu/ui/Module1Ui.h"
+#include "MainMenu/ui/VTSVL_TREEVIEW.h"
+#include "MainMenu/ui/frmTreeview.h"
 #include "common/CMD5.h"
 #include "common/HTMLHelp.h"
 #include "common/modRegistry.h"

@@ -1,8 +1,8 @@
-#include "MainMenu/frmTreeview.h"
+#include "MainMenu/ui/frmTreeview.h"
 
 #include "MainMenu/CSession.h"
-#include "MainMenu/Module1.h"
-#include "MainMenu/VTSVL_TREEVIEW.h"
+#include "MainMenu/ui/Module1Ui.h"
+#include "MainMenu/ui/VTSVL_TREEVIEW.h"
 #include "common/CMD5.h"
 #include "common/HTMLHelp.h"
 #include "common/modErrors.h"
@@ -21,7 +21,7 @@
 #include "platform/ui/VBTimer.h"
 
 #if __has_include("MainMenu/frmAbout.h")
-#include "MainMenu/frmAbout.h"
+#include "MainMenu/ui/frmAbout.h"
 #define VTS_HAVE_FRMABOUT 1
 #endif
 
