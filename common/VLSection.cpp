@@ -18,6 +18,8 @@ void VLSection::Reset()
     IsRandom = IsStopWhenPass = IsStopWhenCorr = IsStopWhenInc = StopCountPartialAsIncorrect = IsLoopSkipped = false;
     StopWhenCorrNum = StopWhenIncNum = 0;
     TotQuestions = 0;
+    percent = 0;
+    TimeUsed = 0;
     TimeExpired = section_closed = false;
     pauseAt = vb::FromOADate(0);
     last_question = 1;

@@ -37,6 +37,8 @@ public:
     QDateTime timeStart;
     int32_t TotQuestions = 0;
     double LastScore = 0;
+    double percent = 0;       // the section's percentage
+    int32_t TimeUsed = 0;     // seconds used before timeStart (su_s_timeused)
     QString LastBank;
     double LastBankScore = 0;
     bool TimeExpired = false;

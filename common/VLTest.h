@@ -118,7 +118,10 @@ public:
     QString Class;
     QString ClassDesc;
     QDateTime testDate;
-    bool ExitOK = false, TimeUsed = false, mediaX = false, mediaY = false, hasEssays = false, bIsSurvey = false;
+    bool ExitOK = false, hasEssays = false, bIsSurvey = false;
+    int32_t TimeUsed = 0;   // seconds used before the present start of the clock
+    int32_t mediaX = 0;     // the media window's left and top in twips, 0 = not placed yet
+    int32_t mediaY = 0;
     int32_t lSUIDofTest = 0, lIDofTest = 0;
     bool isClosed = false;
     float bankScore = 0;
@@ -126,7 +129,7 @@ public:
     float total = 0;
     float score = 0;
     float percent = 0;
-    bool eligible = false;
+    QDateTime eligible;     // when the taker may start the test again
     int32_t ProctorID = 0;
     int32_t last_section = 0;
 

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <type_traits>
+
 namespace {
 
 using vts::test::errorNumber;
@@ -152,6 +154,41 @@ TEST(VLTestPlain, ResetDefaults)
     EXPECT_EQ(t.RetakeWhen, 2);
     EXPECT_EQ(t.PassedWhen, QStringLiteral("0"));
     EXPECT_EQ(t.GetTestMessages().UBound(), 0);
+}
+
+// The attempt members hold seconds, twips and a moment, not flags.
+TEST(VLTestPlain, AttemptMembersKeepTheirValues)
+{
+    static_assert(std::is_same_v<decltype(VLTest::TimeUsed), int32_t>);
+    static_assert(std::is_same_v<decltype(VLTest::mediaX), int32_t>);
+    static_assert(std::is_same_v<decltype(VLTest::mediaY), int32_t>);
+    static_assert(std::is_same_v<decltype(VLTest::eligible), QDateTime>);
+    VLTest t;
+    EXPECT_EQ(t.TimeUsed, 0);
+    EXPECT_EQ(t.mediaX, 0);
+    EXPECT_FALSE(t.eligible.isValid());
+    t.TimeUsed = 5400;
+    t.mediaX = 7200;
+    t.mediaY = -300;   // left of or above the main screen
+    t.eligible = QDateTime(QDate(2026, 3, 1), QTime(0, 0));
+    EXPECT_EQ(t.TimeUsed, 5400);
+    EXPECT_EQ(t.mediaX, 7200);
+    EXPECT_EQ(t.mediaY, -300);
+    EXPECT_EQ(t.eligible, QDateTime(QDate(2026, 3, 1), QTime(0, 0)));
+}
+
+TEST(VLSectionPlain, AttemptTimeAndPercentResetWithTheRecord)
+{
+    static_assert(std::is_same_v<decltype(VLSection::TimeUsed), int32_t>);
+    VLSection s;
+    s.TimeUsed = 1799;
+    s.percent = 95.71875;
+    s.total = 32;
+    EXPECT_EQ(s.TimeUsed, 1799);
+    EXPECT_DOUBLE_EQ(s.percent, 95.71875);
+    s.Reset();
+    EXPECT_EQ(s.TimeUsed, 0);
+    EXPECT_EQ(s.percent, 0);
 }
 
 // ---- on the engines ---------------------------------------------------------------------------------------
