@@ -1,10 +1,7 @@
 #include "Rizode/modPoints.h"
 
 #include "Rizode/AttemptQuestion.h"
-#include "common/modRTF.h"
 #include "platform/VB.h"
-#include "platform/VLError.h"
-#include "platform/rtf/RichTextModel.h"
 
 #include <algorithm>
 
@@ -13,21 +10,7 @@ namespace rizode {
 namespace {
 
 using Q = AttemptQuestion;
-
-// Character i (1-based) of a text, empty beyond its end.
-QString charAt(const QString& s, int i) { return i >= 1 && i <= s.size() ? QString(s[i - 1]) : QString(); }
-
-// The authored index (0-based) that the answer order shows at display position i.
-int authoredIndexAt(const QString& order, int i)
-{
-    const QString c = charAt(order, i);
-    if (c.isEmpty() || c[0] < u'0' || c[0] > u'9')
-        vb::RaiseRuntime(13);
-    return c[0].unicode() - u'0';
-}
-
-// A per-answer points entry; an index beyond the ten answers has none.
-double pointsOf(const double (&p)[10], int authoredIndex) { return authoredIndex >= 0 && authoredIndex < 10 ? p[authoredIndex] : 0.0; }
+using namespace scoring;
 
 double perAnswerPoints(const Q& q, const WorkBoxes& boxes)
 {
@@ -37,71 +20,46 @@ double perAnswerPoints(const Q& q, const WorkBoxes& boxes)
     const QString order = q.field(Q::answerOrder);
     const QString type = q.field(Q::questionType);
     double p[10];
-    for (int k = 0; k < 10; ++k)
+    QStringList texts;
+    for (int k = 0; k < 10; ++k) {
         p[k] = q.answerPointsOf(k);
+        texts.append(q.answerText(k + 1));
+    }
     if (n <= 0)
         return 0;
     double sum = 0;
-    if (type == QLatin1String("Multiple Choice") || type == QLatin1String("True / False") || type == QLatin1String("Likert")) {
-        const int at = vb::CLng(vb::CDbl(answer) + 1);
-        return pointsOf(p, authoredIndexAt(order, at));
-    }
+    if (type == QLatin1String("Multiple Choice") || type == QLatin1String("True / False") || type == QLatin1String("Likert"))
+        return p[authoredIndexAt(order, vb::CLng(vb::CDbl(answer) + 1))];
     if (type == QLatin1String("CheckBoxes")) {
         for (int i = 1; i <= n; ++i)
             if (charAt(answer, i) == QLatin1String("1"))
-                sum += pointsOf(p, authoredIndexAt(order, i));
+                sum += p[authoredIndexAt(order, i)];
         return sum;
     }
     if (type == QLatin1String("Fill in the Blanks")) {
-        const QStringList parts = modRTF::SplitRTF(answer, boxes.rtbTmp1);
+        const QList<bool> right = blanksRight(answer, texts, n, boxes);
         for (int i = 1; i <= n; ++i)
-            if (sameAnswerText(parts.value(i - 1), q.answerText(i), true, boxes))
+            if (right[i - 1])
                 sum += p[i - 1];
         return sum;
     }
     if (type == QLatin1String("Ordering")) {
-        for (int i = 1; i <= n; ++i) {
-            const int k = authoredIndexAt(order, i);
-            const QString given = charAt(answer, i);
-            if (!given.isEmpty() && given == charAt(key, k + 1))
-                sum += pointsOf(p, k);
-        }
+        for (int i = 1; i <= n; ++i)
+            if (orderingRight(answer, key, order, i))
+                sum += p[authoredIndexAt(order, i)];
         return sum;
     }
     if (type == QLatin1String("Matching")) {
-        for (int i = 1; i <= n; i += 2) {
-            const int kA = authoredIndexAt(order, i);
-            const QString mark = charAt(answer, i);
-            int j = 0;
-            if (!mark.isEmpty() && mark != QLatin1String("X")) {
-                for (int e = 2; e <= n && !j; e += 2)
-                    if (charAt(answer, e) == mark)
-                        j = e;
-            }
-            if (!j)
-                continue;
-            const int kB = authoredIndexAt(order, j);
-            const QString left = charAt(key, kA + 1);
-            if (!left.isEmpty() && left == charAt(key, kB + 1))
-                sum += pointsOf(p, kA);
-        }
+        // Only the left item of a right pair earns its points.
+        for (int i = 1; i <= n; i += 2)
+            if (matchingRight(answer, key, order, n, i))
+                sum += p[authoredIndexAt(order, i)];
         return sum;
     }
     return 0;
 }
 
 } // namespace
-
-bool sameAnswerText(const QString& typed, const QString& expected, bool ignoreCase, const WorkBoxes& boxes)
-{
-    boxes.rtbTmp1.setTextRTF(typed);
-    boxes.rtbTmp2.setTextRTF(expected);
-    const QString a = boxes.rtbTmp1.Text();
-    const QString b = boxes.rtbTmp2.Text();
-    if (a.size() != b.size())
-        return false;
-    return a.compare(b, ignoreCase ? Qt::CaseInsensitive : Qt::CaseSensitive) == 0;
-}
 
 double scoreStoredAnswer(const AttemptQuestion& q, const WorkBoxes& boxes)
 {
