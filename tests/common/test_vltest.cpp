@@ -4,6 +4,7 @@
 #include "common/VLTest.h"
 #include "platform/VB.h"
 #include "tests/common/ModelFixture.h"
+#include "tests/support/FixedClock.h"
 
 #include <gtest/gtest.h>
 
@@ -15,14 +16,7 @@ using vts::test::errorNumber;
 const QChar bar(0x00A6);
 QString bars(QStringList parts) { return parts.join(bar); }
 
-class FixedClock : public vb::Clock {
-public:
-    explicit FixedClock(QDateTime t) : m_t(std::move(t)) {}
-    QDateTime now() const override { return m_t; }
-
-private:
-    QDateTime m_t;
-};
+using vts::test::FixedClock;
 
 // ---- options without a database --------------------------------------------------------------------------
 
