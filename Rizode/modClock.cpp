@@ -1,0 +1,56 @@
+#include "Rizode/modClock.h"
+
+#include "Rizode/modRizodeUtil.h"
+#include "common/VLSection.h"
+#include "common/VLTest.h"
+#include "platform/VB.h"
+
+namespace rizode {
+
+int32_t elapsedSeconds(const QDateTime& start, const QDateTime& now)
+{
+    return int32_t(vb::DateDiff(QStringLiteral("s"), start, now));
+}
+
+int32_t testSecondsLeft(const VLTest& test, const ClockMoments& m)
+{
+    return vb::CLng(test.TimeLimit - elapsedSeconds(m.sessionStart, m.now) - test.TimeUsed);
+}
+
+int32_t sectionSecondsLeft(const VLSection& section, const ClockMoments& m)
+{
+    return vb::CLng(section.TimeLimit - elapsedSeconds(section.timeStart, m.now) - section.TimeUsed);
+}
+
+QString clockPanelText(const VLTest& test, const VLSection* section, const ClockMoments& m)
+{
+    bool flag = false;
+    if (test.bHideTimerDuring)
+        return QString();
+    if (test.IsTimed)
+        return QStringLiteral("Test Time left: ") + secondsToWords(testSecondsLeft(test, m), flag);
+    if (section && section->IsTimed)
+        return QStringLiteral("Section Time left: ") + secondsToWords(sectionSecondsLeft(*section, m), flag);
+    return QStringLiteral("Time spent: ")
+        + secondsToWords(test.TimeUsed + elapsedSeconds(m.sessionStart, m.now), flag);
+}
+
+TimeOut checkTimeLimits(const VLTest& test, const VLSection* section, const ClockMoments& m)
+{
+    // Time beyond each limit; no time left (zero) has run out too.
+    const double testOver = test.TimeUsed + elapsedSeconds(m.sessionStart, m.now) - test.TimeLimit;
+    const bool testOut = test.IsTimed && testOver >= 0;
+    double sectionOver = 0;
+    bool sectionOut = false;
+    if (section && section->IsTimed) {
+        sectionOver = section->TimeUsed + elapsedSeconds(section->timeStart, m.now) - section->TimeLimit;
+        sectionOut = sectionOver >= 0;
+    }
+    if (testOut && sectionOut)
+        return sectionOver > testOver ? TimeOut::Section : TimeOut::Test;
+    if (testOut)
+        return TimeOut::Test;
+    return sectionOut ? TimeOut::Section : TimeOut::None;
+}
+
+} // namespace rizode

@@ -1,0 +1,106 @@
+// The attempt clock: elapsed seconds, the panel text and the time limits.
+#include "Rizode/modClock.h"
+#include "common/VLSection.h"
+#include "common/VLTest.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using rizode::TimeOut;
+
+QDateTime at(int h, int m, int s, int ms = 0, int day = 4) { return QDateTime(QDate(2026, 5, day), QTime(h, m, s, ms)); }
+
+TEST(AttemptClock, ElapsedCountsWholeSecondBoundaries)
+{
+    const struct {
+        QDateTime start, now;
+        int32_t seconds;
+    } cases[] = {
+        {at(10, 0, 0, 900), at(10, 0, 1, 100), 1},
+        {at(10, 0, 0, 100), at(10, 0, 0, 900), 0},
+        {at(10, 0, 0), at(10, 10, 0), 600},
+        {at(23, 59, 50), at(0, 0, 10, 0, 5), 20},   // across midnight
+        {at(10, 0, 5), at(10, 0, 0), -5},           // a clock set back
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(rizode::elapsedSeconds(c.start, c.now), c.seconds) << c.start.toString().toStdString();
+}
+
+struct Attempt {
+    VLTest test;
+    VLSection section;
+    rizode::ClockMoments moments{at(10, 0, 0), at(10, 10, 0)};
+
+    Attempt()
+    {
+        test.TimeUsed = 600;
+        test.TimeLimit = 3600;
+        section.TimeLimit = 600;
+        section.timeStart = at(10, 5, 0);
+    }
+};
+
+TEST(AttemptClock, PanelTextRules)
+{
+    const struct {
+        const char* name;
+        bool hidden, testTimed, sectionTimed;
+        QDateTime now;
+        const char* text;
+    } cases[] = {
+        {"hidden", true, true, true, at(10, 10, 0), ""},
+        {"test timed", false, true, false, at(10, 10, 0), "Test Time left: 40 minutes "},
+        {"both timed: the test's text from the session's start", false, true, true, at(10, 10, 0), "Test Time left: 40 minutes "},
+        {"section timed", false, false, true, at(10, 10, 0), "Section Time left: 5 minutes "},
+        {"untimed", false, false, false, at(10, 10, 0), "Time spent: 20 minutes "},
+        {"negative last tick", false, true, false, at(10, 51, 0), "Test Time left: less than a minute... (0 s)"},
+        {"section negative", false, false, true, at(10, 16, 0), "Section Time left: less than a minute... (0 s)"},
+    };
+    for (const auto& c : cases) {
+        Attempt s;
+        s.test.bHideTimerDuring = c.hidden;
+        s.test.IsTimed = c.testTimed;
+        s.section.IsTimed = c.sectionTimed;
+        s.moments.now = c.now;
+        EXPECT_EQ(rizode::clockPanelText(s.test, &s.section, s.moments), QString::fromUtf8(c.text)) << c.name;
+    }
+    Attempt s;
+    EXPECT_EQ(rizode::clockPanelText(s.test, nullptr, s.moments), QStringLiteral("Time spent: 20 minutes "));
+}
+
+TEST(AttemptClock, LimitsTable)
+{
+    const struct {
+        const char* name;
+        bool hidden, testTimed, sectionTimed;
+        double testLimit, sectionLimit;
+        QDateTime now;
+        TimeOut result;
+    } cases[] = {
+        {"untimed", false, false, false, 3600, 600, at(23, 0, 0), TimeOut::None},
+        {"test time left", false, true, false, 3600, 600, at(10, 49, 59), TimeOut::None},
+        {"test exactly used", false, true, false, 3600, 600, at(10, 50, 0), TimeOut::Test},
+        {"test a fraction left", false, true, false, 3600.4, 600, at(10, 50, 0), TimeOut::None},
+        {"section exactly used", false, false, true, 3600, 600, at(10, 15, 0), TimeOut::Section},
+        {"section left", false, false, true, 3600, 600, at(10, 14, 59), TimeOut::None},
+        {"both: section first", false, true, true, 3600, 600, at(10, 15, 0), TimeOut::Section},
+        {"both: test first", false, true, true, 1500, 6000, at(10, 15, 0), TimeOut::Test},
+        {"both out, section further", false, true, true, 1200, 100, at(10, 10, 0), TimeOut::Section},
+        {"both out, test further", false, true, true, 900, 300, at(10, 10, 0), TimeOut::Test},
+        {"hidden clock still ends", true, true, false, 3600, 600, at(10, 50, 0), TimeOut::Test},
+        {"resumed beyond the limit", false, true, false, 500, 600, at(10, 0, 0), TimeOut::Test},
+    };
+    for (const auto& c : cases) {
+        Attempt s;
+        s.moments.now = c.now;
+        s.test.bHideTimerDuring = c.hidden;
+        s.test.IsTimed = c.testTimed;
+        s.section.IsTimed = c.sectionTimed;
+        s.test.TimeLimit = c.testLimit;
+        s.section.TimeLimit = c.sectionLimit;
+        EXPECT_EQ(rizode::checkTimeLimits(s.test, &s.section, s.moments), c.result) << c.name;
+    }
+}
+
+} // namespace
