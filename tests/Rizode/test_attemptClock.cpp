@@ -39,6 +39,14 @@ struct Attempt {
         section.TimeLimit = 600;
         section.timeStart = at(10, 5, 0);
     }
+
+    Attempt(bool hidden, bool testTimed, bool sectionTimed, const QDateTime& now) : Attempt()
+    {
+        test.bHideTimerDuring = hidden;
+        test.IsTimed = testTimed;
+        section.IsTimed = sectionTimed;
+        moments.now = now;
+    }
 };
 
 TEST(AttemptClock, PanelTextRules)
@@ -58,11 +66,7 @@ TEST(AttemptClock, PanelTextRules)
         {"section negative", false, false, true, at(10, 16, 0), "Section Time left: less than a minute... (0 s)"},
     };
     for (const auto& c : cases) {
-        Attempt s;
-        s.test.bHideTimerDuring = c.hidden;
-        s.test.IsTimed = c.testTimed;
-        s.section.IsTimed = c.sectionTimed;
-        s.moments.now = c.now;
+        Attempt s(c.hidden, c.testTimed, c.sectionTimed, c.now);
         EXPECT_EQ(rizode::clockPanelText(s.test, &s.section, s.moments), QString::fromUtf8(c.text)) << c.name;
     }
     Attempt s;
@@ -92,11 +96,7 @@ TEST(AttemptClock, LimitsTable)
         {"resumed beyond the limit", false, true, false, 500, 600, at(10, 0, 0), TimeOut::Test},
     };
     for (const auto& c : cases) {
-        Attempt s;
-        s.moments.now = c.now;
-        s.test.bHideTimerDuring = c.hidden;
-        s.test.IsTimed = c.testTimed;
-        s.section.IsTimed = c.sectionTimed;
+        Attempt s(c.hidden, c.testTimed, c.sectionTimed, c.now);
         s.test.TimeLimit = c.testLimit;
         s.section.TimeLimit = c.sectionLimit;
         EXPECT_EQ(rizode::checkTimeLimits(s.test, &s.section, s.moments), c.result) << c.name;
