@@ -3,7 +3,9 @@
 // when the recordset opens, so the record count and the position are known and
 // other statements may run on the connection while it stays open. A recordset
 // on a single table can add, change and delete rows, each row identified by its
-// key columns only (all its plain columns on a table without a key).
+// key columns only (fetched unseen when the fields lack them), or on a table
+// without a key by its plain columns, a write that would reach other than that
+// one row being undone and refused. Fields map to the columns they come from.
 #include "platform/db/DbTypes.h"
 #include <QByteArray>
 #include <QDateTime>
