@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # The core libraries (platform_core, common_core, schema) and their tests, and
-# the controls' and shared windows' tests, built with address and
-# undefined-behaviour sanitizers in a build folder
-# of their own ($VTS_BUILD_DIR/sanitize), then run. Fails on any report of
-# either sanitizer, a failing test or a build error. The database servers that
+# the tests of the controls and the shared windows, built with address and
+# undefined-behaviour sanitizers in a build folder of their own
+# ($VTS_BUILD_DIR/sanitize), then run. Fails on any report of either
+# sanitizer, a failing test or a build error. The database servers that
 # scripts/test started reach the tests through the environment. Optimised
 # lightly, with line tables only, to keep the build short.
 set -euo pipefail
