@@ -21,6 +21,26 @@ QString userNameIs(CDAC_ADO& db, const QString& userName)
     return QStringLiteral("ta_username = '") + db.EscapeSQL(userName) + u'\'';
 }
 
+// The suite's own rule for a user name: equal but for letter case. Engines'
+// collations may also ignore trailing blanks or fold widths; a row they match
+// that this rule refuses is not the user's.
+bool sameUserName(const QString& stored, const QString& typed)
+{
+    return stored.compare(typed, Qt::CaseInsensitive) == 0;
+}
+
+// Moves to the first row whose ta_username is the typed name by the suite's
+// rule; false when there is none.
+bool seekUserRow(platform::db::Recordset& rs, const QString& userName)
+{
+    while (!rs.Eof()) {
+        if (sameUserName(text(rs, "ta_username"), userName))
+            return true;
+        rs.MoveNext();
+    }
+    return false;
+}
+
 // The takers row of an accepted user.
 int32_t acceptRow(platform::db::Recordset& rs, int32_t& uid, bool& disabledReport)
 {
@@ -44,7 +64,7 @@ int32_t CheckLocalLogin(VLDatabase& vldb, const QString& userName, const QString
         return 0;
     }
     // The engine may compare without case; the digest must match exactly.
-    if (text(*rs, "ta_username").compare(userName, Qt::CaseInsensitive) != 0 || text(*rs, "ta_password") != digest) {
+    if (!seekUserRow(*rs, userName) || text(*rs, "ta_password") != digest) {
         rs->Close();
         return 0;
     }
@@ -73,7 +93,7 @@ int32_t CheckLogin(VLDatabase& vldb, int32_t dirType, const QString& url, const 
         QStringLiteral("select ta_id, ta_username, ta_isdisabled, ta_logindisabled, ta_usertype from takers where ")
             + userNameIs(db, userName),
         0, 1, 1);
-    if (rs->Eof()) {
+    if (!seekUserRow(*rs, userName)) {
         rs->Close();
         return 0;
     }
