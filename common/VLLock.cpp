@@ -9,6 +9,20 @@ using namespace VLRecordRow;
 
 namespace {
 
+// MariaDB's named lock is let go when the lock routine ends; inside a caller's
+// open transaction the rows it checks are that transaction's snapshot and the
+// row it writes stays unseen until the caller commits, so two sessions could
+// both win. There the lock routine refuses to run.
+void refuseInsideTransaction(CDAC_ADO& db)
+{
+    RecordsetPtr rs = db.RunSQLReturnRS(QStringLiteral("SELECT @@in_transaction"), 0, 1, 1);
+    const bool inside = !rs->Eof() && rs->value(0).toInt() != 0;
+    rs->Close();
+    if (inside)
+        vb::Raise(vb::vbObjectError + 1004, modVLCommon::GetErrorSource(),
+                  QStringLiteral("A lock cannot be taken inside an open transaction."));
+}
+
 // Makes the check of the lock rows and the write that follows one unit between
 // machines: an engine lock that every session takes before it looks at the rows.
 class LocksTableGuard {
@@ -16,6 +30,7 @@ public:
     explicit LocksTableGuard(CDAC_ADO& db) : m_db(db), m_engine(db.DatabaseEngineType())
     {
         if (m_engine == 10) {
+            refuseInsideTransaction(m_db);
             RecordsetPtr rs = m_db.RunSQLReturnRS(QStringLiteral("SELECT GET_LOCK('vts_locks_table', 30)"), 0, 1, 1);
             const bool got = !rs->Eof() && rs->value(0).toInt() == 1;
             rs->Close();
