@@ -20,6 +20,9 @@ class Recordset;
 
 namespace modCache {
 
+// The largest media item an exchange file may carry.
+constexpr qint64 MaxMediaBytes = qint64(512) << 20;
+
 // What the cache needs of the session. A cache file counts as fresh only when it was
 // written after createdAt, so no file of an earlier run is trusted.
 struct CacheSession {

@@ -607,9 +607,10 @@ QString resolveFile(const QString& path)
     return fi.absoluteFilePath();
 }
 
+// Read-only files are also immutable: a file in WAL mode gets no -shm or -wal beside it.
 QString sqliteUri(const QString& file, bool readOnly = false)
 {
-    return QUrl::fromLocalFile(file).toString(QUrl::FullyEncoded) + (readOnly ? QStringLiteral("?mode=ro") : QStringLiteral("?mode=rw"));
+    return QUrl::fromLocalFile(file).toString(QUrl::FullyEncoded) + (readOnly ? QStringLiteral("?mode=ro&immutable=1") : QStringLiteral("?mode=rw"));
 }
 
 [[noreturn]] void raiseMissing(const QString& file)

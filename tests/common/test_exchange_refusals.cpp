@@ -11,6 +11,8 @@
 #include <QTemporaryDir>
 #include "platform/db/Connection.h"
 
+#include <sys/stat.h>
+
 namespace {
 
 using namespace vts::test;
@@ -232,6 +234,81 @@ TEST_P(ExchangeRefusal, RemapsNeverHitARowTwice)
               QStringLiteral("5,202,2,203,1"));
     EXPECT_EQ(mediaBytes(102, 1), blob(101));
     EXPECT_EQ(mediaBytes(103, 3), blob(102));
+}
+
+// A table with a generated column computes values the file never held (here 100 MB
+// each over 192 rows): refused before any row is read.
+TEST_P(ExchangeRefusal, GeneratedColumnsAreRefusedBeforeAnyRowIsRead)
+{
+    QStringList grow{QStringLiteral("alter table vl_questions add column g blob generated always as (zeroblob(100000000)) virtual")};
+    for (int i = 0; i < 5; ++i)
+        grow << QStringLiteral("insert into vl_questions (tst_id, section_id, q_number) select tst_id, section_id, q_number from vl_questions");
+    const QString path = variant(QStringLiteral("generated.mdb"), grow);
+    EXPECT_LT(QFileInfo(path).size(), 1 << 20);
+    expectRefused(path, QStringLiteral("An error occurred importing the test."),
+                  QStringLiteral("its table vl_questions has a generated or hidden column g."));
+}
+
+// Every table the import reads has exactly the suite's columns and declared types.
+TEST_P(ExchangeRefusal, TablesMustHaveTheSuitesExactColumns)
+{
+    const struct { const char* name; QStringList statements; QString says; } cases[] = {
+        {"extra.mdb", {QStringLiteral("alter table sections add column extra text")},
+         QStringLiteral("its table sections has an extra column extra.")},
+        {"lacks.mdb", {QStringLiteral("alter table message drop column msg_options")},
+         QStringLiteral("its table message lacks the column msg_options.")},
+        {"huge.mdb",
+         {QStringLiteral("create table t2 as select * from topics"), QStringLiteral("drop table topics"),
+          QStringLiteral("create table topics (topic_id INTEGER, topic_name VARCHAR(2000000000), parent_topic INTEGER)"),
+          QStringLiteral("insert into topics select * from t2"), QStringLiteral("drop table t2")},
+         QStringLiteral("its table topics has topic_name VARCHAR(2000000000) where topic_name VARCHAR(")},
+        {"blobtype.mdb",
+         {QStringLiteral("create table a2 as select * from admin"), QStringLiteral("drop table admin"),
+          QStringLiteral("create table admin (ad_version BLOB)"), QStringLiteral("insert into admin select * from a2"),
+          QStringLiteral("drop table a2")},
+         QStringLiteral("its table admin has ad_version BLOB where ad_version VARCHAR(")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        expectRefused(variant(QString::fromLatin1(c.name), c.statements), QStringLiteral("An error occurred importing the test."), c.says);
+    }
+}
+
+// No value is read that is larger than its column may hold.
+TEST_P(ExchangeRefusal, ValuesLargerThanTheirColumnAreRefused)
+{
+    expectRefused(variant(QStringLiteral("long.mdb"), {QStringLiteral("update topics set topic_name = printf('%.*c', 100000, 'x')")}),
+                  QStringLiteral("An error occurred importing the test."),
+                  QStringLiteral("its table topics holds a value of 100000 characters in column topic_name"));
+    expectRefused(variant(QStringLiteral("longid.mdb"), {QStringLiteral("update vl_questions set pic_id = printf('%.*c', 5000, 'x')")}),
+                  QStringLiteral("An error occurred importing the test."), QStringLiteral("in column pic_id"));
+}
+
+// A file in write-ahead-log mode is read without a journal, index or log file
+// appearing beside it, and without a byte of it changing.
+TEST_P(ExchangeRefusal, WalFilesAreReadWithoutWritingBesideThem)
+{
+    const QString path = variant(QStringLiteral("wal.mdb"), {QStringLiteral("PRAGMA journal_mode=WAL")});
+    const QStringList beside = {path + QStringLiteral("-wal"), path + QStringLiteral("-shm"), path + QStringLiteral("-journal")};
+    for (const QString& f : beside)
+        ASSERT_FALSE(QFileInfo::exists(f)) << f.toStdString();
+    const QByteArray before = [&] { QFile f(path); f.open(QIODevice::ReadOnly); return f.readAll(); }();
+    ASSERT_EQ(before.at(18), 2) << "the file is in WAL mode";
+    prompts().answer(vb::vbOK, QStringLiteral("imported successfully"));
+    // A file made and removed again beside it still changes the folder's time.
+    const auto folderTime = [&] {
+        struct stat st {};
+        ::stat(QFile::encodeName(out.path()).constData(), &st);
+        return std::pair{st.st_mtim.tv_sec, st.st_mtim.tv_nsec};
+    };
+    const auto folderBefore = folderTime();
+    EXPECT_TRUE(importFrom(path)) << prompts().lastText().toStdString();
+    for (const QString& f : beside)
+        EXPECT_FALSE(QFileInfo::exists(f)) << f.toStdString();
+    EXPECT_EQ(folderTime(), folderBefore) << "nothing was made beside the file";
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), before);
 }
 
 TEST(ExchangeBank, RemapTouchesOnlySubjectPositionsAndEachOnce)
