@@ -5,6 +5,7 @@
 #include "common/VLRecordRow.h"
 #include "common/modAuthDirectory.h"
 #include "common/modVLCommon.h"
+#include "platform/db/StorableText.h"
 
 using namespace VLRecordRow;
 
@@ -26,7 +27,8 @@ QString userNameIs(CDAC_ADO& db, const QString& userName)
 // that this rule refuses is not the user's.
 bool sameUserName(const QString& stored, const QString& typed)
 {
-    return stored.compare(typed, Qt::CaseInsensitive) == 0;
+    // A typed lone surrogate was stored, and is looked up, as U+FFFD.
+    return stored.compare(platform::db::WithoutLoneSurrogates(typed), Qt::CaseInsensitive) == 0;
 }
 
 // Moves to the first row whose ta_username is the typed name by the suite's

@@ -3,6 +3,7 @@
 #include "platform/db/JetSql.h"
 #include "platform/db/NativeSqlite.h"
 #include "platform/db/Physical.h"
+#include "platform/db/StorableText.h"
 #include "platform/VLError.h"
 
 #include <QAtomicInteger>
@@ -39,6 +40,7 @@ void raiseSqlError(Engine engine, const QSqlError& e, const QString& context)
     QString text = e.databaseText().trimmed();
     if (text.isEmpty())
         text = e.text().trimmed();
+    text = RedactStatementValues(text);
     if (!context.isEmpty())
         text = context + QStringLiteral(": ") + text;
     int32_t number = err::Provider;
@@ -285,7 +287,7 @@ static bool isSchemaStatement(const QString& sql)
 
 long Physical::execute(const QString& sql)
 {
-    const QString text = dialect(sql);
+    const QString text = dialect(StorableStatement(sql));
     if (isSchemaStatement(text)) {
         invalidate();
         QSqlQuery q(db());

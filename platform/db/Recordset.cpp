@@ -3,6 +3,7 @@
 #include "platform/db/JetSql.h"
 #include "platform/db/NativeSqlite.h"
 #include "platform/db/Physical.h"
+#include "platform/db/StorableText.h"
 #include "platform/VB.h"
 #include "platform/VLError.h"
 
@@ -214,7 +215,7 @@ long Field::ActualSize() const
 }
 
 QVariant Field::Value() const { return m_rs->fieldValue(m_rs->requireField(m_index)); }
-void Field::setValue(const QVariant& v) { m_rs->setFieldValue(m_rs->requireField(m_index), v); }
+void Field::setValue(const QVariant& v) { m_rs->setFieldValue(m_rs->requireField(m_index), StorableValue(v, Name())); }
 
 void Field::AppendChunk(const QByteArray& data)
 {
@@ -338,7 +339,7 @@ void Recordset::Open(const QString& source, Connection* connection, int cursorTy
     m_cursorType = cursorType;
     // Pessimistic and batch-optimistic locking behave as optimistic, as client cursors did.
     m_lockType = lockType;
-    const QString sql = m_phys->dialect(source);
+    const QString sql = m_phys->dialect(StorableStatement(source));
 
     m_cells.clear();
     m_rows = 0;
