@@ -1,4 +1,5 @@
 #include "common/VLCommonSession.h"
+#include "platform/FileWriting.h"
 #include "common/modRegistry.h"
 #include "platform/VB.h"
 
@@ -23,6 +24,7 @@ VLCommonSession::~VLCommonSession()
 
 bool VLCommonSession::StartUp()
 {
+    platform::RemoveStaleParts();   // what a killed export of an earlier run left
     m_vldb = std::make_unique<VLDatabase>(m_params);
     if (m_vldb->Database().OpenResult() != 0)
         return false;

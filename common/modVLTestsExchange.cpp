@@ -5,6 +5,7 @@
 #include "common/modDB2Access.h"
 #include "common/modErrors.h"
 #include "common/modVLTests.h"
+#include "platform/FileWriting.h"
 #include "platform/Prompt.h"
 #include "platform/VLError.h"
 
@@ -402,21 +403,14 @@ bool ExportTestFile(VLDatabase& db, const modCache::CacheSession& cache, const Q
         progress->startPercent();
     try {
         platform::Hourglass busy;
-        const QFileInfo target(fileName);
-        {
-            // The temporary file lies beside the target, so the rename stays on one file system.
-            QTemporaryFile reserve(target.absolutePath() + QStringLiteral("/.") + target.fileName() + QStringLiteral(".XXXXXX"));
-            reserve.setAutoRemove(false);
-            if (!reserve.open())
-                vb::Raise(75, kSource, QStringLiteral("The file '") + fileName + QStringLiteral("' cannot be written: ")
-                                           + reserve.errorString());
-            tmpPath = reserve.fileName();
-        }
+        // The file is built as a private part file (what a killed export left is
+        // removed here and at the next start) and copied into place whole.
+        platform::RemoveStaleParts();
+        tmpPath = platform::CreatePartFile(fileName);
         const QString testName = firstText(ado, QStringLiteral("select tst_name from tests where tst_id = ") + T,
                                            QStringLiteral("The test to export does not exist."));
         const QString classCode = firstText(ado, QStringLiteral("select cl_code from classes where cl_id = ") + C,
                                             QStringLiteral("The class of the test to export does not exist."));
-        modDB2Access::CreateAccessFile(tmpPath);
         report(progress, 4);
         ado.OpenCustomAccessConnection(tmpPath);
         platform::db::Connection& file = *ado.GetCustomConnection();
@@ -527,11 +521,10 @@ bool ExportTestFile(VLDatabase& db, const modCache::CacheSession& cache, const Q
         file.CommitTrans();
         report(progress, 100);
         ado.CloseCustomConnection();
-        std::error_code ec;
-        std::filesystem::rename(tmpPath.toStdString(), fileName.toStdString(), ec);
-        if (ec)
-            vb::Raise(75, kSource, QStringLiteral("The file '") + fileName + QStringLiteral("' cannot be replaced: ")
-                                       + QString::fromStdString(ec.message()));
+        QString why;
+        if (!platform::CopyFileWhole(tmpPath, fileName, &why))
+            vb::Raise(75, kSource, QStringLiteral("The file '") + fileName + QStringLiteral("' cannot be replaced: ") + why);
+        platform::RemovePartFile(tmpPath);
         ok = true;
     } catch (const vb::VLError& e) {
         try {
@@ -539,7 +532,7 @@ bool ExportTestFile(VLDatabase& db, const modCache::CacheSession& cache, const Q
         } catch (const vb::VLError&) {
         }
         if (!tmpPath.isEmpty())
-            QFile::remove(tmpPath);
+            platform::RemovePartFile(tmpPath);
         modErrors::ShowErrorMessage(QStringLiteral("An error occurred while exporting the test. Retry the operation."),
                                     vb::vbCritical, e);
     }

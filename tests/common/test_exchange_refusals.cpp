@@ -11,7 +11,11 @@
 #include <QTemporaryDir>
 #include "platform/db/Connection.h"
 
+#include <csignal>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include "platform/FileWriting.h"
 
 namespace {
 
@@ -309,6 +313,70 @@ TEST_P(ExchangeRefusal, WalFilesAreReadWithoutWritingBesideThem)
     QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), before);
+}
+
+// An export killed part-way leaves no copy of the test beside the target, only a
+// part file that its owner alone can read, and the next export removes it.
+TEST_P(ExchangeRefusal, AKilledExportLeavesNoReadableCopy)
+{
+    const QString target = file(QStringLiteral("killed.mdb"));
+    const QStringList before = QDir(out.path()).entryList(QDir::Files | QDir::Hidden | QDir::System);
+    const pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        struct Killer : CountingSink {
+            void showPercent(float p) override
+            {
+                if (p >= 50)
+                    ::kill(::getpid(), SIGKILL);
+            }
+        } killer;
+        CDAC_ADO_Params mine = params;
+        VLDatabase db(&mine);
+        modVLTests::ExportTestFile(db, cache, target, testId, classId, &killer);
+        _exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the export was killed part-way";
+    EXPECT_EQ(QDir(out.path()).entryList(QDir::Files | QDir::Hidden | QDir::System), before) << "nothing left beside the target";
+    const QString parts = platform::PartFolder();
+    const auto leftOf = [&](pid_t p) {
+        return QDir(parts).entryInfoList({QStringLiteral("vts-%1-*").arg(p)}, QDir::Files | QDir::Hidden | QDir::System);
+    };
+    const QFileInfoList left = leftOf(pid);
+    EXPECT_FALSE(left.isEmpty());
+    for (const QFileInfo& f : left) {
+        struct stat st {};
+        ASSERT_EQ(::lstat(QFile::encodeName(f.filePath()).constData(), &st), 0);
+        EXPECT_TRUE(S_ISREG(st.st_mode));
+        EXPECT_EQ(st.st_mode & 077, 0u) << f.fileName().toStdString() << " is readable by others";
+    }
+    ASSERT_TRUE(exportTo(file(QStringLiteral("next.mdb"))));
+    EXPECT_TRUE(leftOf(pid).isEmpty()) << "the next export removed what the killed one left";
+    EXPECT_TRUE(leftOf(::getpid()).isEmpty()) << "a finished export keeps no part file";
+}
+
+// A planted link at the part file's place is never followed.
+TEST(PartFiles, CreatedExclusivelyAndPrivately)
+{
+    QTemporaryDir own;
+    qputenv("TMPDIR", QFile::encodeName(own.path()));   // a part folder of this test alone
+    const QString a = platform::CreatePartFile(QStringLiteral("/x/y/t e\u00e9st.mdb"));
+    const QString b = platform::CreatePartFile(QStringLiteral("/x/y/t e\u00e9st.mdb"));
+    EXPECT_NE(a, b);
+    struct stat st {};
+    ASSERT_EQ(::lstat(QFile::encodeName(a).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+    EXPECT_EQ(st.st_size, 0);
+    platform::RemovePartFile(a);
+    platform::RemovePartFile(b);
+    EXPECT_FALSE(QFileInfo::exists(a));
+    // Someone else's folder, or one open to others, is refused.
+    const QString folder = platform::PartFolder();
+    ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), 0755), 0);
+    EXPECT_THROW(platform::CreatePartFile(QStringLiteral("t.mdb")), vb::VLError);
+    ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), 0700), 0);
 }
 
 TEST(ExchangeBank, RemapTouchesOnlySubjectPositionsAndEachOnce)
