@@ -1,5 +1,6 @@
 #include "common/VLCommonSession.h"
 #include "platform/FileWriting.h"
+#include "common/modCache.h"
 #include "common/modRegistry.h"
 #include "platform/VB.h"
 
@@ -31,6 +32,7 @@ bool VLCommonSession::StartUp()
     const QString key = modRegistry::SuiteKey();
     m_path = modRegistry::GetHKLMValue(key, QStringLiteral("path")).toString();
     m_myPath = modRegistry::GetHKLMValue(key, QStringLiteral("myPath")).toString();
+    modCache::RemoveStaleImportFiles(m_path);   // media files of an import killed in an earlier run
     m_lock = std::make_unique<VLLock>();
     m_lock->setDB(m_vldb.get());
     setSComputerName(modRegistry::GetHKLMValue(key, QStringLiteral("Computer Name")).toString());

@@ -576,12 +576,8 @@ bool ImportTestFile(VLDatabase& db, const modCache::CacheSession& cache, Progres
                 ado.RollbackTrans(1);
             } catch (const vb::VLError&) {
             }
-            for (const auto& [id, type] : writtenFiles) {
-                try {
-                    QFile::remove(modCache::GetMediaFile(db, cache, id, type));
-                } catch (const vb::VLError&) {
-                }
-            }
+            for (const auto& [id, type] : writtenFiles)
+                QFile::remove(modCache::PendingMediaFile(cache, id, type));
         }
         try {
             ado.CloseCustomConnection();
@@ -606,6 +602,7 @@ bool ImportTestFile(VLDatabase& db, const modCache::CacheSession& cache, Progres
         progress->startPercent();
     report(progress, 5);
     try {
+        modCache::RemoveStaleImportFiles(cache.dataFolder);   // what a killed import left
         ado.OpenCustomAccessConnection(fileName, true);
         platform::db::Connection& file = *ado.GetCustomConnection();
         // Nothing in the file may write, or run what its schema defines, while it is read.
@@ -748,7 +745,7 @@ bool ImportTestFile(VLDatabase& db, const modCache::CacheSession& cache, Progres
                 ado.RunSQL(QStringLiteral("delete from mediabin where id = ") + QString::number(newId), 2);
             else if (!bin->Eof())
                 writtenFiles.append({newId, type});
-            modCache::ImportMediaBlob(db, cache, *bin, newId, type);
+            modCache::ImportMediaBlob(db, cache, *bin, newId, type, true);
             bin->Close();
             if (progress) {
                 try {
@@ -856,6 +853,8 @@ bool ImportTestFile(VLDatabase& db, const modCache::CacheSession& cache, Progres
         const QString classWord = db.ClassReferenceSingular();
         ado.CommitTrans(1);
         inTransaction = false;
+        for (const auto& [id, type] : writtenFiles)
+            modCache::CommitImportedMediaFile(cache, id, type);
         ado.CloseCustomConnection();
         QString done = QStringLiteral("The test has been imported successfully under ") + classWord + u' ' + classCode
                      + QStringLiteral(".\n");

@@ -12,6 +12,7 @@
 #include "platform/db/Connection.h"
 
 #include <csignal>
+#include <functional>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -64,6 +65,31 @@ protected:
         EXPECT_EQ(sink.ends, 1);
         EXPECT_EQ(snapshot(), before) << "the target is unchanged";
         EXPECT_EQ(vldb->Database().GetConnection(1)->transactionLevel(), 0);
+    }
+    // Runs work in a program of its own on its own session, killed when the work's
+    // progress reaches the percentage; its process id, or 0 when it was not killed.
+    pid_t runKilledAt(float percent, const std::function<void(VLDatabase&, ProgressSink*)>& work)
+    {
+        const pid_t pid = fork();
+        if (pid == 0) {
+            struct Killer : CountingSink {
+                float at = 0;
+                void showPercent(float p) override
+                {
+                    if (p >= at)
+                        ::kill(::getpid(), SIGKILL);
+                }
+            } killer;
+            killer.at = percent;
+            CDAC_ADO_Params mine = params;
+            VLDatabase db(&mine);
+            work(db, &killer);
+            _exit(0);
+        }
+        int status = 0;
+        if (pid < 0 || waitpid(pid, &status, 0) != pid || !WIFSIGNALED(status) || WTERMSIG(status) != SIGKILL)
+            return 0;
+        return pid;
     }
     QString variant(const QString& name, const QStringList& statements)
     {
@@ -321,24 +347,10 @@ TEST_P(ExchangeRefusal, AKilledExportLeavesNoReadableCopy)
 {
     const QString target = file(QStringLiteral("killed.mdb"));
     const QStringList before = QDir(out.path()).entryList(QDir::Files | QDir::Hidden | QDir::System);
-    const pid_t pid = fork();
-    ASSERT_GE(pid, 0);
-    if (pid == 0) {
-        struct Killer : CountingSink {
-            void showPercent(float p) override
-            {
-                if (p >= 50)
-                    ::kill(::getpid(), SIGKILL);
-            }
-        } killer;
-        CDAC_ADO_Params mine = params;
-        VLDatabase db(&mine);
-        modVLTests::ExportTestFile(db, cache, target, testId, classId, &killer);
-        _exit(0);
-    }
-    int status = 0;
-    ASSERT_EQ(waitpid(pid, &status, 0), pid);
-    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the export was killed part-way";
+    const pid_t pid = runKilledAt(50, [&](VLDatabase& db, ProgressSink* sink) {
+        modVLTests::ExportTestFile(db, cache, target, testId, classId, sink);
+    });
+    ASSERT_GT(pid, 0) << "the export was killed part-way";
     EXPECT_EQ(QDir(out.path()).entryList(QDir::Files | QDir::Hidden | QDir::System), before) << "nothing left beside the target";
     const QString parts = platform::PartFolder();
     const auto leftOf = [&](pid_t p) {
@@ -355,6 +367,38 @@ TEST_P(ExchangeRefusal, AKilledExportLeavesNoReadableCopy)
     ASSERT_TRUE(exportTo(file(QStringLiteral("next.mdb"))));
     EXPECT_TRUE(leftOf(pid).isEmpty()) << "the next export removed what the killed one left";
     EXPECT_TRUE(leftOf(::getpid()).isEmpty()) << "a finished export keeps no part file";
+}
+
+// An import killed part-way leaves no media file that a later item of the same id
+// would show, and the next import removes what it left.
+TEST_P(ExchangeRefusal, AKilledImportLeavesNoMediaServed)
+{
+    // The target's items differ from the file's, so the import stores new ones.
+    vldb->Database().RunSQL(QStringLiteral("update media set media_size = 3"), 2);
+    const QString path = file(QStringLiteral("t.mdb"));
+    ASSERT_GT(runKilledAt(25, [&](VLDatabase& db, ProgressSink* sink) { modVLTests::ImportTestFile(db, cache, sink, path, false, user); }), 0)
+        << "the import was killed part-way";
+    // New items without bytes, under the ids the killed import had given its media.
+    for (int32_t type : {1, 3}) {
+        const int32_t id = addRow(QStringLiteral("media"), QStringLiteral("media_id"),
+                                  {{"media_filename", QStringLiteral("new.bin")}, {"media_type", type}, {"media_size", 10},
+                                   {"hier_id", 0}, {"topic_id", 0}},
+                                  2);
+        EXPECT_TRUE(mediaBytes(id, type).isEmpty()) << "item " << id << " shows what the killed import left";
+    }
+    const auto pending = [&] {
+        QStringList l;
+        QDirIterator it(data.path(), {QStringLiteral("*.importing-*")}, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+        while (it.hasNext())
+            l << it.next();
+        return l;
+    };
+    prompts().answer(vb::vbOK, QStringLiteral("imported successfully"));
+    ASSERT_TRUE(importFrom(path)) << prompts().lastText().toStdString();
+    EXPECT_TRUE(pending().isEmpty()) << pending().join(u' ').toStdString();
+    const int32_t t = field(QStringLiteral("max(tst_id)"), QStringLiteral("tests"), QStringLiteral("1 = 1")).toInt();
+    const int32_t pic = field(QStringLiteral("max(pic_id)"), QStringLiteral("vl_questions"), QStringLiteral("tst_id = %1").arg(t)).toInt();
+    EXPECT_EQ(mediaBytes(pic, 1), blob(101));
 }
 
 // A planted link at the part file's place is never followed.
