@@ -745,7 +745,12 @@ bool ImportTestFile(VLDatabase& db, const modCache::CacheSession& cache, Progres
                 ado.RunSQL(QStringLiteral("delete from mediabin where id = ") + QString::number(newId), 2);
             else if (!bin->Eof())
                 writtenFiles.append({newId, type});
-            modCache::ImportMediaBlob(db, cache, *bin, newId, type, true);
+            try {
+                modCache::ImportMediaBlob(db, cache, *bin, newId, type, true);
+            } catch (const vb::VLError& e) {
+                vb::Raise(e.Number(), e.Source(),
+                          QStringLiteral("The media item \"") + desc + QStringLiteral("\" cannot be stored: ") + e.Description());
+            }
             bin->Close();
             if (progress) {
                 try {

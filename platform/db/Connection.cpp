@@ -3,6 +3,7 @@
 #include "platform/db/JetSql.h"
 #include "platform/db/NativeSqlite.h"
 #include "platform/db/Physical.h"
+#include "platform/db/PacketLimit.h"
 #include "platform/db/StorableText.h"
 #include "platform/VLError.h"
 
@@ -307,6 +308,7 @@ long Physical::execute(const QString& sql)
         st.reset();
         return n;
     }
+    CheckPacketSize(packetLimit, PacketBytes(text), QStringLiteral("The statement"));
     QSqlQuery q(db());
     q.setForwardOnly(true);
     if (!q.exec(text))
@@ -770,6 +772,8 @@ std::shared_ptr<Physical> openServer(Engine engine, const ConnectionString& cs)
     db.setPassword(cs.value(QStringLiteral("PWD")));
     if (!db.open())
         raiseSqlError(engine, db.lastError());
+    if (engine == Engine::MySQL)
+        phys->packetLimit = RaiseMysqlPacketLimit(db);
     // Backslashes doubled by the quoting store one backslash on both servers.
     if (engine == Engine::PostgreSQL) {
         phys->execute(QStringLiteral("SET standard_conforming_strings = off"));

@@ -72,6 +72,8 @@ public:
 
     // Transactions.
     int depth = 0;
+    // MariaDB: the session's packet limit in bytes (0 where there is none to keep).
+    qint64 packetLimit = 0;
     uint64_t epoch = 1;
 
     // Shared Jet data folder: the attached files (lower-case file name -> schema alias).

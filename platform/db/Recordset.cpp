@@ -3,6 +3,7 @@
 #include "platform/db/JetSql.h"
 #include "platform/db/NativeSqlite.h"
 #include "platform/db/Physical.h"
+#include "platform/db/PacketLimit.h"
 #include "platform/db/StorableText.h"
 #include "platform/VB.h"
 #include "platform/VLError.h"
@@ -395,6 +396,7 @@ void Recordset::Open(const QString& source, Connection* connection, int cursorTy
         QSqlQuery q(m_phys->db());
         q.setForwardOnly(true);
         q.setNumericalPrecisionPolicy(QSql::LowPrecisionDouble);
+        CheckPacketSize(m_phys->packetLimit, PacketBytes(sql), QStringLiteral("The statement"));
         if (!q.exec(sql))
             m_phys->raise(q.lastError());
         const QSqlRecord rec = q.record();
@@ -461,6 +463,7 @@ Recordset::WriteResult Recordset::runWrite(char kind, const std::function<QStrin
     if (it == m_layout->writeQueries.end())
         it = m_layout->writeQueries.insert(key, m_phys->prepareOwn(build()));
     QSqlQuery& q = *it.value();
+    CheckPacketSize(m_phys->packetLimit, PacketBytes(q.lastQuery(), binds), QStringLiteral("A value for table ") + tableName());
     for (int i = 0; i < binds.size(); ++i)
         q.bindValue(i, binds[i]);
     if (!q.exec()) {

@@ -423,6 +423,40 @@ TEST(PartFiles, CreatedExclusivelyAndPrivately)
     ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), 0700), 0);
 }
 
+// MariaDB takes a statement as one packet: a 200 MB media item is stored where the
+// server allows it, or refused naming the item; either way the connection stays
+// usable and a refusal leaves the target as it was.
+class LargeMedia : public ExchangeRefusal {};
+
+TEST_P(LargeMedia, TwoHundredMegabyteItemLeavesTheConnectionUsable)
+{
+    constexpr qint64 big = qint64(200) << 20;
+    vldb->Database().RunSQL(QStringLiteral("update media set media_size = 3"), 2);
+    const QString path = variant(QStringLiteral("big.mdb"),
+                                 {QStringLiteral("update mediabin set pic = zeroblob(%1), size = %1 where id = 101").arg(big),
+                                  QStringLiteral("update media set media_size = %1 where media_id = 101").arg(big)});
+    const QStringList before = snapshot();
+    const int tests = count(QStringLiteral("tests"), QStringLiteral("1 = 1"));
+    prompts().answer(vb::vbOK, QString());
+    const bool imported = importFrom(path);
+    const QString said = prompts().lastText();
+    // The connection still answers.
+    EXPECT_EQ(count(QStringLiteral("tests"), QStringLiteral("1 = 1")), tests + (imported ? 1 : 0)) << said.toStdString();
+    if (imported) {
+        const int32_t t = field(QStringLiteral("max(tst_id)"), QStringLiteral("tests"), QStringLiteral("1 = 1")).toInt();
+        const int32_t pic = field(QStringLiteral("max(pic_id)"), QStringLiteral("vl_questions"), QStringLiteral("tst_id = %1").arg(t)).toInt();
+        EXPECT_EQ(field(QStringLiteral("length(pic)"), QStringLiteral("mediabin"), QStringLiteral("id = %1").arg(pic)).toLongLong(), big);
+    } else {
+        EXPECT_TRUE(said.contains(QStringLiteral("The media item \"Desc of atom.png\" cannot be stored"))) << said.toStdString();
+        EXPECT_EQ(snapshot(), before);
+    }
+    sql(QStringLiteral("update tests set tst_desc = 'still here' where tst_id = %1").arg(testId));
+    EXPECT_EQ(field(QStringLiteral("tst_desc"), QStringLiteral("tests"), QStringLiteral("tst_id = %1").arg(testId)).toString(),
+              QStringLiteral("still here"));
+}
+
+INSTANTIATE_TEST_SUITE_P(MariaDB, LargeMedia, ::testing::Values(DbEngine::MySQL), engineParamName);
+
 TEST(ExchangeBank, RemapTouchesOnlySubjectPositionsAndEachOnce)
 {
     EXPECT_EQ(modVLTests::RemapBankTopicID(QStringLiteral("5,12,3,4,12"), 40, 12), QStringLiteral("5,40,3,4,12"));

@@ -3,6 +3,7 @@
 // surrogate is stored as U+FFFD; and no error quotes a value of its statement.
 #include "common/CMD5.h"
 #include "common/VLTaker.h"
+#include "platform/db/PacketLimit.h"
 #include "platform/db/StorableText.h"
 #include "tests/common/ModelFixture.h"
 
@@ -112,6 +113,25 @@ TEST(StatementShape, ValuesBecomeQuestionMarks)
     EXPECT_EQ(StatementShape(QStringLiteral("select a from t where b = 'x''y' and c = 'z\\'q' or d = 3")),
               QStringLiteral("select a from t where b = '?' and c = '?' or d = 3"));
     EXPECT_EQ(StatementShape(QStringLiteral("where x = 'open")), QStringLiteral("where x = '?'"));
+}
+
+} // namespace
+
+namespace {
+
+TEST(PacketLimit, WhatDoesNotFitIsRefusedNamingTheItem)
+{
+    using namespace platform::db;
+    const qint64 limit = qint64(16) << 20;
+    EXPECT_NO_THROW(CheckPacketSize(limit, qint64(15) << 20, QStringLiteral("A value for table vl_questions")));
+    EXPECT_NO_THROW(CheckPacketSize(0, qint64(1) << 40, QStringLiteral("anything")));
+    QString why;
+    EXPECT_EQ(errorNumber([&] { CheckPacketSize(limit, qint64(20) << 20, QStringLiteral("A value for table vl_questions")); }, &why),
+              vb::AppError(63));
+    EXPECT_EQ(why, QStringLiteral("A value for table vl_questions takes about 20.0 MB, more than the database server accepts at once (16.0 MB)."));
+    // Sizes as they travel: UTF-8 texts, raw bytes.
+    EXPECT_EQ(PacketBytes(QStringLiteral("a\u00e9\u20ac\U0001F600")), 1 + 2 + 3 + 4);
+    EXPECT_EQ(PacketBytes(QString(), {QVariant(QByteArray(1000, 'x')), QVariant(QStringLiteral("abc"))}), 1003);
 }
 
 } // namespace
