@@ -12,10 +12,8 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QSet>
-#include <QTemporaryFile>
 
 #include <cmath>
-#include <filesystem>
 #include <limits>
 #include <optional>
 
