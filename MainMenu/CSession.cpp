@@ -1,5 +1,4 @@
 #include "MainMenu/CSession.h"
-#include "MainMenu/frmLogin.h"
 #include "common/HTMLHelp.h"
 #include "common/modErrors.h"
 #include "platform/VB.h"
@@ -45,15 +44,11 @@ bool HasSession() { return sessionStore() != nullptr; }
 
 void ReleaseSession() { sessionStore().reset(); }
 
-bool Main()
+bool Main(std::function<void()> showLogin)
 {
     try {
         sessionStore() = std::make_unique<CSession>();
-        Session().showLogin = [] {
-            LoginWindow().show();
-            LoginWindow().raise();
-            LoginWindow().activateWindow();
-        };
+        Session().showLogin = std::move(showLogin);
         AppHelp().ProgramFolder = QCoreApplication::applicationDirPath();
         AppHelp().CHMFile = QCoreApplication::applicationDirPath() + QStringLiteral("/veltora.chm");
         return Session().StartUp();

@@ -52,6 +52,7 @@ CSession& Session();
 bool HasSession();
 void ReleaseSession();
 
-// The start procedure: creates the session and the help object and starts up.
+// The start procedure: creates the session and the help object and starts up;
+// showLogin is what the session calls to show the login window.
 // Returns the result of the start-up.
-bool Main();
+bool Main(std::function<void()> showLogin = {});

@@ -3,10 +3,6 @@
 #include "common/VLClass.h"
 #include "common/VLTaker.h"
 
-namespace platform::ui {
-class TreeView;
-}
-
 // The logged-in user, created on first use and kept for the whole run.
 VLTaker& CurrentUser();
 // The class of the test open in the editor or shown in the test panel.
@@ -18,15 +14,3 @@ bool CurrentTestIsValid();
 int32_t CurrentTestID();
 int32_t CurrentTestType();   // 3 for a question-bank subject
 
-namespace Module1 {
-
-// Hides the five recent-test entries "mnuList0".."mnuList4" of the File menus of the
-// main window (and of the editor window once it exists) and shows one per stored
-// recent test that still exists: "&" + n + " " + the test's name.
-void RefreshMRUMenu();
-
-// Moves the archive class node ("k" + CSession.ArchiveID) to the end of "Classes",
-// with text "ARCHIVE", image "archive" and tag "ArchiveClass", keeping its tests.
-void PlaceArchiveClassNode(platform::ui::TreeView& tree);
-
-} // namespace Module1

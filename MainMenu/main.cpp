@@ -1,6 +1,6 @@
 // Veltora: the authoring program.
 #include "MainMenu/CSession.h"
-#include "MainMenu/frmLogin.h"
+#include "MainMenu/ui/frmLogin.h"
 #include "common/ui/HelpViewer.h"
 #include "platform/App.h"
 #include "platform/ui/WidgetPrompts.h"
@@ -15,7 +15,12 @@ int main(int argc, char** argv)
     vb::App::setTitle(QStringLiteral("Veltora"));
     platform::ui::WidgetPrompts::install();
     platform::ui::HelpViewer::install();
-    if (!Main()) {
+    const auto showLogin = [] {
+        LoginWindow().show();
+        LoginWindow().raise();
+        LoginWindow().activateWindow();
+    };
+    if (!Main(showLogin)) {
         ReleaseSession();
         return 1;
     }

@@ -7,7 +7,7 @@
 // Runs on SQLite in a temporary folder; the registry and settings go there too.
 #include "MainMenu/CSession.h"
 #include "MainMenu/Module1.h"
-#include "MainMenu/VTSVL_TREEVIEW.h"
+#include "MainMenu/ui/VTSVL_TREEVIEW.h"
 #include "common/CDAC_ADO_Params.h"
 #include "platform/db/Recordset.h"
 #include "platform/ui/TreeView.h"

@@ -72,3 +72,12 @@ function(vts_tests dir)
       PROPERTIES TIMEOUT 300)
   endforeach()
 endfunction()
+
+# vts_program_libraries(<prefix> <dir>)
+# A program folder's two libraries: <prefix>_lib from the files at its root
+# (its modules, without Qt Widgets) and <prefix>_ui from its ui/ sub-folder
+# (its windows). A file added to either place lands in the right one.
+function(vts_program_libraries prefix dir)
+  vts_library(${prefix}_lib "${dir}" EXCLUDE ui LINK common_core)
+  vts_library(${prefix}_ui "${dir}/ui" LINK ${prefix}_lib common_ui)
+endfunction()

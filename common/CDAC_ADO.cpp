@@ -364,8 +364,10 @@ RecordsetPtr CDAC_ADO::RunSQLReturnRS(const QString& sqlstr, int RSCursorType, i
 void CDAC_ADO::BeginTrans(int32_t dbtype)
 {
     try {
-        if (Connection* c = GetConnection(dbtype))
-            c->BeginTrans();
+        Connection* c = GetConnection(dbtype);
+        if (!c)
+            raiseNotOpen(QString());
+        c->BeginTrans();
     } catch (const vb::VLError& e) {
         remember(e, QStringLiteral("+CDAC_ADO/BeginTrans"), false);
     }
@@ -374,8 +376,10 @@ void CDAC_ADO::BeginTrans(int32_t dbtype)
 void CDAC_ADO::CommitTrans(int32_t dbtype)
 {
     try {
-        if (Connection* c = GetConnection(dbtype))
-            c->CommitTrans();
+        Connection* c = GetConnection(dbtype);
+        if (!c)
+            raiseNotOpen(QString());
+        c->CommitTrans();
     } catch (const vb::VLError& e) {
         remember(e, QStringLiteral("+CDAC_ADO/CommitTrans"), false);
     }
@@ -389,6 +393,34 @@ void CDAC_ADO::RollbackTrans(int32_t dbtype)
     } catch (const vb::VLError&) {
         // A rollback that fails leaves nothing more to undo.
     }
+}
+
+CDAC_ADO::TransactionGuard::TransactionGuard(CDAC_ADO& db, int32_t dbtype) : m_db(db), m_dbtype(dbtype)
+{
+    m_db.BeginTrans(m_dbtype);
+    m_active = true;
+}
+
+CDAC_ADO::TransactionGuard::~TransactionGuard()
+{
+    rollback();
+}
+
+void CDAC_ADO::TransactionGuard::commit()
+{
+    if (!m_active)
+        return;
+    // A failed commit has ended the transaction too (or left it to the destructor).
+    m_db.CommitTrans(m_dbtype);
+    m_active = false;
+}
+
+void CDAC_ADO::TransactionGuard::rollback()
+{
+    if (!m_active)
+        return;
+    m_active = false;
+    m_db.RollbackTrans(m_dbtype);
 }
 
 // ---- keys -----------------------------------------------------------------------------------------------
@@ -507,8 +539,24 @@ QString CDAC_ADO::getDBNameString()
 bool CDAC_ADO::columnExists(const QString& strColumn, const QString& strTable, int32_t dbtype)
 {
     clearLastError();
-    RecordsetPtr rs = RunSQLReturnRS(QStringLiteral("select ") + strColumn + QStringLiteral(" from ") + strTable + QStringLiteral(" where 1 = 0"),
-                                     0, 1, dbtype, true);
+    const QString sql = QStringLiteral("select ") + strColumn + QStringLiteral(" from ") + strTable + QStringLiteral(" where 1 = 0");
+    Connection* c = nullptr;
+    try {
+        c = GetConnection(dbtype);
+    } catch (const vb::VLError& e) {
+        remember(e, QStringLiteral("+CDAC_ADO/RunSQLReturnRS"), true);
+        return false;
+    }
+    if (!c) {
+        RunSQLReturnRS(sql, 0, 1, dbtype, true);
+        return false;
+    }
+    // The probe's own failure must not end the caller's transaction.
+    try {
+        c->RunIsolated([&] { RunSQLReturnRS(sql, 0, 1, dbtype, false); });
+    } catch (const vb::VLError& e) {
+        m_lastError = e;
+    }
     return !LastErrorOccurred();
 }
 

@@ -50,6 +50,25 @@ public:
     void RollbackTrans(int32_t dbtype);
     void CommitTrans(int32_t dbtype);
 
+    // A transaction of a block of statements: begun by the constructor, rolled
+    // back by the destructor unless commit() succeeded first.
+    class TransactionGuard {
+    public:
+        explicit TransactionGuard(CDAC_ADO& db, int32_t dbtype = 1);
+        ~TransactionGuard();
+        TransactionGuard(const TransactionGuard&) = delete;
+        TransactionGuard& operator=(const TransactionGuard&) = delete;
+        void commit();
+        // Ends it now as the destructor would.
+        void rollback();
+        bool active() const { return m_active; }
+
+    private:
+        CDAC_ADO& m_db;
+        int32_t m_dbtype;
+        bool m_active = false;
+    };
+
     // With bIgnoreErr the recordset comes back whatever happened (not open after
     // a failure) and the error stays readable as LastError().
     RecordsetPtr RunSQLReturnRS(const QString& sqlstr, int RSCursorType = 0, int RSLockType = 1, int32_t dbtype = 1,

@@ -82,14 +82,14 @@ bool HTMLHelp::prepare(const char* method, QObject* form, QString& book, QString
         warn(CHMFile + QStringLiteral(" is not a valid HTML Help file."));
         return false;
     }
+    book = CHMFile;
+    if (!EnsureFileExists(book))
+        return false;
     if (HHShowOnTop && !form) {
         warn(QStringLiteral("The ") + QString::fromLatin1(method) + QStringLiteral(" method was called ")
              + QStringLiteral("without a form being specified, while HHShowOnTop ") + QStringLiteral("was set to True."));
         return false;
     }
-    book = CHMFile;
-    if (!EnsureFileExists(book))
-        return false;
     window = vb::Trim(HHWindow);
     owner = HHShowOnTop ? form : nullptr;
     return true;

@@ -176,6 +176,8 @@ void VLDatabase::EnrollIntoTest(int32_t classId, int32_t userId)
         tests->Close();
         return;
     }
+    // Every test of the class or none.
+    CDAC_ADO::TransactionGuard txn(*m_db);
     RecordsetPtr add = m_db->RunSQLReturnRS(QStringLiteral("select * from takers_tests where 1 = 0"), 1, 3, 1);
     const QDateTime now = vb::Now();
     while (!tests->Eof()) {
@@ -189,6 +191,7 @@ void VLDatabase::EnrollIntoTest(int32_t classId, int32_t userId)
     }
     add->Close();
     tests->Close();
+    txn.commit();
 }
 
 // ---- Designations ------------------------------------------------------------

@@ -5,6 +5,8 @@
 #include "common/modVLEnums.h"
 #include "platform/VB.h"
 
+#include <optional>
+
 using namespace VLRecordRow;
 
 namespace {
@@ -25,9 +27,17 @@ void refuseInsideTransaction(CDAC_ADO& db)
 
 // Makes the check of the lock rows and the write that follows one unit between
 // machines: an engine lock that every session takes before it looks at the rows.
+// The constructor only begins; lock() takes the engine lock, and when that fails
+// the guard is complete, so its destructor rolls the transaction back.
 class LocksTableGuard {
 public:
     explicit LocksTableGuard(CDAC_ADO& db) : m_db(db), m_engine(db.DatabaseEngineType())
+    {
+        // SQLite begins with BEGIN IMMEDIATE, which takes the file's write lock at once.
+        if (m_engine != 10)
+            m_txn.emplace(m_db, 1);
+    }
+    void lock()
     {
         if (m_engine == 10) {
             refuseInsideTransaction(m_db);
@@ -38,26 +48,19 @@ public:
                 vb::Raise(vb::vbObjectError + 1003, modVLCommon::GetErrorSource(),
                           QStringLiteral("The table of locks is busy; please try again."));
             m_named = true;
-            return;
-        }
-        // SQLite begins with BEGIN IMMEDIATE, which takes the file's write lock at once.
-        m_db.BeginTrans(1);
-        m_open = true;
-        if (m_engine == 15)
+        } else if (m_engine == 15) {
             m_db.RunSQL(QStringLiteral("LOCK TABLE locks IN SHARE ROW EXCLUSIVE MODE"), 1);
+        }
     }
     void commit()
     {
-        if (m_open) {
-            m_open = false;
-            m_db.CommitTrans(1);
-        }
+        if (m_txn)
+            m_txn->commit();
         release();
     }
     ~LocksTableGuard()
     {
-        if (m_open)
-            m_db.RollbackTrans(1);
+        m_txn.reset();
         release();
     }
 
@@ -74,7 +77,7 @@ private:
     }
     CDAC_ADO& m_db;
     int32_t m_engine;
-    bool m_open = false;
+    std::optional<CDAC_ADO::TransactionGuard> m_txn;
     bool m_named = false;
 };
 
@@ -182,6 +185,7 @@ bool VLLock::LockUser(int32_t uid)
     }
     DropLock();
     LocksTableGuard guard(db);
+    guard.lock();
     RecordsetPtr rs = db.RunSQLReturnRS(QStringLiteral("select * from locks where lk_ta_id = %1").arg(uid), 1, 3, 1);
     const bool elsewhere = !rs->Eof();
     rs->Close();
@@ -212,6 +216,7 @@ bool VLLock::LockTest(int32_t uid, int32_t lt, int32_t tid)
             vb::Raise(vb::vbObjectError + 521, modVLCommon::GetErrorSource(),
                       QStringLiteral("didn't expect a locktype of ") + modVLEnums::LockTypeText(lt));
         LocksTableGuard guard(db);
+        guard.lock();
         RecordsetPtr c = db.RunSQLReturnRS(conflict, 1, 3, 1);
         const bool refused = !c->Eof();
         c->Close();
@@ -239,6 +244,7 @@ bool VLLock::LockTest(int32_t uid, int32_t lt, int32_t tid)
     }
     DropLock();
     LocksTableGuard guard(db);
+    guard.lock();
     RecordsetPtr rs = db.RunSQLReturnRS(
         QStringLiteral("select * from locks where lk_ta_id = %1 or ((%2 = 3 ) And (lk_tst_id = %3)) Or ((%2 = 2) And (lk_tst_id = %3) And (lk_action = 3))")
             .arg(uid)

@@ -268,10 +268,13 @@ QString StoreMediaFile(VLDatabase& db, const CacheSession& session, int32_t medi
     if (HasMediaBlobs(db)) {
         const QByteArray bytes = readWhole(source);
         CDAC_ADO& ado = db.Database();
+        // The earlier content goes only when the new one is stored.
+        CDAC_ADO::TransactionGuard txn(ado, 2);
         ado.RunSQL(QStringLiteral("delete from mediabin where id = ") + id, 2);
         RecordsetPtr rs = ado.RunSQLReturnRS(QStringLiteral("select * from mediabin where 1 = 0"), 1, 3, 2);
         addBlobRow(*rs, mediaId, int32_t(bytes.size()), bytes);
         rs->Close();
+        txn.commit();
         const QString folder = cacheFolder(session, type);
         CopyIntoTmp(session, source, folder, id);
         result = folder + id;
@@ -328,10 +331,12 @@ QString StoreLogoFile(VLDatabase& db, const CacheSession& session, const QString
     }
     const QByteArray bytes = readWhole(source);
     CDAC_ADO& ado = db.Database();
+    CDAC_ADO::TransactionGuard txn(ado, 2);
     ado.RunSQL(QStringLiteral("delete from logobin"), 2);
     RecordsetPtr rs = ado.RunSQLReturnRS(QStringLiteral("select * from logobin where 1 = 0"), 1, 3, 2);
     addBlobRow(*rs, QVariant(), int32_t(bytes.size()), bytes);
     rs->Close();
+    txn.commit();
     const QString folder = logoCacheFolder(session);
     CopyIntoTmp(session, source, folder, logoFileName);
     return SafeFilePath(folder, logoFileName);

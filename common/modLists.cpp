@@ -40,16 +40,15 @@ KeyedList RandomSubset(const KeyedList& list, int n)
 
 void ShuffleList(KeyedList& list)
 {
-    std::vector<int32_t> scratch;
-    scratch.reserve(size_t(list.Count()));
+    KeyedList scratch;
     while (list.Count() > 0) {
-        scratch.push_back(ItemValue(list, 1));
+        scratch.Add(list.Item(1));
         list.Remove(1);
     }
-    while (!scratch.empty()) {
-        const int pos = modRandom::VTSRandomLong(1, int32_t(scratch.size()));
-        AddKeyed(list, scratch[size_t(pos - 1)]);
-        scratch.erase(scratch.begin() + (pos - 1));
+    while (scratch.Count() > 0) {
+        const int pos = modRandom::VTSRandomLong(1, scratch.Count());
+        AddKeyed(list, scratch.Item(pos).toInt());
+        scratch.Remove(pos);
     }
 }
 
@@ -113,10 +112,22 @@ bool ListHasAllKeys(const KeyedList& list, const KeyedList& other)
 
 void QuickSortArray(std::vector<int32_t>& a, int lo, int hi)
 {
-    if (lo < hi) {
+    while (lo < hi) {
+        // The median of the first, middle and last items goes first, so that a list
+        // already in order does not make every partition lopsided.
+        const int mid = lo + (hi - lo) / 2;
+        const int32_t x = a[size_t(lo)], y = a[size_t(mid)], z = a[size_t(hi)];
+        const int median = (x < y) ? ((y < z) ? mid : (x < z ? hi : lo)) : ((x < z) ? lo : (y < z ? hi : mid));
+        std::swap(a[size_t(lo)], a[size_t(median)]);
         const int p = PartitionArray(a, lo, hi);
-        QuickSortArray(a, lo, p);
-        QuickSortArray(a, p + 1, hi);
+        // The smaller part by recursion, the larger in this loop: the depth stays logarithmic.
+        if (p - lo < hi - p) {
+            QuickSortArray(a, lo, p);
+            lo = p + 1;
+        } else {
+            QuickSortArray(a, p + 1, hi);
+            hi = p;
+        }
     }
 }
 

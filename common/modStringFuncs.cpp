@@ -28,11 +28,13 @@ QString CharAt(const QString& text, int16_t position)
 
 void SetCharAt(QString& text, int16_t position, const QString& character)
 {
-    if (position < 1 || character.isEmpty())
+    if (position < 1)
         vb::RaiseRuntime(5);
     while (text.size() < position)
         text += u' ';
-    text[position - 1] = character.at(0);
+    // As the runtime's Mid statement: an empty replacement replaces nothing.
+    if (!character.isEmpty())
+        text[position - 1] = character.at(0);
 }
 
 bool IsURLChar(const QString& c)

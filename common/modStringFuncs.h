@@ -8,7 +8,8 @@ namespace modStringFuncs {
 
 // The character at the 1-based position; empty past the end; raises 5 below 1.
 QString CharAt(const QString& text, int16_t position);
-// Pads with blanks up to the position, then puts the character there.
+// Pads with blanks up to the position, then puts the character there (an empty
+// character replaces nothing, as the runtime's Mid statement).
 void SetCharAt(QString& text, int16_t position, const QString& character);
 bool IsURLChar(const QString& c);
 // "+" becomes a blank and "%hh" the character of that code page 1252 byte;

@@ -10,6 +10,12 @@ namespace modSystem {
 
 namespace {
 
+// Either separator in, this platform's out.
+QString LocalPath(const QString& path)
+{
+    return QString(path).replace(u'\\', u'/');
+}
+
 bool EndsInSeparator(const QString& s)
 {
     return s.endsWith(u'\\') || s.endsWith(u'/');
@@ -29,7 +35,7 @@ QString SystemFolder(const char* path)
 
 bool FileExists(const QString& path)
 {
-    QString p = StripQuotes(path);
+    QString p = LocalPath(StripQuotes(path));
     if (EndsInSeparator(p))
         p.chop(1);
     if (p.isEmpty())
@@ -50,7 +56,7 @@ bool FolderExists(const QString& path)
 
 bool GetTempFileName(const QString& folder, const QString& prefix, uint16_t unique, QString& name)
 {
-    QString dir = folder;
+    QString dir = LocalPath(folder);
     if (dir.isEmpty()) {
         dir = QDir::tempPath();
         if (dir.isEmpty())
@@ -96,6 +102,7 @@ QString GetSystemDir()
 
 void AddDirSep(QString& path)
 {
+    path = LocalPath(path);
     if (!EndsInSeparator(vb::Trim(path)))
         path = vb::RTrim(path) + u'/';
 }

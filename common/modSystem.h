@@ -1,5 +1,6 @@
 #pragma once
 // Files, folders and the system folders, as the programs test and name them.
+// Paths may be written with "\" or "/" anywhere; paths given back use "/".
 #include <QString>
 #include <cstdint>
 
@@ -16,7 +17,8 @@ bool GetTempFileName(const QString& folder, const QString& prefix, uint16_t uniq
 // The launchers' "<win>" and "<sys>" folders, ending in a separator.
 QString GetWindowsDir();
 QString GetSystemDir();
-// Ends the path in a separator unless its trimmed form already ends in one.
+// Ends the path in a separator unless its trimmed form already ends in one;
+// every "\" of the path becomes "/".
 void AddDirSep(QString& path);
 QString StripAtNul(const QString& text);
 QString StripQuotes(const QString& text);

@@ -4,6 +4,7 @@
 #include "platform/Paths.h"
 #include "platform/VLError.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -30,9 +31,10 @@ bool DeleteTree(const QString& path)
 
 QString GetTmpPath(const QString& programFolder, const QString& sub)
 {
-    // Without a program folder the folder stays relative: "/tmp/" would be the
-    // machine's shared temporary folder.
-    QString p = programFolder.isEmpty() ? QStringLiteral("tmp/") : platform::ToLocalPath(programFolder) + QStringLiteral("/tmp/");
+    // Without a program folder the program's own folder serves: a relative "tmp/"
+    // would follow the working folder, and "/tmp/" is the machine's shared one.
+    const QString folder = programFolder.isEmpty() ? QCoreApplication::applicationDirPath() : programFolder;
+    QString p = platform::ToLocalPath(folder) + QStringLiteral("/tmp/");
     if (!sub.isEmpty())
         p += u'/' + platform::ToLocalPath(sub);
     static const QRegularExpression repeated(QStringLiteral("/{2,}"));
@@ -64,9 +66,10 @@ void EnsureTmpFolder(const VLCommonSession& session, const QString& path)
 
 void DeleteFolderTree(const QString& path)
 {
-    if (!modSystem::FolderExists(path) || QFileInfo(path).isSymLink())
+    const QString local = platform::ToLocalPath(path);
+    if (!modSystem::FolderExists(local) || QFileInfo(local).isSymLink())
         return;
-    DeleteTree(path);
+    DeleteTree(local);
 }
 
 } // namespace modTmp

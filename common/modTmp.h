@@ -10,7 +10,7 @@ namespace modTmp {
 // The program folder followed by "/tmp/"; with sub (a folder such as "\Images\",
 // written with either separator) that text, a separator and sub. Repeated
 // separators are written once; a trailing one stays, so file names go straight after.
-// An empty program folder gives the relative "tmp/".
+// An empty program folder stands for the folder of the running program.
 QString GetTmpPath(const QString& programFolder, const QString& sub = QString());
 QString GetTmpPath(const VLCommonSession& session, const QString& sub = QString());
 

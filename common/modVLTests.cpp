@@ -54,6 +54,8 @@ bool AllSectionsPassed(VLDatabase& vldb, int32_t suID)
 void RecomputePassFail(VLDatabase& vldb, int32_t attemptId, int32_t sectionId)
 {
     CDAC_ADO& db = vldb.Database();
+    // The section's mark and the attempt's that follows from it change together.
+    CDAC_ADO::TransactionGuard txn(db);
     RecordsetPtr rs = db.RunSQLReturnRS(
         QStringLiteral("select su_s_lastscore, pass_fail_percent, su_s_q_bank_score from sections, summary_section"
                        " where summary_section.section_id = sections.section_id and summary_section.su_id = %1"
@@ -85,6 +87,7 @@ void RecomputePassFail(VLDatabase& vldb, int32_t attemptId, int32_t sectionId)
     rs->Close();
     const bool attemptPassed = bySections ? AllSectionsPassed(vldb, attemptId) : IsAttemptPassed(score, bank, mark);
     db.RunSQL(QStringLiteral("update summary set su_passed = %1 where summary.su_id = %2").arg(db.EscapeBoolDB(attemptPassed, true)).arg(attemptId), 1);
+    txn.commit();
 }
 
 void EnrollClassInTest(VLDatabase& vldb, int32_t classId, int32_t testId)
@@ -118,6 +121,8 @@ void EnrollClassInTest(VLDatabase& vldb, int32_t classId, int32_t testId)
     rs->Close();
     if (members.isEmpty())
         return;
+    // Every member or none.
+    CDAC_ADO::TransactionGuard txn(db);
     rs = db.RunSQLReturnRS(QStringLiteral("select * from takers_tests where 1 = 0"), 1, 3, 1);
     for (int32_t ta : members) {
         rs->AddNew();
@@ -128,6 +133,7 @@ void EnrollClassInTest(VLDatabase& vldb, int32_t classId, int32_t testId)
         rs->Update();
     }
     rs->Close();
+    txn.commit();
 }
 
 } // namespace modVLTests

@@ -2,7 +2,7 @@
 // The help viewer's interface. A help file ("veltora.chm" and the others) is one
 // HTML document of the suite's own, with one section per topic id; each section
 // opens with an anchor that names the id, its title and its index keywords:
-//   <a name="2520" title="Logging in" keywords="login;password"></a>
+//   <a name="2500" title="Logging in" keywords="login;password"></a>
 // Programs install the viewer of common/ui; tests install a recorder.
 #include <QObject>
 #include <QString>

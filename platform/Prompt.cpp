@@ -1,5 +1,7 @@
 #include "platform/Prompt.h"
 #include "platform/App.h"
+#include "platform/HelpService.h"
+#include "platform/Paths.h"
 
 #include <cstdio>
 
@@ -61,13 +63,33 @@ void SetPromptService(PromptService* service) { g_service = service; }
 
 int MsgBox(const QString& prompt, int style, const QString& title, QObject* owner)
 {
+    return MsgBox(prompt, style, title, QString(), 0, owner);
+}
+
+int MsgBox(const QString& prompt, int style, const QString& title, const QString& helpFile, int helpContext, QObject* owner)
+{
     PromptRequest r;
     r.kind = PromptRequest::Message;
     r.text = prompt;
     r.title = title.isEmpty() ? vb::App::Title() : title;
     r.style = style;
+    r.helpFile = helpFile;
+    r.helpContext = helpContext;
     r.owner = owner;
     return Prompts().ask(r).button;
+}
+
+void ShowMessageBoxHelp(const PromptRequest& request)
+{
+    HelpService* viewer = Help();
+    if (!viewer || request.helpFile.isEmpty())
+        return;
+    HelpRequest h;
+    h.command = HelpRequest::HelpContext;
+    const QString found = FindPathNoCase(request.helpFile);
+    h.book = found.isEmpty() ? ToLocalPath(request.helpFile) : found;
+    h.contextId = request.helpContext;
+    viewer->show(h);
 }
 
 std::optional<QString> InputBoxEx(const QString& prompt, const QString& title, const QString& defaultText, QObject* owner)
@@ -100,6 +122,16 @@ ScriptedPrompts& ScriptedPrompts::answer(int button, const QString& mustContain)
     e.kind = PromptRequest::Message;
     e.reply.button = button;
     e.reply.accepted = true;
+    e.mustContain = mustContain;
+    m_queue.push_back(e);
+    return *this;
+}
+
+ScriptedPrompts& ScriptedPrompts::pressHelp(const QString& mustContain)
+{
+    Expectation e;
+    e.kind = PromptRequest::Message;
+    e.help = true;
     e.mustContain = mustContain;
     m_queue.push_back(e);
     return *this;
@@ -145,6 +177,15 @@ PromptReply ScriptedPrompts::ask(const PromptRequest& request)
         return fail(QStringLiteral("prompt of another kind than queued: ") + request.text);
     if (!e.mustContain.isEmpty() && !request.text.contains(e.mustContain))
         return fail(QStringLiteral("prompt \"") + request.text + QStringLiteral("\" lacks \"") + e.mustContain + u'"');
+    if (e.help) {
+        if (!(request.style & vb::vbMsgBoxHelpButton))
+            return fail(QStringLiteral("Help pressed on a box without a Help button: ") + request.text);
+        m_help << HelpAsked{request.helpFile, request.helpContext};
+        ShowMessageBoxHelp(request);
+        // The box is still open: the next answer is its own.
+        m_shown.removeLast();
+        return ask(request);
+    }
     if (request.kind == PromptRequest::Message && !vb::MsgBoxButtons(request.style).contains(e.reply.button))
         return fail(QStringLiteral("queued button is not offered by: ") + request.text);
     return e.reply;
@@ -164,6 +205,7 @@ void ScriptedPrompts::clear()
 {
     m_queue.clear();
     m_shown.clear();
+    m_help.clear();
 }
 
 } // namespace platform

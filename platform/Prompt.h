@@ -36,6 +36,8 @@ struct PromptRequest {
     QString text;
     QString title;          // already defaulted to the program's title
     int style = 0;          // MsgBox style for messages
+    QString helpFile;       // messages with a Help button: the topic it shows
+    int helpContext = 0;
     QString defaultText;    // input boxes
     QObject* owner = nullptr;
     QVariantMap options;    // kind-specific (filters, flags, menu entries ...)
@@ -101,6 +103,13 @@ void SetPromptService(PromptService* service);   // not owned; nullptr restores 
 
 // MsgBox with the program's title when none is given; returns the button chosen.
 int MsgBox(const QString& prompt, int style = vb::vbOKOnly, const QString& title = QString(), QObject* owner = nullptr);
+// The same with the help file and topic that the box's Help button shows; Help
+// leaves the box open and is never an answer.
+int MsgBox(const QString& prompt, int style, const QString& title, const QString& helpFile, int helpContext,
+           QObject* owner = nullptr);
+// What a message box's Help button does: the topic in the help viewer (nothing
+// when no viewer is installed).
+void ShowMessageBoxHelp(const PromptRequest& request);
 // InputBox: the text typed, or the empty text when cancelled.
 QString InputBox(const QString& prompt, const QString& title = QString(), const QString& defaultText = QString(),
                  QObject* owner = nullptr);
@@ -126,10 +135,19 @@ public:
         PromptRequest::Kind kind = PromptRequest::Message;
         PromptReply reply;
         QString mustContain;   // when set, the prompt's text must contain it
+        bool help = false;     // press Help, then go on with the next expectation
+    };
+    // The help topics asked for by pressing Help.
+    struct HelpAsked {
+        QString file;
+        int context = 0;
     };
 
     // Queue the answer to the next message box.
     ScriptedPrompts& answer(int button, const QString& mustContain = QString());
+    // Queue a press of the Help button of the next message box; the box stays open
+    // and takes the next queued answer.
+    ScriptedPrompts& pressHelp(const QString& mustContain = QString());
     // Queue the answer to the next input box (nullopt: cancel).
     ScriptedPrompts& input(std::optional<QString> text, const QString& mustContain = QString());
     // Queue any reply for a prompt of the given kind.
@@ -141,6 +159,7 @@ public:
     const QList<PromptRequest>& shown() const { return m_shown; }
     QStringList shownTexts() const;
     QString lastText() const { return m_shown.isEmpty() ? QString() : m_shown.last().text; }
+    const QList<HelpAsked>& helpAsked() const { return m_help; }
     int pending() const { return int(m_queue.size()); }
     int busyDepth() const { return m_busy; }
     void clear();
@@ -150,6 +169,7 @@ public:
 private:
     std::deque<Expectation> m_queue;
     QList<PromptRequest> m_shown;
+    QList<HelpAsked> m_help;
     int m_busy = 0;
 };
 

@@ -87,7 +87,8 @@ CREATE TABLE detail (
     de_bookmark        SMALLINT,
     de_feedbackrtf     LONGTEXT
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_uca1400_as_ci;
-CREATE INDEX detail_su_id ON detail (su_id, de_id, section_id);
+-- A question is answered once per attempt and section: a write found by these values reaches one row.
+CREATE UNIQUE INDEX detail_su_section_de_uq ON detail (su_id, section_id, de_id);
 
 -- No width given: the link key gets 255 characters.
 CREATE TABLE direct_test_link (

@@ -92,7 +92,8 @@ CREATE TABLE detail (
     de_bookmark        BOOLEAN,
     de_feedbackrtf     TEXT COLLATE NOCASE
 );
-CREATE INDEX detail_su_id ON detail (su_id, de_id, section_id);
+-- A question is answered once per attempt and section: a write found by these values reaches one row.
+CREATE UNIQUE INDEX detail_su_section_de_uq ON detail (su_id, section_id, de_id);
 
 -- No width given: the link key gets 255 characters.
 CREATE TABLE direct_test_link (

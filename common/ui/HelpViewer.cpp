@@ -1,6 +1,7 @@
 #include "common/ui/HelpViewer.h"
 #include "platform/Prompt.h"
 
+#include <QAction>
 #include <QCursor>
 #include <QDir>
 #include <QFileInfo>
@@ -58,6 +59,15 @@ HelpWindow::HelpWindow(const QString& file, QWidget* parent)
 
     m_browser = new QTextBrowser(this);
     m_browser->setObjectName(QStringLiteral("browserHelp"));
+
+    // The keys that close a window, also where no window manager offers them.
+    auto* closer = new QAction(this);
+    closer->setObjectName(QStringLiteral("actCloseHelp"));
+    closer->setShortcuts({QKeySequence(Qt::Key_Escape), QKeySequence(Qt::CTRL | Qt::Key_W),
+                          QKeySequence(Qt::ALT | Qt::Key_F4)});
+    closer->setShortcutContext(Qt::WindowShortcut);
+    connect(closer, &QAction::triggered, this, &QWidget::close);
+    addAction(closer);
     m_browser->setOpenExternalLinks(true);
     m_browser->setSource(QUrl::fromLocalFile(file));
     layout->addWidget(m_tabs);

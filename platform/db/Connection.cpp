@@ -9,6 +9,8 @@
 
 #include <QAtomicInteger>
 #include <QDir>
+#include <QElapsedTimer>
+#include <QThread>
 #include <QFileInfo>
 #include <QMap>
 #include <QRegularExpression>
@@ -18,9 +20,15 @@
 #include <QSqlRecord>
 #include <QUrl>
 #include <QVariant>
+#include <dlfcn.h>
 #include <sqlite3.h>
 
 namespace platform::db {
+
+namespace {
+// How long SQLite waits for a lock held by another connection of the file.
+constexpr int kBusyTimeoutMs = 5000;
+} // namespace
 
 QString sourceFor(Engine e)
 {
@@ -115,7 +123,126 @@ QString Physical::dialect(const QString& sql) const
 
 void Physical::raise(const QSqlError& e, const QString& context) const
 {
+    // The server ends a transaction in which a statement failed.
+    if (m_engine == Engine::PostgreSQL && depth > 0)
+        aborted = true;
     raiseSqlError(m_engine, e, context);
+}
+
+void* clientLibraryFunction(const char* const* libraries, const char* name)
+{
+    for (const char* const* lib = libraries; *lib; ++lib) {
+        if (void* h = dlopen(*lib, RTLD_NOW | RTLD_NOLOAD))
+            if (void* f = dlsym(h, name))
+                return f;
+    }
+    return nullptr;
+}
+
+// PostgreSQL: whether the server holds the session's transaction as failed
+// (a statement failed in it, also one that the driver ran on its own).
+static bool serverTransactionFailed(const Physical& p)
+{
+    if (p.engine() != Engine::PostgreSQL)
+        return false;
+    static const char* const libs[] = {"libpq.so.5", "libpq.so", nullptr};
+    using Status = int (*)(const void*);
+    static const auto status = reinterpret_cast<Status>(clientLibraryFunction(libs, "PQtransactionStatus"));
+    const QVariant h = p.db().driver()->handle();
+    if (!status || !h.isValid() || (qstrcmp(h.typeName(), "PGconn*") != 0 && qstrcmp(h.typeName(), "pg_conn*") != 0))
+        return false;
+    const void* conn = *static_cast<void* const*>(h.data());
+    return conn && status(conn) == 3;   // PQTRANS_INERROR
+}
+
+void Physical::requireUsable() const
+{
+    if (!broken.isEmpty())
+        vb::Raise(err::Provider, sourceFor(m_engine), broken);
+}
+
+bool Physical::control(const QString& sql, QSqlError* error)
+{
+    QSqlQuery q(db());
+    if (q.exec(sql))
+        return true;
+    if (error)
+        *error = q.lastError();
+    return false;
+}
+
+// ---- units of statements ---------------------------------------------------------
+
+StatementUnit::StatementUnit(Physical& p) : m_p(p), m_aborted(p.aborted)
+{
+    p.requireUsable();
+    QSqlError e;
+    if (p.depth > 0) {
+        static QAtomicInteger<quint64> counter;
+        m_name = QStringLiteral("vts_unit_%1").arg(++counter);
+        const QString sql = p.engine() == Engine::ODBC ? QStringLiteral("SAVE TRANSACTION ") + m_name : QStringLiteral("SAVEPOINT ") + m_name;
+        if (!p.control(sql, &e))
+            raiseSqlError(p.engine(), e);
+        return;
+    }
+    if (p.engine() == Engine::ODBC) {
+        QSqlDatabase d = p.db();
+        if (!d.transaction())
+            raiseSqlError(p.engine(), d.lastError());
+    } else if (!p.control(QStringLiteral("BEGIN"), &e)) {
+        raiseSqlError(p.engine(), e);
+    }
+    m_own = true;
+    ++p.depth;
+}
+
+void StatementUnit::commit()
+{
+    if (m_done)
+        return;
+    QSqlError e;
+    if (m_own) {
+        bool ok;
+        if (m_p.engine() == Engine::ODBC) {
+            QSqlDatabase d = m_p.db();
+            ok = d.commit();
+            if (!ok)
+                e = d.lastError();
+        } else {
+            ok = m_p.control(QStringLiteral("COMMIT"), &e);
+        }
+        if (!ok)
+            raiseSqlError(m_p.engine(), e);   // the destructor rolls back
+        m_done = true;
+        --m_p.depth;
+        return;
+    }
+    m_done = true;
+    if (m_p.engine() != Engine::ODBC && !m_p.control(QStringLiteral("RELEASE SAVEPOINT ") + m_name, &e))
+        raiseSqlError(m_p.engine(), e);
+}
+
+StatementUnit::~StatementUnit()
+{
+    if (m_done)
+        return;
+    if (m_own) {
+        if (m_p.engine() == Engine::ODBC)
+            m_p.db().rollback();
+        else
+            m_p.control(QStringLiteral("ROLLBACK"));
+        --m_p.depth;
+        m_p.aborted = false;
+        return;
+    }
+    if (m_p.engine() == Engine::ODBC) {
+        m_p.control(QStringLiteral("ROLLBACK TRANSACTION ") + m_name);
+    } else {
+        m_p.control(QStringLiteral("ROLLBACK TO SAVEPOINT ") + m_name);
+        m_p.control(QStringLiteral("RELEASE SAVEPOINT ") + m_name);
+    }
+    // Back at the savepoint, the transaction is as it was before the unit.
+    m_p.aborted = m_aborted;
 }
 
 QSqlQuery& Physical::prepared(const QString& sql)
@@ -129,6 +256,7 @@ QSqlQuery& Physical::prepared(const QString& sql)
 
 Physical::Statement Physical::statement(const QString& sql)
 {
+    requireUsable();
     auto it = m_cache.find(sql);
     if (it != m_cache.end()) {
         m_lru.splice(m_lru.begin(), m_lru, it.value());
@@ -162,6 +290,7 @@ std::shared_ptr<NativeStatement> Physical::prepareNative(const QString& sql)
 
 std::shared_ptr<QSqlQuery> Physical::prepareOwn(const QString& sql)
 {
+    requireUsable();
     auto q = std::make_shared<QSqlQuery>(db());
     q->setForwardOnly(true);
     q->setNumericalPrecisionPolicy(QSql::LowPrecisionDouble);
@@ -277,6 +406,7 @@ void Physical::invalidate()
     m_cache.clear();
     m_lru.clear();
     m_tables.clear();
+    m_pgColumns.clear();
 }
 
 static bool isSchemaStatement(const QString& sql)
@@ -288,6 +418,7 @@ static bool isSchemaStatement(const QString& sql)
 
 long Physical::execute(const QString& sql)
 {
+    requireUsable();
     const QString text = dialect(StorableStatement(sql));
     if (isSchemaStatement(text)) {
         invalidate();
@@ -423,8 +554,38 @@ TableInfoPtr Physical::table(const QString& name)
     if (it != m_tables.constEnd())
         return it.value();
     TableInfoPtr info = loadTable(name);
-    m_tables.insert(key, info);   // unknown tables are remembered too, until the next DDL
+    // Only what was found is remembered: a table created meanwhile, or one whose
+    // look-up failed for a passing reason, is looked up again next time.
+    if (info)
+        m_tables.insert(key, info);
     return info;
+}
+
+void Physical::prepareOrRaise(QSqlQuery& q, const QString& sql) const
+{
+    if (!q.prepare(sql))
+        raise(q.lastError());
+}
+
+QPair<QString, QString> Physical::baseColumn(unsigned tableOid, int columnNumber)
+{
+    if (tableOid == 0 || columnNumber <= 0)
+        return {};
+    auto it = m_pgColumns.find(tableOid);
+    if (it == m_pgColumns.end()) {
+        QSqlQuery q(db());
+        q.setForwardOnly(true);
+        prepareOrRaise(q, QStringLiteral("SELECT c.relname, a.attnum, a.attname FROM pg_catalog.pg_attribute a "
+                                 "JOIN pg_catalog.pg_class c ON c.oid = a.attrelid WHERE a.attrelid = ? AND a.attnum > 0"));
+        q.addBindValue(qlonglong(tableOid));
+        if (!q.exec())
+            raise(q.lastError());
+        QHash<int, QPair<QString, QString>> cols;
+        while (q.next())
+            cols.insert(q.value(1).toInt(), {q.value(0).toString(), q.value(2).toString()});
+        it = m_pgColumns.insert(tableOid, cols);
+    }
+    return it.value().value(columnNumber);
 }
 
 TableInfoPtr Physical::loadTable(const QString& rawName)
@@ -444,7 +605,7 @@ TableInfoPtr Physical::loadTable(const QString& rawName)
     case Engine::SQLite: {
         const QString prefix = schema.isEmpty() ? QString() : quoteIdent(m_engine, schema) + u'.';
         if (!q.exec(QStringLiteral("PRAGMA ") + prefix + QStringLiteral("table_info(") + quoteIdent(m_engine, name) + u')'))
-            return nullptr;
+            raise(q.lastError());
         QVector<QPair<int, int>> pk;
         while (q.next()) {
             ColumnInfo c;
@@ -468,12 +629,17 @@ TableInfoPtr Physical::loadTable(const QString& rawName)
                 while (t.next())
                     if (t.value(1).toString() == c.name && t.value(2).toString().trimmed().compare(u"integer", Qt::CaseInsensitive) == 0)
                         c.autoIncrement = true;
+                // The row id is a 64-bit number.
+                if (c.autoIncrement) {
+                    c.minValue = INT64_MIN;
+                    c.maxValue = INT64_MAX;
+                }
             }
         }
         break;
     }
     case Engine::PostgreSQL: {
-        q.prepare(QStringLiteral(
+        prepareOrRaise(q, QStringLiteral(
             "SELECT c.column_name, c.data_type, c.character_maximum_length, c.column_default, c.is_identity, "
             "EXISTS (SELECT 1 FROM information_schema.table_constraints tc JOIN information_schema.key_column_usage k "
             "ON tc.constraint_name = k.constraint_name AND tc.table_schema = k.table_schema AND tc.table_name = k.table_name "
@@ -485,7 +651,7 @@ TableInfoPtr Physical::loadTable(const QString& rawName)
         q.addBindValue(name.toLower());
         q.addBindValue(name);
         if (!q.exec())
-            return nullptr;
+            raise(q.lastError());
         QString found;
         while (q.next()) {
             const QString tn = q.value(6).toString();
@@ -507,12 +673,12 @@ TableInfoPtr Physical::loadTable(const QString& rawName)
         break;
     }
     case Engine::MySQL: {
-        q.prepare(QStringLiteral("SELECT COLUMN_NAME, COLUMN_TYPE, CHARACTER_MAXIMUM_LENGTH, COLUMN_KEY, EXTRA, TABLE_NAME "
+        prepareOrRaise(q, QStringLiteral("SELECT COLUMN_NAME, COLUMN_TYPE, CHARACTER_MAXIMUM_LENGTH, COLUMN_KEY, EXTRA, TABLE_NAME "
                                  "FROM information_schema.COLUMNS WHERE TABLE_SCHEMA = DATABASE() AND TABLE_NAME = ? "
                                  "ORDER BY ORDINAL_POSITION"));
         q.addBindValue(name);
         if (!q.exec())
-            return nullptr;
+            raise(q.lastError());
         while (q.next()) {
             ColumnInfo c;
             c.name = q.value(0).toString();
@@ -655,7 +821,7 @@ std::shared_ptr<Physical> openSqlite(const QString& file, bool readOnly = false)
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), phys->name());
         db.setDatabaseName(sqliteUri(file, readOnly));
-        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=5000"));
+        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=%1").arg(kBusyTimeoutMs));
         if (!db.open())
             raiseSqlError(Engine::SQLite, db.lastError(), QDir::toNativeSeparators(file));
         const QVariant h = db.driver()->handle();
@@ -909,75 +1075,161 @@ void Connection::BeginTrans()
 {
     requireOpen(m_phys);
     Physical& p = *m_phys;
+    p.requireUsable();
     if (m_epoch != p.epoch)
         m_txn = 0;
     if (p.depth == 0) {
-        QSqlQuery q(p.db());
-        const QString begin = p.engine() == Engine::SQLite ? QStringLiteral("BEGIN IMMEDIATE")
-                            : p.engine() == Engine::ODBC   ? QString()
-                                                           : QStringLiteral("BEGIN");
-        if (begin.isEmpty()) {
+        QSqlError e;
+        if (p.engine() == Engine::ODBC) {
             QSqlDatabase d = p.db();
             if (!d.transaction())
                 p.raise(d.lastError());
-        } else if (!q.exec(begin)) {
-            p.raise(q.lastError());
+        } else if (!p.control(p.engine() == Engine::SQLite ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("BEGIN"), &e)) {
+            p.raise(e);
         }
+        p.aborted = false;
     }
     ++p.depth;
     ++m_txn;
     m_epoch = p.epoch;
 }
 
+namespace {
+
+bool isBusy(const QSqlError& e)
+{
+    const int code = e.nativeErrorCode().toInt() & 0xFF;
+    return code == SQLITE_BUSY || code == SQLITE_LOCKED;
+}
+
+// Ends the physical transaction after a failed COMMIT. When not even a rollback
+// is possible the connection's state is unknown: it is closed to further use.
+[[noreturn]] void failCommit(Physical& p, const QSqlError& commitError)
+{
+    bool gone = false;
+    QSqlError rollbackError;
+    if (p.engine() == Engine::SQLite && p.sqlite && sqlite3_get_autocommit(p.sqlite))
+        gone = true;   // SQLite ended the transaction itself
+    else if (p.engine() == Engine::ODBC)
+        gone = p.db().rollback();
+    else
+        gone = p.control(QStringLiteral("ROLLBACK"), &rollbackError);
+    p.depth = 0;
+    p.aborted = false;
+    ++p.epoch;
+    if (!gone) {
+        QString why = rollbackError.databaseText().trimmed();
+        if (why.isEmpty())
+            why = rollbackError.text().trimmed();
+        QString first = commitError.databaseText().trimmed();
+        if (first.isEmpty())
+            first = commitError.text().trimmed();
+        p.broken = QStringLiteral("The connection to the database cannot be used any more: the transaction could not be committed (")
+                 + first + QStringLiteral(") nor rolled back (") + why + QStringLiteral("). Its changes are lost; open the database again.");
+        vb::Raise(err::Provider, sourceFor(p.engine()), p.broken);
+    }
+    raiseSqlError(p.engine(), commitError);
+}
+
+} // namespace
+
 void Connection::CommitTrans()
 {
     requireOpen(m_phys);
     Physical& p = *m_phys;
+    p.requireUsable();
     if (m_txn == 0 || m_epoch != p.epoch) {
         m_txn = 0;   // rolled back meanwhile: nothing left to commit
         return;
     }
-    --m_txn;
-    if (--p.depth > 0)
+    if (p.depth > 1) {
+        --m_txn;
+        --p.depth;
         return;
-    ++p.epoch;
+    }
+    if (p.aborted || serverTransactionFailed(p)) {
+        // COMMIT would answer ROLLBACK without an error.
+        p.control(QStringLiteral("ROLLBACK"));
+        p.depth = 0;
+        p.aborted = false;
+        ++p.epoch;
+        m_txn = 0;
+        vb::Raise(err::Provider, sourceFor(p.engine()),
+                  QStringLiteral("The transaction could not be committed: a statement in it failed, and the server rolled the "
+                                 "transaction back."));
+    }
+    QSqlError e;
+    bool ok;
     if (p.engine() == Engine::ODBC) {
         QSqlDatabase d = p.db();
-        if (!d.commit()) {
-            const QSqlError e = d.lastError();
-            d.rollback();
-            p.raise(e);
+        ok = d.commit();
+        if (!ok)
+            e = d.lastError();
+    } else {
+        ok = p.control(QStringLiteral("COMMIT"), &e);
+        // Readers of the file may hold it a little longer than SQLite waits for one lock.
+        if (!ok && p.engine() == Engine::SQLite && isBusy(e)) {
+            QElapsedTimer waited;
+            waited.start();
+            while (!ok && isBusy(e) && waited.elapsed() < kBusyTimeoutMs) {
+                QThread::msleep(20);
+                ok = p.control(QStringLiteral("COMMIT"), &e);
+            }
+            if (!ok && isBusy(e) && !sqlite3_get_autocommit(p.sqlite))
+                p.raise(e);   // still open: the caller may commit again or roll back
         }
-        return;
     }
-    QSqlQuery q(p.db());
-    if (!q.exec(QStringLiteral("COMMIT"))) {
-        const QSqlError e = q.lastError();
-        QSqlQuery r(p.db());
-        r.exec(QStringLiteral("ROLLBACK"));
-        p.raise(e);
+    if (!ok) {
+        m_txn = 0;
+        failCommit(p, e);
     }
+    p.depth = 0;
+    ++p.epoch;
+    m_txn = 0;
 }
 
 void Connection::RollbackTrans()
 {
     requireOpen(m_phys);
     Physical& p = *m_phys;
+    // A connection that began nothing (or whose transaction already ended) leaves
+    // the transaction that another connection of its data folder began alone.
+    if (m_txn == 0 || m_epoch != p.epoch) {
+        m_txn = 0;
+        return;
+    }
     m_txn = 0;
     if (p.depth == 0)
         return;
     p.depth = 0;
+    p.aborted = false;
     ++p.epoch;
     m_epoch = p.epoch;
+    if (!p.broken.isEmpty())
+        return;
     if (p.engine() == Engine::ODBC) {
         QSqlDatabase d = p.db();
         if (!d.rollback())
             p.raise(d.lastError());
         return;
     }
-    QSqlQuery q(p.db());
-    if (!q.exec(QStringLiteral("ROLLBACK")))
-        p.raise(q.lastError());
+    QSqlError e;
+    if (!p.control(QStringLiteral("ROLLBACK"), &e))
+        p.raise(e);
+}
+
+void Connection::RunIsolated(const std::function<void()>& work)
+{
+    requireOpen(m_phys);
+    Physical& p = *m_phys;
+    // Only PostgreSQL ends the whole transaction when one of its statements fails.
+    if (p.depth == 0 || p.engine() != Engine::PostgreSQL) {
+        work();
+        return;
+    }
+    StatementUnit unit(p);
+    work();
+    unit.commit();
 }
 
 } // namespace platform::db

@@ -6,6 +6,7 @@
 // that one physical connection.
 #include "platform/db/DbTypes.h"
 #include <QString>
+#include <functional>
 #include <memory>
 
 namespace platform::db {
@@ -40,6 +41,10 @@ public:
     void CommitTrans();
     void RollbackTrans();
     int transactionLevel() const { return m_txn; }
+    // Runs work so that its failure cannot end a transaction in progress: on
+    // PostgreSQL, where a failed statement aborts the whole transaction, under a
+    // savepoint that is rolled back when work raises. Errors pass on to the caller.
+    void RunIsolated(const std::function<void()>& work);
 
     // Used by recordsets.
     std::shared_ptr<Physical> physical() const { return m_phys; }

@@ -16,7 +16,8 @@ namespace platform::db {
 // What a prepared query's results look like, kept with the query so that
 // opening it again costs no description, and the statements that write its rows.
 struct Layout {
-    QVector<ResultColumn> cols;
+    QVector<ResultColumn> cols;   // the fields, then the key columns fetched for the writes only
+    int visible = 0;              // fields the caller sees
     QHash<QString, int> exact;
     QHash<QString, int> lower;
     TableInfoPtr table;     // set when the rows can be changed
@@ -57,8 +58,12 @@ public:
     // Drops prepared statements and column descriptions (after DDL).
     void invalidate();
 
-    // The columns of a table (cached); nullptr when the table is unknown.
+    // The columns of a table (cached); nullptr when the table is unknown. A failed
+    // look-up raises its error and is not remembered.
     TableInfoPtr table(const QString& name);
+    // PostgreSQL: the table and column name of a result column's origin (table oid,
+    // column number), cached; empty when not a column of a table.
+    QPair<QString, QString> baseColumn(unsigned tableOid, int columnNumber);
 
     // Jet SQL rewritten for this engine (SQLite: date literals).
     QString dialect(const QString& sql) const;
@@ -75,6 +80,16 @@ public:
     // MariaDB: the session's packet limit in bytes (0 where there is none to keep).
     qint64 packetLimit = 0;
     uint64_t epoch = 1;
+    // PostgreSQL: a statement failed inside the transaction, which the server
+    // has therefore ended; its COMMIT would only roll back.
+    mutable bool aborted = false;
+    // Why the connection cannot be used any more (a failed COMMIT that could not
+    // be rolled back either); empty while it is usable.
+    QString broken;
+    void requireUsable() const;
+    // Runs a statement of the transaction machinery (BEGIN, COMMIT, SAVEPOINT ...);
+    // false with the error when it fails. Never marks the transaction aborted.
+    bool control(const QString& sql, QSqlError* error = nullptr);
 
     // Shared Jet data folder: the attached files (lower-case file name -> schema alias).
     QString folderKey;
@@ -85,6 +100,7 @@ public:
 
 private:
     TableInfoPtr loadTable(const QString& name);
+    void prepareOrRaise(QSqlQuery& q, const QString& sql) const;
 
     Engine m_engine;
     QString m_name;
@@ -97,7 +113,31 @@ private:
     std::list<CacheEntry> m_lru;
     QHash<QString, std::list<CacheEntry>::iterator> m_cache;
     QHash<QString, TableInfoPtr> m_tables;
+    QHash<unsigned, QHash<int, QPair<QString, QString>>> m_pgColumns;
 };
+
+// A unit of statements whose failure undoes only its own work: a savepoint
+// inside a transaction, a transaction of its own outside one. Destroyed without
+// commit(), it rolls its work back and leaves the enclosing transaction as it was.
+class StatementUnit {
+public:
+    explicit StatementUnit(Physical& p);
+    ~StatementUnit();
+    StatementUnit(const StatementUnit&) = delete;
+    StatementUnit& operator=(const StatementUnit&) = delete;
+    void commit();
+
+private:
+    Physical& m_p;
+    bool m_own = false;      // a transaction of its own
+    bool m_done = false;
+    bool m_aborted = false;  // the enclosing transaction's state before the unit
+    QString m_name;
+};
+
+// A function of a client library that an engine's Qt driver has loaded (the first
+// of the names that is loaded); nullptr when none is.
+void* clientLibraryFunction(const char* const* libraries, const char* name);
 
 // The column description of a declared type ("VARCHAR(50)", "boolean", "tinyint(1)" ...).
 void classifyColumn(ColumnInfo& c, Engine engine, const QString& type, int charLen);

@@ -11,7 +11,9 @@
 #include <QRegularExpression>
 #include <QSqlField>
 #include <QSqlRecord>
+#include <QSqlResult>
 #include <cmath>
+#include <dlfcn.h>
 #include <sqlite3.h>
 
 namespace platform::db {
@@ -117,6 +119,42 @@ bool toNumber(const QVariant& v, double* out)
     return false;
 }
 
+// An integer given exactly (an integer type, or a text of digits); false for
+// anything that has to go through a floating-point value.
+bool exactInteger(const QVariant& v, qint64* out)
+{
+    switch (v.typeId()) {
+    case QMetaType::Int: case QMetaType::LongLong: case QMetaType::Short: case QMetaType::Char: case QMetaType::SChar:
+    case QMetaType::Long:
+        *out = v.toLongLong();
+        return true;
+    case QMetaType::UInt: case QMetaType::UShort: case QMetaType::UChar: case QMetaType::ULong: case QMetaType::ULongLong: {
+        const qulonglong u = v.toULongLong();
+        if (u > qulonglong(INT64_MAX))
+            raiseMultiStep();
+        *out = qint64(u);
+        return true;
+    }
+    case QMetaType::QString: {
+        bool ok = false;
+        const qint64 n = QStringView(v.toString()).trimmed().toLongLong(&ok);
+        if (ok)
+            *out = n;
+        return ok;
+    }
+    default:
+        return false;
+    }
+}
+
+// The value of an integer column: a 64-bit number where it does not fit 32 bits.
+QVariant integerValue(const ResultColumn& c, qint64 n)
+{
+    if (c.info.adType == adBigInt || n < INT32_MIN || n > INT32_MAX)
+        return QVariant(qlonglong(n));
+    return QVariant(int(n));
+}
+
 QString textOf(const QVariant& v)
 {
     switch (v.typeId()) {
@@ -154,8 +192,9 @@ ColumnInfo infoFromField(Engine engine, const QSqlField& f)
     return c;
 }
 
-// The table of "select ... from <table> [where ...] [order by ...]", or "".
-QString singleTable(const QString& sql)
+// The table of "select ... from <table> [where ...] [order by ...]", or "";
+// listEnd receives where the field list ends.
+QString singleTable(const QString& sql, qsizetype* listEnd = nullptr)
 {
     static const QRegularExpression re(
         QStringLiteral(R"(^\s*select\s+(?!distinct\b)(.+?)\s+from\s+([A-Za-z_][A-Za-z0-9_]*(?:\.[A-Za-z_][A-Za-z0-9_]*)?|"[^"]+"|`[^`]+`|\[[^\]]+\])\s*(?:$|;|where\b|order\s+by\b))"),
@@ -164,6 +203,8 @@ QString singleTable(const QString& sql)
     if (!m.hasMatch())
         return QString();
     QString t = m.captured(2);
+    if (listEnd)
+        *listEnd = m.capturedEnd(1);
     if (t.startsWith(u'"') || t.startsWith(u'`') || t.startsWith(u'['))
         t = t.mid(1, t.size() - 2);
     return t;
@@ -193,6 +234,77 @@ QVariant readConvert(uint8_t conv, Engine engine, QVariant&& v)
         }
     }
     return std::move(v);
+}
+
+// The leading members of the client library's field description, unchanged since
+// the library first carried the original names.
+struct MysqlFieldHead {
+    char* name;
+    char* org_name;
+    char* table;
+    char* org_table;
+};
+
+// The driver's own result of a query; the type is named by its struct tag or its typedef.
+void* driverHandle(const QSqlQuery& q, const char* typeName, const char* tagName)
+{
+    if (!q.result())
+        return nullptr;
+    const QVariant h = q.result()->handle();
+    if (!h.isValid() || (qstrcmp(h.typeName(), typeName) != 0 && qstrcmp(h.typeName(), tagName) != 0))
+        return nullptr;
+    return *static_cast<void* const*>(h.data());
+}
+
+// Where each column of a server result comes from, by the driver's own result: the
+// table and column of MariaDB's original names, or PostgreSQL's table oid and
+// column number (resolved later, when the rows have been read).
+struct ServerOrigins {
+    QVector<QPair<QString, QString>> names;
+    QVector<QPair<unsigned, int>> pg;
+};
+
+ServerOrigins serverOrigins(Engine engine, const QSqlQuery& q, int n)
+{
+    ServerOrigins o;
+    if (engine == Engine::PostgreSQL) {
+        static const char* const libs[] = {"libpq.so.5", "libpq.so", nullptr};
+        using Ftable = unsigned (*)(const void*, int);
+        using Ftablecol = int (*)(const void*, int);
+        static const auto ftable = reinterpret_cast<Ftable>(clientLibraryFunction(libs, "PQftable"));
+        static const auto ftablecol = reinterpret_cast<Ftablecol>(clientLibraryFunction(libs, "PQftablecol"));
+        const void* res = driverHandle(q, "PGresult*", "pg_result*");
+
+        if (!res || !ftable || !ftablecol)
+            return o;
+        o.pg.resize(n);
+        for (int i = 0; i < n; ++i)
+            o.pg[i] = {ftable(res, i), ftablecol(res, i)};
+    } else if (engine == Engine::MySQL) {
+        static const char* const libs[] = {"libmariadb.so.3", "libmysqlclient.so.21", "libmysqlclient.so.18", nullptr};
+        using FetchField = MysqlFieldHead* (*)(void*, unsigned);
+        static const auto fetch = reinterpret_cast<FetchField>(clientLibraryFunction(libs, "mysql_fetch_field_direct"));
+        void* res = driverHandle(q, "MYSQL_RES*", "st_mysql_res*");
+        if (!res || !fetch)
+            return o;
+        o.names.resize(n);
+        for (int i = 0; i < n; ++i) {
+            const MysqlFieldHead* f = fetch(res, unsigned(i));
+            if (f && f->org_table && f->org_name && *f->org_table)
+                o.names[i] = {QString::fromUtf8(f->org_table), QString::fromUtf8(f->org_name)};
+        }
+    }
+    return o;
+}
+
+[[noreturn]] void raiseRowGone()
+{
+    raiseAdo(err::RowNotFound, QStringLiteral("Row cannot be located for updating. Some values may have been changed since it was last read."));
+}
+
+[[noreturn]] void raiseTooManyRows()
+{
+    raiseAdo(err::Provider, QStringLiteral("Key column information is insufficient or incorrect. Too many rows were affected by update."));
 }
 
 } // namespace
@@ -254,17 +366,22 @@ QByteArray Field::GetChunk(long length)
 Recordset::Recordset() = default;
 Recordset::~Recordset() = default;
 
-void Recordset::describeColumns(const QSqlRecord& rec, const QString& tableName)
+void Recordset::describeColumns(const QSqlRecord& rec, const QString& tableName, const QVector<QPair<QString, QString>>& bases,
+                                int visible)
 {
     QVector<ColumnSource> sources(rec.count());
     for (int i = 0; i < rec.count(); ++i) {
         const QSqlField f = rec.field(i);
-        sources[i] = {f.name(), f.tableName(), infoFromField(m_engine, f)};
+        sources[i] = {f.name(), f.tableName(), QString(), infoFromField(m_engine, f)};
+        if (i < bases.size() && !bases[i].second.isEmpty()) {
+            sources[i].origin = bases[i].first;
+            sources[i].column = bases[i].second;
+        }
     }
-    describe(sources, tableName);
+    describe(sources, tableName, visible);
 }
 
-void Recordset::describeNative(const NativeStatement& st, const QString& tableName)
+void Recordset::describeNative(const NativeStatement& st, const QString& tableName, int visible)
 {
     sqlite3_stmt* h = st.handle();
     const int n = st.columnCount();
@@ -274,31 +391,36 @@ void Recordset::describeNative(const NativeStatement& st, const QString& tableNa
         ColumnSource& c = sources[i];
         c.name = text16(sqlite3_column_name16(h, i));
         c.origin = text16(sqlite3_column_table_name16(h, i));
+        c.column = text16(sqlite3_column_origin_name16(h, i));
         const QString decl = text16(sqlite3_column_decltype16(h, i));
         c.fallback.name = c.name;
         if (!decl.isEmpty())
             classifyColumn(c.fallback, Engine::SQLite, decl, 0);
     }
-    describe(sources, tableName);
+    describe(sources, tableName, visible < 0 ? n : visible);
 }
 
-void Recordset::describe(const QVector<ColumnSource>& sources, const QString& tableName)
+void Recordset::describe(const QVector<ColumnSource>& sources, const QString& tableName, int visible)
 {
     auto layout = std::make_shared<Layout>();
     TableInfoPtr table = tableName.isEmpty() ? nullptr : m_phys->table(tableName);
     const int n = int(sources.size());
+    visible = qBound(0, visible, n);
     layout->cols.resize(n);
-    layout->exact.reserve(n);
-    layout->lower.reserve(n);
+    layout->visible = visible;
+    layout->exact.reserve(visible);
+    layout->lower.reserve(visible);
     bool allOfTable = bool(table);
     for (int i = 0; i < n; ++i) {
         const ColumnSource& src = sources[i];
         Col& c = layout->cols[i];
         c.name = src.name;
         const QString& origin = src.origin;
+        // A column is the table's by where it comes from, not by the name it has in the result.
+        const QString& base = src.column.isEmpty() ? c.name : src.column;
         const ColumnInfo* known = nullptr;
         if (table && (origin.isEmpty() || origin.compare(table->name, Qt::CaseInsensitive) == 0)) {
-            auto it = table->byLowerName.constFind(c.name.toLower());
+            auto it = table->byLowerName.constFind(base.toLower());
             if (it != table->byLowerName.constEnd()) {
                 known = &table->columns[it.value()];
                 c.tableColumn = it.value();
@@ -308,23 +430,55 @@ void Recordset::describe(const QVector<ColumnSource>& sources, const QString& ta
         if (!known && !origin.isEmpty()) {
             other = m_phys->table(origin);
             if (other)
-                known = other->column(c.name);
+                known = other->column(base);
         }
         if (c.tableColumn < 0)
             allOfTable = false;
         c.info = known ? *known : src.fallback;
         c.info.name = c.name;
         c.conv = c.info.kind == Kind::Bool ? 1 : c.info.kind == Kind::Date ? 2 : 0;
+        if (i >= visible)
+            continue;
         if (!layout->exact.contains(c.name))
             layout->exact.insert(c.name, i);
         const QString lower = c.name.toLower();
         if (!layout->lower.contains(lower))
             layout->lower.insert(lower, i);
     }
-    // Only a recordset whose every field is a column of its one table can change rows.
+    // Only a recordset whose every field is a column of its one table, and that
+    // holds that table's key, can change rows: a row is found by its key alone.
+    if (allOfTable) {
+        for (int k : table->keyColumns) {
+            bool present = false;
+            for (const Col& c : layout->cols)
+                present = present || c.tableColumn == k;
+            allOfTable = allOfTable && present;
+        }
+    }
     if (allOfTable)
         layout->table = table;
     m_layout = std::move(layout);
+}
+
+// The query with the key columns of its table added after its fields, so that a
+// row can be found again whatever fields the caller chose; hidden receives their number.
+QString Recordset::withKeyColumns(const QString& sql, const QString& tableName, int* hidden)
+{
+    *hidden = 0;
+    if (tableName.isEmpty() || m_lockType == adLockReadOnly)
+        return sql;
+    const TableInfoPtr t = m_phys->table(tableName);
+    if (!t || t->keyColumns.isEmpty())
+        return sql;
+    qsizetype end = -1;
+    singleTable(sql, &end);
+    if (end < 0)
+        return sql;
+    QString keys;
+    for (int k : t->keyColumns)
+        keys += QStringLiteral(", ") + Physical::quoteIdent(m_engine, t->columns[k].name);
+    *hidden = int(t->keyColumns.size());
+    return sql.left(end) + keys + sql.mid(end);
 }
 
 void Recordset::Open(const QString& source, Connection* connection, int cursorType, int lockType)
@@ -351,17 +505,22 @@ void Recordset::Open(const QString& source, Connection* connection, int cursorTy
         m_exact = m_layout->exact;
         m_lower = m_layout->lower;
         m_table = m_layout->table;
+        m_visible = m_layout->visible;
     };
+    m_phys->requireUsable();
+    const QString table = singleTable(sql);
+    int hidden = 0;
+    const QString run = withKeyColumns(sql, table, &hidden);
     if (m_engine == Engine::SQLite) {
         QString shape;
         QVector<QVariant> binds;
-        const Physical::Statement st = m_phys->statement(parameterize(sql, &shape, &binds) ? shape : sql);
+        const Physical::Statement st = m_phys->statement(parameterize(run, &shape, &binds) ? shape : run);
         NativeStatement& q = *st.native;
         for (int i = 0; i < binds.size(); ++i)
             q.bind(i, binds[i]);
         // The layout belongs to the cached statement; a later open of the same shape reuses it.
         if (!*st.layout) {
-            describeNative(q, singleTable(sql));
+            describeNative(q, table, q.columnCount() - hidden);
             *st.layout = m_layout;
         } else {
             m_layout = *st.layout;
@@ -390,17 +549,17 @@ void Recordset::Open(const QString& source, Connection* connection, int cursorTy
     } else {
         // The servers stream their rows: no other query may run on the
         // connection until they are all read, so the columns are described after.
-        const QString table = singleTable(sql);
         if (!table.isEmpty())
             m_phys->table(table);
         QSqlQuery q(m_phys->db());
         q.setForwardOnly(true);
         q.setNumericalPrecisionPolicy(QSql::LowPrecisionDouble);
-        CheckPacketSize(m_phys->packetLimit, PacketBytes(sql), QStringLiteral("The statement"));
-        if (!q.exec(sql))
+        CheckPacketSize(m_phys->packetLimit, PacketBytes(run), QStringLiteral("The statement"));
+        if (!q.exec(run))
             m_phys->raise(q.lastError());
         const QSqlRecord rec = q.record();
         const int nc = rec.count();
+        const ServerOrigins origins = table.isEmpty() ? ServerOrigins() : serverOrigins(m_engine, q, nc);
         while (q.next()) {
             for (int i = 0; i < nc; ++i)
                 m_cells.append(q.value(i));
@@ -409,7 +568,13 @@ void Recordset::Open(const QString& source, Connection* connection, int cursorTy
         if (q.lastError().isValid())
             m_phys->raise(q.lastError());
         q.finish();
-        describeColumns(rec, table);
+        QVector<QPair<QString, QString>> bases = origins.names;
+        if (!origins.pg.isEmpty()) {
+            bases.resize(nc);
+            for (int i = 0; i < nc; ++i)
+                bases[i] = m_phys->baseColumn(origins.pg[i].first, origins.pg[i].second);
+        }
+        describeColumns(rec, table, bases, nc - hidden);
         adopt();
         for (qsizetype k = 0; k < m_cells.size(); ++k) {
             QVariant& v = m_cells[k];
@@ -474,7 +639,12 @@ Recordset::WriteResult Recordset::runWrite(char kind, const std::function<QStrin
     if (wantReturn && q.next())
         r.returned = q.value(0);
     r.changes = q.numRowsAffected();
-    r.rowId = q.lastInsertId().isNull() ? 0 : q.lastInsertId().toLongLong();
+    // PostgreSQL's driver asks lastval(), whose failure would abort a transaction in
+    // progress; its new keys come back by RETURNING instead.
+    if (kind == 'I' && m_engine != Engine::PostgreSQL) {
+        const QVariant id = q.lastInsertId();
+        r.rowId = id.isNull() ? 0 : id.toLongLong();
+    }
     q.finish();
     return r;
 }
@@ -484,6 +654,7 @@ void Recordset::Close()
     m_open = false;
     m_cells.clear();
     m_cols.clear();
+    m_visible = 0;
     m_exact.clear();
     m_lower.clear();
     m_rows = 0;
@@ -533,7 +704,7 @@ void Recordset::requireUpdatable() const
 int Recordset::requireField(int index) const
 {
     requireOpen();
-    if (index < 0 || index >= m_cols.size())
+    if (index < 0 || index >= m_visible)
         raiseNoItem();
     return index;
 }
@@ -685,15 +856,20 @@ QVariant Recordset::coerce(const Col& c, const QVariant& v) const
         return QVariant(b);
     }
     case Kind::Int: {
-        double d = 0;
-        if (!toNumber(v, &d))
-            raiseConversion();
-        d = std::nearbyint(d);   // half to even, as the runtime converts
-        if (!std::isfinite(d) || d < double(c.info.minValue) || d > double(c.info.maxValue))
+        qint64 n = 0;
+        if (!exactInteger(v, &n)) {
+            double d = 0;
+            if (!toNumber(v, &d))
+                raiseConversion();
+            d = std::nearbyint(d);   // half to even, as the runtime converts
+            // 2^63 itself is out of range; every double below it converts exactly.
+            if (!std::isfinite(d) || d < -9223372036854775808.0 || d >= 9223372036854775808.0)
+                raiseMultiStep();
+            n = qint64(d);
+        }
+        if (n < c.info.minValue || n > c.info.maxValue)
             raiseMultiStep();
-        if (c.info.adType == adBigInt)
-            return QVariant(qlonglong(d));
-        return QVariant(int(qlonglong(d)));
+        return integerValue(c, n);
     }
     case Kind::Float: {
         double d = 0;
@@ -864,58 +1040,79 @@ void Recordset::insertRow()
     const WriteResult r = runWrite('I', build, binds, returning);
     if (autoCol >= 0) {
         const QVariant key = returning ? r.returned : (r.rowId ? QVariant(r.rowId) : QVariant());
-        if (!key.isNull())
-            cell(autoCol) = QVariant(int(key.toLongLong()));
+        if (!key.isNull()) {
+            // The field and the key fetched for the writes, if both are there.
+            for (int i = 0; i < m_cols.size(); ++i)
+                if (m_cols.at(i).tableColumn == t.autoColumn && !m_dirty[i])
+                    cell(i) = integerValue(m_cols.at(i), key.toLongLong());
+        }
     }
 }
 
-QString Recordset::whereClause(QVector<QVariant>& binds, bool text) const
+// The condition that finds the current row as it was read: its key, or on a table
+// without one every value that compares exactly. True when it is a key without
+// Nulls, which no more than one row can meet.
+bool Recordset::rowCondition(QVector<QVariant>& binds, QString* text) const
 {
     const TableInfo& t = *m_table;
     QStringList parts;
-    auto add = [&](int field, bool nullSafe) {
+    bool exact = true;
+    int conditions = 0;
+    auto add = [&](int field) {
+        ++conditions;
         const Col& c = m_cols.at(field);
-        const QString name = text ? Physical::quoteIdent(m_engine, t.columns[c.tableColumn].name) : QString();
         const QVariant& v = m_original[field];
-        Q_UNUSED(nullSafe);
         if (!v.isNull())
             binds << toDb(c, v);
+        else
+            exact = false;
         if (text)
-            parts << name + (v.isNull() ? QStringLiteral(" IS NULL") : QStringLiteral(" = ?"));
+            parts << Physical::quoteIdent(m_engine, t.columns[c.tableColumn].name) + (v.isNull() ? QStringLiteral(" IS NULL") : QStringLiteral(" = ?"));
     };
-    bool keyed = !t.keyColumns.isEmpty();
-    if (keyed) {
+    if (!t.keyColumns.isEmpty()) {
         for (int k : t.keyColumns) {
             int field = -1;
-            for (int i = 0; i < m_cols.size(); ++i)
+            for (int i = 0; i < m_cols.size() && field < 0; ++i)
                 if (m_cols.at(i).tableColumn == k)
                     field = i;
-            if (field < 0) {
-                keyed = false;   // the key is not among the fields: fall back to the values read
-                parts.clear();
-                binds.clear();
-                break;
-            }
-            add(field, false);
+            if (field < 0)   // never so: such a recordset cannot change rows
+                raiseAdo(err::NotSupported, QStringLiteral("The row cannot be identified: its key is not among the fields."));
+            add(field);
         }
-    }
-    if (!keyed) {
-        for (int i = 0; i < m_cols.size(); ++i) {
+    } else {
+        exact = false;
+        for (int i = 0; i < m_visible; ++i) {
             const ColumnInfo& ci = m_cols.at(i).info;
             if (ci.kind == Kind::Blob || ci.kind == Kind::Float || ci.kind == Kind::Other
                 || (ci.kind == Kind::Text && ci.definedSize == 0))
                 continue;
-            add(i, true);
+            add(i);
         }
     }
-    if (!text || parts.isEmpty())
-        return QString();
-    return QStringLiteral(" WHERE ") + parts.join(QStringLiteral(" AND "));
+    // A change without a condition would reach every row.
+    if (conditions == 0)
+        raiseAdo(err::NotSupported, QStringLiteral("The row cannot be identified: none of its fields can be compared."));
+    if (text)
+        *text = QStringLiteral(" WHERE ") + parts.join(QStringLiteral(" AND "));
+    return exact;
 }
 
-[[noreturn]] static void raiseRowGone()
+void Recordset::writeOneRow(char kind, const std::function<QString()>& build, const QVector<QVariant>& binds, bool byKey)
 {
-    raiseAdo(err::RowNotFound, QStringLiteral("Row cannot be located for updating. Some values may have been changed since it was last read."));
+    if (byKey) {
+        if (runWrite(kind, build, binds, false).changes == 0)
+            raiseRowGone();
+        return;
+    }
+    // Values that more than one row may hold: the statement's own unit undoes it
+    // unless it changed exactly the one row.
+    StatementUnit unit(*m_phys);
+    const long n = runWrite(kind, build, binds, false).changes;
+    if (n == 0)
+        raiseRowGone();
+    if (n != 1)
+        raiseTooManyRows();
+    unit.commit();
 }
 
 void Recordset::updateRow()
@@ -930,18 +1127,17 @@ void Recordset::updateRow()
     }
     if (binds.isEmpty())
         return;
-    whereClause(binds, false);
+    const bool byKey = rowCondition(binds, nullptr);
     const auto build = [&] {
         for (int i = 0; i < m_cols.size(); ++i)
             if (m_dirty[i])
                 sets << Physical::quoteIdent(m_engine, t.columns[m_cols.at(i).tableColumn].name) + QStringLiteral(" = ?");
         QVector<QVariant> unused;
-        return QStringLiteral("UPDATE ") + Physical::quoteIdent(m_engine, t.name) + QStringLiteral(" SET ") + sets.join(QStringLiteral(", "))
-             + whereClause(unused, true);
+        QString where;
+        rowCondition(unused, &where);
+        return QStringLiteral("UPDATE ") + Physical::quoteIdent(m_engine, t.name) + QStringLiteral(" SET ") + sets.join(QStringLiteral(", ")) + where;
     };
-    const long n = runWrite('U', build, binds, false).changes;
-    if (n == 0)
-        raiseRowGone();
+    writeOneRow('U', build, binds, byKey);
 }
 
 void Recordset::Delete()
@@ -959,15 +1155,15 @@ void Recordset::Delete()
     for (int i = 0; i < nc; ++i)
         m_original[i] = cell(i);
     QVector<QVariant> binds;
-    whereClause(binds, false);
     m_dirty.fill(false, nc);
+    const bool byKey = rowCondition(binds, nullptr);
     const auto build = [&] {
         QVector<QVariant> unused;
-        return QStringLiteral("DELETE FROM ") + Physical::quoteIdent(m_engine, m_table->name) + whereClause(unused, true);
+        QString where;
+        rowCondition(unused, &where);
+        return QStringLiteral("DELETE FROM ") + Physical::quoteIdent(m_engine, m_table->name) + where;
     };
-    const long n = runWrite('D', build, binds, false).changes;
-    if (n == 0)
-        raiseRowGone();
+    writeOneRow('D', build, binds, byKey);
     m_cells.remove(qsizetype(m_pos) * nc, nc);
     --m_rows;
     m_afterDelete = true;
@@ -1056,11 +1252,11 @@ QVector<QVector<QVariant>> Recordset::GetRows()
     requireOpen();
     leaveRow();
     const int nc = int(m_cols.size());
-    QVector<QVector<QVariant>> out(nc);
+    QVector<QVector<QVariant>> out(m_visible);
     if (m_pos < 0)
         m_pos = 0;
     for (int r = m_pos; r < m_rows; ++r)
-        for (int c = 0; c < nc; ++c)
+        for (int c = 0; c < m_visible; ++c)
             out[c].append(m_cells[qsizetype(r) * nc + c]);
     m_pos = m_rows;
     return out;

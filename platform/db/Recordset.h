@@ -80,7 +80,7 @@ public:
     void MovePrevious();
     void Move(long rows);
 
-    int FieldCount() const { return int(m_cols.size()); }
+    int FieldCount() const { return m_visible; }
     Field Fields(int index);
     Field Fields(const QString& name);
     Field operator[](const QString& name) { return Fields(name); }
@@ -129,23 +129,27 @@ private:
     void leaveRow();
     void insertRow();
     void updateRow();
-    QString whereClause(QVector<QVariant>& binds, bool text) const;
     QVariant toDb(const Col& c, const QVariant& v) const;
     QVariant coerce(const Col& c, const QVariant& v) const;
     struct ColumnSource {
         QString name;
         QString origin;        // the table the column comes from, when known
+        QString column;        // the column of that table it is, when known
         ColumnInfo fallback;   // its description when that table does not say
     };
-    void describe(const QVector<ColumnSource>& sources, const QString& table);
-    void describeColumns(const QSqlRecord& rec, const QString& table);
-    void describeNative(const NativeStatement& st, const QString& table);
+    void describe(const QVector<ColumnSource>& sources, const QString& table, int visible);
+    void describeColumns(const QSqlRecord& rec, const QString& table, const QVector<QPair<QString, QString>>& bases, int visible);
+    void describeNative(const NativeStatement& st, const QString& table, int visible);
+    QString withKeyColumns(const QString& sql, const QString& table, int* hidden);
+    bool rowCondition(QVector<QVariant>& binds, QString* text) const;
     struct WriteResult {
         long changes = 0;
         qint64 rowId = 0;
         QVariant returned;
     };
     WriteResult runWrite(char kind, const std::function<QString()>& build, const QVector<QVariant>& binds, bool wantReturn);
+    // A change or delete of the current row: exactly one row, or nothing at all.
+    void writeOneRow(char kind, const std::function<QString()>& build, const QVector<QVariant>& binds, bool byKey);
     void resetChunks();
 
     Connection* m_conn = nullptr;
@@ -160,6 +164,7 @@ private:
     bool m_open = false;
 
     QVector<Col> m_cols;
+    int m_visible = 0;        // m_cols beyond these are key columns fetched for the writes
     QHash<QString, int> m_exact;
     QHash<QString, int> m_lower;
     QVector<QVariant> m_cells;

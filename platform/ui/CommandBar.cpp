@@ -185,8 +185,8 @@ int Tool::Width() const
     const Tool* shown = m_master ? this : (m_placements.isEmpty() ? nullptr : m_placements.first());
     if (shown && shown->m_widgetAction && shown->m_widgetAction->defaultWidget())
         return PixelsToTwips(shown->m_widgetAction->defaultWidget()->width());
-    if (shown && shown->m_action && shown->m_band && shown->m_band->m_toolBar)
-        if (QWidget* w = shown->m_band->m_toolBar->widgetForAction(shown->m_action))
+    if (shown && shown->m_action && shown->m_band)
+        if (QWidget* w = shown->m_band->toolWidget(shown->m_action))
             return PixelsToTwips(w->width());
     return m_width;
 }
@@ -304,9 +304,11 @@ void Tool::refreshSubMenu()
     QMenu* menu = sub ? sub->m_menu.data() : nullptr;
     if (m_action->menu<QMenu*>() != menu)
         m_action->setMenu(menu);
-    if (m_band && m_band->m_toolBar) {
-        if (auto* b = qobject_cast<QToolButton*>(m_band->m_toolBar->widgetForAction(m_action)))
-            b->setPopupMode(m_kind == ddTTDropDown || !menu ? QToolButton::InstantPopup : QToolButton::InstantPopup);
+    if (m_band) {
+        if (auto* b = qobject_cast<QToolButton*>(m_band->toolWidget(m_action)))
+            // A drop-down button clicks like a button and opens its band from its arrow;
+            // any other tool with a band opens the band when pressed.
+            b->setPopupMode(m_kind == ddTTDropDown ? QToolButton::MenuButtonPopup : QToolButton::InstantPopup);
     }
 }
 
@@ -335,7 +337,9 @@ void Tool::triggered()
     m_updating = true;
     m_action->setChecked(m_checked);
     m_updating = false;
-    if (!m_enabled || !Master()->m_enabled)
+    // The placement's own state decides: a band may enable its copy of a tool that
+    // is disabled in the bar.
+    if (!m_enabled)
         return;
     if (m_kind == ddTTCheck)
         Master()->setChecked(!Master()->Checked());
@@ -585,6 +589,7 @@ void Band::rebuild()
     delete m_menu;
     delete m_menuBar;
     delete m_frame;
+    m_rows.clear();
 
     if (m_type == ddBTPopup) {
         m_menu = new QMenu(m_bar);
@@ -603,12 +608,13 @@ void Band::rebuild()
         auto* l = new QHBoxLayout(m_frame);
         l->setContentsMargins(0, 0, 0, 0);
         l->setSpacing(0);
-        m_toolBar = new QToolBar(m_frame);
-        m_toolBar->setObjectName(Name());
-        m_toolBar->setWindowTitle(m_caption);
-        m_toolBar->setIconSize(QSize(16, 16));
-        m_toolBar->setToolButtonStyle(Qt::ToolButtonIconOnly);
-        l->addWidget(m_toolBar);
+        // The toolbar and, when the window is too narrow for it, the rows it wraps into.
+        auto* rows = new QVBoxLayout;
+        rows->setContentsMargins(0, 0, 0, 0);
+        rows->setSpacing(0);
+        l->addLayout(rows, 1);
+        m_toolBar = newRow(Name());
+        rows->addWidget(m_toolBar);
         if (!m_parentBand) {
             auto* close = new QToolButton(m_frame);
             close->setObjectName(Name() + QStringLiteral("_close"));
@@ -624,8 +630,6 @@ void Band::rebuild()
             l->addWidget(close);
             // The user moves a toolbar between the top and the bottom of the window
             // through its context menu.
-            m_toolBar->setContextMenuPolicy(Qt::CustomContextMenu);
-            QObject::connect(m_toolBar, &QWidget::customContextMenuRequested, this, [this] { offerMove(); });
         }
         if (m_parentBand && m_parentBand->m_toolBar) {
             m_childHolder = new QWidgetAction(m_parentBand);
@@ -640,6 +644,96 @@ void Band::rebuild()
     QWidget* w = widget();
     for (Tool* t : m_tools.m_tools)
         w->addAction(t->m_action);
+    for (Tool* t : m_tools.m_tools)
+        t->refreshSubMenu();
+}
+
+QToolBar* Band::newRow(const QString& name)
+{
+    auto* row = new QToolBar(m_frame);
+    row->setObjectName(name);
+    row->setWindowTitle(m_caption);
+    row->setIconSize(QSize(16, 16));
+    row->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    if (!m_parentBand) {
+        // The user moves a toolbar between the top and the bottom of the window
+        // through its context menu.
+        row->setContextMenuPolicy(Qt::CustomContextMenu);
+        QObject::connect(row, &QWidget::customContextMenuRequested, this, [this] { offerMove(); });
+    }
+    return row;
+}
+
+QWidget* Band::toolWidget(QAction* action) const
+{
+    if (!action)
+        return nullptr;
+    if (m_toolBar)
+        if (QWidget* w = m_toolBar->widgetForAction(action))
+            return w;
+    for (const QPointer<QToolBar>& row : m_rows)
+        if (row)
+            if (QWidget* w = row->widgetForAction(action))
+                return w;
+    return nullptr;
+}
+
+void Band::wrapTo(int width)
+{
+    if (!m_toolBar || !m_frame || !m_children.m_bands.isEmpty())
+        return;
+    if (m_rows.isEmpty() && m_toolBar->sizeHint().width() <= width)
+        return;
+    // Every tool back on the first row, in the band's order.
+    QList<QAction*> order;
+    for (Tool* t : m_tools.m_tools)
+        if (t->m_action)
+            order << t->m_action;
+    for (const QPointer<QToolBar>& row : std::as_const(m_rows))
+        if (row)
+            for (QAction* a : row->actions())
+                row->removeAction(a);
+    const QList<QAction*> present = m_toolBar->actions();
+    for (qsizetype i = order.size() - 1; i >= 0; --i) {
+        if (present.contains(order[i]))
+            continue;
+        QAction* before = nullptr;
+        for (qsizetype j = i + 1; j < order.size() && !before; ++j)
+            if (m_toolBar->actions().contains(order[j]))
+                before = order[j];
+        m_toolBar->insertAction(before, order[i]);
+    }
+    // Then the tail of each row that does not fit moves to the next row.
+    auto* rows = static_cast<QVBoxLayout*>(m_frame->layout()->itemAt(0)->layout());
+    QToolBar* row = m_toolBar;
+    int used = 0;
+    while (row) {
+        QList<QAction*> moving;
+        QList<QAction*> kept = row->actions();
+        auto shownCount = [](const QList<QAction*>& list) {
+            return std::count_if(list.begin(), list.end(), [](QAction* a) { return a->isVisible() && !a->isSeparator(); });
+        };
+        while (row->sizeHint().width() > width && shownCount(kept) > 1) {
+            QAction* last = kept.takeLast();
+            row->removeAction(last);
+            moving.prepend(last);
+        }
+        // A row does not start with a separator.
+        while (!moving.isEmpty() && moving.first()->isSeparator()) {
+            row->addAction(moving.takeFirst());
+        }
+        if (moving.isEmpty())
+            break;
+        if (used == m_rows.size()) {
+            m_rows << newRow(Name() + QStringLiteral("_row%1").arg(used + 1));
+            rows->addWidget(m_rows.last());
+        }
+        row = m_rows[used++];
+        row->addActions(moving);
+    }
+    // Rows no longer needed go.
+    while (m_rows.size() > used)
+        delete m_rows.takeLast().data();
     for (Tool* t : m_tools.m_tools)
         t->refreshSubMenu();
 }
@@ -774,7 +868,7 @@ void Band::PopupMenu()
     if (reply.extra.value(QStringLiteral("handled")).toBool() || reply.text.isEmpty())
         return;
     Tool* t = findInMenu(this, reply.text, m_bar, 0);
-    if (t && t->Enabled() && t->Visible() && t->Master()->Enabled())
+    if (t && t->Enabled() && t->Visible())
         m_bar->clicked(t);
 }
 
@@ -916,6 +1010,11 @@ void CommandBar::layoutBands()
         }
         if (!b->m_visible)
             continue;
+        int closeWidth = 0;
+        if (b->m_frame)
+            if (auto* close = b->m_frame->findChild<QToolButton*>(b->Name() + QStringLiteral("_close")); close && b->m_closable)
+                closeWidth = close->sizeHint().width();
+        b->wrapTo(available - closeWidth);
         const int dockLine = b->m_appearance.value(QStringLiteral("DockLine"), -1).toInt();
         (atBottom ? bottom : top).add(w, dockLine, available);
     }
@@ -998,7 +1097,8 @@ bool CommandBar::eventFilter(QObject* watched, QEvent* event)
     case QEvent::KeyPress: {
         auto* ke = static_cast<QKeyEvent*>(event);
         m_keyCancelled = false;
-        Q_EMIT KeyDown(tool->Master(), VBKeyCode(ke->key()), VBShift(ke->modifiers()));
+        const VBKeyArgs k = VBKey(ke);
+        Q_EMIT KeyDown(tool->Master(), k.keyCode, k.shift);
         return m_keyCancelled;
     }
     case QEvent::FocusIn: Q_EMIT ToolGotFocus(tool->Master()); break;

@@ -254,6 +254,10 @@ private:
     void insertAction(int position, Tool* tool);
     void removeAction(Tool* tool);
     QWidget* container() const;
+    // A toolbar wider than the width wraps its tools into rows below it.
+    void wrapTo(int width);
+    QToolBar* newRow(const QString& name);
+    QWidget* toolWidget(QAction* action) const;   // the button or control showing the action
 
     CommandBar* m_bar;
     Band* m_parentBand;
@@ -269,6 +273,7 @@ private:
     QPointer<QMenu> m_menu;
     QPointer<QMenuBar> m_menuBar;
     QPointer<QToolBar> m_toolBar;
+    QList<QPointer<QToolBar>> m_rows;   // the rows a wrapped toolbar continues on
     QPointer<QWidget> m_frame;   // a toolbar with its close button
     QWidgetAction* m_childHolder = nullptr;   // a child band inside its parent's toolbar
 };

@@ -2,6 +2,8 @@
 #include "platform/VLError.h"
 
 #include <QApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
 #include <QPalette>
 #include <QRegularExpression>
 #include <QWidget>
@@ -132,5 +134,13 @@ void RaiseControlError(int number, const QString& source)
     }
     vb::Raise(number, source, text);
 }
+
+VBMouseArgs VBMouse(const QMouseEvent* e, const QPoint& p)
+{
+    const int button = e->type() == QEvent::MouseButtonRelease ? VBButton(e->button()) : VBButton(e->buttons());
+    return {button, VBShift(e->modifiers()), float(PixelsToTwips(p.x())), float(PixelsToTwips(p.y()))};
+}
+
+VBKeyArgs VBKey(const QKeyEvent* e) { return {VBKeyCode(e->key()), VBShift(e->modifiers())}; }
 
 } // namespace platform::ui

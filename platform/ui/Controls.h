@@ -18,9 +18,13 @@
 #include <Qt>
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 #include <cstdint>
 
 class QWidget;
+class QMouseEvent;
+class QKeyEvent;
+class QPoint;
 
 namespace platform::ui {
 
@@ -96,5 +100,61 @@ enum ControlError : int {
     errInvalidCol = 30010,           // "Invalid Col value" (grid Col, ColSel, LeftCol)
 };
 [[noreturn]] void RaiseControlError(int number, const QString& source);
+
+// A 1-based position within 1..count, else errIndexOutOfBounds.
+inline void CheckPosition(int position, int count, const QString& source)
+{
+    if (position < 1 || position > count)
+        RaiseControlError(errIndexOutOfBounds, source);
+}
+
+// Where Add puts an item: 0 at the end, else a position from 1 to count + 1.
+inline void CheckAddPosition(int index, int count, const QString& source)
+{
+    if (index < 0 || index > count + 1)
+        RaiseControlError(errIndexOutOfBounds, source);
+}
+
+// The item a collection's "key or 1-based index" argument names: a text is a key,
+// found by byKey (which gives nullptr when no item has it: errElementNotFound);
+// any other value is a position from 1 to count, taken by at from 0
+// (errIndexOutOfBounds outside).
+template <class ByKey, class At>
+auto ItemByKeyOrIndex(const QVariant& keyOrIndex, int count, ByKey&& byKey, At&& at, const QString& source)
+    -> decltype(at(0))
+{
+    if (keyOrIndex.typeId() == QMetaType::QString) {
+        if (auto found = byKey(keyOrIndex.toString()))
+            return found;
+        RaiseControlError(errElementNotFound, source);
+    }
+    const int position = keyOrIndex.toInt();
+    CheckPosition(position, count, source);
+    return at(position - 1);
+}
+
+// The item of a key in a list of owned items that give it as Key(), or nullptr.
+template <class Items> auto ItemWithKey(const Items& items, const QString& key) -> decltype(items.begin()->get())
+{
+    for (const auto& item : items)
+        if (item->Key() == key)
+            return item.get();
+    return nullptr;
+}
+
+// A mouse or key event as the original's event arguments: Button (the button that
+// changed for a release, those held otherwise), Shift, and the position in twips.
+struct VBMouseArgs {
+    int button;
+    int shift;
+    float x;
+    float y;
+};
+VBMouseArgs VBMouse(const QMouseEvent* event, const QPoint& position);
+struct VBKeyArgs {
+    int keyCode;
+    int shift;
+};
+VBKeyArgs VBKey(const QKeyEvent* event);
 
 } // namespace platform::ui

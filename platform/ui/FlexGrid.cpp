@@ -1048,7 +1048,8 @@ void FlexGrid::mousePressEvent(QMouseEvent* e)
     updateMouseCell(e->position().toPoint());
     setFocus(Qt::MouseFocusReason);
     const QPoint gp = viewport()->mapTo(this, e->position().toPoint());
-    Q_EMIT MouseDown(VBButton(e->buttons()), VBShift(e->modifiers()), twipsX(gp.x()), twipsX(gp.y()));
+    const VBMouseArgs m = VBMouse(e, gp);
+    Q_EMIT MouseDown(m.button, m.shift, m.x, m.y);
     if (e->button() == Qt::LeftButton && m_mouseRow >= m_fixedRows && m_mouseCol >= m_fixedCols) {
         m_dragging = true;
         if (e->modifiers() & Qt::ShiftModifier)
@@ -1062,7 +1063,8 @@ void FlexGrid::mouseMoveEvent(QMouseEvent* e)
 {
     updateMouseCell(e->position().toPoint());
     const QPoint gp = viewport()->mapTo(this, e->position().toPoint());
-    Q_EMIT MouseMove(VBButton(e->buttons()), VBShift(e->modifiers()), twipsX(gp.x()), twipsX(gp.y()));
+    const VBMouseArgs m = VBMouse(e, gp);
+    Q_EMIT MouseMove(m.button, m.shift, m.x, m.y);
     if (m_dragging && (e->buttons() & Qt::LeftButton) && m_mouseRow >= m_fixedRows && m_mouseCol >= m_fixedCols)
         setCurrent(m_row, m_col, m_mouseRow, m_selMode == flexSelectionByRow ? Cols() - 1 : m_mouseCol);
 }
@@ -1072,7 +1074,8 @@ void FlexGrid::mouseReleaseEvent(QMouseEvent* e)
     updateMouseCell(e->position().toPoint());
     m_dragging = false;
     const QPoint gp = viewport()->mapTo(this, e->position().toPoint());
-    Q_EMIT MouseUp(VBButton(e->button()), VBShift(e->modifiers()), twipsX(gp.x()), twipsX(gp.y()));
+    const VBMouseArgs m = VBMouse(e, gp);
+    Q_EMIT MouseUp(m.button, m.shift, m.x, m.y);
     if (e->button() == Qt::LeftButton)
         Q_EMIT Click();
 }
@@ -1098,11 +1101,11 @@ bool FlexGrid::eventFilter(QObject* watched, QEvent* event)
         return false;
     updateMouseCellFromHeader(watched, e->position().toPoint());
     const QPoint gp = static_cast<QWidget*>(watched)->mapTo(this, e->position().toPoint());
-    const float x = twipsX(gp.x()), y = twipsX(gp.y());
+    const VBMouseArgs m = VBMouse(e, gp);
     switch (t) {
     case QEvent::MouseButtonPress:
         setFocus(Qt::MouseFocusReason);
-        Q_EMIT MouseDown(VBButton(e->buttons()), VBShift(e->modifiers()), x, y);
+        Q_EMIT MouseDown(m.button, m.shift, m.x, m.y);
         if (e->button() == Qt::LeftButton && m_bigSelection && Rows() > m_fixedRows && Cols() > m_fixedCols) {
             if (watched == horizontalHeader()->viewport() && m_mouseCol >= m_fixedCols)
                 setCurrent(m_fixedRows, m_mouseCol, Rows() - 1, m_mouseCol);
@@ -1111,19 +1114,18 @@ bool FlexGrid::eventFilter(QObject* watched, QEvent* event)
         }
         return true;
     case QEvent::MouseButtonRelease:
-        Q_EMIT MouseUp(VBButton(e->button()), VBShift(e->modifiers()), x, y);
+        Q_EMIT MouseUp(m.button, m.shift, m.x, m.y);
         if (e->button() == Qt::LeftButton)
             Q_EMIT Click();
         return true;
     case QEvent::MouseButtonDblClick: Q_EMIT DblClick(); return true;
-    default: Q_EMIT MouseMove(VBButton(e->buttons()), VBShift(e->modifiers()), x, y); return false;
+    default: Q_EMIT MouseMove(m.button, m.shift, m.x, m.y); return false;
     }
 }
 
 void FlexGrid::keyPressEvent(QKeyEvent* e)
 {
-    int code = VBKeyCode(e->key());
-    const int shift = VBShift(e->modifiers());
+    auto [code, shift] = VBKey(e);
     Q_EMIT KeyDown(code, shift);
     if (code == 0)
         return;
@@ -1158,8 +1160,8 @@ void FlexGrid::keyPressEvent(QKeyEvent* e)
 
 void FlexGrid::keyReleaseEvent(QKeyEvent* e)
 {
-    int code = VBKeyCode(e->key());
-    Q_EMIT KeyUp(code, VBShift(e->modifiers()));
+    auto [code, shift] = VBKey(e);
+    Q_EMIT KeyUp(code, shift);
 }
 
 void FlexGrid::focusInEvent(QFocusEvent* e)

@@ -11,8 +11,7 @@ const ListImage& ImageList::Add(int index, const QString& key, const QPixmap& pi
 {
     if (!key.isEmpty() && Exists(key))
         RaiseControlError(errKeyNotUnique, QStringLiteral("ImageList"));
-    if (index < 0 || index > Count() + 1)
-        RaiseControlError(errIndexOutOfBounds, QStringLiteral("ImageList"));
+    CheckAddPosition(index, Count(), QStringLiteral("ImageList"));
     ListImage img;
     img.Key = key;
     img.Picture = picture;
@@ -24,8 +23,7 @@ const ListImage& ImageList::Add(int index, const QString& key, const QPixmap& pi
 
 const ListImage& ImageList::Item(int index) const
 {
-    if (index < 1 || index > Count())
-        RaiseControlError(errIndexOutOfBounds, QStringLiteral("ImageList"));
+    CheckPosition(index, Count(), QStringLiteral("ImageList"));
     return m_images[index - 1];
 }
 

@@ -91,8 +91,7 @@ ColumnHeader& ColumnHeaders::Add(int index, const QString& key, const QString& t
         for (const auto& h : m_headers)
             if (h->Key == key)
                 RaiseControlError(errKeyNotUnique, m_list->objectName());
-    if (index < 0 || index > Count() + 1)
-        RaiseControlError(errIndexOutOfBounds, m_list->objectName());
+    CheckAddPosition(index, Count(), m_list->objectName());
     auto h = std::make_unique<ColumnHeader>();
     h->Key = key;
     h->Text = text;
@@ -108,16 +107,15 @@ ColumnHeader& ColumnHeaders::Add(int index, const QString& key, const QString& t
 
 ColumnHeader& ColumnHeaders::Item(const QVariant& v)
 {
-    if (v.typeId() == QMetaType::QString) {
-        for (auto& h : m_headers)
-            if (h->Key == v.toString())
-                return *h;
-        RaiseControlError(errElementNotFound, m_list->objectName());
-    }
-    const int i = v.toInt();
-    if (i < 1 || i > Count())
-        RaiseControlError(errIndexOutOfBounds, m_list->objectName());
-    return *m_headers[i - 1];
+    return *ItemByKeyOrIndex(
+        v, Count(),
+        [&](const QString& key) -> ColumnHeader* {
+            for (auto& h : m_headers)
+                if (h->Key == key)
+                    return h.get();
+            return nullptr;
+        },
+        [&](int i) { return m_headers[size_t(i)].get(); }, m_list->objectName());
 }
 
 void ColumnHeaders::setWidth(int index, int twips)
@@ -174,8 +172,7 @@ ListItem* ListItems::Add(int index, const QString& key, const QString& text, con
         RaiseControlError(errKeyNotUnique, m_list->objectName());
     if (!key.isEmpty() && vb::IsNumeric(key))
         RaiseControlError(errInvalidKey, m_list->objectName());
-    if (index < 0 || index > Count() + 1)
-        RaiseControlError(errIndexOutOfBounds, m_list->objectName());
+    CheckAddPosition(index, Count(), m_list->objectName());
     auto* item = new ListItem;
     item->m_key = key;
     item->QTreeWidgetItem::setText(0, text);
@@ -198,15 +195,9 @@ int ListItems::Count() const { return m_list->topLevelItemCount(); }
 
 ListItem* ListItems::Item(const QVariant& v) const
 {
-    if (v.typeId() == QMetaType::QString) {
-        if (ListItem* i = m_keys.value(v.toString()))
-            return i;
-        RaiseControlError(errElementNotFound, m_list->objectName());
-    }
-    const int i = v.toInt();
-    if (i < 1 || i > Count())
-        RaiseControlError(errIndexOutOfBounds, m_list->objectName());
-    return m_list->itemOf(m_list->topLevelItem(i - 1));
+    return ItemByKeyOrIndex(
+        v, Count(), [&](const QString& key) { return m_keys.value(key); },
+        [&](int i) { return m_list->itemOf(m_list->topLevelItem(i)); }, m_list->objectName());
 }
 
 void ListItems::Remove(const QVariant& v)
@@ -307,8 +298,8 @@ ListItem* ListView::HitTest(float x, float y) const
 void ListView::mousePressEvent(QMouseEvent* e)
 {
     const QPoint p = e->position().toPoint();
-    Q_EMIT MouseDown(VBButton(e->buttons()), VBShift(e->modifiers()), float(PixelsToTwips(p.x())),
-                     float(PixelsToTwips(p.y())));
+    const VBMouseArgs m = VBMouse(e, p);
+    Q_EMIT MouseDown(m.button, m.shift, m.x, m.y);
     QTreeWidget::mousePressEvent(e);
     if (QTreeWidgetItem* hit = itemAt(p))
         Q_EMIT ItemClick(itemOf(hit));
@@ -320,8 +311,8 @@ void ListView::mouseReleaseEvent(QMouseEvent* e)
     const QPoint p = e->position().toPoint();
     if (e->button() == Qt::LeftButton)
         Q_EMIT Click();
-    Q_EMIT MouseUp(VBButton(e->button()), VBShift(e->modifiers()), float(PixelsToTwips(p.x())),
-                   float(PixelsToTwips(p.y())));
+    const VBMouseArgs m = VBMouse(e, p);
+    Q_EMIT MouseUp(m.button, m.shift, m.x, m.y);
 }
 
 void ListView::mouseDoubleClickEvent(QMouseEvent* e)
@@ -332,8 +323,8 @@ void ListView::mouseDoubleClickEvent(QMouseEvent* e)
 
 void ListView::keyPressEvent(QKeyEvent* e)
 {
-    int code = VBKeyCode(e->key());
-    Q_EMIT KeyDown(code, VBShift(e->modifiers()));
+    auto [code, shift] = VBKey(e);
+    Q_EMIT KeyDown(code, shift);
     if (code == 0)
         return;
     QTreeWidgetItem* before = currentItem();
@@ -344,8 +335,8 @@ void ListView::keyPressEvent(QKeyEvent* e)
 
 void ListView::keyReleaseEvent(QKeyEvent* e)
 {
-    int code = VBKeyCode(e->key());
-    Q_EMIT KeyUp(code, VBShift(e->modifiers()));
+    auto [code, shift] = VBKey(e);
+    Q_EMIT KeyUp(code, shift);
     QTreeWidget::keyReleaseEvent(e);
 }
 

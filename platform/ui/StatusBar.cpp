@@ -96,8 +96,7 @@ Panel* PanelCollection::Add(int index, const QString& key, const QString& text, 
         for (const auto& p : m_panels)
             if (p->m_key == key)
                 RaiseControlError(errKeyNotUnique, m_bar->objectName());
-    if (index < 0 || index > Count() + 1)
-        RaiseControlError(errIndexOutOfBounds, m_bar->objectName());
+    CheckAddPosition(index, Count(), m_bar->objectName());
     auto* label = new QLabel(m_bar);
     label->setObjectName(m_bar->objectName() + QStringLiteral("_") + (key.isEmpty() ? QString::number(Count() + 1) : key));
     label->setFrameShape(QFrame::StyledPanel);
@@ -117,16 +116,9 @@ Panel* PanelCollection::Add(int index, const QString& key, const QString& text, 
 
 Panel* PanelCollection::Item(const QVariant& v) const
 {
-    if (v.typeId() == QMetaType::QString) {
-        for (const auto& p : m_panels)
-            if (p->m_key == v.toString())
-                return p.get();
-        RaiseControlError(errElementNotFound, m_bar->objectName());
-    }
-    const int i = v.toInt();
-    if (i < 1 || i > Count())
-        RaiseControlError(errIndexOutOfBounds, m_bar->objectName());
-    return m_panels[i - 1].get();
+    return ItemByKeyOrIndex(
+        v, Count(), [&](const QString& key) { return ItemWithKey(m_panels, key); },
+        [&](int i) { return m_panels[size_t(i)].get(); }, m_bar->objectName());
 }
 
 void PanelCollection::Remove(const QVariant& v)

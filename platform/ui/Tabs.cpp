@@ -42,8 +42,7 @@ Tab* TabCollection::Add(int index, const QString& key, const QString& caption)
         for (const auto& t : m_tabs)
             if (t->m_key == key)
                 RaiseControlError(errKeyNotUnique, m_strip->objectName());
-    if (index < 0 || index > Count() + 1)
-        RaiseControlError(errIndexOutOfBounds, m_strip->objectName());
+    CheckAddPosition(index, Count(), m_strip->objectName());
     const int at = index == 0 ? Count() : index - 1;
     std::unique_ptr<Tab> tab(new Tab(m_strip));
     tab->m_key = key;
@@ -57,16 +56,9 @@ Tab* TabCollection::Add(int index, const QString& key, const QString& caption)
 
 Tab* TabCollection::Item(const QVariant& v) const
 {
-    if (v.typeId() == QMetaType::QString) {
-        for (const auto& t : m_tabs)
-            if (t->m_key == v.toString())
-                return t.get();
-        RaiseControlError(errElementNotFound, m_strip->objectName());
-    }
-    const int i = v.toInt();
-    if (i < 1 || i > Count())
-        RaiseControlError(errIndexOutOfBounds, m_strip->objectName());
-    return m_tabs[i - 1].get();
+    return ItemByKeyOrIndex(
+        v, Count(), [&](const QString& key) { return ItemWithKey(m_tabs, key); },
+        [&](int i) { return m_tabs[size_t(i)].get(); }, m_strip->objectName());
 }
 
 void TabCollection::Remove(const QVariant& v)
@@ -117,8 +109,8 @@ void TabStrip::setSelectedItem(Tab* tab)
 void TabStrip::mousePressEvent(QMouseEvent* e)
 {
     const QPoint p = e->position().toPoint();
-    Q_EMIT MouseDown(VBButton(e->buttons()), VBShift(e->modifiers()), float(PixelsToTwips(p.x())),
-                     float(PixelsToTwips(p.y())));
+    const VBMouseArgs m = VBMouse(e, p);
+    Q_EMIT MouseDown(m.button, m.shift, m.x, m.y);
     if (e->button() == Qt::LeftButton)
         QTabBar::mousePressEvent(e);
 }
@@ -127,8 +119,8 @@ void TabStrip::mouseReleaseEvent(QMouseEvent* e)
 {
     QTabBar::mouseReleaseEvent(e);
     const QPoint p = e->position().toPoint();
-    Q_EMIT MouseUp(VBButton(e->button()), VBShift(e->modifiers()), float(PixelsToTwips(p.x())),
-                   float(PixelsToTwips(p.y())));
+    const VBMouseArgs m = VBMouse(e, p);
+    Q_EMIT MouseUp(m.button, m.shift, m.x, m.y);
 }
 
 SSTab::SSTab(QWidget* parent, const QString& name) : QTabWidget(parent)

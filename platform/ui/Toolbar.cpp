@@ -38,8 +38,7 @@ Button* ButtonCollection::Add(int index, const QString& key, const QString& capt
         for (const auto& b : m_buttons)
             if (b->m_key == key)
                 RaiseControlError(errKeyNotUnique, m_bar->objectName());
-    if (index < 0 || index > Count() + 1)
-        RaiseControlError(errIndexOutOfBounds, m_bar->objectName());
+    CheckAddPosition(index, Count(), m_bar->objectName());
     auto* action = new QAction(caption, m_bar);
     action->setObjectName(key);
     if (style == Button::tbrSeparator)
@@ -72,16 +71,9 @@ Button* ButtonCollection::Add(int index, const QString& key, const QString& capt
 
 Button* ButtonCollection::Item(const QVariant& v) const
 {
-    if (v.typeId() == QMetaType::QString) {
-        for (const auto& b : m_buttons)
-            if (b->m_key == v.toString())
-                return b.get();
-        RaiseControlError(errElementNotFound, m_bar->objectName());
-    }
-    const int i = v.toInt();
-    if (i < 1 || i > Count())
-        RaiseControlError(errIndexOutOfBounds, m_bar->objectName());
-    return m_buttons[i - 1].get();
+    return ItemByKeyOrIndex(
+        v, Count(), [&](const QString& key) { return ItemWithKey(m_buttons, key); },
+        [&](int i) { return m_buttons[size_t(i)].get(); }, m_bar->objectName());
 }
 
 void ButtonCollection::Remove(const QVariant& v)

@@ -195,15 +195,9 @@ Node* NodeCollection::resolve(const QVariant& v) const
         return nullptr;
     if (v.canConvert<Node*>() && v.typeId() == qMetaTypeId<Node*>())
         return v.value<Node*>();
-    if (v.typeId() == QMetaType::QString) {
-        if (Node* n = m_keys.value(v.toString()))
-            return n;
-        RaiseControlError(errElementNotFound, m_tree->objectName());
-    }
-    const int i = v.toInt();
-    if (i < 1 || i > m_all.size())
-        RaiseControlError(errIndexOutOfBounds, m_tree->objectName());
-    return m_all[i - 1];
+    return ItemByKeyOrIndex(
+        v, int(m_all.size()), [&](const QString& key) { return m_keys.value(key); },
+        [&](int i) { return m_all[i]; }, m_tree->objectName());
 }
 
 Node* NodeCollection::Item(const QVariant& keyOrIndex) const
@@ -554,8 +548,8 @@ void TreeView::dropEvent(QDropEvent* e)
 void TreeView::mousePressEvent(QMouseEvent* e)
 {
     const QPoint p = e->position().toPoint();
-    Q_EMIT MouseDown(VBButton(e->buttons()), VBShift(e->modifiers()), float(PixelsToTwips(p.x())),
-                     float(PixelsToTwips(p.y())));
+    const VBMouseArgs m = VBMouse(e, p);
+    Q_EMIT MouseDown(m.button, m.shift, m.x, m.y);
     // Only the left button selects; the windows select on the others themselves.
     if (e->button() != Qt::LeftButton)
         return;
@@ -569,8 +563,8 @@ void TreeView::mousePressEvent(QMouseEvent* e)
 void TreeView::mouseMoveEvent(QMouseEvent* e)
 {
     const QPoint p = e->position().toPoint();
-    Q_EMIT MouseMove(VBButton(e->buttons()), VBShift(e->modifiers()), float(PixelsToTwips(p.x())),
-                     float(PixelsToTwips(p.y())));
+    const VBMouseArgs m = VBMouse(e, p);
+    Q_EMIT MouseMove(m.button, m.shift, m.x, m.y);
     // Drags start only through OLEDrag, as the windows decide.
     if (!(e->buttons() & Qt::LeftButton))
         QTreeWidget::mouseMoveEvent(e);
@@ -582,8 +576,8 @@ void TreeView::mouseReleaseEvent(QMouseEvent* e)
     const QPoint p = e->position().toPoint();
     if (e->button() == Qt::LeftButton)
         Q_EMIT Click();
-    Q_EMIT MouseUp(VBButton(e->button()), VBShift(e->modifiers()), float(PixelsToTwips(p.x())),
-                   float(PixelsToTwips(p.y())));
+    const VBMouseArgs m = VBMouse(e, p);
+    Q_EMIT MouseUp(m.button, m.shift, m.x, m.y);
 }
 
 void TreeView::mouseDoubleClickEvent(QMouseEvent* e)
@@ -594,8 +588,8 @@ void TreeView::mouseDoubleClickEvent(QMouseEvent* e)
 
 void TreeView::keyPressEvent(QKeyEvent* e)
 {
-    int code = VBKeyCode(e->key());
-    Q_EMIT KeyDown(code, VBShift(e->modifiers()));
+    auto [code, shift] = VBKey(e);
+    Q_EMIT KeyDown(code, shift);
     if (code == 0)
         return;
     const QString text = e->text();
@@ -610,8 +604,8 @@ void TreeView::keyPressEvent(QKeyEvent* e)
 
 void TreeView::keyReleaseEvent(QKeyEvent* e)
 {
-    int code = VBKeyCode(e->key());
-    Q_EMIT KeyUp(code, VBShift(e->modifiers()));
+    auto [code, shift] = VBKey(e);
+    Q_EMIT KeyUp(code, shift);
     QTreeWidget::keyReleaseEvent(e);
 }
 

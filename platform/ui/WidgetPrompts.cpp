@@ -9,6 +9,7 @@
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QShortcut>
 #include <QWidget>
 
 namespace platform::ui {
@@ -73,8 +74,19 @@ PromptReply WidgetPrompts::messageBox(const PromptRequest& request)
         if (b == def)
             box.setDefaultButton(pb);
     }
-    if (request.style & vb::vbMsgBoxHelpButton)
-        box.addButton(QMessageBox::Help);
+    if (request.style & vb::vbMsgBoxHelpButton) {
+        // Help shows the box's topic and leaves the box open: the button box's own
+        // handling, which would end the box, is cut off.
+        QPushButton* help = box.addButton(QMessageBox::Help);
+        help->setObjectName(QStringLiteral("cmdHelp"));
+        QObject::disconnect(help, &QAbstractButton::clicked, nullptr, nullptr);
+        QObject::connect(help, &QAbstractButton::clicked, &box, [request] { ShowMessageBoxHelp(request); });
+        auto* f1 = new QShortcut(QKeySequence(Qt::Key_F1), &box);
+        QObject::connect(f1, &QShortcut::activated, help, &QAbstractButton::click);
+    }
+    // Only the owner waits for the answer, so the help window stays usable.
+    if (box.parentWidget())
+        box.setWindowModality(Qt::WindowModal);
     if (buttons.contains(vb::vbCancel)) {
         for (auto it = results.begin(); it != results.end(); ++it)
             if (it.value() == vb::vbCancel)

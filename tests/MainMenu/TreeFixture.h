@@ -2,8 +2,8 @@
 // A suite database with classes, tests and surveys, a shared test, subjects with
 // the GENERIC subject, user folders with users; a session on it and the tree.
 #include "MainMenu/CSession.h"
-#include "MainMenu/Module1.h"
-#include "MainMenu/VTSVL_TREEVIEW.h"
+#include "MainMenu/ui/Module1Ui.h"
+#include "MainMenu/ui/VTSVL_TREEVIEW.h"
 #include "common/CDAC_ADO_Params.h"
 #include "common/modRegistry.h"
 #include "platform/db/Recordset.h"

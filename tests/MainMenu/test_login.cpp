@@ -2,9 +2,9 @@
 // messages, the user lock held elsewhere, the forced new password, the reconnect.
 #include "MainMenu/CSession.h"
 #include "MainMenu/Module1.h"
-#include "MainMenu/frmLogin.h"
-#include "MainMenu/frmResetPassword.h"
-#include "MainMenu/frmTreeview.h"
+#include "MainMenu/ui/frmLogin.h"
+#include "MainMenu/ui/frmResetPassword.h"
+#include "MainMenu/ui/frmTreeview.h"
 #include "common/CMD5.h"
 #include "common/VLDatabase.h"
 #include "common/modRegistry.h"

@@ -2,9 +2,9 @@
 // bar, the shutdown, the right-hand panel by node tag, the progress display and the
 // recent-test entries of the File menu.
 #include "MainMenu/CSession.h"
-#include "MainMenu/Module1.h"
-#include "MainMenu/VTSVL_TREEVIEW.h"
-#include "MainMenu/frmTreeview.h"
+#include "MainMenu/ui/Module1Ui.h"
+#include "MainMenu/ui/VTSVL_TREEVIEW.h"
+#include "MainMenu/ui/frmTreeview.h"
 #include "common/CMD5.h"
 #include "common/HTMLHelp.h"
 #include "common/modRegistry.h"
@@ -77,7 +77,7 @@ public:
 
 // The navigation control comes from its own branch; until it is in the tree these
 // tests cannot link, and one test says so instead.
-#if __has_include("MainMenu/VTSVL_TREEVIEW.cpp") || __has_include("MainMenu/zz_tree_standin.cpp")
+#if __has_include("MainMenu/ui/VTSVL_TREEVIEW.cpp") || __has_include("MainMenu/VTSVL_TREEVIEW.cpp") || __has_include("MainMenu/zz_tree_standin.cpp")
 
 namespace {
 
@@ -353,6 +353,19 @@ TEST_P(MainWindow, UnavailableCommandsStayDisabledWhateverEnablesThem)
     EXPECT_FALSE(tool(QStringLiteral("printpreview"))->Enabled());
 }
 
+// The navigation control fills what the bands leave free, also after a band is
+// hidden or shown again: no empty strip where the band stood.
+TEST_P(MainWindow, HidingABandLeavesNoEmptyStrip)
+{
+    win->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(win, vts::test::waitLimitMs()));
+    for (const char* view : {"viewStandard", "viewBandGrid", "viewBandStatus", "viewStandard", "viewBandGrid", "viewBandStatus"}) {
+        click(QString::fromLatin1(view));
+        QCoreApplication::processEvents();
+        EXPECT_EQ(win->uctreeview->geometry(), win->ActiveBar21->clientRect()) << view;
+    }
+}
+
 TEST_P(MainWindow, ViewCommandsToggleBandsChecksAndDisabledUsers)
 {
     EXPECT_TRUE(tool(QStringLiteral("viewStandard"))->Checked());
@@ -403,7 +416,7 @@ TEST_P(MainWindow, GridAndPanelCommandsReachTheShownPanel)
     click(QStringLiteral("refreshGrid"));
     click(QStringLiteral("clear"));   // nothing has the focus: nothing to clear
     QApplication::setActiveWindow(win);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return win->isActiveWindow(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return win->isActiveWindow(); }, vts::test::waitLimitMs()));
     win->tvwDB()->setFocus();
     ASSERT_NE(QApplication::focusWidget(), nullptr);
     click(QStringLiteral("clear"));
@@ -556,7 +569,7 @@ TEST_P(MainWindow, TestPanelReloadsScoresOnActivationAndNewMediaGoUnderMedia)
     EXPECT_EQ(media.calls, QStringList{QStringLiteral("append 1 12 logo 1 %1").arg(node->Index())});
 
     QApplication::setActiveWindow(win);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return win->isActiveWindow(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return win->isActiveWindow(); }, vts::test::waitLimitMs()));
     test.hide();
     QEvent activated(QEvent::ActivationChange);
     QApplication::sendEvent(win, &activated);
@@ -675,6 +688,25 @@ TEST_P(MainWindow, CompactAndBackupStartToolsThenClose)
     EXPECT_EQ(db->Count(QStringLiteral("locks"), QString()), 0);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(win.isNull());
+}
+
+// Help on the tools' questions shows each question's own topic; the box stays open
+// and only the answer given after it counts.
+TEST_P(MainWindow, HelpOnTheToolsQuestionsShowsTheirTopicAndIsNoAnswer)
+{
+    const struct { const char* tool; int context; } cases[] = {
+        {"Backup Database", 2510}, {"Compact/Repair Database", 2520}, {"updateMediaCount", 2540}};
+    for (const auto& c : cases) {
+        prompts().clear();
+        prompts().pressHelp().answer(vb::vbNo);
+        click(QString::fromLatin1(c.tool));
+        ASSERT_EQ(prompts().helpAsked().size(), 1) << c.tool;
+        EXPECT_EQ(prompts().helpAsked()[0].context, c.context) << c.tool;
+        EXPECT_EQ(prompts().helpAsked()[0].file, AppHelp().CHMFile) << c.tool;
+        EXPECT_EQ(prompts().shown().size(), 1) << c.tool;
+    }
+    EXPECT_TRUE(started.empty());
+    EXPECT_TRUE(win && win->isVisible());
 }
 
 // ---- right-hand panel -----------------------------------------------------------------------

@@ -1,9 +1,9 @@
 // The tree control without a database: its parts, the user display names, the
 // splitter's limits and the archive node's move to the end of the classes.
 #include "MainMenu/CSession.h"
-#include "MainMenu/Module1.h"
-#include "MainMenu/VTSVL_APPHELP.h"
-#include "MainMenu/VTSVL_TREEVIEW.h"
+#include "MainMenu/ui/Module1Ui.h"
+#include "MainMenu/ui/VTSVL_APPHELP.h"
+#include "MainMenu/ui/VTSVL_TREEVIEW.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/ImageList.h"
 #include "platform/ui/TreeView.h"

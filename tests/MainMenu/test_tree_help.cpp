@@ -1,7 +1,7 @@
 // The help panel's pages with the designations filled in, its passing on of
 // deletions and renames, and the About box.
-#include "MainMenu/VTSVL_APPHELP.h"
-#include "MainMenu/frmAbout.h"
+#include "MainMenu/ui/VTSVL_APPHELP.h"
+#include "MainMenu/ui/frmAbout.h"
 #include "common/modVLCommon.h"
 #include "platform/App.h"
 #include "platform/rtf/RichTextModel.h"

@@ -12,6 +12,10 @@ first="$(VTS_RUN_ONCE=1 "$root/scripts/run" 2>&1)" || { echo "$first"; echo "fir
 password="$(printf '%s\n' "$first" | sed -n 's/^  Password:   //p')"
 [ -n "$password" ] || { echo "$first"; echo "no password printed"; exit 1; }
 
+for said in "run: creating a new database" "run: starting veltora"; do
+  printf '%s\n' "$first" | grep -q "$said" || { echo "$first"; echo "first run did not say: $said"; exit 1; }
+done
+
 db="$home/.local/share/VTS/data/Veltora.MDB"
 [ -f "$db" ] || { echo "no database at $db"; exit 1; }
 version="$(sqlite3 "$db" 'select ad_version from admin')"
@@ -25,4 +29,12 @@ second="$(VTS_RUN_ONCE=1 "$root/scripts/run" 2>&1)" || { echo "$second"; echo "s
 if printf '%s\n' "$second" | grep -q 'Password:'; then
   echo "second run made a new database"; exit 1
 fi
+# A program that is not built yet is refused by name; an unknown one too.
+for p in rizode nosuchprogram; do
+  rc=0; out="$("$root/scripts/run" "$p" 2>&1)" || rc=$?
+  [ "$rc" = 2 ] && printf '%s\n' "$out" | grep -q "$p" || { echo "$out"; echo "run $p: exit $rc"; exit 1; }
+done
+third="$(VTS_RUN_ONCE=1 "$root/scripts/run" veltora 2>&1)" || { echo "$third"; echo "run veltora failed"; exit 1; }
+printf '%s\n' "$third" | grep -q "run: starting veltora" || { echo "$third"; echo "run veltora started something else"; exit 1; }
+
 echo "run command: database, settings and administrator made once; Veltora started twice"

@@ -2,6 +2,7 @@
 // A suite database with its facade, and the rows the test-model tests build on.
 #include "common/VLDatabase.h"
 #include "platform/VLError.h"
+#include "tests/support/ErrorNumber.h"
 #include "tests/support/SuiteDbFixture.h"
 
 #include <functional>
@@ -14,18 +15,6 @@
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 namespace vts::test {
-
-inline int errorNumber(const std::function<void()>& f, QString* description = nullptr)
-{
-    try {
-        f();
-    } catch (const vb::VLError& e) {
-        if (description)
-            *description = e.Description();
-        return e.Number();
-    }
-    return 0;
-}
 
 class ModelDbTest : public SuiteDbTest {
 protected:

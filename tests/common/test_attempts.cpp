@@ -207,6 +207,11 @@ TEST_P(Attempts, DetailsKeyedByQuestionAttemptAndSection)
     EXPECT_FALSE(l.IsValid());
     EXPECT_TRUE(l.Answer.isEmpty());
 
+    // The schema refuses a second row of the same three keys; a database made
+    // before it had that index may still hold one.
+    EXPECT_NE(errorNumber([&] { sql(QStringLiteral("INSERT INTO detail (de_id, su_id, section_id) VALUES (3, 40, 1)")); }), 0);
+    sql(QStringLiteral("DROP INDEX detail_su_section_de_uq")
+        + (GetParam() == vts::test::DbEngine::MySQL ? QStringLiteral(" ON detail") : QString()));
     sql(QStringLiteral("INSERT INTO detail (de_id, su_id, section_id) VALUES (3, 40, 1)"));
     QString text;
     EXPECT_EQ(errorNumber([&] { l.InitFromDB(*vldb, 40, 3, 1); }, &text), vb::AppError(13));

@@ -240,3 +240,24 @@ TEST(CdacKeys, MissingKeyAfterStoringRaises557)
 }
 
 } // namespace
+
+TEST(CdacOpening, TransactionsWithoutAConnectionFailAsStatementsDo)
+{
+    Session s(7);
+    prompts().answer(vb::vbOK, QStringLiteral("An error occurred connecting to the database."));
+    s.ado.OpenDBs(true);
+    for (const char* step : {"BeginTrans", "CommitTrans"}) {
+        SCOPED_TRACE(step);
+        QString source, description;
+        prompts().answer(vb::vbOK, QStringLiteral("An error occurred connecting to the database."));
+        const bool begin = qstrcmp(step, "BeginTrans") == 0;
+        EXPECT_EQ(errorNumber([&] { begin ? s.ado.BeginTrans(1) : s.ado.CommitTrans(1); }, &source, &description), vb::AppError(60));
+        EXPECT_EQ(description, QStringLiteral("The database connection is not open."));
+        EXPECT_TRUE(source.endsWith(QStringLiteral("+CDAC_ADO/") + QLatin1String(step))) << source.toStdString();
+    }
+    // No logical database of that number at all.
+    Session jet(1);
+    EXPECT_EQ(errorNumber([&] { jet.ado.BeginTrans(9); }), vb::AppError(60));
+    EXPECT_EQ(errorNumber([&] { jet.ado.CommitTrans(0); }), vb::AppError(60));
+    EXPECT_NO_THROW(jet.ado.RollbackTrans(9));   // nothing to undo
+}

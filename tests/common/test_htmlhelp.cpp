@@ -2,6 +2,7 @@
 #include "platform/HelpService.h"
 #include "platform/Registry.h"
 #include "platform/VLError.h"
+#include "tests/support/HelpRecorder.h"
 #include "tests/support/TestEnv.h"
 
 #include <QDir>
@@ -11,14 +12,7 @@
 
 namespace {
 
-struct Recorder : platform::HelpService {
-    QList<platform::HelpRequest> calls;
-    quintptr show(const platform::HelpRequest& r) override
-    {
-        calls << r;
-        return 42;
-    }
-};
+using Recorder = vts::test::HelpRecorder;
 
 class HelpTest : public ::testing::Test {
 protected:
@@ -94,6 +88,17 @@ TEST_F(HelpTest, WarningsInsteadOfHelp)
     help.HHDisplayContents();
     EXPECT_TRUE(recorder.calls.isEmpty());
     EXPECT_EQ(vts::test::prompts().shown().last().title, QStringLiteral("HTML Help Class"));
+}
+
+// A missing file is reported first, also when the on-top setting lacks its form.
+TEST_F(HelpTest, TheFileIsCheckedBeforeTheOnTopSetting)
+{
+    help.CHMFile = QStringLiteral("Missing.chm");
+    help.HHShowOnTop = true;
+    vts::test::prompts().answer(vb::vbOK, QStringLiteral("/program/Missing.chm does not exist."));
+    help.HHDisplayTopicID();
+    EXPECT_EQ(vts::test::prompts().shown().size(), 1);
+    EXPECT_TRUE(recorder.calls.isEmpty());
 }
 
 TEST_F(HelpTest, ShowHelpTopicNeedsANumber)

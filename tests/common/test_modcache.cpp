@@ -11,6 +11,7 @@
 #include "tests/support/SuiteDbFixture.h"
 #include "tests/support/TestEnv.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -362,7 +363,10 @@ TEST(TmpFolder, PathsAndCreation)
     EXPECT_EQ(modTmp::GetTmpPath(QStringLiteral("/opt/vts/")), QStringLiteral("/opt/vts/tmp/"));
     EXPECT_EQ(modTmp::GetTmpPath(QStringLiteral("/opt/vts"), QStringLiteral("\\Images\\")), QStringLiteral("/opt/vts/tmp/Images/"));
     EXPECT_EQ(modTmp::GetTmpPath(QStringLiteral("/opt/vts"), QStringLiteral("scorm12")), QStringLiteral("/opt/vts/tmp/scorm12"));
-    EXPECT_EQ(modTmp::GetTmpPath(QString(), QStringLiteral("scorm12")), QStringLiteral("tmp/scorm12"));
+    // Without a program folder: the running program's folder, never a relative path.
+    EXPECT_EQ(modTmp::GetTmpPath(QString(), QStringLiteral("scorm12")),
+              QCoreApplication::applicationDirPath() + QStringLiteral("/tmp/scorm12"));
+    EXPECT_TRUE(QDir::isAbsolutePath(modTmp::GetTmpPath(QString())));
 
     QTemporaryDir dir;
     const QString images = modTmp::GetTmpPath(dir.path(), QStringLiteral("/Images/"));

@@ -10,6 +10,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <map>
+#include <random>
 #include <set>
 
 namespace {
@@ -244,6 +245,90 @@ TEST(KeyedList, PositionsAndKeys)
     EXPECT_EQ(l.Item(QStringLiteral("twenty")).toInt(), 20);
     l.Add(10, QStringLiteral("ten"));   // the key is free again
     EXPECT_EQ(l.Count(), 2);
+}
+
+// Removals at the front, the back, the middle and by key, mixed with additions and
+// walks in order, against a plain vector doing the same; the list packs its slots
+// again several times on the way.
+TEST(KeyedList, RemovalsAnywhereKeepPositionsAndKeysRight)
+{
+    KeyedList l;
+    std::vector<int> model;
+    std::mt19937 rng(7);
+    int next = 0;
+    auto add = [&] {
+        l.Add(next, QStringLiteral("k%1").arg(next));
+        model.push_back(next++);
+    };
+    for (int i = 0; i < 3000; ++i)
+        add();
+    for (int step = 0; step < 20000; ++step) {
+        const int op = int(rng() % 6);
+        if (op == 0 || model.empty()) {
+            add();
+        } else if (op == 1) {
+            l.Remove(1);
+            model.erase(model.begin());
+        } else if (op == 2) {
+            l.Remove(l.Count());
+            model.pop_back();
+        } else if (op == 3) {
+            const size_t at = rng() % model.size();
+            l.Remove(int(at) + 1);
+            model.erase(model.begin() + long(at));
+        } else {
+            const size_t at = rng() % model.size();
+            l.Remove(QStringLiteral("K%1").arg(model[at]));
+            model.erase(model.begin() + long(at));
+        }
+        ASSERT_EQ(l.Count(), int(model.size()));
+        if (step % 997 == 0 || model.size() < 5) {
+            for (size_t i = 0; i < model.size(); ++i) {
+                ASSERT_EQ(l.Item(int(i) + 1).toInt(), model[i]) << "step " << step << " position " << i + 1;
+                ASSERT_EQ(l.KeyAt(int(i) + 1), QStringLiteral("k%1").arg(model[i]));
+            }
+            if (!model.empty()) {
+                const size_t at = rng() % model.size();
+                EXPECT_EQ(l.Item(QStringLiteral("k%1").arg(model[at])).toInt(), model[at]);
+                EXPECT_EQ(l.Item(int(model.size())).toInt(), model.back());
+                EXPECT_EQ(l.Item(int(at) + 1).toInt(), model[at]);   // out of order, after a walk
+            }
+        }
+    }
+    EXPECT_EQ(ErrorOf([&] { l.Remove(l.Count() + 1); }).Number(), 9);
+    EXPECT_EQ(ErrorOf([&] { l.Remove(QStringLiteral("none")); }).Number(), 5);
+    while (l.Count() > 0)
+        l.Remove(l.Count() > 2 ? 2 : 1);
+    EXPECT_TRUE(l.isEmpty());
+    l.Add(1, QStringLiteral("k1"));
+    EXPECT_EQ(l.Item(QStringLiteral("k1")).toInt(), 1);
+}
+
+// Ordered, reversed and repeated input, large enough that the first item as the
+// only pivot would recurse once per item.
+TEST(modLists, QuickSortArrayOnOrderedReversedAndRepeatedInput)
+{
+    const int n = 200000;
+    std::vector<int32_t> ordered(n), reversed(n), repeated(n);
+    for (int i = 0; i < n; ++i) {
+        ordered[size_t(i)] = i;
+        reversed[size_t(i)] = n - i;
+        repeated[size_t(i)] = i % 3;
+    }
+    for (std::vector<int32_t>* a : {&ordered, &reversed, &repeated}) {
+        std::vector<int32_t> expected = *a;
+        std::sort(expected.begin(), expected.end());
+        modLists::QuickSortArray(*a, 0, n - 1);
+        EXPECT_EQ(*a, expected);
+    }
+    KeyedList big;
+    for (int i = n; i > 0; --i)
+        big.Add(i, QString::number(i));
+    modLists::SortList(big);
+    ASSERT_EQ(big.Count(), n);
+    EXPECT_TRUE(modLists::IsListSorted(big));
+    EXPECT_EQ(big.Item(1).toInt(), 1);
+    EXPECT_EQ(big.KeyAt(n), QString::number(n));
 }
 
 TEST(modTmp, DeleteFolderTree)

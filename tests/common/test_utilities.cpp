@@ -89,7 +89,9 @@ TEST(modSystem, SeparatorsNulAndQuotes)
     };
     for (const Case& c : {Case{QStringLiteral("/data "), QStringLiteral("/data/")},
                           Case{QStringLiteral("/data/ "), QStringLiteral("/data/ ")},
-                          Case{QStringLiteral("C:\\data\\ "), QStringLiteral("C:\\data\\ ")},
+                          Case{QStringLiteral("C:\\data\\ "), QStringLiteral("C:/data/ ")},
+                          Case{QStringLiteral("C:\\data "), QStringLiteral("C:/data/")},
+                          Case{QStringLiteral("\\srv\\share/a\\b"), QStringLiteral("/srv/share/a/b/")},
                           Case{QString(), QStringLiteral("/")},
                           Case{QStringLiteral("  "), QStringLiteral("/")}}) {
         QString p = c.in;
@@ -144,6 +146,37 @@ TEST(modStringFuncs, CharAtAndSetCharAt)
     EXPECT_EQ(s, QStringLiteral("NYNN"));
     modStringFuncs::SetCharAt(s, 6, QStringLiteral("Z"));
     EXPECT_EQ(s, QStringLiteral("NYNN Z"));
+}
+
+TEST(modStringFuncs, SetCharAtWithAnEmptyCharacterPadsAndReplacesNothing)
+{
+    QString s = QStringLiteral("NYN");
+    modStringFuncs::SetCharAt(s, 2, QString());
+    EXPECT_EQ(s, QStringLiteral("NYN"));
+    modStringFuncs::SetCharAt(s, 5, QString());
+    EXPECT_EQ(s, QStringLiteral("NYN  "));
+    EXPECT_EQ(ErrorOf([&] { modStringFuncs::SetCharAt(s, 0, QString()); }), 5);
+}
+
+TEST(modSystem, BackslashesSeparateFoldersAnywhereInAPath)
+{
+    QTemporaryDir tmp;
+    ASSERT_TRUE(QDir(tmp.path()).mkpath(QStringLiteral("sub/inner")));
+    QFile f(tmp.path() + QStringLiteral("/sub/inner/data.txt"));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.close();
+    const QString windowsStyle = QString(tmp.path()).replace(u'/', u'\\');
+    EXPECT_TRUE(modSystem::FileExists(windowsStyle + QStringLiteral("\\sub\\inner\\data.txt")));
+    EXPECT_TRUE(modSystem::FileExists(QStringLiteral("\"") + tmp.path() + QStringLiteral("\\sub/inner\\data.txt\\\"")));
+    EXPECT_TRUE(modSystem::FolderExists(windowsStyle + QStringLiteral("\\sub\\inner")));
+    EXPECT_TRUE(modSystem::FolderExists(tmp.path() + QStringLiteral("\\sub\\inner\\")));
+    EXPECT_FALSE(modSystem::FolderExists(tmp.path() + QStringLiteral("\\sub\\inner\\data.txt")));
+
+    QString name;
+    ASSERT_TRUE(modSystem::GetTempFileName(windowsStyle + QStringLiteral("\\sub"), QStringLiteral("VLD"), 0, name));
+    EXPECT_FALSE(name.contains(u'\\')) << name.toStdString();
+    EXPECT_TRUE(QFileInfo(name).isFile());
+    EXPECT_EQ(QFileInfo(name).absolutePath(), QFileInfo(tmp.path() + QStringLiteral("/sub")).absoluteFilePath());
 }
 
 TEST(modStringFuncs, URLCharsAndUnescape)

@@ -1,3 +1,5 @@
+#include "platform/HelpService.h"
+#include "tests/support/HelpRecorder.h"
 #include "platform/Paths.h"
 #include "platform/Prompt.h"
 #include "platform/Settings.h"
@@ -217,6 +219,42 @@ TEST(Prompts, ScriptedAnswererChecksWhatItAnswers)
         EXPECT_EQ(p.busyDepth(), 1);
     }
     EXPECT_EQ(p.busyDepth(), 0);
+    extern void restoreTestPrompts();
+    restoreTestPrompts();
+}
+
+// Help on a scripted box: the topic asked for is recorded and shown, the box stays
+// open and takes the next answer; Help on a box without the button is a fault.
+TEST(ScriptedPrompts, HelpIsPressedRecordedAndIsNoAnswer)
+{
+    vts::test::HelpRecorder viewer;
+    platform::SetHelpService(&viewer);
+    platform::ScriptedPrompts p;
+    QStringList problems;
+    p.onUnexpected = [&](const QString& why) { problems << why; };
+    platform::SetPromptService(&p);
+
+    p.pressHelp(QStringLiteral("Backup")).pressHelp().answer(vb::vbNo);
+    EXPECT_EQ(platform::MsgBox(QStringLiteral("The Backup Database tool ..."), vb::vbYesNo | vb::vbMsgBoxHelpButton,
+                               QStringLiteral("Backup Database?"), QStringLiteral("/opt/vts/veltora.chm"), 2510),
+              vb::vbNo);
+    EXPECT_TRUE(problems.isEmpty()) << problems.join(u'\n').toStdString();
+    ASSERT_EQ(p.helpAsked().size(), 2);
+    EXPECT_EQ(p.helpAsked()[0].file, QStringLiteral("/opt/vts/veltora.chm"));
+    EXPECT_EQ(p.helpAsked()[0].context, 2510);
+    EXPECT_EQ(p.shown().size(), 1);   // one box
+    ASSERT_EQ(viewer.calls.size(), 2);
+    EXPECT_EQ(viewer.calls[0].command, platform::HelpRequest::HelpContext);
+    EXPECT_EQ(viewer.calls[0].contextId, 2510);
+    EXPECT_EQ(viewer.calls[0].book, QStringLiteral("/opt/vts/veltora.chm"));
+
+    p.pressHelp().answer(vb::vbOK);
+    platform::MsgBox(QStringLiteral("No help here."), vb::vbOKOnly);
+    EXPECT_EQ(problems.size(), 1);
+    EXPECT_EQ(p.helpAsked().size(), 2);
+    p.clear();
+
+    platform::SetHelpService(nullptr);
     extern void restoreTestPrompts();
     restoreTestPrompts();
 }

@@ -1,4 +1,5 @@
 #include "tests/support/SlapdServer.h"
+#include "tests/support/TestEnv.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
@@ -134,11 +135,11 @@ bool SlapdServer::start(const Options& o)
         m_process.start(QString::fromLatin1(kSlapd),
                         {QStringLiteral("-h"), QStringLiteral("ldap://127.0.0.1:%1/").arg(m_port), QStringLiteral("-f"),
                          confPath, QStringLiteral("-d"), QStringLiteral("0")});
-        if (!m_process.waitForStarted(10000)) {
+        if (!m_process.waitForStarted(vts::test::waitLimitMs())) {
             m_error = QStringLiteral("slapd did not start");
             return false;
         }
-        QDeadlineTimer ready(15000);
+        QDeadlineTimer ready(vts::test::waitLimitMs());
         while (!ready.hasExpired() && m_process.state() == QProcess::Running && !accepts(m_port))
             QThread::msleep(20);
         if (m_process.state() == QProcess::Running && accepts(m_port))

@@ -2,10 +2,11 @@
 #include <QApplication>
 #include <gtest/gtest.h>
 
-namespace vts::test { void installTestEnvironment(); }
+namespace vts::test { void isolateUserState(); void installTestEnvironment(); }
 
 int main(int argc, char** argv)
 {
+    vts::test::isolateUserState();
     qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
     ::testing::InitGoogleTest(&argc, argv);
     QApplication app(argc, argv);

@@ -4,6 +4,9 @@
 #include <QFile>
 #include <QListWidget>
 #include <QTemporaryDir>
+#include <QLineEdit>
+#include <QPointer>
+#include <QTest>
 #include <QTextBrowser>
 #include <gtest/gtest.h>
 
@@ -53,4 +56,42 @@ TEST(HelpViewer, ShowsTopicsContentsIndexAndSearch)
     AppHelp().HHClose();
     EXPECT_EQ(viewer.window(file), nullptr);
     platform::SetHelpService(nullptr);
+}
+
+
+// Escape, Ctrl+W and Alt+F4 close the help window, wherever the focus is in it.
+TEST(HelpViewer, EscapeCtrlWAndAltF4CloseTheWindow)
+{
+    QTemporaryDir dir;
+    const QString file = dir.path() + QStringLiteral("/veltora.chm");
+    {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("<html><body><h2><a name=\"1\" title=\"One\" keywords=\"one\"></a>One</h2><p>Text.</p></body></html>");
+    }
+    platform::ui::HelpViewer viewer;
+    const struct { Qt::Key key; Qt::KeyboardModifiers mods; const char* focus; } cases[] = {
+        {Qt::Key_Escape, Qt::NoModifier, "browserHelp"},
+        {Qt::Key_W, Qt::ControlModifier, "txtSearch"},
+        {Qt::Key_F4, Qt::AltModifier, "lstContents"},
+    };
+    for (const auto& c : cases) {
+        platform::HelpRequest r;
+        r.command = platform::HelpRequest::HelpContext;
+        r.book = file;
+        r.contextId = 1;
+        viewer.show(r);
+        QPointer<platform::ui::HelpWindow> w = viewer.window(file);
+        ASSERT_NE(w, nullptr);
+        w->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(w, 30000));
+        QWidget* target = w->findChild<QWidget*>(QLatin1String(c.focus));
+        ASSERT_NE(target, nullptr) << c.focus;
+        if (c.focus == std::string("txtSearch"))
+            w->showSearchTab();
+        target->setFocus();
+        QTest::keyClick(target, c.key, c.mods);
+        EXPECT_TRUE(w.isNull() || !w->isVisible()) << c.focus;
+        EXPECT_TRUE(QTest::qWaitFor([&] { return w.isNull(); }, 30000));   // closed windows are deleted
+    }
 }

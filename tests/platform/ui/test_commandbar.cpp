@@ -12,6 +12,7 @@
 #include <QTest>
 #include <QProgressBar>
 #include <QToolButton>
+#include <QWidgetAction>
 #include <gtest/gtest.h>
 
 using namespace platform::ui;
@@ -90,7 +91,7 @@ struct Fixture {
     {
         host.show();
         QApplication::setActiveWindow(&host);
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&host));
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&host, vts::test::waitLimitMs()));
     }
     QAction* actionIn(const QString& band, const QString& tool)
     {
@@ -188,6 +189,71 @@ TEST(CommandBar, ClicksReachToolClickWithTheBarsToolAndDisabledToolsStayQuiet)
     f.bar->Tools().Item(QStringLiteral("mniPrint"))->setEnabled(false);
     f.actionIn(QStringLiteral("tbrFunctions"), QStringLiteral("mniPrint"))->trigger();
     EXPECT_EQ(spy.count(), 1);
+}
+
+// A band that enables its own copy of a tool the bar has disabled gets clicks from it;
+// the other bands' copies stay quiet.
+TEST(CommandBar, ABandsEnabledCopyOfADisabledToolClicks)
+{
+    Fixture f;
+    f.show();
+    QSignalSpy spy(f.bar, &CommandBar::ToolClick);
+    Tool* print = f.bar->Tools().Item(QStringLiteral("mniPrint"));
+    print->setEnabled(false);
+    Band* tb = f.bar->Bands().Item(QStringLiteral("tbrFunctions"));
+    tb->Tools().Item(QStringLiteral("mniPrint"))->setEnabled(true);
+    EXPECT_FALSE(print->Enabled());
+    QAction* shown = f.actionIn(QStringLiteral("tbrFunctions"), QStringLiteral("mniPrint"));
+    EXPECT_TRUE(shown->isEnabled());
+    auto* button = qobject_cast<QToolButton*>(static_cast<QToolBar*>(tb->widget())->widgetForAction(shown));
+    ASSERT_NE(button, nullptr);
+    QTest::mouseClick(button, Qt::LeftButton);
+    ASSERT_EQ(spy.count(), 1);
+    EXPECT_EQ(spy.at(0).at(0).value<Tool*>(), print);
+    // The popup's copy follows the bar and stays quiet.
+    f.actionIn(QStringLiteral("mnuPopUp"), QStringLiteral("mniPrint"))->trigger();
+    prompts().reply(platform::PromptRequest::PopupMenu, platform::PopupMenuReply(QStringLiteral("mniPrint")));
+    f.bar->Bands().Item(QStringLiteral("mnuPopUp"))->PopupMenu();
+    EXPECT_EQ(spy.count(), 1);
+    // The band's copy answers through the popup path too once that band enables it.
+    f.bar->Bands().Item(QStringLiteral("mnuPopUp"))->Tools().Item(QStringLiteral("mniPrint"))->setEnabled(true);
+    prompts().reply(platform::PromptRequest::PopupMenu, platform::PopupMenuReply(QStringLiteral("mniPrint")));
+    f.bar->Bands().Item(QStringLiteral("mnuPopUp"))->PopupMenu();
+    EXPECT_EQ(spy.count(), 2);
+}
+
+// A drop-down button clicks like a button and opens its band from its arrow; a plain
+// button with a band opens the band when pressed.
+TEST(CommandBar, ADropDownButtonClicksAndOpensItsBandFromItsArrow)
+{
+    Fixture f;
+    Band* formats = f.bar->Bands().Add(QStringLiteral("mnuExport"));
+    formats->setType(Band::ddBTPopup);
+    formats->Tools().Add(f.bar->Tools().Item(QStringLiteral("mniSummaryPreview")));
+    Tool* exportTool = f.bar->Tools().Add(3000, QStringLiteral("mniExport"));
+    exportTool->setCaption(QStringLiteral("Export"));
+    exportTool->setControlType(Tool::ddTTDropDown);
+    exportTool->setSubBand(QStringLiteral("mnuExport"));
+    Tool* plain = f.bar->Tools().Add(3010, QStringLiteral("mniPlain"));
+    plain->setCaption(QStringLiteral("Plain"));
+    plain->setSubBand(QStringLiteral("mnuExport"));
+    Band* tb = f.bar->Bands().Item(QStringLiteral("tbrFunctions"));
+    tb->Tools().Add(exportTool);
+    tb->Tools().Add(plain);
+    f.bar->RecalcLayout();
+    f.show();
+    auto* toolbar = static_cast<QToolBar*>(tb->widget());
+    auto* dropDown = qobject_cast<QToolButton*>(toolbar->widgetForAction(f.actionIn(QStringLiteral("tbrFunctions"), QStringLiteral("mniExport"))));
+    auto* withMenu = qobject_cast<QToolButton*>(toolbar->widgetForAction(f.actionIn(QStringLiteral("tbrFunctions"), QStringLiteral("mniPlain"))));
+    ASSERT_NE(dropDown, nullptr);
+    ASSERT_NE(withMenu, nullptr);
+    EXPECT_EQ(dropDown->popupMode(), QToolButton::MenuButtonPopup);
+    EXPECT_EQ(withMenu->popupMode(), QToolButton::InstantPopup);
+    EXPECT_EQ(dropDown->defaultAction()->menu<QMenu*>(), formats->menu());
+    QSignalSpy spy(f.bar, &CommandBar::ToolClick);
+    dropDown->click();
+    ASSERT_EQ(spy.count(), 1);
+    EXPECT_EQ(spy.at(0).at(0).value<Tool*>(), exportTool);
 }
 
 TEST(CommandBar, AShortcutOnAToolInTwoBandsFiresOnceAlsoWithTheBandHidden)
@@ -566,4 +632,173 @@ TEST(CommandBar, APalettePopupShowsItsToolsAsAGridAndReportsTheirCategory)
     Tool* clicked = spy.at(0).at(0).value<Tool*>();
     EXPECT_EQ(clicked->Name(), QStringLiteral("miClrRed"));
     EXPECT_EQ(clicked->Category(), QStringLiteral("Color"));
+}
+
+namespace {
+
+// A bar like the main window's: a menu bar, the Standard band of 22 tools with
+// captions only and a search box, and a grid band after it.
+struct StandardBar {
+    Host host;
+    CommandBar* bar;
+    Band* standard;
+    Band* grid;
+    StandardBar()
+    {
+        host.resize(1100, 720);   // the main window's starting size
+        bar = new CommandBar(&host, QStringLiteral("ActiveBar21"));
+        ToolCollection& t = bar->Tools();
+        int id = 1;
+        Tool* file = t.Add(id++, QStringLiteral("file"));
+        file->setCaption(QStringLiteral("&File"));
+        Band* fileMenu = bar->Bands().Add(QStringLiteral("mnuFile"));
+        fileMenu->setType(Band::ddBTPopup);
+        file->setSubBand(QStringLiteral("mnuFile"));
+        Band* menu = bar->Bands().Add(QStringLiteral("mnuMain"));
+        menu->setType(Band::ddBTMenuBar);
+        menu->Tools().Add(file);
+        const char* standardTools[][2] = {
+            {"newTest", "New &Test"}, {"newSurvey", "New Surve&y"}, {"newQBank", "&New &Question Bank"},
+            {"openTest", "&Open"}, {"testWizard", "Test Wizard"}, {"newClass", "New &Class"}, {"newUser", "New &User"},
+            {"print", "Print..."}, {"printpreview", "Print Preview"}, {"--", ""}, {"cut", "C&ut"}, {"copy", "&Copy"},
+            {"paste", "&Paste"}, {"deleteObject", "Delete"}, {"--", ""}, {"clear", "Clear"}, {"--", ""},
+            {"findUser", "Find User"}, {"Find", "&Find"}, {"Find Next", "Find Next"}, {"txtSearchTree", ""},
+            {"miHContents", "&Contents..."}};
+        standard = bar->Bands().Add(QStringLiteral("Standard"));
+        standard->setCaption(QStringLiteral("Standard"));
+        for (const auto& [name, caption] : standardTools) {
+            Tool* tool = nullptr;
+            if (QLatin1String(name) == QLatin1String("--")) {
+                tool = t.Add(id++, QStringLiteral("mniSeparator"));
+                tool->setControlType(Tool::ddTTSeparator);
+            } else {
+                tool = t.Add(id++, QString::fromLatin1(name));
+                tool->setCaption(QString::fromLatin1(caption));
+                if (QLatin1String(name) == QLatin1String("txtSearchTree")) {
+                    tool->setControlType(Tool::ddTTEdit);
+                    tool->setWidth(2000);
+                }
+            }
+            standard->Tools().Add(tool);
+        }
+        grid = bar->Bands().Add(QStringLiteral("BandGrid"));
+        grid->setCaption(QStringLiteral("Sort/Group"));
+        for (const char* name : {"sortAs", "sortDe", "Select", "Group", "newFolder", "newFolderUnder", "deleteGrid", "refreshGrid"}) {
+            Tool* tool = t.Add(id++, QString::fromLatin1(name));
+            tool->setCaption(QString::fromLatin1(name));
+            grid->Tools().Add(tool);
+        }
+        bar->RecalcLayout();
+    }
+};
+
+// Whether the user can get at the placement: shown whole inside the window on its
+// band, or offered by the band's overflow.
+bool reachable(CommandBar* bar, Band* band, Tool* placement)
+{
+    QWidget* hostWindow = bar->host();
+    QWidget* shown = nullptr;
+    for (QToolBar* row : band->widget()->parentWidget()->findChildren<QToolBar*>())
+        if (!shown)
+            shown = row->widgetForAction(placement->action());
+    if (!shown)
+        shown = placement->editWidget();
+    if (shown && shown->isVisible()) {
+        const QRect r(shown->mapTo(hostWindow, QPoint(0, 0)), shown->size());
+        if (hostWindow->rect().contains(r) && !r.isEmpty())
+            return true;
+    }
+    // The overflow: a button of the band that lists the tools it could not show.
+    for (auto* ext : band->widget()->findChildren<QToolButton*>()) {
+        if (!ext->isVisible() || !ext->menu())
+            continue;
+        ext->menu()->aboutToShow();
+        for (QAction* a : ext->menu()->actions()) {
+            if (a == placement->action())
+                return true;
+            if (auto* wa = qobject_cast<QWidgetAction*>(a); wa && wa->defaultWidget() == placement->editWidget())
+                return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+// At the main window's starting size, without a window manager, every tool of the
+// Standard band can be reached, the search box too, and Find can be typed into it.
+TEST(CommandBar, EveryToolOfAWideBandIsReachableAtTheStartingSize)
+{
+    StandardBar f;
+    f.host.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&f.host, vts::test::waitLimitMs()));
+    for (int width : {1100, 800, 500}) {
+        f.host.resize(width, 720);
+        QCoreApplication::processEvents();
+        for (Band* band : {f.standard, f.grid})
+            for (int i = 0; i < band->Tools().Count(); ++i) {
+                Tool* tool = band->Tools().Item(i);
+                if (tool->ControlType() == Tool::ddTTSeparator)
+                    continue;
+                EXPECT_TRUE(reachable(f.bar, band, tool)) << band->Name().toStdString() << " " << tool->Name().toStdString()
+                                                          << " at width " << width;
+            }
+        // The bands stay inside the window.
+        for (Band* band : {f.standard, f.grid}) {
+            for (QToolBar* row : band->widget()->parentWidget()->findChildren<QToolBar*>()) {
+                if (!row->isVisible())
+                    continue;
+                const QRect r(row->mapTo(&f.host, QPoint(0, 0)), row->size());
+                EXPECT_LE(r.right(), f.host.width()) << row->objectName().toStdString() << " at width " << width;
+            }
+        }
+        // The client area starts below every row.
+        for (QToolBar* row : f.bar->findChildren<QToolBar*>())
+            if (row->isVisible())
+                EXPECT_LE(row->mapTo(&f.host, QPoint(0, row->height())).y(), f.bar->clientRect().top()) << width;
+        // The search box takes typing and Enter at every width.
+        auto* search = qobject_cast<QLineEdit*>(f.standard->Tools().Item(QStringLiteral("txtSearchTree"))->editWidget());
+        ASSERT_NE(search, nullptr);
+        QSignalSpy keys(f.bar, &CommandBar::KeyDown);
+        search->clear();
+        QTest::keyClicks(search, QStringLiteral("ab"));
+        QTest::keyClick(search, Qt::Key_Return);
+        EXPECT_EQ(f.bar->Tools().Item(QStringLiteral("txtSearchTree"))->Text(), QStringLiteral("ab"));
+        ASSERT_FALSE(keys.isEmpty());
+        EXPECT_EQ(keys.last().at(1).toInt(), 13);
+    }
+    // Wide again: one row.
+    f.host.resize(2400, 720);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(f.bar->findChildren<QToolBar*>(QStringLiteral("Standard_row1")).size(), 0);
+    EXPECT_NE(f.standard->widget()->findChild<QWidget*>(QStringLiteral("txtSearchTree")), nullptr);
+}
+
+// A hidden band leaves no strip: the client area starts right under the bands shown.
+TEST(CommandBar, AHiddenBandLeavesNoEmptyStrip)
+{
+    StandardBar f;
+    f.host.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&f.host, vts::test::waitLimitMs()));
+    f.bar->RecalcLayout();
+    const int withBoth = f.bar->clientRect().top();
+    f.grid->setVisible(false);
+    f.bar->RecalcLayout();
+    const int withStandard = f.bar->clientRect().top();
+    f.standard->setVisible(false);
+    f.bar->RecalcLayout();
+    const int menuOnly = f.bar->clientRect().top();
+    QMenuBar* menuBar = f.bar->findChild<QMenuBar*>(QStringLiteral("mnuMain"));
+    ASSERT_NE(menuBar, nullptr);
+    EXPECT_LE(withStandard, withBoth);
+    EXPECT_EQ(menuOnly, menuBar->sizeHint().height());
+    EXPECT_EQ(f.bar->height(), menuOnly);
+    // Nothing of the hidden bands is left on the bar.
+    for (QWidget* w : f.bar->findChildren<QWidget*>())
+        if (w->isVisible() && w->parentWidget() == f.bar)
+            EXPECT_TRUE(w == menuBar || w->geometry().height() == 0) << w->objectName().toStdString();
+    f.standard->setVisible(true);
+    f.grid->setVisible(true);
+    f.bar->RecalcLayout();
+    EXPECT_EQ(f.bar->clientRect().top(), withBoth);
 }

@@ -198,7 +198,7 @@ TEST(VBTimer, TicksAtItsIntervalAndSwitchingOffAndOnRestartsThePeriod)
     clock.start();
     ticks = 0;
     firstTick = -1;
-    QTRY_COMPARE_WITH_TIMEOUT(ticks >= 1, true, 2000);
+    QTRY_COMPARE_WITH_TIMEOUT(ticks >= 1, true, vts::test::waitLimitMs());
     // Without the restart the tick would have come some 50 ms after it.
     EXPECT_GE(firstTick, 180);
     timer.setEnabled(false);

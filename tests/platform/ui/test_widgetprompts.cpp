@@ -1,4 +1,6 @@
 // The widget dialogs behind the prompt service: file dialog, popup menus.
+#include "platform/HelpService.h"
+#include "tests/support/HelpRecorder.h"
 #include "platform/ui/CommonDialog.h"
 #include "platform/ui/WidgetPrompts.h"
 #include "tests/support/TestEnv.h"
@@ -8,6 +10,8 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QMenu>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -21,8 +25,8 @@ namespace {
 
 // Runs f on each visible top-level widget of type T every 20 ms, for as long as the
 // returned timer lives: a dialog that is not ready yet for what f does gets it again.
-// After ten seconds the dialog is closed instead, so a fault fails the test rather
-// than hanging it.
+// After the generous wait limit the dialog is closed instead, so a fault fails the
+// test rather than hanging it, and a busy machine does not.
 template <class T> std::unique_ptr<QTimer> whileShown(const std::function<void(T*)>& f)
 {
     auto poll = std::make_unique<QTimer>();
@@ -31,7 +35,7 @@ template <class T> std::unique_ptr<QTimer> whileShown(const std::function<void(T
     QObject::connect(poll.get(), &QTimer::timeout, poll.get(), [f, started] {
         for (QWidget* w : QApplication::topLevelWidgets())
             if (auto* t = qobject_cast<T*>(w); t && t->isVisible()) {
-                if (started->elapsed() > 10000)
+                if (started->elapsed() > vts::test::waitLimitMs())
                     t->close();
                 else
                     f(t);
@@ -97,4 +101,49 @@ TEST(WidgetPrompts, APopupMenuRunsTheEntryChosenOnIt)
     platform::SetPromptService(&vts::test::prompts());
     EXPECT_EQ(runs, 1);   // once: the menu ran it, PopupMenu did not again
     Q_UNUSED(chosen);
+}
+
+// Help on a message box shows the box's topic and leaves the box open; the answer
+// is the button pressed afterwards.
+TEST(WidgetPrompts, HelpOnAMessageBoxShowsItsTopicAndLeavesTheBoxOpen)
+{
+    vts::test::HelpRecorder viewer;
+    platform::SetHelpService(&viewer);
+    QTemporaryDir dir;
+    const QString book = dir.filePath(QStringLiteral("veltora.chm"));
+    QFile(book).open(QIODevice::WriteOnly);
+
+    PromptRequest r;
+    r.kind = PromptRequest::Message;
+    r.title = QStringLiteral("Backup Database?");
+    r.text = QStringLiteral("Do you want to continue?");
+    r.style = vb::vbYesNo | vb::vbQuestion | vb::vbMsgBoxHelpButton;
+    r.helpFile = dir.filePath(QStringLiteral("Veltora.CHM"));   // found whatever the case
+    r.helpContext = 2510;
+    int helpPresses = 0;
+    bool openAfterHelp = false;
+    WidgetPrompts prompts;
+    platform::PromptReply reply;
+    {
+        auto poll = whileShown<QMessageBox>([&](QMessageBox* box) {
+            auto* help = box->findChild<QPushButton*>(QStringLiteral("cmdHelp"));
+            ASSERT_NE(help, nullptr);
+            if (helpPresses < 2) {
+                ++helpPresses;
+                help->click();
+                return;   // looked at again on the next round
+            }
+            openAfterHelp = box->isVisible();
+            box->button(QMessageBox::Yes)->click();
+        });
+        reply = prompts.ask(r);
+    }
+    EXPECT_EQ(helpPresses, 2);
+    EXPECT_TRUE(openAfterHelp);
+    EXPECT_EQ(reply.button, vb::vbYes);
+    ASSERT_EQ(viewer.calls.size(), 2);
+    EXPECT_EQ(viewer.calls[0].command, platform::HelpRequest::HelpContext);
+    EXPECT_EQ(viewer.calls[0].contextId, 2510);
+    EXPECT_EQ(viewer.calls[0].book, book);
+    platform::SetHelpService(nullptr);
 }

@@ -1,7 +1,7 @@
 // The recent-test entries of the File menus.
 #include "MainMenu/CSession.h"
-#include "MainMenu/Module1.h"
-#include "MainMenu/frmTreeview.h"
+#include "MainMenu/ui/Module1Ui.h"
+#include "MainMenu/ui/frmTreeview.h"
 #include "platform/ui/CommandBar.h"
 
 namespace Module1 {

@@ -1,4 +1,4 @@
-#include "MainMenu/frmAbout.h"
+#include "MainMenu/ui/frmAbout.h"
 #include "common/modVLCommon.h"
 #include "platform/App.h"
 #include "platform/Prompt.h"

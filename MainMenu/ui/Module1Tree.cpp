@@ -1,6 +1,6 @@
 // The tree routines of Module1.
 #include "MainMenu/CSession.h"
-#include "MainMenu/Module1.h"
+#include "MainMenu/ui/Module1Ui.h"
 #include "platform/ui/TreeView.h"
 
 namespace Module1 {

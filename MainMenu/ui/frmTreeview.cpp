@@ -1,8 +1,8 @@
-#include "MainMenu/frmTreeview.h"
+#include "MainMenu/ui/frmTreeview.h"
 
 #include "MainMenu/CSession.h"
-#include "MainMenu/Module1.h"
-#include "MainMenu/VTSVL_TREEVIEW.h"
+#include "MainMenu/ui/Module1Ui.h"
+#include "MainMenu/ui/VTSVL_TREEVIEW.h"
 #include "common/CMD5.h"
 #include "common/HTMLHelp.h"
 #include "common/modErrors.h"
@@ -21,7 +21,7 @@
 #include "platform/ui/VBTimer.h"
 
 #if __has_include("MainMenu/frmAbout.h")
-#include "MainMenu/frmAbout.h"
+#include "MainMenu/ui/frmAbout.h"
 #define VTS_HAVE_FRMABOUT 1
 #endif
 
@@ -145,6 +145,7 @@ frmTreeview::frmTreeview(QWidget* parent) : QWidget(parent)
     connect(ActiveBar21, &platform::ui::CommandBar::KeyDown, this, &frmTreeview::searchKeyDown);
     connect(ActiveBar21, &platform::ui::CommandBar::BandClose, this, [this](Band*) { syncBandViews(); });
     connect(ActiveBar21, &platform::ui::CommandBar::BandMove, this, [this](Band*) { syncBandViews(); });
+    connect(ActiveBar21, &platform::ui::CommandBar::Resize, this, [this] { if (uctreeview) uctreeview->setGeometry(ActiveBar21->clientRect()); });
     qApp->installEventFilter(this);
 
     buildBars();
@@ -929,7 +930,7 @@ void frmTreeview::doTools(bool compact)
                                  : QStringLiteral("The Backup Database tool will save a copy of your database to a") + crlf() +
                                        QStringLiteral("location that you specify.") + crlf() + tail;
     const QString title = compact ? QStringLiteral("Compact/Repair Database?") : QStringLiteral("Backup Database?");
-    if (platform::MsgBox(text, vb::vbYesNo | vb::vbQuestion | vb::vbMsgBoxHelpButton, title) != vb::vbYes)
+    if (platform::MsgBox(text, vb::vbYesNo | vb::vbQuestion | vb::vbMsgBoxHelpButton, title, AppHelp().CHMFile, compact ? 2520 : 2510) != vb::vbYes)
         return;
     const QStringList args{modSuiteKeys::ToolsCallerToken(), compact ? QStringLiteral("Compact") : QStringLiteral("Backup")};
     if (!programStarter()(programPath(QStringLiteral("tools.exe")), args)) {
@@ -948,7 +949,7 @@ void frmTreeview::UpdateMediaCount()
     const QString text = QStringLiteral("Update Media Count will determine how many tests use each Media file in your database.  "
                                         "It may take a couple minutes, depending on how much media you have in use.") +
                          crlf() + crlf() + QStringLiteral("Do you want to continue?");
-    if (platform::MsgBox(text, vb::vbYesNo | vb::vbQuestion | vb::vbMsgBoxHelpButton, QStringLiteral("UpdateMediaCount")) != vb::vbYes)
+    if (platform::MsgBox(text, vb::vbYesNo | vb::vbQuestion | vb::vbMsgBoxHelpButton, QStringLiteral("UpdateMediaCount"), AppHelp().CHMFile, 2540) != vb::vbYes)
         return;
     platform::Hourglass busy;
     CDAC_ADO& db = Session().vldb()->Database();

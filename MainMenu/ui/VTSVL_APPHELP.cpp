@@ -1,6 +1,6 @@
-#include "MainMenu/VTSVL_APPHELP.h"
+#include "MainMenu/ui/VTSVL_APPHELP.h"
 #include "MainMenu/CSession.h"
-#include "MainMenu/VTSVL_TREEVIEW.h"
+#include "MainMenu/ui/VTSVL_TREEVIEW.h"
 #include "platform/VLError.h"
 #include "platform/rtf/RichTextModel.h"
 #include "platform/ui/Controls.h"

@@ -1,4 +1,4 @@
-#include "MainMenu/frmResetPassword.h"
+#include "MainMenu/ui/frmResetPassword.h"
 #include "platform/Prompt.h"
 #include "platform/VB.h"
 

@@ -1,9 +1,9 @@
-#include "MainMenu/frmLogin.h"
+#include "MainMenu/ui/frmLogin.h"
 #include "MainMenu/CSession.h"
 #include "MainMenu/Module1.h"
-#include "MainMenu/frmFirstTime.h"
-#include "MainMenu/frmResetPassword.h"
-#include "MainMenu/frmTreeview.h"
+#include "MainMenu/ui/frmFirstTime.h"
+#include "MainMenu/ui/frmResetPassword.h"
+#include "MainMenu/ui/frmTreeview.h"
 #include "common/HTMLHelp.h"
 #include "common/modErrors.h"
 #include "common/modRegistry.h"
@@ -36,7 +36,7 @@
 namespace {
 
 // The help topic of the login window.
-constexpr int kHelpContextId = 2520;
+constexpr int kHelpContextId = 2500;
 const QString kLauncher = QStringLiteral("launchveltora");
 
 bool startInstalled(const QString& program, const QStringList& args)

@@ -1,4 +1,4 @@
-#include "MainMenu/frmFirstTime.h"
+#include "MainMenu/ui/frmFirstTime.h"
 #include "platform/Paths.h"
 #include "platform/Settings.h"
 #include "platform/VLError.h"

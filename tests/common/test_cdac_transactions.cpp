@@ -1,0 +1,151 @@
+// The session's transactions on the suite's schema, on every engine: the guard
+// of a block of statements, probes inside a transaction, the table of locks when
+// its engine lock cannot be had, and the key of the detail rows.
+#include "common/CDAC_ADO.h"
+#include "common/VLDatabase.h"
+#include "common/VLLock.h"
+#include "platform/db/Connection.h"
+#include "tests/support/ErrorNumber.h"
+#include "tests/support/SuiteDbFixture.h"
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+using vts::test::DbEngine;
+using vts::test::errorNumber;
+
+namespace {
+
+class SessionTransactions : public vts::test::SuiteDbTest {
+protected:
+    void SetUp() override
+    {
+        SuiteDbTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        fillParams(params);
+        vldb = std::make_unique<VLDatabase>(&params);
+    }
+    void TearDown() override
+    {
+        vldb.reset();
+        SuiteDbTest::TearDown();
+    }
+    CDAC_ADO& ado() { return vldb->Database(); }
+    long count(const QString& sql) { return long(ado().RunSQLReturnRS(sql, 0, 1, 1)->Fields(0).Value().toLongLong()); }
+    void enroll(int taker, int cls)
+    {
+        ado().RunSQL(QStringLiteral("insert into takers_classes (ta_id, cl_id) values (%1, %2)").arg(taker).arg(cls), 1);
+    }
+
+    CDAC_ADO_Params params;
+    std::unique_ptr<VLDatabase> vldb;
+};
+
+TEST_P(SessionTransactions, GuardRollsBackUnlessCommitted)
+{
+    {
+        CDAC_ADO::TransactionGuard txn(ado());
+        enroll(1, 100);
+    }
+    EXPECT_EQ(count(QStringLiteral("select count(*) from takers_classes where cl_id = 100")), 0);
+    {
+        CDAC_ADO::TransactionGuard txn(ado());
+        enroll(2, 100);
+        txn.commit();
+        EXPECT_FALSE(txn.active());
+    }
+    EXPECT_EQ(count(QStringLiteral("select count(*) from takers_classes where cl_id = 100")), 1);
+    // A block that raises leaves through the guard.
+    EXPECT_NE(errorNumber([&] {
+                  CDAC_ADO::TransactionGuard txn(ado());
+                  enroll(3, 100);
+                  ado().RunSQL(QStringLiteral("insert into no_such_table (x) values (1)"), 1);
+                  txn.commit();
+              }),
+              0);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from takers_classes where cl_id = 100")), 1);
+    EXPECT_EQ(ado().GetConnection(1)->transactionLevel(), 0);
+}
+
+TEST_P(SessionTransactions, ProbesInsideATransactionLeaveItIntact)
+{
+    ado().BeginTrans(1);
+    enroll(7, 200);
+    EXPECT_FALSE(ado().tableExists(QStringLiteral("no_such_table")));
+    EXPECT_FALSE(ado().columnExists(QStringLiteral("no_such_column"), QStringLiteral("takers")));
+    EXPECT_TRUE(ado().LastErrorOccurred());
+    EXPECT_TRUE(ado().tableExists(QStringLiteral("takers")));
+    EXPECT_TRUE(ado().columnExists(QStringLiteral("ta_id"), QStringLiteral("takers")));
+    enroll(8, 200);
+    EXPECT_NO_THROW(ado().CommitTrans(1));
+    EXPECT_EQ(count(QStringLiteral("select count(*) from takers_classes where cl_id = 200")), 2);
+}
+
+TEST_P(SessionTransactions, LockOfTheLocksTableThatFailsRollsBack)
+{
+    // Another session holds the table of locks (or the file) for itself.
+    platform::db::Connection other;
+    sqlite3* holder = nullptr;
+    switch (db.engine) {
+    case DbEngine::PostgreSQL:
+        ado().RunSQL(QStringLiteral("SET lock_timeout = '200ms'"), 1);
+        other.setShareDataFolder(false);
+        other.Open(db.connectionString());
+        other.BeginTrans();
+        other.Execute(QStringLiteral("LOCK TABLE locks IN ACCESS EXCLUSIVE MODE"));
+        break;
+    case DbEngine::SQLite:
+        ado().RunSQL(QStringLiteral("PRAGMA busy_timeout = 100"), 1);
+        ASSERT_EQ(sqlite3_open(db.file(QStringLiteral("Veltora.MDB")).toUtf8().constData(), &holder), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(holder, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+        break;
+    case DbEngine::MySQL:
+        GTEST_SKIP() << "the named lock waits its full time";
+    }
+    VLLock lock;
+    lock.setDB(vldb.get());
+    lock.setComputerName(QStringLiteral("PC-A"));
+    EXPECT_NE(errorNumber([&] { lock.LockUser(5); }), 0);
+    if (holder) {
+        sqlite3_exec(holder, "ROLLBACK", nullptr, nullptr, nullptr);
+        sqlite3_close(holder);
+    } else {
+        other.RollbackTrans();
+        other.Close();
+    }
+    // The session is not left inside a transaction, aborted or not.
+    EXPECT_EQ(ado().GetConnection(1)->transactionLevel(), 0);
+    EXPECT_NO_THROW(enroll(5, 300));
+    EXPECT_TRUE(lock.LockUser(5));
+    EXPECT_EQ(count(QStringLiteral("select count(*) from locks where lk_ta_id = 5")), 1);
+    lock.DropLock();
+}
+
+TEST_P(SessionTransactions, DetailRowsAreUniquePerAttemptSectionAndQuestion)
+{
+    const auto add = [&](int su, int section, int de) {
+        ado().RunSQL(QStringLiteral("insert into detail (su_id, section_id, de_id) values (%1, %2, %3)").arg(su).arg(section).arg(de), 1);
+    };
+    add(1, 1, 1);
+    add(1, 1, 2);
+    add(1, 2, 1);
+    add(2, 1, 1);
+    EXPECT_NE(errorNumber([&] { add(1, 1, 1); }), 0);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from detail")), 4);
+}
+
+TEST_P(SessionTransactions, RollbackOfADatabaseThatBeganNothingKeepsTheOthersWork)
+{
+    if (db.engine != DbEngine::SQLite)
+        GTEST_SKIP() << "on the servers every logical database is the one connection";
+    ado().BeginTrans(1);
+    enroll(9, 400);
+    ado().RollbackTrans(2);   // the media file began nothing
+    ado().CommitTrans(1);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from takers_classes where cl_id = 400")), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, SessionTransactions, VTS_ALL_DB_ENGINES);
+
+} // namespace
