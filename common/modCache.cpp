@@ -114,13 +114,9 @@ void removeFirstNamedCopy(const CacheSession& s, int32_t mediaId, int32_t type)
 // then this host and process, so that what a killed import left is known as such.
 QString pendingSuffix()
 {
-    static const QString suffix = QStringLiteral(".importing-%1-%2")
-                                      .arg(QString::fromLatin1(QCryptographicHash::hash(QSysInfo::machineHostName().toUtf8(),
-                                                                                        QCryptographicHash::Md5)
-                                                                   .toHex()
-                                                                   .left(8)))
-                                      .arg(::getpid());
-    return suffix;
+    static const QString host = QString::fromLatin1(
+        QCryptographicHash::hash(QSysInfo::machineHostName().toUtf8(), QCryptographicHash::Md5).toHex().left(8));
+    return QStringLiteral(".importing-%1-%2").arg(host).arg(::getpid());   // the process asked each time: it may have forked
 }
 
 // The size the database gives for the item's bytes, -1 when it gives none.
