@@ -9,7 +9,7 @@ CSession::CSession() : dtCreateDate(vb::Now()) {}
 
 CSession::~CSession()
 {
-    m_common.reset();
+    m_common.reset();   // drops the lock; its errors stay inside
     AppHelp().HHClose();
     QCoreApplication::processEvents();
 }
@@ -44,11 +44,12 @@ bool HasSession() { return sessionStore() != nullptr; }
 
 void ReleaseSession() { sessionStore().reset(); }
 
-bool Main(std::function<void()> showLogin)
+bool Main(std::function<void()> showLogin, CDAC_ADO_Params* params)
 {
     try {
         sessionStore() = std::make_unique<CSession>();
         Session().showLogin = std::move(showLogin);
+        Session().params = params;
         AppHelp().ProgramFolder = QCoreApplication::applicationDirPath();
         AppHelp().CHMFile = QCoreApplication::applicationDirPath() + QStringLiteral("/veltora.chm");
         return Session().StartUp();

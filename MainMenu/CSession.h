@@ -55,4 +55,5 @@ void ReleaseSession();
 // The start procedure: creates the session and the help object and starts up;
 // showLogin is what the session calls to show the login window.
 // Returns the result of the start-up.
-bool Main(std::function<void()> showLogin = {});
+// params: the database to open instead of the registry's (tests), or nullptr.
+bool Main(std::function<void()> showLogin = {}, CDAC_ADO_Params* params = nullptr);

@@ -1,12 +1,14 @@
 // The navigation tree on a large database: 20,000 users in 200 folders (one of them
-// holding 2,000), 500 classes, 2,000 tests and 200 subjects. Measures the first load
-// and the expansion of the biggest user folder with the tree's own statements, and
-// the same rows read by plain queries. Counters: statements run per iteration and
-// nodes made.
+// holding 2,000), 500 classes, 2,000 tests and 200 subjects. Measures the whole users
+// branch against plain QSqlQuery filling a standard QTreeWidget with the same nodes
+// and icons, the model alone, the first load and the expansion of the biggest user
+// folder with the tree's own statements, and the same rows read by plain queries.
+// Counters: statements run per iteration and nodes made.
 //
 // Runs on SQLite in a temporary folder; the registry and settings go there too.
 #include "MainMenu/CSession.h"
 #include "MainMenu/Module1.h"
+#include "MainMenu/TreeModel.h"
 #include "MainMenu/ui/VTSVL_TREEVIEW.h"
 #include "common/CDAC_ADO_Params.h"
 #include "platform/db/Recordset.h"
@@ -14,6 +16,9 @@
 #include "schema/CreateDatabase.h"
 
 #include <QApplication>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QTreeWidget>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
@@ -311,6 +316,143 @@ void BM_PlainQueriesBiggestFolder(benchmark::State& state)
     readAll(state, sql);
 }
 
+// The whole users branch: the Takers node and every one of its folders loaded, as the
+// tree does it (its statements, its model, its control).
+void BM_TreeUsersBranchWhole(benchmark::State& state)
+{
+    uint64_t statements = 0;
+    int nodes = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto tree = makeTree();
+        tree->LoadNodes();
+        const uint64_t before = tree->statementCount();
+        state.ResumeTiming();
+        tree->ensureLoaded(QStringLiteral("Takers"));
+        for (int i = 0; i < kFolders; ++i)
+            tree->ensureLoaded(QStringLiteral("r%1").arg(g_biggestFolder + i));
+        state.PauseTiming();
+        statements = tree->statementCount() - before;
+        nodes = tree->tvwDB()->Nodes().Count();
+        tree.reset();
+        state.ResumeTiming();
+    }
+    state.counters["statements"] = double(statements);
+    state.counters["treeNodes"] = nodes;
+}
+
+// The same statements and nodes without any widget: the model alone, to show how the
+// time divides between reading the rows and showing the nodes.
+void BM_ModelUsersBranchWhole(benchmark::State& state)
+{
+    CDAC_ADO& db = vldb().Database();
+    int nodes = 0;
+    for (auto _ : state) {
+        nodes = 0;
+        QList<TreeModel::TreeNode> top = TreeModel::ReadFolderContent(db, 0, 3, false);
+        nodes += int(top.size());
+        for (int i = 0; i < kFolders; ++i)
+            nodes += int(TreeModel::ReadFolderContent(db, g_biggestFolder + i, 3, false).size());
+        benchmark::DoNotOptimize(top);
+    }
+    state.counters["nodes"] = nodes;
+}
+
+// The same branch by plain code: QSqlQuery on its own connection, a standard
+// QTreeWidget filled one item at a time with the same texts, keys, tags and icons.
+QSqlDatabase plainConnection()
+{
+    const QString name = QStringLiteral("plain");
+    if (QSqlDatabase::contains(name))
+        return QSqlDatabase::database(name);
+    QSqlDatabase db;
+    if (g_target.engine == 1) {
+        db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        db.setDatabaseName(g_dir->path() + QStringLiteral("/Veltora.MDB"));
+    } else {
+        db = QSqlDatabase::addDatabase(g_target.engine == 15 ? QStringLiteral("QPSQL") : QStringLiteral("QMYSQL"), name);
+        db.setHostName(g_target.host);
+        db.setPort(g_target.port);
+        db.setUserName(g_target.user);
+        db.setPassword(g_target.password);
+        db.setDatabaseName(g_target.database);
+    }
+    if (!db.open())
+        std::abort();
+    return db;
+}
+
+void BM_PlainQTreeWidgetUsersBranchWhole(benchmark::State& state)
+{
+    QSqlDatabase db = plainConnection();
+    const QString no = vldb().Database().EscapeBoolDB(false, true);
+    QPixmap folderPicture(16, 16), userPicture(16, 16);
+    folderPicture.fill(Qt::darkYellow);
+    userPicture.fill(Qt::darkBlue);
+    const QIcon folderIcon(folderPicture), userIcon(userPicture);
+    int statements = 0, items = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto tree = std::make_unique<QTreeWidget>();
+        tree->resize(300, 600);
+        auto* takers = new QTreeWidgetItem(tree.get(), QStringList{QStringLiteral("Takers")});
+        takers->addChild(new QTreeWidgetItem);
+        statements = 0;
+        items = 1;
+        state.ResumeTiming();
+        auto item = [&](QTreeWidgetItem* parent, const QString& key, const QString& text, const QIcon& icon, const QString& tag) {
+            auto* it = new QTreeWidgetItem;
+            it->setText(0, text);
+            it->setIcon(0, icon);
+            it->setData(0, Qt::UserRole, key);
+            it->setData(0, Qt::UserRole + 1, tag);
+            parent->addChild(it);
+            ++items;
+            return it;
+        };
+        auto load = [&](QTreeWidgetItem* folder, int id) {
+            delete folder->takeChild(0);
+            QSqlQuery q(db);
+            q.exec(QStringLiteral("select hier_id, hier_name from taker_hier where parent_id = %1 and hier_type = 3 order by hier_name").arg(id));
+            ++statements;
+            QList<std::pair<QTreeWidgetItem*, int>> subs;
+            while (q.next()) {
+                QTreeWidgetItem* sub = item(folder, QStringLiteral("r") + q.value(0).toString(), q.value(1).toString(), folderIcon,
+                                            QStringLiteral("UserTopic"));
+                sub->addChild(new QTreeWidgetItem);
+                subs.append({sub, q.value(0).toInt()});
+            }
+            q.exec(QStringLiteral("select ta_id, ta_first, ta_last, ta_username, ta_id1 from takers where (hier_id = %1%2) and "
+                                  "ta_userType = 3 and ta_isdisabled = %3 order by ta_last, ta_first")
+                       .arg(id)
+                       .arg(id == 0 ? QStringLiteral(" or hier_id is null") : QString())
+                       .arg(no));
+            ++statements;
+            while (q.next()) {
+                QString text = q.value(2).toString();
+                if (!q.value(1).toString().isEmpty())
+                    text += QStringLiteral(", ") + q.value(1).toString();
+                if (text.isEmpty())
+                    text = q.value(3).toString();
+                if (!q.value(4).toString().isEmpty())
+                    text += QStringLiteral(" (") + q.value(4).toString() + u')';
+                item(folder, QStringLiteral("u") + q.value(0).toString(), text, userIcon, QStringLiteral("User"));
+            }
+            return subs;
+        };
+        for (const auto& [sub, id] : load(takers, 0))
+            load(sub, id);
+        state.PauseTiming();
+        tree.reset();
+        state.ResumeTiming();
+    }
+    state.counters["statements"] = statements;
+    state.counters["items"] = items;
+}
+
+BENCHMARK(BM_TreeUsersBranchWhole)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_PlainQTreeWidgetUsersBranchWhole)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_ModelUsersBranchWhole)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_TreeFirstLoad)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_PlainQueriesFirstLoad)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlainQueriesSubjectsPerParent)->Unit(benchmark::kMillisecond);

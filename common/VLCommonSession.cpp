@@ -14,8 +14,9 @@ VLCommonSession::~VLCommonSession()
     if (m_lock) {
         try {
             m_lock->DropLock();
-        } catch (const vb::VLError&) {
+        } catch (...) {
             // The database may no longer answer; the row is then left to the locks panel.
+            // Nothing leaves a destructor.
         }
         m_lock->setDB(nullptr);
     }

@@ -1,6 +1,7 @@
 #include "MainMenu/ui/VTSVL_APPHELP.h"
 #include "MainMenu/CSession.h"
 #include "MainMenu/ui/VTSVL_TREEVIEW.h"
+#include "common/modErrors.h"
 #include "platform/VLError.h"
 #include "platform/rtf/RichTextModel.h"
 #include "platform/ui/Controls.h"
@@ -104,13 +105,24 @@ void VTSVL_APPHELP::ShowHelp(int32_t page)
     case 7: title = QStringLiteral("System"); break;
     default: keepTitle = true; break;
     }
-    if (!keepTitle)
+    if (!keepTitle) {
         m_title->setText(title);
+        // The heading takes the width of its whole text.
+        m_title->adjustSize();
+        layoutBox();
+    }
 
     const QString folder = (HasSession() ? Session().sMyPath() : QString()) + QStringLiteral("/rtf");
     const QString file = findFile(folder, pageFile(page));
     if (!file.isEmpty()) {
-        m_rtb->model()->LoadFile(file);
+        try {
+            m_rtb->model()->LoadFile(file);
+        } catch (const vb::VLError& e) {
+            // A page that cannot be read leaves the text shown before.
+            modErrors::ShowAppError(e);
+            m_rtb->setSelStart(0);
+            return;
+        }
         if (VLDatabase* db = HasSession() ? Session().vldb() : nullptr) {
             findReplace(*m_rtb, QStringLiteral("[class]"), db->ClassReferenceSingular());
             findReplace(*m_rtb, QStringLiteral("[classes]"), db->ClassReferencePlural());
@@ -138,33 +150,27 @@ void VTSVL_APPHELP::findReplace(platform::ui::RichTextBox& box, const QString& f
     box.setSelStart(0);
 }
 
-QObject* VTSVL_APPHELP::passOnTarget() const
+VeltoraPanel* VTSVL_APPHELP::passOnTarget() const
 {
     if (!m_owner)
         return nullptr;
     platform::ui::Node* n = m_owner->tvwDB()->SelectedItem();
     const QString tag = n ? n->Tag().toString() : QString();
     if (tag == QLatin1String("MediaTopic"))
-        return m_owner->GetControl(QStringLiteral("ucMedia"));
+        return VeltoraPanel::of(m_owner->GetControl(QStringLiteral("ucMedia")));
     if (tag == QLatin1String("UserTopic"))
-        return m_owner->GetControl(QStringLiteral("ucTaker"));
+        return VeltoraPanel::of(m_owner->GetControl(QStringLiteral("ucTaker")));
     return nullptr;
 }
 
 bool VTSVL_APPHELP::deleteCurrentRecord()
 {
-    QObject* target = passOnTarget();
-    bool result = false;
-    if (target && QMetaObject::invokeMethod(target, "deleteCurrentRecord", Q_RETURN_ARG(bool, result)))
-        return result;
-    return false;
+    VeltoraPanel* target = passOnTarget();
+    return target && target->deleteCurrentRecord();
 }
 
 QVariant VTSVL_APPHELP::editCurrentTreeField(const QString& newText)
 {
-    QObject* target = passOnTarget();
-    bool result = false;
-    if (target && QMetaObject::invokeMethod(target, "editCurrentTreeField", Q_RETURN_ARG(bool, result), Q_ARG(QString, newText)))
-        return result;
-    return QVariant();
+    VeltoraPanel* target = passOnTarget();
+    return target ? target->editCurrentTreeField(newText) : QVariant();
 }

@@ -6,6 +6,7 @@
 #include <QPointer>
 #include <QVariant>
 #include <QWidget>
+#include "MainMenu/ui/VeltoraPanel.h"
 #include <cstdint>
 
 class QLabel;
@@ -14,7 +15,7 @@ namespace platform::ui {
 class RichTextBox;
 }
 
-class VTSVL_APPHELP : public QWidget {
+class VTSVL_APPHELP : public QWidget, public VeltoraPanel {
     Q_OBJECT
 public:
     // owner: the tree control whose selected node and panels the panel consults.
@@ -29,16 +30,22 @@ public:
     Q_INVOKABLE void ShowHelp(int32_t page);
     // Replaces every match of find (letter case ignored) by the replacement.
     void findReplace(platform::ui::RichTextBox& box, const QString& find, const QString& replacement);
-    Q_INVOKABLE bool deleteCurrentRecord();
-    // The answer of the panel the call went to, or an empty value (a refusal).
-    Q_INVOKABLE QVariant editCurrentTreeField(const QString& newText);
+    // For a media or user folder node, the media or user panel's answer; otherwise a refusal.
+    bool deleteCurrentRecord() override;
+    QVariant editCurrentTreeField(const QString& newText) override;
+    // A help page has nothing to print, sort, select or type into.
+    void printReport(int) override {}
+    void keyPress(const QVariant&) override {}
+    void sort(int) override {}
+    void setSelectGrid() override {}
+    void setSortGrid() override {}
 
 protected:
     void resizeEvent(QResizeEvent* e) override;
     bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
-    QObject* passOnTarget() const;
+    VeltoraPanel* passOnTarget() const;
     void layoutBox();
 
     QPointer<VTSVL_TREEVIEW> m_owner;

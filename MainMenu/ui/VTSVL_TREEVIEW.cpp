@@ -1,5 +1,6 @@
 #include "MainMenu/ui/VTSVL_TREEVIEW.h"
 #include "MainMenu/CSession.h"
+#include "MainMenu/TreeModel.h"
 #include "MainMenu/ui/Module1Ui.h"
 #include "MainMenu/ui/VTSVL_APPHELP.h"
 #include "platform/Prompt.h"
@@ -25,7 +26,7 @@ namespace {
 constexpr int kMinPane = 1000;        // twips left to the tree and to the panels
 constexpr int kSplitterPixels = 5;
 
-const QString kPlaceholder = QStringLiteral("RAH_LOAD");
+const QString kPlaceholder = TreeModel::PlaceholderTag();
 
 QString tagOf(const Node* n) { return n ? n->Tag().toString() : QString(); }
 
@@ -95,12 +96,15 @@ QPixmap drawImage(const QColor& colour, const QString& letter, int shape)
 VTSVL_TREEVIEW::VTSVL_TREEVIEW(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("VTSVL_TREEVIEW"));
+    m_modelStatementsBefore = TreeModel::StatementCount();
     m_images = new ImageList(this, QStringLiteral("ImageList2"));
     buildImages();
 
     m_tree = new TreeView(this, QStringLiteral("tvwDB"));
     m_tree->setImageList(m_images);
     m_tree->setHideSelection(false);
+    // Renaming follows the tree's editing rules, which are not built yet: no label is edited.
+    m_tree->setLabelEdit(platform::ui::TreeView::tvwManual);
     m_splitter = new SplitterBar(this, this);
     m_rightPanel = new QFrame(this);
     m_rightPanel->setObjectName(QStringLiteral("frmRightPanel"));
@@ -216,6 +220,11 @@ void VTSVL_TREEVIEW::picSplitter_MouseMove(int Button, float x)
 
 // ---- Building nodes ----------------------------------------------------------------
 
+uint64_t VTSVL_TREEVIEW::statementCount() const
+{
+    return m_statements + TreeModel::StatementCount() - m_modelStatementsBefore;
+}
+
 VTSVL_TREEVIEW::RecordsetPtr VTSVL_TREEVIEW::query(const QString& sql)
 {
     ++m_statements;
@@ -234,11 +243,6 @@ Node* VTSVL_TREEVIEW::addNode(Node* relative, int relationship, const QString& k
                                      image.isEmpty() ? QVariant() : QVariant(image));
     m_workNode->setTag(tag);
     return m_workNode;
-}
-
-Node* VTSVL_TREEVIEW::addPlaceholder(Node* parent)
-{
-    return addNode(parent, tvwChild, QString(), QString(), QString(), kPlaceholder);
 }
 
 QString VTSVL_TREEVIEW::userTypeKey(int32_t userType)
@@ -300,15 +304,6 @@ void VTSVL_TREEVIEW::LoadNodes()
     m_tree->setSelectedItem(root);
 }
 
-void VTSVL_TREEVIEW::addClassNode(Node* classes, int32_t id, const QString& code)
-{
-    const bool archive = code == QLatin1String("ARCHIVE");
-    addNode(classes, tvwChild, QStringLiteral("k%1").arg(id), code,
-            archive ? QStringLiteral("archive") : QStringLiteral("class"), QStringLiteral("Class"));
-    if (archive)
-        Session().ArchiveID = id;
-}
-
 void VTSVL_TREEVIEW::treeAddClasses()
 {
     Node* root = rootNode();
@@ -316,75 +311,28 @@ void VTSVL_TREEVIEW::treeAddClasses()
         return;
     VLDatabase& vldb = *Session().vldb();
     CDAC_ADO& db = vldb.Database();
-    const QString text = vldb.ClassReferencePlural() + QStringLiteral(" and Tests");
-    Node* classes = root->Children()
-                        ? addNode(root->Child(), tvwPrevious, QStringLiteral("Classes"), text, QStringLiteral("closedFolder"),
-                                  QStringLiteral("Classes"))
-                        : addNode(root, tvwChild, QStringLiteral("Classes"), text, QStringLiteral("closedFolder"),
-                                  QStringLiteral("Classes"));
 
     Session().ArchiveID = 0;
-    RecordsetPtr rs = query(userClassesSQL);
-    if (rs->Eof())
+    const QList<TreeModel::ClassRow> classes = TreeModel::ReadClasses(db, userClassesSQL);
+    if (classes.isEmpty())
         platform::MsgBox(QStringLiteral("You are not enrolled in any ") + vldb.ClassReferencePlural()
                              + QStringLiteral(". If needed, your ") + vldb.AdministratorReferenceSingular()
                              + QStringLiteral(" should enroll you in a ") + vldb.ClassReferenceSingular(),
                          vb::vbInformation);
-    int rows = 0;
-    for (; !rs->Eof(); rs->MoveNext(), ++rows)
-        addClassNode(classes, rs->value(QStringLiteral("cl_id")).toInt(), rs->value(QStringLiteral("cl_code")).toString());
-    rs->Close();
-
-    if (Session().ArchiveID == 0) {
-        ++m_statements;
-        RecordsetPtr add = db.RunSQLReturnRS(QStringLiteral("SELECT * FROM classes WHERE cl_id = 0"), 1, 3, 1);
-        add->AddNew();
-        db.SetNextInsertID(*add, QStringLiteral("classes"), QStringLiteral("cl_id"));
-        add->Fields(QStringLiteral("cl_code")) = QStringLiteral("ARCHIVE");
-        add->Update();
-        const int32_t id = db.RetrieveLastInsertID(*add, QStringLiteral("classes"), QStringLiteral("cl_id"));
-        add->Close();
-        addClassNode(classes, id, QStringLiteral("ARCHIVE"));
-    }
-    Module1::PlaceArchiveClassNode(*m_tree);
-
+    int32_t archive = TreeModel::ArchiveIdOf(classes);
+    if (archive == 0)
+        archive = TreeModel::InsertArchiveClass(db);
+    Session().ArchiveID = archive;
+    const QList<TreeModel::TestRow> tests = TreeModel::ReadClassTests(db);
     NodeCollection& nodes = m_tree->Nodes();
-    rs = query(QStringLiteral("select tests_classes.cl_id, tests.tst_name, tests.tst_id, tests.tst_testType from tests_classes, "
-                              "tests where tests.tst_id = tests_classes.tst_id ORDER BY tests.tst_name, tests.tst_id"));
-    Node* previous = nullptr;
-    int32_t previousTest = 0;
-    bool sharedRun = false;
-    for (; !rs->Eof(); rs->MoveNext()) {
-        const int32_t classId = rs->value(0).toInt();
-        Node* cls = nodes.Find(QStringLiteral("k%1").arg(classId));
-        if (!cls)
-            continue;
-        const int32_t testId = rs->value(2).toInt();
-        const QString base = QStringLiteral("t%1k%2").arg(testId).arg(classId);
-        QString key = base;
-        while (nodes.Exists(key))
-            key = base + QStringLiteral("d%1").arg(++m_keyCollisions);
-        const bool survey = rs->value(3).toInt() == 1;
-        Node* n = addNode(cls, tvwChild, key, rs->value(1).toString(),
-                          survey ? QStringLiteral("surveyTest") : QStringLiteral("closedTest"),
-                          survey ? QStringLiteral("Surveys") : QStringLiteral("Tests"));
-        if (previous && testId == previousTest) {
-            previous->setImage(QStringLiteral("openTestSh"));
-            sharedRun = true;
-        } else if (sharedRun) {
-            previous->setImage(QStringLiteral("openTestSh"));
-            sharedRun = false;
-        }
-        previous = n;
-        previousTest = testId;
-    }
-    rs->Close();
-    if (sharedRun && previous)
-        previous->setImage(QStringLiteral("openTestSh"));
+    const TreeModel::TreeNode branch = TreeModel::BuildClassesBranch(
+        vldb.ClassReferencePlural() + QStringLiteral(" and Tests"), classes, archive, tests, m_keyCollisions,
+        [&nodes](const QString& key) { return nodes.Exists(key); });
 
-    classes->setExpanded(true);
-    if (rows == 2 && classes->Child())
-        classes->Child()->setExpanded(true);
+    Node* node = root->Children() ? addNode(root->Child(), tvwPrevious, branch.key, branch.text, branch.image, branch.tag)
+                                  : addNode(root, tvwChild, branch.key, branch.text, branch.image, branch.tag);
+    addChildren(node, branch.children);
+    node->setExpanded(true);
 }
 
 void VTSVL_TREEVIEW::treeAddPeople()
@@ -393,82 +341,58 @@ void VTSVL_TREEVIEW::treeAddPeople()
     if (!root)
         return;
     VLDatabase& vldb = *Session().vldb();
-    Node* media = m_tree->Nodes().Find(QStringLiteral("Media"));
-    Node* users = !root->Children()
-                      ? addNode(root, tvwChild, QStringLiteral("Users"), QStringLiteral("Users"), QStringLiteral("Users"),
-                                QStringLiteral("Users"))
-                      : addNode(media ? media : root->Child()->LastSibling(), tvwNext, QStringLiteral("Users"),
-                                QStringLiteral("Users"), QStringLiteral("Users"), QStringLiteral("Users"));
     const VLTaker& me = CurrentUser();
-    if (me.UserType == 1)
-        addPlaceholder(addNode(users, tvwChild, QStringLiteral("Instructors"), vldb.InstructorReferencePlural(),
-                               QStringLiteral("closedFolder"), QStringLiteral("Instructors")));
-    addPlaceholder(addNode(users, tvwChild, QStringLiteral("Takers"), vldb.TakerReferencePlural(),
-                           QStringLiteral("closedFolder"), QStringLiteral("Takers")));
-    if (me.Username == InitialAdministratorUserID())
-        addPlaceholder(addNode(users, tvwChild, QStringLiteral("Admins"), vldb.AdministratorReferencePlural(),
-                               QStringLiteral("closedFolder"), QStringLiteral("Admins")));
+    const TreeModel::TreeNode branch = TreeModel::BuildUsersBranch(
+        me.UserType == 1, me.Username == InitialAdministratorUserID(),
+        {vldb.InstructorReferencePlural(), vldb.TakerReferencePlural(), vldb.AdministratorReferencePlural()});
+    Node* media = m_tree->Nodes().Find(QStringLiteral("Media"));
+    Node* users = !root->Children() ? addNode(root, tvwChild, branch.key, branch.text, branch.image, branch.tag)
+                                    : addNode(media ? media : root->Child()->LastSibling(), tvwNext, branch.key, branch.text,
+                                              branch.image, branch.tag);
+    addChildren(users, branch.children);
 }
 
 void VTSVL_TREEVIEW::addSubjects(TreeView& t, int qbindex)
 {
     CDAC_ADO& db = Session().vldb()->Database();
-    NodeCollection& nodes = t.Nodes();
-    Node* qb = nodes.Item(qbindex);
-
+    Node* qb = t.Nodes().Item(qbindex);
     Session().genericTopicID = 0;
-    RecordsetPtr rs = query(QStringLiteral("select topic_id from topics where topic_name = '") + db.EscapeSQL(QStringLiteral("GENERIC"))
-                            + QStringLiteral("' order by topic_id desc"));
-    int32_t generic = 0;
-    if (!rs->Eof()) {
-        generic = rs->value(0).toInt();
-        rs->Close();
-    } else {
-        rs->Close();
-        ++m_statements;
-        RecordsetPtr add = db.RunSQLReturnRS(QStringLiteral("SELECT * FROM topics WHERE topic_id = 0"), 1, 3, 1);
-        add->AddNew();
-        db.SetNextInsertID(*add, QStringLiteral("topics"), QStringLiteral("topic_id"));
-        add->Fields(QStringLiteral("topic_name")) = QStringLiteral("GENERIC");
-        add->Fields(QStringLiteral("parent_topic")) = 0;
-        add->Update();
-        generic = db.RetrieveLastInsertID(*add, QStringLiteral("topics"), QStringLiteral("topic_id"));
-        add->Close();
-    }
+    const int32_t generic = TreeModel::GenericTopicId(db);
     Session().genericTopicID = generic;
+    addChildren(t, qb, TreeModel::BuildSubjects(TreeModel::ReadTopics(db, generic), generic));
+}
 
-    // The whole subject tree in one statement, in the database's order of names;
-    // each parent's children keep that order, and the tree is built depth first.
-    rs = query(QStringLiteral("select topic_name, topic_id, parent_topic from topics where topic_id <> %1 ORDER by topic_name, topic_id")
-                   .arg(generic));
-    struct Topic {
-        int32_t id;
-        QString name;
-    };
-    QHash<int32_t, QList<Topic>> children;
-    for (; !rs->Eof(); rs->MoveNext())
-        children[rs->value(2).toInt()].append(Topic{rs->value(1).toInt(), rs->value(0).toString()});
-    rs->Close();
+Node* VTSVL_TREEVIEW::makeNode(TreeView& t, const TreeModel::TreeNode& n)
+{
+    Node* made = t.Nodes().Make(n.key, n.text, n.image.isEmpty() ? QVariant() : QVariant(n.image),
+                                n.selectedImage.isEmpty() ? QVariant() : QVariant(n.selectedImage));
+    made->setTag(n.tag);
+    for (const TreeModel::TreeNode& child : n.children)
+        made->addChild(makeNode(t, child));
+    return made;
+}
 
-    QSet<int32_t> placed;
-    std::function<void(Node*, int32_t)> addUnder = [&](Node* parent, int32_t parentTopic) {
-        const auto it = children.constFind(parentTopic);
-        if (it == children.constEnd())
-            return;
-        for (const Topic& topic : *it) {
-            if (placed.contains(topic.id))
-                continue;
-            placed.insert(topic.id);
-            Node* n = nodes.Add(QVariant::fromValue(parent), tvwChild, QStringLiteral("q%1").arg(topic.id), topic.name,
-                                QStringLiteral("closedFolder"));
-            n->setTag(QStringLiteral("QBTopic"));
-            addUnder(n, topic.id);
-        }
+void VTSVL_TREEVIEW::addChildren(TreeView& t, Node* parent, const QList<TreeModel::TreeNode>& children)
+{
+    QList<Node*> made;
+    made.reserve(children.size());
+    for (const TreeModel::TreeNode& c : children)
+        made << makeNode(t, c);
+    t.Nodes().AddChildren(parent, made);
+    // Expanding comes after placing: it runs the tree's expand handling.
+    std::function<void(Node*, const TreeModel::TreeNode&)> expand = [&](Node* n, const TreeModel::TreeNode& spec) {
+        for (int i = 0; i < spec.children.size(); ++i)
+            expand(static_cast<Node*>(n->child(i)), spec.children[i]);
+        if (spec.expanded)
+            n->setExpanded(true);
     };
-    addUnder(qb, 0);
-    Node* g = nodes.Add(QVariant::fromValue(qb), tvwChild, QStringLiteral("q%1").arg(generic),
-                        QStringLiteral("Questions without a subject"), QStringLiteral("closedFolder"));
-    g->setTag(QStringLiteral("QBTopic"));
+    for (int i = 0; i < made.size(); ++i)
+        expand(made[i], children[i]);
+}
+
+void VTSVL_TREEVIEW::addChildren(Node* parent, const QList<TreeModel::TreeNode>& children)
+{
+    addChildren(*m_tree, parent, children);
 }
 
 // ---- Lazy loading ------------------------------------------------------------------
@@ -519,36 +443,8 @@ void VTSVL_TREEVIEW::addFolderContent(Node* folder)
     const int32_t type = getFolderUserType(folder);
     if (type == 0)
         return;
-    const bool isFolder = tagOf(folder) == QLatin1String("UserTopic");
-    const int32_t f = isFolder ? folder->Key().mid(1).toInt() : 0;
-    CDAC_ADO& db = Session().vldb()->Database();
-
-    const bool updates = m_tree->updatesEnabled();
-    m_tree->setUpdatesEnabled(false);
-    RecordsetPtr rs = query(QStringLiteral("select hier_id, hier_name from taker_hier where parent_id = %1 and hier_type = %2 order by hier_name")
-                                .arg(f)
-                                .arg(type));
-    for (; !rs->Eof(); rs->MoveNext())
-        addPlaceholder(addNode(folder, tvwChild, QStringLiteral("r%1").arg(rs->value(0).toInt()), rs->value(1).toString(),
-                               QStringLiteral("closedFolder"), QStringLiteral("UserTopic")));
-    rs->Close();
-
-    QString sql = QStringLiteral("select ta_id, ta_first, ta_last, ta_username, ta_id1 from takers where (hier_id = %1").arg(f);
-    if (f == 0)
-        sql += QStringLiteral(" or hier_id is null");
-    sql += QStringLiteral(") and ta_userType = %1").arg(type);
-    if (!showDisabledUsers)
-        sql += QStringLiteral(" and ta_isdisabled = ") + db.EscapeBoolDB(false, true);
-    sql += QStringLiteral(" order by ta_last, ta_first");
-    rs = query(sql);
-    const QString image = userImage(type);
-    for (; !rs->Eof(); rs->MoveNext())
-        addNode(folder, tvwChild, QStringLiteral("u%1").arg(rs->value(0).toInt()),
-                MakeUserName(rs->value(2).toString(), rs->value(1).toString(), rs->value(3).toString(),
-                             rs->value(4).toString(), type),
-                image, QStringLiteral("User"));
-    rs->Close();
-    m_tree->setUpdatesEnabled(updates);
+    const int32_t f = tagOf(folder) == QLatin1String("UserTopic") ? folder->Key().mid(1).toInt() : 0;
+    addChildren(folder, TreeModel::ReadFolderContent(Session().vldb()->Database(), f, type, showDisabledUsers));
 }
 
 int VTSVL_TREEVIEW::getFolderUserType(Node* userFolder) const
@@ -568,14 +464,7 @@ int VTSVL_TREEVIEW::getFolderUserType(Node* userFolder) const
 QString VTSVL_TREEVIEW::MakeUserName(const QString& sLast, const QString& sFirst, const QString& sUsername,
                                      const QString& id, int32_t userType) const
 {
-    QString name = sLast;
-    if (!sFirst.isEmpty())
-        name += QStringLiteral(", ") + sFirst;
-    if (name.isEmpty() && !sUsername.isEmpty())
-        name = sUsername;
-    if (userType == 3 && !id.isEmpty())
-        name += QStringLiteral(" (") + id + u')';
-    return name;
+    return TreeModel::MakeUserName(sLast, sFirst, sUsername, id, userType);
 }
 
 void VTSVL_TREEVIEW::loadFolderChain(int32_t folderId, int32_t userType)
@@ -660,11 +549,11 @@ void VTSVL_TREEVIEW::refreshUsers()
     Node* selected = m_tree->SelectedItem();
     const QString key = selected ? selected->Key() : QString();
     const QString tag = tagOf(selected);
-    const int32_t folderType = tag == QLatin1String("UserTopic") ? getFolderUserType(selected) : 0;
-    // A selection inside the users branch goes with it; it is restored below.
-    bool selectionInUsers = false;
-    for (Node* n = selected; n; n = n->Parent())
-        selectionInUsers = selectionInUsers || n->Key() == QLatin1String("Users");
+    const int32_t folderType = selected ? getFolderUserType(selected) : 0;
+    // The keys above the selection, nearest first: where it goes when its node is gone.
+    QStringList ancestors;
+    for (Node* n = selected ? selected->Parent() : nullptr; n; n = n->Parent())
+        ancestors << n->Key();
 
     if (Node* users = nodes.Find(QStringLiteral("Users")))
         nodes.Remove(QVariant::fromValue(users));
@@ -691,12 +580,27 @@ void VTSVL_TREEVIEW::refreshUsers()
             m_tree->setSelectedItem(n);
             return;
         }
-    }
-    // Nothing remembered, or the node is gone: the users branch takes the selection.
-    if (!key.isEmpty() || !m_tree->SelectedItem() || selectionInUsers) {
+        // The node is gone (a user or folder removed meanwhile): its nearest ancestor
+        // that is still there takes the selection, and its panel is shown.
+        Node* replacement = nullptr;
+        for (const QString& up : ancestors) {
+            if (up.isEmpty())
+                continue;
+            if (up.startsWith(u'r') && folderType != 0)
+                loadFolderChain(up.mid(1).toInt(), folderType);
+            if ((replacement = nodes.Find(up)))
+                break;
+        }
+        if (!replacement)
+            replacement = nodes.Find(QStringLiteral("Users"));
+        if (replacement) {
+            replacement->EnsureVisible();
+            m_tree->setSelectedItem(replacement);
+        }
+    } else if (!m_tree->SelectedItem()) {
         m_tree->setSelectedItem(nodes.Find(QStringLiteral("Users")));
-        tvwDB_NodeClick(m_tree->SelectedItem());
     }
+    tvwDB_NodeClick(m_tree->SelectedItem());
 }
 
 void VTSVL_TREEVIEW::tvwDB_NodeClick(Node* node)

@@ -21,6 +21,9 @@ class Recordset;
 }
 
 class VTSVL_APPHELP;
+namespace TreeModel {
+struct TreeNode;
+}
 class QFrame;
 
 class VTSVL_TREEVIEW : public QWidget {
@@ -73,7 +76,7 @@ public:
     bool clickedTwice() const { return m_clickedTwice; }
 
     // Statements the tree ran since it was made (for the benchmarks).
-    uint64_t statementCount() const { return m_statements; }
+    uint64_t statementCount() const;
 
     // The main window's showRightPanel, called with the node's tag on a node click.
     std::function<void(const QString& tag)> showRightPanel;
@@ -85,10 +88,11 @@ private:
     using RecordsetPtr = std::unique_ptr<platform::db::Recordset>;
     RecordsetPtr query(const QString& sql);
     platform::ui::Node* rootNode() const;
-    platform::ui::Node* addPlaceholder(platform::ui::Node* parent);
+    static platform::ui::Node* makeNode(platform::ui::TreeView& t, const TreeModel::TreeNode& n);
+    static void addChildren(platform::ui::TreeView& t, platform::ui::Node* parent, const QList<TreeModel::TreeNode>& children);
+    void addChildren(platform::ui::Node* parent, const QList<TreeModel::TreeNode>& children);
     platform::ui::Node* addNode(platform::ui::Node* relative, int relationship, const QString& key,
                                 const QString& text, const QString& image, const QString& tag);
-    void addClassNode(platform::ui::Node* classes, int32_t id, const QString& code);
     void addFolderContent(platform::ui::Node* folder);
     void loadFolderChain(int32_t folderId, int32_t userType);
     void setFolderImage(platform::ui::Node* node, bool open);
@@ -111,5 +115,6 @@ private:
     bool m_clickedTwice = false;
     int m_keyCollisions = 0;   // one counter for every class load, never reset
     uint64_t m_statements = 0;
+    uint64_t m_modelStatementsBefore = 0;   // the model's count when the control was made
     int m_treeWidth = 3600;    // twips
 };

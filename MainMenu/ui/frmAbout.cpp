@@ -34,7 +34,7 @@ frmAbout::frmAbout(QWidget* parent)
     f.setPointSize(f.pointSize() + 6);
     f.setBold(true);
     m_title->setFont(f);
-    m_version = new QLabel(QStringLiteral("Version ") + modVLCommon::GetVersionString(), this);
+    m_version = new QLabel(modVLCommon::GetVersionString(), this);
     m_version->setObjectName(QStringLiteral("lblVersion"));
     m_disclaimer = new QLabel(QStringLiteral("Veltora Testing Suite\n"
                                              "Copyright (c) the Veltora developers. All rights reserved.\n"

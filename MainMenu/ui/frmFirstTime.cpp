@@ -1,4 +1,5 @@
 #include "MainMenu/ui/frmFirstTime.h"
+#include "MainMenu/ui/FixedDialog.h"
 #include "platform/Paths.h"
 #include "platform/Settings.h"
 #include "platform/VLError.h"
@@ -13,12 +14,12 @@
 #include <QVBoxLayout>
 
 frmFirstTime::frmFirstTime(const QString& programFolder, QWidget* parent)
-    : QDialog(parent), m_folder(programFolder)
+    : QDialog(parent, kFixedDialogFlags), m_folder(programFolder)
 {
     setObjectName(QStringLiteral("frmFirstTime"));
     setWindowTitle(QStringLiteral("Veltora"));
     setModal(true);
-    resize(560, 420);
+    setFixedSize(560, 420);
     auto* layout = new QVBoxLayout(this);
     m_box = new platform::ui::RichTextBox(this);
     m_box->setObjectName(QStringLiteral("RichTextBox1"));

@@ -1,10 +1,13 @@
 #include "MainMenu/ui/frmLogin.h"
 #include "MainMenu/CSession.h"
 #include "MainMenu/Module1.h"
+#include "MainMenu/ui/FixedDialog.h"
+#include "MainMenu/ui/VeltoraProgram.h"
 #include "MainMenu/ui/frmFirstTime.h"
 #include "MainMenu/ui/frmResetPassword.h"
 #include "MainMenu/ui/frmTreeview.h"
 #include "common/HTMLHelp.h"
+#include "common/modCache.h"
 #include "common/modErrors.h"
 #include "common/modRegistry.h"
 #include "common/modSuiteKeys.h"
@@ -20,6 +23,7 @@
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QCloseEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -68,13 +72,12 @@ bool replaceLauncher(const QString& folder)
 
 } // namespace
 
-frmLogin::frmLogin(QWidget* parent) : QWidget(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint)
+frmLogin::frmLogin(QWidget* parent) : QWidget(parent, kFixedDialogFlags)
 {
     setObjectName(QStringLiteral("frmLogin"));
     setWindowTitle(QStringLiteral("Veltora"));
-    setWindowFlag(Qt::WindowMinimizeButtonHint, false);
-    setWindowFlag(Qt::WindowMaximizeButtonHint, false);
     auto* layout = new QVBoxLayout(this);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
     layout->setContentsMargins(0, 0, 0, 12);
 
     Picture2 = new QLabel(this);
@@ -131,7 +134,8 @@ frmLogin::frmLogin(QWidget* parent) : QWidget(parent, Qt::Dialog | Qt::MSWindows
     buttons->addWidget(cmdOK);
     buttons->addWidget(cmdCancel);
     layout->addLayout(buttons);
-    setFixedWidth(420);
+    // The width is fixed; the height follows the banner.
+    Picture2->setFixedWidth(420);
 
     m_timer1 = new platform::ui::VBTimer(this, QStringLiteral("Timer1"), 250, true);
     m_idle = new platform::ui::VBTimer(this, QStringLiteral("idleTimer"), 65535, false);
@@ -154,9 +158,7 @@ frmLogin::frmLogin(QWidget* parent) : QWidget(parent, Qt::Dialog | Qt::MSWindows
         auto* main = new frmTreeview();
         main->setAttribute(Qt::WA_DeleteOnClose);
         main->show();
-        main->loadData();
-        if (CurrentUser().UserType == 1 && Session().vldb()->NeedsAdminULDPrompt())
-            main->AdviseULDTool();
+        return main;
     };
     closeMainWindow = [this] {
         if (frmTreeview* main = frmTreeview::current())
@@ -183,6 +185,25 @@ bool frmLogin::eventFilter(QObject* watched, QEvent* event)
             QMetaObject::invokeMethod(edit, [edit] { edit->setSelection(0, 16); }, Qt::QueuedConnection);
     }
     return QWidget::eventFilter(watched, event);
+}
+
+void frmLogin::keyPressEvent(QKeyEvent* event)
+{
+    // As on a dialog: Esc presses "Exit", Enter the focused button or else "Login".
+    switch (event->key()) {
+    case Qt::Key_Escape:
+        cmdCancel->click();
+        return;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        if (auto* button = qobject_cast<QPushButton*>(QApplication::focusWidget()); button && button->window() == this)
+            button->click();
+        else
+            cmdOK->click();
+        return;
+    default:
+        QWidget::keyPressEvent(event);
+    }
 }
 
 void frmLogin::showEvent(QShowEvent* event)
@@ -228,6 +249,9 @@ void frmLogin::chores()
     RecordsetPtr rs = vldb.Database().RunSQLReturnRS(QStringLiteral("select * from admin"), 0, 1, 1);
     if (!rs->Eof()) {
         Picture1->setVisible(false);
+        const QVariant show = rs->value(QStringLiteral("ad_testlogoshow"));
+        if (!show.isNull() && show.toBool())
+            showLogo(rs->value(QStringLiteral("ad_testlogoname")).toString());
         lblInstitution->setText(rs->value(QStringLiteral("ad_institutioninfo")).toString());
         lblInstitutionAddnl->setText(rs->value(QStringLiteral("ad_institutionaddl")).toString());
         Session().warningOnLogs = 0;
@@ -260,6 +284,31 @@ void frmLogin::chores()
 
     m_idle->setEnabled(true);
     cmdOK->setEnabled(true);
+}
+
+void frmLogin::failedMainWindow(frmTreeview* main)
+{
+    // The main window could not be filled: it closes (which drops the user lock)
+    // and the login is offered again.
+    LoginSucceeded = false;
+    main->shutdown(this);
+    clearLoginFields();
+    show();
+}
+
+void frmLogin::showLogo(const QString& logoName)
+{
+    modCache::CacheSession cache = modCache::CacheSession::of(*Session().common());
+    cache.createdAt = Session().dtCreateDate;
+    const QString file = modCache::GetLogoFile(*Session().vldb(), cache, logoName);
+    if (file.isEmpty() || !QFileInfo::exists(file))
+        return;
+    QPixmap picture;
+    if (!picture.load(file))
+        return;   // a picture that cannot be loaded is ignored
+    Picture1->setPixmap(picture);
+    Picture1->setFixedSize(picture.size());
+    Picture1->setVisible(true);
 }
 
 void frmLogin::clearLoginFields()
@@ -340,9 +389,24 @@ void frmLogin::cmdOK_Click()
     }
     {
         platform::Hourglass busy;
-        if (openMainWindow)
-            openMainWindow();
+        frmTreeview* main = openMainWindow ? openMainWindow() : nullptr;
+        // The main window's messages come over it, not over the login.
         hide();
+        if (main) {
+            try {
+                main->loadData();
+                if (CurrentUser().UserType == 1 && Session().vldb()->NeedsAdminULDPrompt())
+                    main->AdviseULDTool();
+            } catch (const vb::VLError& e) {
+                modErrors::ShowAppError(e);
+                failedMainWindow(main);
+                return;
+            } catch (const std::exception& e) {
+                modErrors::ShowAppError(e);
+                failedMainWindow(main);
+                return;
+            }
+        }
     }
     LoginSucceeded = true;
 }
@@ -380,6 +444,9 @@ void frmLogin::idleTimer_Timer()
         closeMainWindow();
     if (!Session().StartUp()) {
         platform::MsgBox(QStringLiteral("The connection to the database was lost and could not be re-established."), vb::vbCritical, QString(), this);
+        // Behind the closed main window nobody can use the login: the program ends.
+        if (!isVisible())
+            unload();
         return;
     }
     if (oldRow != 0) {
@@ -393,9 +460,16 @@ void frmLogin::idleTimer_Timer()
 
 void frmLogin::unload()
 {
+    close();
+}
+
+void frmLogin::closeEvent(QCloseEvent* event)
+{
     m_timer1->setEnabled(false);
     m_idle->setEnabled(false);
-    close();
+    m_unloaded = true;
+    QWidget::closeEvent(event);
+    VeltoraProgram::EndIfNoWindowOpen();
 }
 
 namespace {
@@ -415,3 +489,14 @@ frmLogin& LoginWindow()
 }
 
 void ReleaseLoginWindow() { loginStore().reset(); }
+
+void ShowLoginWindow()
+{
+    auto& w = loginStore();
+    if (w && w->unloaded())
+        w.release()->deleteLater();   // it may be the caller
+    frmLogin& login = LoginWindow();
+    login.show();
+    login.raise();
+    login.activateWindow();
+}

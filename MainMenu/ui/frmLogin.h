@@ -6,6 +6,7 @@
 #include <functional>
 
 class QLabel;
+class frmTreeview;
 class QLineEdit;
 class QPushButton;
 namespace platform::ui {
@@ -19,6 +20,9 @@ public:
     ~frmLogin() override;
 
     bool LoginSucceeded = false;
+    // Closed once (Exit, the main window's shutdown, a failed start-up): the next
+    // showing of the login is a fresh window.
+    bool unloaded() const { return m_unloaded; }
 
     // The start-up chores (run by Timer1 once the window is visible).
     void loadData();
@@ -32,9 +36,9 @@ public:
     platform::ui::VBTimer* Timer1() const { return m_timer1; }
     platform::ui::VBTimer* idleTimer() const { return m_idle; }
 
-    // Opens the main window for the logged-in user (steps 10 and 11 of the login);
-    // the program wires it to the main window.
-    std::function<void()> openMainWindow;
+    // Loads and shows the main window for the logged-in user; the login then hides
+    // and runs the window's second stage. Tests replace it.
+    std::function<frmTreeview*()> openMainWindow;
     // Closes the main window and any editor through the Logoff path before a
     // reconnect; empty while no main window is open.
     std::function<void()> closeMainWindow;
@@ -46,9 +50,13 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     void chores();
+    void showLogo(const QString& logoName);
+    void failedMainWindow(frmTreeview* main);
     void unload();
 
     QLabel* Picture2;
@@ -62,8 +70,12 @@ private:
     QPushButton* btnHelp;
     platform::ui::VBTimer* m_timer1;
     platform::ui::VBTimer* m_idle;
+    bool m_unloaded = false;
 };
 
 // The program's one login window, made on first use.
 frmLogin& LoginWindow();
+// Shows the login, modeless: the window there is, or a fresh one in place of one
+// that was closed, which then runs its chores again.
+void ShowLoginWindow();
 void ReleaseLoginWindow();

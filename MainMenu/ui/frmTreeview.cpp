@@ -8,6 +8,7 @@
 #include "common/modErrors.h"
 #include "common/modRegistry.h"
 #include "common/modSuiteKeys.h"
+#include "common/ui/modURL_RTF.h"
 #include "platform/App.h"
 #include "platform/Paths.h"
 #include "platform/Prompt.h"
@@ -20,16 +21,16 @@
 #include "platform/ui/TreeView.h"
 #include "platform/ui/VBTimer.h"
 
-#if __has_include("MainMenu/frmAbout.h")
+#include "MainMenu/ui/VeltoraPanel.h"
+#include "MainMenu/ui/VeltoraProgram.h"
 #include "MainMenu/ui/frmAbout.h"
-#define VTS_HAVE_FRMABOUT 1
-#endif
 
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
+#include <QHash>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMetaMethod>
@@ -51,6 +52,7 @@ QPointer<frmTreeview> g_current;
 const char* const kNotYetAvailable[] = {
     "newTest", "newSurvey", "newQBank", "testWizard", "openTest", "newUser", "newClass", "findUser",
     "deleteObject", "newFolder", "newFolderUnder", "print", "printpreview",
+    "cut", "copy", "paste", "clear", "deleteGrid", "updateLegacyData",
     "mnuList0", "mnuList1", "mnuList2", "mnuList3", "mnuList4",
     "impMedia", "impScores", "impVLTest", "impUsers",
     "expUsers", "expMedia", "expTestQ", "expScores", "expVLTest", "expSCORM12", "expTestAct",
@@ -61,9 +63,6 @@ const char* const kNotYetAvailable[] = {
     "mnuRemoveUserFolder",
     "mnuEditSubject", "mnuNewSubj", "mnuNewSubjUnder", "mnuSubjRemove",
     "mnuNewMediaFolder", "mnuNewMediaFolderUnder", "mnuMediaFolderRemove",
-#ifndef VTS_HAVE_FRMABOUT
-    "miHAbout",
-#endif
 };
 
 // Commands that carry on past any error.
@@ -93,6 +92,8 @@ bool callByName(QObject* o, const char* name, const QVariantList& args = {})
             const QMetaType want = m.parameterMetaType(a);
             if (args[a].metaType() == want)
                 score += 2;
+            else if (want == QMetaType::fromType<QVariant>())
+                score += 1;   // a Variant parameter takes the value as it is
             else
                 usable = QMetaType::canConvert(args[a].metaType(), want);
         }
@@ -105,6 +106,10 @@ bool callByName(QObject* o, const char* name, const QVariantList& args = {})
     QVariantList values = args;
     QGenericArgument a[5];
     for (int i = 0; i < values.size() && i < 5; ++i) {
+        if (m.parameterMetaType(i) == QMetaType::fromType<QVariant>()) {
+            a[i] = QGenericArgument("QVariant", &values[i]);
+            continue;
+        }
         values[i].convert(m.parameterMetaType(i));
         a[i] = QGenericArgument(m.parameterMetaType(i).name(), values[i].constData());
     }
@@ -112,6 +117,18 @@ bool callByName(QObject* o, const char* name, const QVariantList& args = {})
 }
 
 QString crlf() { return QStringLiteral("\r\n"); }
+
+// The help page of the category a node lies in, for a node whose own panel is not built.
+int categoryHelpPage(const QString& tag)
+{
+    static const QHash<QString, int> pages{
+        {QStringLiteral("Tests"), 1},  {QStringLiteral("Surveys"), 1}, {QStringLiteral("Class"), 1},
+        {QStringLiteral("PWX"), 5},    {QStringLiteral("MWX"), 5},     {QStringLiteral("SWX"), 5},
+        {QStringLiteral("ZWX"), 5},    {QStringLiteral("User"), 3},    {QStringLiteral("My Account"), 3},
+        {QStringLiteral("QBTopic"), 4}, {QStringLiteral("Logs"), 7},   {QStringLiteral("Locks"), 7},
+        {QStringLiteral("Settings"), 7}};
+    return pages.value(tag, 0);
+}
 
 } // namespace
 
@@ -526,6 +543,10 @@ void frmTreeview::Form_Load()
             platform::MsgBox(QStringLiteral("Unexpected Error: ") + e.Description(), vb::vbOKOnly);
             QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
             return;
+        } catch (const std::exception& e) {
+            platform::MsgBox(QStringLiteral("Unexpected Error: ") + QString::fromLocal8Bit(e.what()), vb::vbOKOnly);
+            QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
+            return;
         }
     }
 }
@@ -602,7 +623,8 @@ bool frmTreeview::eventFilter(QObject* watched, QEvent* event)
         // The filter sees the key again on each parent it propagates to: only its first receiver counts.
         if (w && w == QApplication::focusWidget() && w->window() == this && ke->key() == Qt::Key_Delete && (ke->modifiers() & Qt::ControlModifier)) {
             try {
-                callByName(sLastRightPanel, "keyPress", {QVariant(QStringLiteral("Del"))});
+                if (VeltoraPanel* shown = VeltoraPanel::of(sLastRightPanel))
+                    shown->keyPress(46);
             } catch (...) {
             }
         }
@@ -702,8 +724,8 @@ frmTreeview::ProgramStarter& frmTreeview::programStarter()
 
 frmTreeview::UrlOpener& frmTreeview::urlOpener()
 {
-    static UrlOpener opener = [](const QString& url) { return QDesktopServices::openUrl(QUrl(url)); };
-    return opener;
+    // The suite's one opener of web addresses, shared with the links in rich text.
+    return modURL_RTF::urlOpener();
 }
 
 QString frmTreeview::programPath(const QString& designName)
@@ -747,6 +769,7 @@ void frmTreeview::shutdown(QWidget* leaveOpen)
             QFile::remove(dir.filePath(f));
     }
     close();
+    VeltoraProgram::EndIfNoWindowOpen();
 }
 
 void frmTreeview::Logoff()
@@ -780,7 +803,7 @@ void frmTreeview::ActiveBar21_ToolClick(Tool* tool)
 
 void frmTreeview::runCommand(const QString& name)
 {
-    QObject* shown = sLastRightPanel;
+    VeltoraPanel* shown = VeltoraPanel::of(sLastRightPanel);
     if (name == QLatin1String("exit")) {
         shutdown();
     } else if (name == QLatin1String("Logoff")) {
@@ -803,16 +826,19 @@ void frmTreeview::runCommand(const QString& name)
     } else if (name == QLatin1String("viewStandard")) {
         syncBandViews(QStringLiteral("Standard"));
     } else if (name == QLatin1String("Print")) {
-        callByName(shown, "printReport");
+        if (shown)
+            shown->printReport(0);
     } else if (name == QLatin1String("Home")) {
         goHome();
     } else if (name == QLatin1String("Select All")) {
-        callByName(shown, "keyPress", {QVariant(QStringLiteral("A"))});
+        if (shown)
+            shown->keyPress(QStringLiteral("A"));
     } else if (name == QLatin1String("undo")) {
-        callByName(shown, "keyPress", {QVariant(QStringLiteral("Z"))});
+        if (shown)
+            shown->keyPress(QStringLiteral("Z"));
     } else if (name == QLatin1String("clear")) {
-        if (QApplication::focusWidget())
-            callByName(shown, "keyPress", {QVariant(QStringLiteral("Del"))});
+        if (QApplication::focusWidget() && shown)
+            shown->keyPress(QStringLiteral("Del"));
     } else if (name == QLatin1String("Find")) {
         m_searchStart = 1;
         findNextNode();
@@ -833,27 +859,29 @@ void frmTreeview::runCommand(const QString& name)
     } else if (name == QLatin1String("miHSupport")) {
         openWebPage(QStringLiteral("SupportPage"), QStringLiteral("https://www.veltora.example/support/"));
     } else if (name == QLatin1String("miHAbout")) {
-#ifdef VTS_HAVE_FRMABOUT
         frmAbout about(this);
         about.exec();
-#endif
     } else if (name == QLatin1String("Select")) {
         Band* grid = ActiveBar21->Bands().Item(QStringLiteral("BandGrid"));
         grid->Tools().Item(QStringLiteral("Select"))->setEnabled(false);
         grid->Tools().Item(QStringLiteral("Group"))->setEnabled(true);
         grid->Tools().Item(QStringLiteral("sortAs"))->setEnabled(false);
         grid->Tools().Item(QStringLiteral("sortDe"))->setEnabled(false);
-        callByName(shown, "setSelectGrid");
+        if (shown)
+            shown->setSelectGrid();
     } else if (name == QLatin1String("Group")) {
         Band* grid = ActiveBar21->Bands().Item(QStringLiteral("BandGrid"));
         grid->Tools().Item(QStringLiteral("Group"))->setEnabled(false);
         for (const char* n : {"Select", "sortAs", "sortDe"})
             grid->Tools().Item(QString::fromLatin1(n))->setEnabled(true);
-        callByName(shown, "setSortGrid");
+        if (shown)
+            shown->setSortGrid();
     } else if (name == QLatin1String("sortAs") || name == QLatin1String("sortDe")) {
-        callByName(shown, "sort", {QVariant(int(name == QLatin1String("sortAs") ? 0 : 1))});
+        if (shown)
+            shown->sort(name == QLatin1String("sortAs") ? 0 : 1);
     } else if (name == QLatin1String("refreshGrid")) {
-        callByName(shown, "keyPress", {QVariant(QStringLiteral("F5"))});
+        if (shown)
+            shown->keyPress(QStringLiteral("F5"));
         if (selectedNode()) {
             const QString tag = selectedTag();
             setGridTools(tag == QLatin1String("Locks") || tag == QLatin1String("Logs"));
@@ -874,7 +902,9 @@ void frmTreeview::openWebPage(const QString& settingName, const QString& builtIn
     const QUrl u(url);
     if (u.scheme() != QLatin1String("http") && u.scheme() != QLatin1String("https"))
         return;
-    urlOpener()(url);
+    if (!urlOpener()(url))
+        platform::MsgBox(QStringLiteral("No web browser could be started. Please open this address in a browser:") + crlf() + crlf() + url,
+                         vb::vbInformation);
 }
 
 void frmTreeview::goHome()
@@ -953,20 +983,40 @@ void frmTreeview::UpdateMediaCount()
         return;
     platform::Hourglass busy;
     CDAC_ADO& db = Session().vldb()->Database();
-    auto count = [&](const QString& sql) {
-        RecordsetPtr rs = db.RunSQLReturnRS(sql, platform::db::adOpenForwardOnly, platform::db::adLockReadOnly, 1);
-        return rs->Eof() ? 0 : rs->value(0).toInt();
-    };
+    // Every use as picture and as feedback media, counted in one pass over the questions.
+    const QHash<qlonglong, int> uses = Module1::MediaUseCounts(db);
     RecordsetPtr rs = db.RunSQLReturnRS(QStringLiteral("SELECT media_id, media_hitcount FROM media"), platform::db::adOpenKeyset,
                                         platform::db::adLockOptimistic, 2);
     while (!rs->Eof()) {
-        const QString id = QString::number(rs->value(QStringLiteral("media_id")).toLongLong());
-        const int hits = count(QStringLiteral("SELECT COUNT(pic_id) FROM vl_questions WHERE pic_id = ") + id) +
-                         count(QStringLiteral("SELECT COUNT(fb_media_id) FROM vl_questions WHERE fb_media_id = ") + id);
+        const int hits = uses.value(rs->value(QStringLiteral("media_id")).toLongLong());
         rs->Fields(QStringLiteral("media_hitcount")) = hits;
         rs->Update();
         rs->MoveNext();
     }
+}
+
+void frmTreeview::ExpScores()
+{
+    const QString tag = selectedTag();
+    if (tag != QLatin1String("Tests") && tag != QLatin1String("Surveys")) {
+        platform::MsgBox(QStringLiteral("Please choose a Test to export."), vb::vbExclamation);
+        if (Node* classes = tvwDB()->Nodes().Find(QStringLiteral("Classes")))
+            classes->setExpanded(true);
+        return;
+    }
+    // The scores export window joins here once it is built (its command stays unavailable until then).
+}
+
+void frmTreeview::setfrmVLInitialState(QWidget& frmVL)
+{
+    if (isMaximized()) {
+        frmVL.showMaximized();
+    } else {
+        frmVL.setGeometry(geometry());
+        frmVL.show();
+    }
+    frmVL.repaint();
+    hide();
 }
 
 // ---- right-hand panel -------------------------------------------------------------------
@@ -1072,6 +1122,12 @@ void frmTreeview::showRightPanel(const QString& tag)
     }
 
     QObject* target = panel(panelName);
+    // A panel that is not built yet: the help page of the node's category instead of an empty pane.
+    bool standIn = false;
+    if (!target && panelName != QLatin1String("ucAppHelp") && (target = panel(QStringLiteral("ucAppHelp")))) {
+        standIn = true;
+        helpPage = categoryHelpPage(tag);
+    }
     auto* targetWidget = qobject_cast<QWidget*>(target);
     // Prepared before it is shown.
     if (target) {
@@ -1079,16 +1135,20 @@ void frmTreeview::showRightPanel(const QString& tag)
             callByName(target, "ShowHelp", {QVariant(helpPage)});
         if (showAtOnce && targetWidget)
             targetWidget->setVisible(true);
-        if (tag == QLatin1String("Tests") || tag == QLatin1String("Surveys")) {
+        if (standIn) {
+            // the help panel standing in has nothing more to load
+        } else if (tag == QLatin1String("Tests") || tag == QLatin1String("Surveys")) {
             const int k = key.indexOf(u'k');
             const int32_t testId = int32_t(vb::Val(k > 0 ? key.mid(1, k - 1) : key.mid(1)));
             const int32_t classId = k > 0 ? int32_t(vb::Val(key.mid(k + 1))) : 0;
             callByName(target, "loadData", {QVariant(testId), QVariant(classId)});
         } else if (tag == QLatin1String("QBTopic") || tag == QLatin1String("Logs")) {
-            callByName(target, "setSelectGrid");
+            if (VeltoraPanel* p = VeltoraPanel::of(target))
+                p->setSelectGrid();
         } else if (tag == QLatin1String("Locks")) {
             callByName(target, "loadData");
-            callByName(target, "setSelectGrid");
+            if (VeltoraPanel* p = VeltoraPanel::of(target))
+                p->setSelectGrid();
         }
     }
 
@@ -1121,7 +1181,7 @@ void frmTreeview::showRightPanel(const QString& tag)
         programStarter()(programPath(QStringLiteral("vlreports.exe")), {user, token});   // a failure is ignored
         return;
     }
-    if (!target)
+    if (!target || standIn)
         return;
     if (tag == QLatin1String("Class"))
         callByName(target, "loadClass", {QVariant(id)});

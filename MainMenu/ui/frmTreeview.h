@@ -35,6 +35,12 @@ public:
     Q_INVOKABLE void AdviseULDTool() {}
     // Second stage of opening, called by the login once the window is shown.
     Q_INVOKABLE void loadData();
+    // The scores export of the selected test or survey; another node is refused with
+    // a warning. The export window itself is not part of the program yet.
+    Q_INVOKABLE void ExpScores();
+    // Places the editor window over this one (maximised when this one is) and hides
+    // this one; the editor shows it again when it closes.
+    void setfrmVLInitialState(QWidget& frmVL);
     Q_INVOKABLE void showRightPanel(const QString& tag);
     Q_INVOKABLE void UpdateMediaCount();
     Q_INVOKABLE void startPercent();

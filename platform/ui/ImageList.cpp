@@ -18,6 +18,7 @@ const ListImage& ImageList::Add(int index, const QString& key, const QPixmap& pi
     const int at = index == 0 ? Count() : index - 1;
     m_images.insert(at, img);
     renumber();
+    m_icons.clear();   // positions have moved
     return m_images[at];
 }
 
@@ -48,6 +49,7 @@ void ImageList::Remove(int index)
     Item(index);
     m_images.removeAt(index - 1);
     renumber();
+    m_icons.clear();
 }
 
 QPixmap ImageList::PictureOf(const QVariant& image) const
@@ -64,6 +66,21 @@ QPixmap ImageList::PictureOf(const QVariant& image) const
     }
     const int n = image.toInt();
     return n == 0 ? QPixmap() : Item(n).Picture;
+}
+
+QIcon ImageList::IconOf(const QVariant& image) const
+{
+    if (!image.isValid() || image.isNull())
+        return {};
+    const QString id = image.toString();
+    if (id.isEmpty() || id == QLatin1String("0"))
+        return {};
+    const auto it = m_icons.constFind(id);
+    if (it != m_icons.constEnd())
+        return *it;
+    const QIcon icon(PictureOf(image));   // a missing image raises, and nothing is kept
+    m_icons.insert(id, icon);
+    return icon;
 }
 
 void ImageList::renumber()

@@ -1,6 +1,7 @@
 #pragma once
 // The image list: pictures by 1-based position and by key, for the tree, list
 // view, toolbar and command bar. Conventions: see Controls.h.
+#include <QHash>
 #include <QIcon>
 #include <QList>
 #include <QObject>
@@ -36,13 +37,20 @@ public:
     const ListImage& Item(const QString& key) const;
     bool Exists(const QString& key) const;
     void Remove(int index);
-    void Clear() { m_images.clear(); }
+    void Clear()
+    {
+        m_images.clear();
+        m_icons.clear();
+    }
     // The picture for an image given as a position or a key (0 or empty: none).
     QPixmap PictureOf(const QVariant& image) const;
+    // The same as an icon, made once per image (thousands of tree nodes share a few).
+    QIcon IconOf(const QVariant& image) const;
 
 private:
     void renumber();
     QList<ListImage> m_images;
+    mutable QHash<QString, QIcon> m_icons;
     int m_width = 16, m_height = 16;
 };
 

@@ -7,6 +7,8 @@
 #include <QDrag>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QSet>
+#include <functional>
 #include <QMimeData>
 #include <QScrollBar>
 #include <QStyledItemDelegate>
@@ -61,7 +63,7 @@ void Node::refreshIcon()
         image = m_selectedImage;
     else if (isExpanded() && m_expandedImage.isValid() && !m_expandedImage.toString().isEmpty())
         image = m_expandedImage;
-    setIcon(0, QIcon(tree->m_images->PictureOf(image)));
+    setIcon(0, tree->m_images->IconOf(image));
 }
 
 void Node::setImage(const QVariant& image)
@@ -212,20 +214,7 @@ Node* NodeCollection::Add(const QVariant& relative, int relationship, const QStr
                           const QVariant& image, const QVariant& selectedImage)
 {
     Node* rel = resolve(relative);
-    if (!key.isEmpty() && m_keys.contains(key))
-        RaiseControlError(errKeyNotUnique, m_tree->objectName());
-    if (!key.isEmpty() && vb::IsNumeric(key))
-        RaiseControlError(errInvalidKey, m_tree->objectName());
-    if (m_tree->m_images) {
-        m_tree->m_images->PictureOf(image);
-        m_tree->m_images->PictureOf(selectedImage);
-    }
-    auto* node = new Node;
-    node->setFlags(node->flags() | Qt::ItemIsEditable);
-    node->m_key = key;
-    node->QTreeWidgetItem::setText(0, text);
-    node->m_image = image;
-    node->m_selectedImage = selectedImage;
+    Node* node = Make(key, text, image, selectedImage);
     QTreeWidgetItem* parent = nullptr;
     int position = -1;   // -1 appends
     if (rel) {
@@ -252,23 +241,66 @@ Node* NodeCollection::Add(const QVariant& relative, int relationship, const QStr
             m_tree->insertTopLevelItem(position, node);
     }
     m_tree->m_programmatic = false;
-    m_all << node;
-    if (!key.isEmpty())
-        m_keys.insert(key, node);
-    node->setForeground(0, VBColorToQColor(node->m_fore));
     node->refreshIcon();
     return node;
 }
 
 void NodeCollection::forget(Node* node)
 {
-    for (int i = 0; i < node->childCount(); ++i)
-        forget(static_cast<Node*>(node->child(i)));
-    m_all.removeOne(node);
-    if (!node->m_key.isEmpty())
-        m_keys.remove(node->m_key);
-    if (m_tree->m_dropHighlight == node)
-        m_tree->m_dropHighlight = nullptr;
+    // The whole branch leaves the list in one pass (a branch of users can hold thousands).
+    QSet<const Node*> gone;
+    std::function<void(Node*)> collect = [&](Node* n) {
+        gone.insert(n);
+        for (int i = 0; i < n->childCount(); ++i)
+            collect(static_cast<Node*>(n->child(i)));
+        if (!n->m_key.isEmpty())
+            m_keys.remove(n->m_key);
+        if (m_tree->m_dropHighlight == n)
+            m_tree->m_dropHighlight = nullptr;
+    };
+    collect(node);
+    if (gone.size() == 1)
+        m_all.removeOne(node);
+    else
+        m_all.removeIf([&](const Node* n) { return gone.contains(n); });
+}
+
+Node* NodeCollection::Make(const QString& key, const QString& text, const QVariant& image, const QVariant& selectedImage)
+{
+    if (!key.isEmpty() && m_keys.contains(key))
+        RaiseControlError(errKeyNotUnique, m_tree->objectName());
+    if (!key.isEmpty() && vb::IsNumeric(key))
+        RaiseControlError(errInvalidKey, m_tree->objectName());
+    QIcon icon;
+    if (m_tree->m_images) {
+        icon = m_tree->m_images->IconOf(image);
+        m_tree->m_images->IconOf(selectedImage);
+    }
+    auto* node = new Node;
+    node->setFlags(node->flags() | Qt::ItemIsEditable);
+    node->m_key = key;
+    node->QTreeWidgetItem::setText(0, text);
+    node->m_image = image;
+    node->m_selectedImage = selectedImage;
+    node->setIcon(0, icon);
+    node->setForeground(0, VBColorToQColor(node->m_fore));
+    m_all << node;
+    if (!key.isEmpty())
+        m_keys.insert(key, node);
+    return node;
+}
+
+void NodeCollection::AddChildren(Node* parent, const QList<Node*>& made)
+{
+    if (made.isEmpty())
+        return;
+    QList<QTreeWidgetItem*> items(made.begin(), made.end());
+    m_tree->m_programmatic = true;
+    if (parent)
+        parent->addChildren(items);
+    else
+        m_tree->addTopLevelItems(items);
+    m_tree->m_programmatic = false;
 }
 
 void NodeCollection::Remove(const QVariant& v)
@@ -302,6 +334,14 @@ TreeView::TreeView(QWidget* parent, const QString& name) : QTreeWidget(parent), 
     setEditTriggers(QAbstractItemView::SelectedClicked | QAbstractItemView::EditKeyPressed);
     setExpandsOnDoubleClick(true);
     connect(this, &QTreeWidget::currentItemChanged, this, &TreeView::currentChanged);
+    // A mouse click selects after the current node changed: the selected image follows the selection itself.
+    connect(selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            [this](const QItemSelection& selected, const QItemSelection& deselected) {
+                for (const QItemSelection* s : {&deselected, &selected})
+                    for (const QModelIndex& i : s->indexes())
+                        if (QTreeWidgetItem* item = itemFromIndex(i))
+                            nodeOf(item)->refreshIcon();
+            });
     connect(this, &QTreeWidget::itemExpanded, this, [this](QTreeWidgetItem* i) {
         nodeOf(i)->refreshIcon();
         Q_EMIT Expand(nodeOf(i));

@@ -87,6 +87,13 @@ public:
     Node* Item(const QVariant& keyOrIndex) const;   // missing: 35601
     Node* Find(const QString& key) const { return m_keys.value(key); }
     bool Exists(const QString& key) const { return m_keys.contains(key); }
+    // Bulk adding: Make gives a node outside the tree (key and images checked, the
+    // key taken at once); detached nodes take children with addChild; AddChildren
+    // then places a list of them, with their branches, as the last children of
+    // parent (nullptr: the top level) in one step. A made node must be placed.
+    Node* Make(const QString& key, const QString& text, const QVariant& image = QVariant(),
+               const QVariant& selectedImage = QVariant());
+    void AddChildren(Node* parent, const QList<Node*>& made);
     // Removes the node and its branch.
     void Remove(const QVariant& keyOrIndexOrNode);
     void Clear();

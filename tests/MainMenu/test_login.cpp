@@ -3,10 +3,12 @@
 #include "MainMenu/CSession.h"
 #include "MainMenu/Module1.h"
 #include "MainMenu/ui/frmLogin.h"
+#include "MainMenu/ui/frmFirstTime.h"
 #include "MainMenu/ui/frmResetPassword.h"
 #include "MainMenu/ui/frmTreeview.h"
 #include "common/CMD5.h"
 #include "common/VLDatabase.h"
+#include "common/modCache.h"
 #include "common/modRegistry.h"
 #include "common/modSuiteKeys.h"
 #include "platform/Settings.h"
@@ -20,7 +22,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QDir>
+#include <QImage>
 #include <QTemporaryDir>
+#include <QTest>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -45,7 +50,10 @@ protected:
         ASSERT_TRUE(Session().StartUp());
         vl().ExecuteSQL(QStringLiteral("update admin set ad_institutioninfo = 'North College', ad_institutionaddl = 'Testing Centre'"));
         w = std::make_unique<frmLogin>();
-        w->openMainWindow = [this] { ++mainWindows; };
+        w->openMainWindow = [this]() -> frmTreeview* {
+            ++mainWindows;
+            return nullptr;
+        };
         w->startProgram = [this](const QString& p, const QStringList& a) {
             started << p + u' ' + a.join(u' ');
             return true;
@@ -344,6 +352,110 @@ TEST_P(Login, OpensTheMainWindowAndHidesItself)
     EXPECT_GT(main->width(), 300);
     EXPECT_GT(main->height(), 200);
     main->shutdown(w.get());
+}
+
+// ---- a dialog's keys and frame, the logo, the second stage of opening -----------------
+
+TEST_P(Login, EscPressesExitAndEnterPressesLogin)
+{
+    w->loadData();
+    // Enter where no text box takes it: "Login", which asks for the user name.
+    prompts().answer(vb::vbOK, QStringLiteral("You must enter a User ID."));
+    QTest::keyClick(w.get(), Qt::Key_Return);
+    EXPECT_EQ(prompts().pending(), 0);
+    // Esc in a text box: "Exit".
+    QTest::keyClick(edit("txtUserName"), Qt::Key_Escape);
+    EXPECT_FALSE(w->isVisible());
+    EXPECT_TRUE(w->unloaded());
+}
+
+TEST_P(Login, LoginAndFirstTimeAreFixedDialogs)
+{
+    const QString folder = program.path() + QStringLiteral("/rtf");
+    QDir().mkpath(folder);
+    frmFirstTime first(program.path());
+    first.show();
+    for (QWidget* win : {static_cast<QWidget*>(w.get()), static_cast<QWidget*>(&first)}) {
+        SCOPED_TRACE(win->objectName().toStdString());
+        const Qt::WindowFlags f = win->windowFlags();
+        EXPECT_TRUE(f & Qt::CustomizeWindowHint);   // only the hints named are drawn
+        EXPECT_TRUE(f & Qt::WindowTitleHint);
+        EXPECT_FALSE(f & Qt::WindowMinimizeButtonHint);
+        EXPECT_FALSE(f & Qt::WindowMaximizeButtonHint);
+        EXPECT_EQ(win->minimumSize(), win->maximumSize());
+    }
+}
+
+TEST_P(Login, TheInstitutionLogoIsShownWhenAsked)
+{
+    QTemporaryDir data;
+    modRegistry::SetHKLMValue(modRegistry::SuiteKey(), QStringLiteral("path"), data.path(), modRegistry::REG_SZ);
+    ASSERT_TRUE(Session().StartUp());
+    QImage image(48, 30, QImage::Format_RGB32);
+    image.fill(Qt::darkGreen);
+    const QString source = data.path() + QStringLiteral("/source.png");
+    ASSERT_TRUE(image.save(source));
+    modCache::CacheSession cache = modCache::CacheSession::of(*Session().common());
+    modCache::StoreLogoFile(vl(), cache, source, QStringLiteral("crest.png"));
+    auto* logo = w->findChild<QLabel*>(QStringLiteral("Picture1"));
+    ASSERT_NE(logo, nullptr);
+    // Not asked for: hidden.
+    vl().ExecuteSQL(QStringLiteral("update admin set ad_testlogoname = 'crest.png', ad_testlogoshow = ") + vl().Database().EscapeBoolDB(false, true));
+    w->loadData();
+    EXPECT_FALSE(logo->isVisible());
+    vl().ExecuteSQL(QStringLiteral("update admin set ad_testlogoshow = ") + vl().Database().EscapeBoolDB(true, true));
+    w->loadData();
+    EXPECT_TRUE(logo->isVisible());
+    EXPECT_EQ(logo->pixmap().size(), QSize(48, 30));
+}
+
+TEST_P(Login, MainWindowLoadsAfterTheLoginHidesAndAFailureReleasesTheLock)
+{
+    w->openMainWindow = frmLogin().openMainWindow;   // the program's own
+    vl().ExecuteSQL(QStringLiteral("insert into classes (cl_code) values ('ARCHIVE')"));
+    vl().ExecuteSQL(QStringLiteral("update admin set ad_warnoncount = ") + vl().Database().EscapeBoolDB(true, true) + QStringLiteral(", ad_logcount = 0"));
+    w->loadData();
+    // The log-count warning of the second stage comes while the login is hidden.
+    vl().ExecuteSQL(QStringLiteral("update admin set ad_logcount = 1"));
+    Session().warningOnLogs = 1;
+    for (int i = 0; i < 3; ++i)
+        vl().ExecuteSQL(QStringLiteral("insert into logs (log_type, log_message) values (1, 'x')"));
+    struct Watch : platform::PromptService {
+        frmLogin* login = nullptr;
+        bool loginShownAtPrompt = true;
+        platform::PromptReply ask(const platform::PromptRequest& r) override
+        {
+            loginShownAtPrompt = login->isVisible();
+            return prompts().ask(r);
+        }
+        void setBusy(bool busy) override { prompts().setBusy(busy); }
+    } watch;
+    watch.login = w.get();
+    platform::SetPromptService(&watch);
+    prompts().answer(vb::vbOK, QStringLiteral("log records."));
+    type(QStringLiteral("admin"), adminPassword());
+    w->cmdOK_Click();
+    platform::SetPromptService(&prompts());
+    EXPECT_FALSE(watch.loginShownAtPrompt);
+    ASSERT_NE(frmTreeview::current(), nullptr);
+    frmTreeview::current()->shutdown(w.get());
+    QCoreApplication::processEvents();
+
+    // The tree cannot be filled: the error report, the lock is gone, the login is back.
+    w->show();
+    vl().ExecuteSQL(QStringLiteral("update admin set ad_warnoncount = ") + vl().Database().EscapeBoolDB(false, true));
+    Session().warningOnLogs = 0;
+    vl().ExecuteSQL(QStringLiteral("drop table tests_classes"));
+    prompts().answer(vb::vbOK);
+    type(QStringLiteral("admin"), adminPassword());
+    w->cmdOK_Click();
+    EXPECT_EQ(prompts().pending(), 0);
+    EXPECT_FALSE(w->LoginSucceeded);
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_TRUE(edit("txtPassword")->text().isEmpty());
+    const int32_t admin = vl().SelectSingletonField(QStringLiteral("ta_id"), QStringLiteral("takers"), QStringLiteral("ta_username = 'admin'")).toInt();
+    EXPECT_EQ(locksOf(admin), 0);
+    QTest::qWaitFor([] { return frmTreeview::current() == nullptr; }, 5000);
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "MainMenu/CSession.h"
 #include "MainMenu/ui/Module1Ui.h"
 #include "MainMenu/ui/VTSVL_TREEVIEW.h"
+#include "MainMenu/ui/VeltoraPanel.h"
 #include "MainMenu/ui/frmTreeview.h"
 #include "common/CMD5.h"
 #include "common/HTMLHelp.h"
@@ -41,7 +42,7 @@ using vts::test::prompts;
 namespace {
 
 // A panel that records what the main window asks of it.
-class FakePanel : public QWidget {
+class FakePanel : public QWidget, public VeltoraPanel {
     Q_OBJECT
 public:
     explicit FakePanel(const QString& name, QWidget* parent) : QWidget(parent) { setObjectName(name); }
@@ -52,11 +53,21 @@ public:
     Q_INVOKABLE void loadData(int a, bool b) { calls << QStringLiteral("loadData %1 %2").arg(a).arg(b ? "True" : "False"); }
     Q_INVOKABLE void loadClass(int id) { calls << QStringLiteral("loadClass %1").arg(id); }
     Q_INVOKABLE void gotoTaker(int id) { calls << QStringLiteral("gotoTaker %1").arg(id); }
-    Q_INVOKABLE void setSelectGrid() { calls << QStringLiteral("setSelectGrid"); }
-    Q_INVOKABLE void setSortGrid() { calls << QStringLiteral("setSortGrid"); }
-    Q_INVOKABLE void sort(int order) { calls << QStringLiteral("sort %1").arg(order); }
-    Q_INVOKABLE void keyPress(const QString& key) { calls << QStringLiteral("keyPress ") + key; }
-    Q_INVOKABLE void printReport() { calls << QStringLiteral("printReport"); }
+    void setSelectGrid() override { calls << QStringLiteral("setSelectGrid"); }
+    void setSortGrid() override { calls << QStringLiteral("setSortGrid"); }
+    void sort(int order) override { calls << QStringLiteral("sort %1").arg(order); }
+    void keyPress(const QVariant& key) override { calls << QStringLiteral("keyPress ") + key.toString(); }
+    void printReport(int mode) override { calls << (mode ? QStringLiteral("printReport %1").arg(mode) : QStringLiteral("printReport")); }
+    bool deleteCurrentRecord() override
+    {
+        calls << QStringLiteral("deleteCurrentRecord");
+        return false;
+    }
+    QVariant editCurrentTreeField(const QString& text) override
+    {
+        calls << QStringLiteral("editCurrentTreeField ") + text;
+        return QVariant();
+    }
     Q_INVOKABLE void loadScores() { calls << QStringLiteral("loadScores"); }
     Q_INVOKABLE void appendMediaToTree(platform::ui::TreeView* tree, int id, const QString& desc, int type, int index)
     {
@@ -74,10 +85,6 @@ public:
 };
 
 } // namespace
-
-// The navigation control comes from its own branch; until it is in the tree these
-// tests cannot link, and one test says so instead.
-#if __has_include("MainMenu/ui/VTSVL_TREEVIEW.cpp") || __has_include("MainMenu/VTSVL_TREEVIEW.cpp") || __has_include("MainMenu/zz_tree_standin.cpp")
 
 namespace {
 
@@ -319,12 +326,10 @@ TEST_P(MainWindow, UnavailableCommandsStayDisabledWhateverEnablesThem)
         QStringLiteral("mnuNewUserFolder"), QStringLiteral("mnuNewUserFolderUnder"), QStringLiteral("mnuRemoveUserFolder"),
         QStringLiteral("mnuEditSubject"), QStringLiteral("mnuNewSubj"), QStringLiteral("mnuNewSubjUnder"),
         QStringLiteral("mnuSubjRemove"), QStringLiteral("mnuNewMediaFolder"), QStringLiteral("mnuNewMediaFolderUnder"),
-        QStringLiteral("mnuMediaFolderRemove")};
+        QStringLiteral("mnuMediaFolderRemove"), QStringLiteral("cut"), QStringLiteral("copy"), QStringLiteral("paste"),
+        QStringLiteral("clear"), QStringLiteral("deleteGrid"), QStringLiteral("updateLegacyData")};
     for (int i = 0; i < 5; ++i)
         expected << QStringLiteral("mnuList%1").arg(i);
-#if !__has_include("MainMenu/frmAbout.h")
-    expected << QStringLiteral("miHAbout");
-#endif
     expected.sort();
     const QStringList unavailable = win->unavailableTools();
     EXPECT_EQ(unavailable, expected);
@@ -414,15 +419,14 @@ TEST_P(MainWindow, GridAndPanelCommandsReachTheShownPanel)
     click(QStringLiteral("undo"));
     click(QStringLiteral("Print"));
     click(QStringLiteral("refreshGrid"));
-    click(QStringLiteral("clear"));   // nothing has the focus: nothing to clear
     QApplication::setActiveWindow(win);
     ASSERT_TRUE(QTest::qWaitFor([&] { return win->isActiveWindow(); }, vts::test::waitLimitMs()));
     win->tvwDB()->setFocus();
     ASSERT_NE(QApplication::focusWidget(), nullptr);
-    click(QStringLiteral("clear"));
+    click(QStringLiteral("clear"));   // not built: unavailable and silent
     EXPECT_EQ(logs.calls, (QStringList{QStringLiteral("setSortGrid"), QStringLiteral("sort 0"), QStringLiteral("sort 1"),
                                        QStringLiteral("setSelectGrid"), QStringLiteral("keyPress A"), QStringLiteral("keyPress Z"),
-                                       QStringLiteral("printReport"), QStringLiteral("keyPress F5"), QStringLiteral("keyPress Del")}));
+                                       QStringLiteral("printReport"), QStringLiteral("keyPress F5")}));
     // After a refresh on "Logs" the grid tools are back to Group only.
     EXPECT_TRUE(grid->Tools().Item(QStringLiteral("Group"))->Enabled());
     EXPECT_FALSE(grid->Tools().Item(QStringLiteral("Select"))->Enabled());
@@ -430,11 +434,11 @@ TEST_P(MainWindow, GridAndPanelCommandsReachTheShownPanel)
     for (const char* n : {"cut", "copy", "paste", "deleteGrid", "updateLegacyData", "txtSearchTree", "file", "View"})
         click(QString::fromLatin1(n));
     Q_EMIT win->ActiveBar21->ToolClick(tool(QStringLiteral("--")));
-    EXPECT_EQ(logs.calls.size(), 9);
-    // Ctrl+Delete anywhere in the window goes to the shown panel first.
+    EXPECT_EQ(logs.calls.size(), 8);
+    // Ctrl+Delete anywhere in the window goes to the shown panel first, as key code 46.
     QTest::keyClick(win->tvwDB(), Qt::Key_Delete, Qt::ControlModifier);
-    EXPECT_EQ(logs.calls.last(), QStringLiteral("keyPress Del"));
-    EXPECT_EQ(logs.calls.size(), 10);
+    EXPECT_EQ(logs.calls.last(), QStringLiteral("keyPress 46"));
+    EXPECT_EQ(logs.calls.size(), 9);
     // "Find Menu" puts the focus in the search box.
     // (a window wide enough for the whole Standard toolbar)
     win->setWindowState(Qt::WindowNoState);
@@ -471,6 +475,43 @@ TEST_P(MainWindow, HelpCommandsFollowTheNodesContextAndWebPagesOpenOnlyWebAddres
     setSuiteValue(QStringLiteral("SupportPage"), QStringLiteral("/usr/bin/xterm"));
     click(QStringLiteral("miHSupport"));
     EXPECT_EQ(urls.size(), 3);
+    // No browser found: the address is given in a message.
+    frmTreeview::urlOpener() = [](const QString&) { return false; };
+    setSuiteValue(QStringLiteral("SupportPage"), QStringLiteral("https://help.example.org/vl"));
+    prompts().answer(vb::vbOK, QStringLiteral("https://help.example.org/vl"));
+    click(QStringLiteral("miHSupport"));
+    prompts().answer(vb::vbOK, QStringLiteral("https://"));
+    click(QStringLiteral("miHVLWeb"));
+    EXPECT_EQ(prompts().pending(), 0);
+}
+
+TEST_P(MainWindow, ScoresExportAsksForATestAndTheEditorTakesTheWindowsPlace)
+{
+    Node* classes = win->tvwDB()->Nodes().Find(QStringLiteral("Classes"));
+    ASSERT_NE(classes, nullptr);
+    classes->setExpanded(false);
+    choose(addNode(QStringLiteral("k77"), QStringLiteral("BIO"), QStringLiteral("Class")));
+    prompts().answer(vb::vbOK, QStringLiteral("Please choose a Test to export."));
+    win->ExpScores();
+    EXPECT_EQ(prompts().pending(), 0);
+    EXPECT_EQ(prompts().shown().last().style & 0x30, int(vb::vbExclamation));
+    EXPECT_TRUE(classes->Expanded());
+    // On a test: no warning (the export window is not built yet).
+    choose(addNode(QStringLiteral("t5k77"), QStringLiteral("Quiz"), QStringLiteral("Tests")));
+    const qsizetype shown = prompts().shown().size();
+    win->ExpScores();
+    EXPECT_EQ(prompts().shown().size(), shown);
+
+    // The editor window takes the main window's place; the main window hides.
+    win->showNormal();
+    win->setGeometry(40, 50, 900, 640);
+    QWidget editor;
+    win->setfrmVLInitialState(editor);
+    EXPECT_TRUE(editor.isVisible());
+    EXPECT_FALSE(win->isVisible());
+    EXPECT_EQ(editor.geometry(), win->geometry());
+    editor.close();
+    win->show();
 }
 
 TEST_P(MainWindow, PrinterSetupCancelledIsNoError)
@@ -841,10 +882,16 @@ TEST_P(MainWindow, ToolTextsAndPanelsNotBuiltYet)
     EXPECT_EQ(placed(QStringLiteral("Standard"), QStringLiteral("deleteObject"))->ToolTipText(), QString());
     EXPECT_EQ(placed(QStringLiteral("BandGrid"), QStringLiteral("newFolder"))->ToolTipText(), QString());
 
-    // A panel not built yet: the one shown last is hidden; back on the help node it shows again.
+    // A panel not built yet: the help page of the node's category, never an empty pane.
+    helpPanel.calls.clear();
     choose(addNode(QStringLiteral("u9012"), QStringLiteral("Ann"), QStringLiteral("User")));
-    EXPECT_FALSE(helpPanel.isVisibleTo(win->uctreeview));
+    EXPECT_TRUE(helpPanel.isVisibleTo(win->uctreeview));
     EXPECT_FALSE(testPanel.isVisibleTo(win->uctreeview));
+    EXPECT_EQ(helpPanel.calls, QStringList{QStringLiteral("ShowHelp 3")});
+    EXPECT_EQ(win->helpContextID(), 1630);
+    helpPanel.calls.clear();
+    choose(addNode(QStringLiteral("q9013"), QStringLiteral("Algebra"), QStringLiteral("QBTopic")));
+    EXPECT_EQ(helpPanel.calls, QStringList{QStringLiteral("ShowHelp 4")});
     choose(addNode(QStringLiteral("Top2"), QStringLiteral("Top"), QStringLiteral("Top")));
     EXPECT_TRUE(helpPanel.isVisibleTo(win->uctreeview));
     EXPECT_EQ(win->lastPanelName(), QStringLiteral("ucAppHelp"));
@@ -966,16 +1013,5 @@ INSTANTIATE_TEST_SUITE_P(Engines, MainWindow, VTS_ALL_DB_ENGINES);
 
 } // namespace
 
-#else
-
-TEST(MainWindowBuild, WaitsForTheNavigationControl)
-{
-    // Compiled before the control arrived: a build that now has it must rebuild this test.
-    ASSERT_FALSE(QFile::exists(vts::test::sourceDir() + QStringLiteral("/MainMenu/VTSVL_TREEVIEW.cpp")))
-        << "rebuild tests/MainMenu/test_mainwin.cpp: the navigation control is here now";
-    GTEST_SKIP() << "the main window tests need the navigation control (MainMenu/VTSVL_TREEVIEW.cpp)";
-}
-
-#endif
 
 #include "test_mainwin.moc"

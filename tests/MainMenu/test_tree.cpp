@@ -2,6 +2,11 @@
 // keys, tags, texts and images, the lazy loading of user folders and the rebuilds.
 #include "tests/MainMenu/TreeFixture.h"
 
+#include <QApplication>
+#include "platform/ui/ImageList.h"
+#include <QLineEdit>
+#include <QTest>
+
 #include <gtest/gtest.h>
 
 using platform::ui::Node;
@@ -186,15 +191,25 @@ TEST_P(TreeLoad, RefreshUsersReselects)
     ASSERT_NE(node(sub), nullptr);
     EXPECT_EQ(tree->tvwDB()->SelectedItem(), node(sub));
 
-    // A remembered user that is gone: the users branch is selected and its panel shown.
+    // A remembered user that is gone: the folder it was in is selected and its panel shown.
+    const QString smithsFolder = node(smith)->Parent()->Key();
+    const QString folderTag = node(smith)->Parent()->Tag().toString();
     exec(QStringLiteral("delete from takers where ta_id = %1").arg(user[QStringLiteral("jsmith")]));
     tree->ensureUserFolder(user[QStringLiteral("ann")]);
     tree->tvwDB()->setSelectedItem(node(smith));
     panels.clear();
     tree->refreshUsers();
     EXPECT_EQ(node(smith), nullptr);
-    EXPECT_EQ(tree->tvwDB()->SelectedItem(), node(QStringLiteral("Users")));
-    EXPECT_EQ(panels, QStringList{"Users"});
+    ASSERT_NE(tree->tvwDB()->SelectedItem(), nullptr);
+    EXPECT_EQ(tree->tvwDB()->SelectedItem()->Key(), smithsFolder);
+    EXPECT_EQ(panels, QStringList{folderTag});
+
+    // A selection without a key (the root): it stays, and its panel is handed on.
+    tree->tvwDB()->setSelectedItem(static_cast<Node*>(tree->tvwDB()->topLevelItem(0)));
+    panels.clear();
+    tree->refreshUsers();
+    EXPECT_EQ(tree->tvwDB()->SelectedItem(), static_cast<Node*>(tree->tvwDB()->topLevelItem(0)));
+    EXPECT_EQ(panels, QStringList{"Top"});
     Node* root = static_cast<Node*>(tree->tvwDB()->topLevelItem(0));
     EXPECT_EQ(childTags(root), (QStringList{"Classes", "Reports", "QB", "Media", "Users", "My Account", "System"}));
 }
@@ -278,6 +293,59 @@ TEST_P(TreeLoad, InitialAdministratorSeesTheAdministrators)
     CurrentUser().InitFromDB(vldb(), user[QStringLiteral("admin")]);
     tree->refreshUsers();
     EXPECT_EQ(childTags(node(QStringLiteral("Users"))), (QStringList{"Instructors", "Takers"}));
+}
+
+TEST_P(TreeLoad, NoLabelIsEditedInPlace)
+{
+    seed(true);
+    login(QStringLiteral("boss"));
+    platform::ui::TreeView* t = tree->tvwDB();
+    tree->show();
+    EXPECT_EQ(t->LabelEdit(), int(platform::ui::TreeView::tvwManual));
+    for (const QString& key : {QStringLiteral("Classes"), QStringLiteral("k%1").arg(cls[QStringLiteral("BIO101")]), QStringLiteral("Users")}) {
+        Node* n = node(key);
+        ASSERT_NE(n, nullptr) << key.toStdString();
+        t->setSelectedItem(n);
+        t->setFocus();
+        QTest::keyClick(t, Qt::Key_F2);
+        // A second click on the selected node.
+        const QRect r = t->visualItemRect(n);
+        QTest::mouseClick(t->viewport(), Qt::LeftButton, {}, r.center());
+        QTest::qWait(QApplication::doubleClickInterval() + 50);
+        QTest::mouseClick(t->viewport(), Qt::LeftButton, {}, r.center());
+        EXPECT_EQ(t->findChild<QLineEdit*>(), nullptr) << key.toStdString();
+    }
+}
+
+TEST_P(TreeLoad, TheLocksIconFollowsTheSelectionByMouse)
+{
+    seed(true);
+    login(QStringLiteral("boss"));
+    platform::ui::TreeView* t = tree->tvwDB();
+    tree->show();
+    Node* system = node(QStringLiteral("System"));
+    ASSERT_NE(system, nullptr);
+    Node* locks = nullptr;
+    for (Node* n = system->Child(); n; n = n->Next())
+        if (n->Tag().toString() == QLatin1String("Locks"))
+            locks = n;
+    ASSERT_NE(locks, nullptr);
+    system->setExpanded(true);
+    auto shows = [&](Node* n, const char* image) {
+        return n->icon(0).pixmap(16, 16).toImage() == tree->ImageList2()->PictureOf(QString::fromLatin1(image)).toImage();
+    };
+    EXPECT_TRUE(shows(locks, "closedLock"));
+    auto clickOn = [&](Node* n) {
+        t->scrollToItem(n);
+        QApplication::processEvents();
+        QTest::mouseClick(t->viewport(), Qt::LeftButton, {}, t->visualItemRect(n).center());
+    };
+    clickOn(locks);
+    EXPECT_EQ(t->SelectedItem(), locks);
+    EXPECT_TRUE(shows(locks, "openLock"));
+    clickOn(system);
+    EXPECT_EQ(t->SelectedItem(), system);
+    EXPECT_TRUE(shows(locks, "closedLock"));
 }
 
 TEST_P(TreeLoad, NodeClickHandsTheTagToTheMainWindow)

@@ -46,6 +46,9 @@ TEST_P(HelpPanel, PagesShippedWithTheProgramGetTheDesignations)
     for (const auto& p : pages) {
         help.ShowHelp(p.page);
         EXPECT_EQ(help.panelTitle()->text(), p.title) << p.page;
+        // The heading shows its whole text, and the page starts below it.
+        EXPECT_GE(help.panelTitle()->width(), help.panelTitle()->fontMetrics().horizontalAdvance(p.title)) << p.page;
+        EXPECT_GE(help.rtbHelp()->y(), help.panelTitle()->y() + help.panelTitle()->height()) << p.page;
         const QString text = help.rtbHelp()->Text();
         EXPECT_GT(text.size(), 40) << p.page;
         EXPECT_FALSE(text.contains(u'[')) << p.page << ": " << text.toStdString();
@@ -99,6 +102,24 @@ TEST_P(HelpPanel, DeletionAndRenameOfCategoriesAreRefused)
     EXPECT_EQ(vldb().Count(QStringLiteral("taker_hier"), QString()), 3);
 }
 
+TEST_P(HelpPanel, AnUnreadablePageGivesTheErrorReportAndKeepsTheText)
+{
+    seed(true);
+    QTemporaryDir dir;
+    ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("rtf/Users.rtf")));   // a folder where the page should be
+    writeFile(dir.path() + QStringLiteral("/rtf/QB.rtf"), "{\\rtf1\\ansi Subjects.\\par}");
+    modRegistry::SetHKLMValue(modRegistry::SuiteKey(), QStringLiteral("myPath"), dir.path(), modRegistry::REG_SZ);
+    ASSERT_TRUE(Session().StartUp());
+    login(QStringLiteral("boss"));
+    VTSVL_APPHELP& help = *tree->ucAppHelp();
+    help.ShowHelp(4);
+    prompts().answer(vb::vbOK);
+    EXPECT_NO_THROW(help.ShowHelp(3));
+    EXPECT_EQ(prompts().pending(), 0);   // the common error report was shown
+    EXPECT_EQ(help.panelTitle()->text(), QStringLiteral("Users"));
+    EXPECT_EQ(help.rtbHelp()->Text().trimmed(), QStringLiteral("Subjects."));
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, HelpPanel, VTS_ALL_DB_ENGINES);
 
 TEST(HelpPanelFiles, EveryPageAndTheInstallTextShip)
@@ -122,8 +143,8 @@ TEST(AboutBox, TitleVersionAndSystemInformation)
     frmAbout about;
     EXPECT_EQ(about.windowTitle(), QStringLiteral("About ") + vb::App::Title());
     EXPECT_EQ(about.lblTitle()->text(), vb::App::Title());
-    EXPECT_TRUE(about.lblVersion()->text().contains(modVLCommon::GetVersionString()));
-    EXPECT_TRUE(about.lblVersion()->text().contains(QStringLiteral("2.4.15")));
+    EXPECT_EQ(about.lblVersion()->text(), modVLCommon::GetVersionString());
+    EXPECT_TRUE(about.lblVersion()->text().startsWith(QStringLiteral("2.4.15")));
     EXPECT_EQ(about.findChild<QPushButton*>(QStringLiteral("cmdOK"))->text(), QStringLiteral("OK"));
     EXPECT_TRUE(about.cmdOK()->isDefault());
     EXPECT_EQ(about.findChild<QPushButton*>(QStringLiteral("cmdSysInfo"))->text(), QStringLiteral("&System Info..."));
@@ -137,6 +158,12 @@ TEST(AboutBox, TitleVersionAndSystemInformation)
     EXPECT_TRUE(prompts().lastText().contains(modVLCommon::GetVersionString()));
 
     about.show();
+    // Text and buttons keep a margin from the box's edges.
+    const QRect inner = about.rect().adjusted(8, 8, -8, -8);
+    for (QWidget* part : {static_cast<QWidget*>(about.lblTitle()), static_cast<QWidget*>(about.lblVersion()),
+                          static_cast<QWidget*>(about.cmdOK()), static_cast<QWidget*>(about.cmdSysInfo()),
+                          static_cast<QWidget*>(about.findChild<QLabel*>(QStringLiteral("lblDisclaimer")))})
+        EXPECT_TRUE(inner.contains(part->geometry())) << part->objectName().toStdString();
     about.cmdOK()->click();
     EXPECT_EQ(about.result(), QDialog::Accepted);
     EXPECT_FALSE(about.isVisible());
