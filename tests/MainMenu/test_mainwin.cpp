@@ -939,8 +939,13 @@ TEST_P(MainWindow, PanelMembersTakeTheirDeclaredArgumentTypes)
 
 TEST_P(MainWindow, ReportsNodeStartsTheReportProgramEachTime)
 {
-    touch(QStringLiteral("VLReports"));
     Node* reports = addNode(QStringLiteral("Reports_t"), QStringLiteral("Reports"), QStringLiteral("Reports"));
+    // The report program is not installed: nothing is started and nothing is said.
+    const qsizetype shown = prompts().shown().size();
+    choose(reports);
+    EXPECT_TRUE(started.empty());
+    EXPECT_EQ(prompts().shown().size(), shown);
+    touch(QStringLiteral("VLReports"));
     choose(reports);
     choose(reports);
     ASSERT_EQ(started.size(), 2u);
