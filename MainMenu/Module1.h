@@ -16,6 +16,7 @@ int32_t CurrentTestType();   // 3 for a question-bank subject
 
 
 #include <QHash>
+#include <QString>
 
 class CDAC_ADO;
 
@@ -24,5 +25,8 @@ namespace Module1 {
 // How often each media id is used by the questions of tests (table vl_questions),
 // as picture and as feedback media, read in one grouped query on the main database.
 QHash<qlonglong, int> MediaUseCounts(CDAC_ADO& db);
+
+// Rich text of the early rich-edit layout as HTML; "+H" a whole page ("+T=\"title\"", "+G").
+QString RTFtoHTMLPage(const QString& rtf, const QString& options);
 
 } // namespace Module1

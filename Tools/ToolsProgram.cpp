@@ -1,4 +1,5 @@
 #include "Tools/ToolsProgram.h"
+#include "platform/db/NativeSqlite.h"
 #include "common/CDAC_ADO.h"
 #include "common/modErrors.h"
 #include "common/modRegistry.h"
@@ -32,6 +33,7 @@ void vacuumFile(const QString& path)
         return;
     const QString name = QStringLiteral("vts_tools_") + QUuid::createUuid().toString(QUuid::Id128);
     {
+        platform::db::installSqliteExtensions();   // VACUUM rebuilds the indexes of the text columns
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
         db.setDatabaseName(path);
         db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=10000"));

@@ -6,6 +6,7 @@
 #include "platform/Prompt.h"
 #include "platform/VB.h"
 #include "platform/db/ConnectionString.h"
+#include "platform/db/Dialect.h"
 
 #if __has_include("schema/CreateDatabase.h")
 #include "schema/CreateDatabase.h"
@@ -24,31 +25,6 @@ namespace {
 const int32_t kNotOpenError = vb::AppError(60);
 
 QString q(const QString& v) { return ConnectionString::quoteValue(v); }
-
-// CBool of a value: Booleans, numbers and the texts "True", "False" and numbers.
-bool toBoolean(const QVariant& v)
-{
-    switch (v.typeId()) {
-    case QMetaType::Bool: return v.toBool();
-    case QMetaType::Int: case QMetaType::UInt: case QMetaType::LongLong: case QMetaType::ULongLong:
-    case QMetaType::Double: case QMetaType::Float: case QMetaType::Short: case QMetaType::UShort:
-    case QMetaType::Char: case QMetaType::SChar: case QMetaType::UChar: case QMetaType::Long: case QMetaType::ULong:
-        return v.toDouble() != 0.0;
-    case QMetaType::QString: {
-        const QString s = v.toString().trimmed();
-        if (s.compare(u"true", Qt::CaseInsensitive) == 0)
-            return true;
-        if (s.compare(u"false", Qt::CaseInsensitive) == 0)
-            return false;
-        if (!s.isEmpty() && vb::IsNumeric(s))
-            return vb::CDbl(s) != 0.0;
-        break;
-    }
-    default:
-        break;
-    }
-    vb::RaiseRuntime(13);
-}
 
 // The servers keep flags in small-integer columns; the schema's SQLite file
 // declares them BOOLEAN, which tells the stand-in to read them as Booleans.
@@ -459,51 +435,33 @@ int32_t CDAC_ADO::RetrieveLastInsertID(Recordset& mRec, const QString& strTableN
 
 // ---- quoting --------------------------------------------------------------------------------------------------
 
+// The session's engine code gives the dialect of every literal below.
+static const platform::db::Dialect& dialectOf(int32_t engineType)
+{
+    return platform::db::Dialect::ofEngineCode(engineType);
+}
+
 QString CDAC_ADO::EscapeSQLDB_Force(const QString& text, int32_t engineType)
 {
-    QString s = text;
-    if (engineType == 10 || engineType == 15)
-        s.replace(u'\\', QStringLiteral("\\\\"));
-    s.replace(u'\'', QStringLiteral("''"));
-    return s;
+    return dialectOf(engineType).escapeText(text);
 }
 
 QString CDAC_ADO::EscapeSQL(const QString& text) { return EscapeSQLDB_Force(text, DatabaseEngineType()); }
 
 QString CDAC_ADO::EscapeBoolDB(const QVariant& bBool, bool bInline)
 {
-    const bool b = toBoolean(bBool);
-    switch (DatabaseEngineType()) {
-    case 1: return b ? QStringLiteral("true") : QStringLiteral("false");
-    case 15:
-        if (bInline)
-            return b ? QStringLiteral("'1'") : QStringLiteral("'0'");
-        return b ? QStringLiteral("1") : QStringLiteral("0");
-    case 5: return b ? QStringLiteral("1") : QStringLiteral("0");
-    default: return b ? QStringLiteral("-1") : QStringLiteral("0");
-    }
+    return dialectOf(DatabaseEngineType()).boolLiteral(vb::CBool(bBool), bInline);
 }
 
 QString CDAC_ADO::EscapeDateDB(const QDateTime& dtDate)
 {
-    switch (DatabaseEngineType()) {
-    case 1: return u'#' + dtDate.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) + u'#';
-    // The plain form is read day-first under some server languages.
-    case 5: return u'\'' + dtDate.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss")) + u'\'';
-    case 25: return QStringLiteral("TIMESTAMP '") + dtDate.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) + u'\'';
-    default: return u'\'' + dtDate.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) + u'\'';
-    }
+    return dialectOf(DatabaseEngineType()).dateLiteral(dtDate);
 }
 
 QString CDAC_ADO::MapFunction(QString& func, const QString& parameter)
 {
     func = func.toLower();
-    const int32_t engine = DatabaseEngineType();
-    if (func == u"upper")
-        return (engine == 1 ? QStringLiteral("ucase(") : QStringLiteral("upper(")) + parameter + u')';
-    if (func == u"substr")
-        return engine == 1 ? QStringLiteral("mid") : engine == 25 ? QStringLiteral("substr") : QStringLiteral("substring");
-    return parameter;
+    return dialectOf(DatabaseEngineType()).mapFunction(func, parameter);
 }
 
 // ---- display and catalogue -------------------------------------------------------------------------------

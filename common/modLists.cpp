@@ -40,11 +40,11 @@ KeyedList RandomSubset(const KeyedList& list, int n)
 
 void ShuffleList(KeyedList& list)
 {
+    // Every item out, first to last, into the scratch list.
     KeyedList scratch;
-    while (list.Count() > 0) {
-        scratch.Add(list.Item(1));
-        list.Remove(1);
-    }
+    for (int i = 1; i <= list.Count(); ++i)
+        scratch.Add(list.Item(i));
+    list.Clear();
     while (scratch.Count() > 0) {
         const int pos = modRandom::VTSRandomLong(1, scratch.Count());
         AddKeyed(list, scratch.Item(pos).toInt());
@@ -58,10 +58,9 @@ void SortList(KeyedList& list)
         return;
     std::vector<int32_t> a;
     a.reserve(size_t(list.Count()));
-    while (list.Count() > 0) {
-        a.push_back(ItemValue(list, 1));
-        list.Remove(1);
-    }
+    for (int i = 1; i <= list.Count(); ++i)
+        a.push_back(ItemValue(list, i));
+    list.Clear();
     QuickSortArray(a, 0, int(a.size()) - 1);
     for (int32_t v : a)
         AddKeyed(list, v);

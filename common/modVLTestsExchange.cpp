@@ -484,6 +484,7 @@ bool ImportTestFile(VLDatabase& db, const modCache::CacheSession& cache, Progres
 {
     CDAC_ADO& ado = db.Database();
     bool inTransaction = false;
+    std::optional<CDAC_ADO::TransactionGuard> txn;
     // Media files of the data folder written for new items: outside the transaction,
     // so removed again when it is rolled back.
     QList<QPair<int32_t, int32_t>> writtenFiles;
@@ -496,10 +497,7 @@ bool ImportTestFile(VLDatabase& db, const modCache::CacheSession& cache, Progres
     const auto abandon = [&]() {
         if (inTransaction) {
             inTransaction = false;
-            try {
-                ado.RollbackTrans(1);
-            } catch (const vb::VLError&) {
-            }
+            txn.reset();
             for (const auto& [id, type] : writtenFiles) {
                 try {
                     QFile::remove(modCache::GetMediaFile(db, cache, id, type));
@@ -554,7 +552,7 @@ bool ImportTestFile(VLDatabase& db, const modCache::CacheSession& cache, Progres
         if (tables.contains(QStringLiteral("mediabin")))
             checkBlobs(ado);
 
-        ado.BeginTrans(1);
+        txn.emplace(ado, 1);
         inTransaction = true;
         report(progress, 10);
         busy.emplace();
@@ -742,7 +740,7 @@ bool ImportTestFile(VLDatabase& db, const modCache::CacheSession& cache, Progres
         }
         report(progress, 100);
         const QString classWord = db.ClassReferenceSingular();
-        ado.CommitTrans(1);
+        txn->commit();
         inTransaction = false;
         ado.CloseCustomConnection();
         QString done = QStringLiteral("The test has been imported successfully under ") + classWord + u' ' + classCode

@@ -251,6 +251,66 @@ bool IsNumeric(const QVariant& v)
     }
 }
 
+bool TryCBool(const QVariant& v, bool* out)
+{
+    switch (v.typeId()) {
+    case QMetaType::Bool:
+        *out = v.toBool();
+        return true;
+    case QMetaType::Int: case QMetaType::UInt: case QMetaType::LongLong: case QMetaType::ULongLong:
+    case QMetaType::Short: case QMetaType::UShort: case QMetaType::Char: case QMetaType::SChar: case QMetaType::UChar:
+    case QMetaType::Long: case QMetaType::ULong:
+        *out = v.toLongLong() != 0;
+        return true;
+    case QMetaType::Double: case QMetaType::Float:
+        *out = v.toDouble() != 0.0;
+        return true;
+    case QMetaType::QString: case QMetaType::QByteArray: {
+        const QString s = v.toString().trimmed();
+        if (s.compare(u"true", Qt::CaseInsensitive) == 0) {
+            *out = true;
+            return true;
+        }
+        if (s.compare(u"false", Qt::CaseInsensitive) == 0) {
+            *out = false;
+            return true;
+        }
+        // A plain whole number ("0", "-1") needs no full number parse.
+        if (!s.isEmpty() && s.size() < 10) {
+            qsizetype i = s[0] == u'-' || s[0] == u'+' ? 1 : 0;
+            bool digits = i < s.size();
+            bool zero = true;
+            for (; i < s.size() && digits; ++i) {
+                digits = s[i] >= u'0' && s[i] <= u'9';
+                zero = zero && s[i] == u'0';
+            }
+            if (digits) {
+                *out = !zero;
+                return true;
+            }
+        }
+        if (s.isEmpty() || !IsNumeric(s))
+            return false;
+        try {
+            *out = CDbl(s) != 0.0;
+        } catch (const VLError&) {
+            return false;
+        }
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
+bool CBool(const QVariant& v)
+{
+    bool b = false;
+    if (!TryCBool(v, &b))
+        RaiseRuntime(13);
+    return b;
+}
+
 double CDbl(const QVariant& v)
 {
     if (v.isNull() || !v.isValid())

@@ -39,6 +39,11 @@ double Val(const QString& text);
 bool IsNumeric(const QVariant& v);
 // CDbl of a text as the runtime reads it ("." decimal separator), raises 13 when it is not a number.
 double CDbl(const QVariant& v);
+// CBool: Booleans, numbers (non-zero is True) and the texts "True", "False" (any
+// case, blanks around) and numbers; anything else, Null too, raises 13.
+bool CBool(const QVariant& v);
+// The same without raising: false when the value is not a Boolean.
+bool TryCBool(const QVariant& v, bool* out);
 // A number written as Str/CStr writes it: shortest form, "." separator, no leading blank.
 QString CStr(double x);
 

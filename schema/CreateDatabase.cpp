@@ -2,6 +2,7 @@
 #include "schema/SchemaScript.h"
 
 #include "platform/VLError.h"
+#include "platform/db/NativeSqlite.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -158,6 +159,7 @@ void createSqlite(const Target& t, const Bindings& bindings)
         for (const QString& f : AccessFiles()) {
             const QString path = dir.filePath(f);
             const QString where = QStringLiteral("Creating \"%1\"").arg(QDir::toNativeSeparators(path));
+            platform::db::installSqliteExtensions();   // the text columns' collation
             Connection c(QStringLiteral("QSQLITE"));
             QSqlDatabase db = c.db();
             db.setDatabaseName(path);

@@ -1,6 +1,7 @@
 -- Schema 2.4.15.0 of the suite's database for SQLite (the Access files).
 -- Each table lives in one of the four files of the data folder; a line "-- @file NAME" starts
--- the statements of that file. Text columns compare and sort without regard to case (NOCASE);
+-- the statements of that file. Text columns compare and sort without regard to case, folded beyond
+-- ASCII as the servers fold (VTS_NOCASE, the collation every connection of the data layer has);
 -- flags are BOOLEAN columns holding 1 (true) and 0 (false); dates are DATETIME columns holding
 -- 'YYYY-MM-DD HH:MM:SS' text. Declared sizes are what the data layer enforces on writes.
 
@@ -8,40 +9,40 @@
 
 -- The institution's settings: one row. Designations 50 characters (no width given).
 CREATE TABLE admin (
-    ad_version           VARCHAR(10) COLLATE NOCASE,
+    ad_version           VARCHAR(10) COLLATE VTS_NOCASE,
     ad_loglevel          INTEGER,
-    ad_institutioninfo   VARCHAR(50) COLLATE NOCASE,
-    ad_institutionaddl   VARCHAR(255) COLLATE NOCASE,
-    ad_genericdisclaimer TEXT COLLATE NOCASE,
+    ad_institutioninfo   VARCHAR(50) COLLATE VTS_NOCASE,
+    ad_institutionaddl   VARCHAR(255) COLLATE VTS_NOCASE,
+    ad_genericdisclaimer TEXT COLLATE VTS_NOCASE,
     ad_db_update_prompt  BOOLEAN,
     ad_testlogoshow      BOOLEAN,
-    ad_testlogoname      VARCHAR(255) COLLATE NOCASE,
+    ad_testlogoname      VARCHAR(255) COLLATE VTS_NOCASE,
     ad_warnoncount       BOOLEAN,
     ad_logcount          INTEGER,
-    sadministratorname   VARCHAR(50) COLLATE NOCASE,
-    sadministratorsname  VARCHAR(50) COLLATE NOCASE,
-    sinstructorname      VARCHAR(50) COLLATE NOCASE,
-    sinstructorsname     VARCHAR(50) COLLATE NOCASE,
-    stakername           VARCHAR(50) COLLATE NOCASE,
-    stakersname          VARCHAR(50) COLLATE NOCASE,
-    sclassname           VARCHAR(50) COLLATE NOCASE,
-    sclassesname         VARCHAR(50) COLLATE NOCASE,
-    print_tmpl           TEXT COLLATE NOCASE,
-    user_custom_1        VARCHAR(50) COLLATE NOCASE,
-    user_custom_2        VARCHAR(50) COLLATE NOCASE,
-    user_custom_3        VARCHAR(50) COLLATE NOCASE,
-    user_custom_4        VARCHAR(50) COLLATE NOCASE,
-    user_custom_5        VARCHAR(50) COLLATE NOCASE,
-    user_custom_6        VARCHAR(50) COLLATE NOCASE,
-    user_custom_7        VARCHAR(50) COLLATE NOCASE,
-    user_custom_8        VARCHAR(50) COLLATE NOCASE,
-    user_custom_9        VARCHAR(50) COLLATE NOCASE,
-    user_custom_10       VARCHAR(50) COLLATE NOCASE,
-    smtp_host            VARCHAR(255) COLLATE NOCASE,
+    sadministratorname   VARCHAR(50) COLLATE VTS_NOCASE,
+    sadministratorsname  VARCHAR(50) COLLATE VTS_NOCASE,
+    sinstructorname      VARCHAR(50) COLLATE VTS_NOCASE,
+    sinstructorsname     VARCHAR(50) COLLATE VTS_NOCASE,
+    stakername           VARCHAR(50) COLLATE VTS_NOCASE,
+    stakersname          VARCHAR(50) COLLATE VTS_NOCASE,
+    sclassname           VARCHAR(50) COLLATE VTS_NOCASE,
+    sclassesname         VARCHAR(50) COLLATE VTS_NOCASE,
+    print_tmpl           TEXT COLLATE VTS_NOCASE,
+    user_custom_1        VARCHAR(50) COLLATE VTS_NOCASE,
+    user_custom_2        VARCHAR(50) COLLATE VTS_NOCASE,
+    user_custom_3        VARCHAR(50) COLLATE VTS_NOCASE,
+    user_custom_4        VARCHAR(50) COLLATE VTS_NOCASE,
+    user_custom_5        VARCHAR(50) COLLATE VTS_NOCASE,
+    user_custom_6        VARCHAR(50) COLLATE VTS_NOCASE,
+    user_custom_7        VARCHAR(50) COLLATE VTS_NOCASE,
+    user_custom_8        VARCHAR(50) COLLATE VTS_NOCASE,
+    user_custom_9        VARCHAR(50) COLLATE VTS_NOCASE,
+    user_custom_10       VARCHAR(50) COLLATE VTS_NOCASE,
+    smtp_host            VARCHAR(255) COLLATE VTS_NOCASE,
     smtp_port            INTEGER,
-    smtp_user            VARCHAR(255) COLLATE NOCASE,
-    smtp_pass            VARCHAR(255) COLLATE NOCASE,
-    smtp_from            VARCHAR(255) COLLATE NOCASE
+    smtp_user            VARCHAR(255) COLLATE VTS_NOCASE,
+    smtp_pass            VARCHAR(255) COLLATE VTS_NOCASE,
+    smtp_from            VARCHAR(255) COLLATE VTS_NOCASE
 );
 
 -- Ways of checking a login, tried by try_order. The directory query gets 1024 characters, the rest 255 (no width given).
@@ -49,22 +50,22 @@ CREATE TABLE authentication (
     auth_id           INTEGER PRIMARY KEY AUTOINCREMENT,
     try_order         INTEGER,
     dir_type          SMALLINT,
-    url               VARCHAR(1024) COLLATE NOCASE,
-    username_dir_mask VARCHAR(255) COLLATE NOCASE,
-    username_vl_mask  VARCHAR(255) COLLATE NOCASE,
+    url               VARCHAR(1024) COLLATE VTS_NOCASE,
+    username_dir_mask VARCHAR(255) COLLATE VTS_NOCASE,
+    username_vl_mask  VARCHAR(255) COLLATE VTS_NOCASE,
     taker_hier_id     INTEGER,
     flags             INTEGER
 );
 
 CREATE TABLE classes (
     cl_id          INTEGER PRIMARY KEY AUTOINCREMENT,
-    cl_code        VARCHAR(16) COLLATE NOCASE,
-    cl_desc        VARCHAR(50) COLLATE NOCASE,
-    cl_session     VARCHAR(6) COLLATE NOCASE,
-    cl_time        VARCHAR(16) COLLATE NOCASE,
-    cl_days        VARCHAR(20) COLLATE NOCASE,
-    cl_note        TEXT COLLATE NOCASE,
-    semester       VARCHAR(50) COLLATE NOCASE,
+    cl_code        VARCHAR(16) COLLATE VTS_NOCASE,
+    cl_desc        VARCHAR(50) COLLATE VTS_NOCASE,
+    cl_session     VARCHAR(6) COLLATE VTS_NOCASE,
+    cl_time        VARCHAR(16) COLLATE VTS_NOCASE,
+    cl_days        VARCHAR(20) COLLATE VTS_NOCASE,
+    cl_note        TEXT COLLATE VTS_NOCASE,
+    semester       VARCHAR(50) COLLATE VTS_NOCASE,
     type           INTEGER,
     department     INTEGER,
     bln_autoenroll BOOLEAN,
@@ -80,24 +81,24 @@ CREATE TABLE detail (
     section_id         INTEGER,
     de_percent         DOUBLE,
     de_score           DOUBLE,
-    de_answer          TEXT COLLATE NOCASE,
-    de_answerrtf       TEXT COLLATE NOCASE,
-    de_notesrtf        TEXT COLLATE NOCASE,
-    de_answer_order    VARCHAR(255) COLLATE NOCASE,
-    de_text_supplement TEXT COLLATE NOCASE,
+    de_answer          TEXT COLLATE VTS_NOCASE,
+    de_answerrtf       TEXT COLLATE VTS_NOCASE,
+    de_notesrtf        TEXT COLLATE VTS_NOCASE,
+    de_answer_order    VARCHAR(255) COLLATE VTS_NOCASE,
+    de_text_supplement TEXT COLLATE VTS_NOCASE,
     de_timespent       DOUBLE,
     de_timesanswered   INTEGER,
     de_question_order  INTEGER,
     de_qid             INTEGER,
     de_bookmark        BOOLEAN,
-    de_feedbackrtf     TEXT COLLATE NOCASE
+    de_feedbackrtf     TEXT COLLATE VTS_NOCASE
 );
 -- A question is answered once per attempt and section: a write found by these values reaches one row.
 CREATE UNIQUE INDEX detail_su_section_de_uq ON detail (su_id, section_id, de_id);
 
 -- No width given: the link key gets 255 characters.
 CREATE TABLE direct_test_link (
-    link_key   VARCHAR(255) COLLATE NOCASE PRIMARY KEY,
+    link_key   VARCHAR(255) COLLATE VTS_NOCASE PRIMARY KEY,
     tst_id     INTEGER,
     cl_id      INTEGER,
     ta_id      INTEGER,
@@ -113,7 +114,7 @@ CREATE TABLE locks (
     lk_tst_id        INTEGER,
     lk_action        SMALLINT,
     lk_creation_time DATETIME,
-    lk_location      VARCHAR(255) COLLATE NOCASE,
+    lk_location      VARCHAR(255) COLLATE VTS_NOCASE,
     lk_cl_id         INTEGER
 );
 CREATE INDEX locks_lk_ta_id ON locks (lk_ta_id);
@@ -121,7 +122,7 @@ CREATE INDEX locks_lk_tst_id ON locks (lk_tst_id);
 
 CREATE TABLE log_types (
     log_type      INTEGER PRIMARY KEY,
-    log_type_text VARCHAR(255) COLLATE NOCASE
+    log_type_text VARCHAR(255) COLLATE VTS_NOCASE
 );
 
 CREATE TABLE logs (
@@ -129,8 +130,8 @@ CREATE TABLE logs (
     log_time    DATETIME,
     log_ta_id   INTEGER,
     log_type    INTEGER,
-    log_message TEXT COLLATE NOCASE,
-    log_where   VARCHAR(255) COLLATE NOCASE
+    log_message TEXT COLLATE VTS_NOCASE,
+    log_where   VARCHAR(255) COLLATE VTS_NOCASE
 );
 CREATE INDEX logs_log_time ON logs (log_time);
 CREATE INDEX logs_log_ta_id ON logs (log_ta_id);
@@ -138,7 +139,7 @@ CREATE INDEX logs_log_ta_id ON logs (log_ta_id);
 -- Media folders. No width given: names 255.
 CREATE TABLE media_hier (
     hier_id   INTEGER PRIMARY KEY AUTOINCREMENT,
-    hier_name VARCHAR(255) COLLATE NOCASE,
+    hier_name VARCHAR(255) COLLATE VTS_NOCASE,
     parent_id INTEGER
 );
 
@@ -148,17 +149,17 @@ CREATE TABLE message (
     msg_owner_type SMALLINT,
     msg_when       SMALLINT,
     msg_type       SMALLINT,
-    msg_text       TEXT COLLATE NOCASE,
-    msg_lt_s_type  VARCHAR(1) COLLATE NOCASE,
+    msg_text       TEXT COLLATE VTS_NOCASE,
+    msg_lt_s_type  VARCHAR(1) COLLATE VTS_NOCASE,
     msg_lt_s_val   REAL,
-    msg_gt_s_type  VARCHAR(1) COLLATE NOCASE,
+    msg_gt_s_type  VARCHAR(1) COLLATE VTS_NOCASE,
     msg_gt_s_val   REAL,
-    msg_lt_at_type VARCHAR(1) COLLATE NOCASE,
+    msg_lt_at_type VARCHAR(1) COLLATE VTS_NOCASE,
     msg_lt_at_val  REAL,
-    msg_gt_at_type VARCHAR(1) COLLATE NOCASE,
+    msg_gt_at_type VARCHAR(1) COLLATE VTS_NOCASE,
     msg_gt_at_val  REAL,
     msg_active     BOOLEAN,
-    msg_options    TEXT COLLATE NOCASE
+    msg_options    TEXT COLLATE VTS_NOCASE
 );
 CREATE INDEX message_owner ON message (owner_id, msg_owner_type);
 
@@ -168,12 +169,12 @@ CREATE TABLE sections (
     section_num        INTEGER,
     tst_id             INTEGER,
     ta_id              INTEGER,
-    section_name       VARCHAR(50) COLLATE NOCASE,
+    section_name       VARCHAR(50) COLLATE VTS_NOCASE,
     section_total      REAL,
     section_timed      BOOLEAN,
     section_timelimit  INTEGER,
-    section_bank       TEXT COLLATE NOCASE,
-    pass_fail_percent  VARCHAR(6) COLLATE NOCASE,
+    section_bank       TEXT COLLATE VTS_NOCASE,
+    pass_fail_percent  VARCHAR(6) COLLATE VTS_NOCASE,
     section_random     BOOLEAN,
     stop_when_pass     BOOLEAN,
     stop_when_corr     BOOLEAN,
@@ -181,7 +182,7 @@ CREATE TABLE sections (
     stop_when_inc      BOOLEAN,
     stop_when_inc_num  INTEGER,
     stop_partial_inc   BOOLEAN,
-    section_guiopts    VARCHAR(255) COLLATE NOCASE
+    section_guiopts    VARCHAR(255) COLLATE VTS_NOCASE
 );
 CREATE INDEX sections_tst_id ON sections (tst_id);
 
@@ -189,8 +190,8 @@ CREATE INDEX sections_tst_id ON sections (tst_id);
 CREATE TABLE standalone (
     tst_id     INTEGER,
     cl_id      INTEGER,
-    cl_name    VARCHAR(50) COLLATE NOCASE,
-    tst_name   VARCHAR(50) COLLATE NOCASE,
+    cl_name    VARCHAR(50) COLLATE VTS_NOCASE,
+    tst_name   VARCHAR(50) COLLATE VTS_NOCASE,
     new_tst_id INTEGER,
     imported   BOOLEAN
 );
@@ -203,8 +204,8 @@ CREATE TABLE summary (
     cl_id              INTEGER,
     su_attempts        SMALLINT,
     su_lastscore       DOUBLE,
-    su_test_center     VARCHAR(255) COLLATE NOCASE,
-    su_q_bank          TEXT COLLATE NOCASE,
+    su_test_center     VARCHAR(255) COLLATE VTS_NOCASE,
+    su_q_bank          TEXT COLLATE VTS_NOCASE,
     su_q_bank_score    DOUBLE,
     su_exit_ok         BOOLEAN,
     su_finished        BOOLEAN,
@@ -227,7 +228,7 @@ CREATE TABLE summary_section (
     section_id            INTEGER,
     section_order         INTEGER,
     su_s_lastscore        DOUBLE,
-    su_s_q_bank           TEXT COLLATE NOCASE,
+    su_s_q_bank           TEXT COLLATE VTS_NOCASE,
     su_s_q_bank_score     DOUBLE,
     su_s_datestarted      DATETIME,
     su_s_dateended        DATETIME,
@@ -245,14 +246,14 @@ CREATE TABLE surveyorder (
     answer     INTEGER,
     fd_order   INTEGER,
     totrecs    INTEGER,
-    answertext TEXT COLLATE NOCASE
+    answertext TEXT COLLATE VTS_NOCASE
 );
 CREATE INDEX surveyorder_currusr_id ON surveyorder (currusr_id);
 
 -- User folders. No width given: names 255.
 CREATE TABLE taker_hier (
     hier_id   INTEGER PRIMARY KEY AUTOINCREMENT,
-    hier_name VARCHAR(255) COLLATE NOCASE,
+    hier_name VARCHAR(255) COLLATE VTS_NOCASE,
     parent_id INTEGER,
     hier_type SMALLINT
 );
@@ -262,39 +263,39 @@ CREATE TABLE taker_hier (
 CREATE TABLE takers (
     ta_id            INTEGER PRIMARY KEY AUTOINCREMENT,
     ta_status        SMALLINT,
-    ta_last          VARCHAR(20) COLLATE NOCASE,
-    ta_first         VARCHAR(20) COLLATE NOCASE,
-    ta_mi            VARCHAR(20) COLLATE NOCASE,
-    ta_id1           VARCHAR(11) COLLATE NOCASE,
-    ta_id2           VARCHAR(15) COLLATE NOCASE,
-    ta_phone         VARCHAR(15) COLLATE NOCASE,
-    ta_address       VARCHAR(50) COLLATE NOCASE,
-    ta_city          VARCHAR(15) COLLATE NOCASE,
-    ta_state         VARCHAR(2) COLLATE NOCASE,
-    ta_country       VARCHAR(50) COLLATE NOCASE,
-    ta_zip           VARCHAR(10) COLLATE NOCASE,
-    ta_password      VARCHAR(255) COLLATE NOCASE,
-    ta_username      VARCHAR(255) COLLATE NOCASE,
+    ta_last          VARCHAR(20) COLLATE VTS_NOCASE,
+    ta_first         VARCHAR(20) COLLATE VTS_NOCASE,
+    ta_mi            VARCHAR(20) COLLATE VTS_NOCASE,
+    ta_id1           VARCHAR(11) COLLATE VTS_NOCASE,
+    ta_id2           VARCHAR(15) COLLATE VTS_NOCASE,
+    ta_phone         VARCHAR(15) COLLATE VTS_NOCASE,
+    ta_address       VARCHAR(50) COLLATE VTS_NOCASE,
+    ta_city          VARCHAR(15) COLLATE VTS_NOCASE,
+    ta_state         VARCHAR(2) COLLATE VTS_NOCASE,
+    ta_country       VARCHAR(50) COLLATE VTS_NOCASE,
+    ta_zip           VARCHAR(10) COLLATE VTS_NOCASE,
+    ta_password      VARCHAR(255) COLLATE VTS_NOCASE,
+    ta_username      VARCHAR(255) COLLATE VTS_NOCASE,
     ta_logindisabled BOOLEAN DEFAULT 0,
     ta_resetpassword BOOLEAN DEFAULT 0,
-    ta_note          TEXT COLLATE NOCASE,
+    ta_note          TEXT COLLATE VTS_NOCASE,
     ta_usertype      INTEGER,
     ta_showhelp      BOOLEAN DEFAULT 0,
     ta_isdisabled    BOOLEAN DEFAULT 0,
-    ta_permissions   VARCHAR(10) COLLATE NOCASE,
-    ta_last5tests    VARCHAR(255) COLLATE NOCASE,
-    ta_email         VARCHAR(100) COLLATE NOCASE,
-    ta_gender        VARCHAR(1) COLLATE NOCASE,
-    ta_custom1       VARCHAR(255) COLLATE NOCASE,
-    ta_custom2       VARCHAR(255) COLLATE NOCASE,
-    ta_custom3       VARCHAR(255) COLLATE NOCASE,
-    ta_custom4       VARCHAR(255) COLLATE NOCASE,
-    ta_custom5       VARCHAR(255) COLLATE NOCASE,
-    ta_custom6       VARCHAR(255) COLLATE NOCASE,
-    ta_custom7       VARCHAR(255) COLLATE NOCASE,
-    ta_custom8       VARCHAR(255) COLLATE NOCASE,
-    ta_custom9       VARCHAR(255) COLLATE NOCASE,
-    ta_custom10      VARCHAR(255) COLLATE NOCASE,
+    ta_permissions   VARCHAR(10) COLLATE VTS_NOCASE,
+    ta_last5tests    VARCHAR(255) COLLATE VTS_NOCASE,
+    ta_email         VARCHAR(100) COLLATE VTS_NOCASE,
+    ta_gender        VARCHAR(1) COLLATE VTS_NOCASE,
+    ta_custom1       VARCHAR(255) COLLATE VTS_NOCASE,
+    ta_custom2       VARCHAR(255) COLLATE VTS_NOCASE,
+    ta_custom3       VARCHAR(255) COLLATE VTS_NOCASE,
+    ta_custom4       VARCHAR(255) COLLATE VTS_NOCASE,
+    ta_custom5       VARCHAR(255) COLLATE VTS_NOCASE,
+    ta_custom6       VARCHAR(255) COLLATE VTS_NOCASE,
+    ta_custom7       VARCHAR(255) COLLATE VTS_NOCASE,
+    ta_custom8       VARCHAR(255) COLLATE VTS_NOCASE,
+    ta_custom9       VARCHAR(255) COLLATE VTS_NOCASE,
+    ta_custom10      VARCHAR(255) COLLATE VTS_NOCASE,
     hier_id          INTEGER
 );
 CREATE INDEX takers_hier_id ON takers (hier_id);
@@ -322,14 +323,14 @@ CREATE INDEX takers_tests_ta_id ON takers_tests (ta_id);
 -- tst_schedule_opts gets 255 characters: its staggered-retakes part has no limit of its own.
 CREATE TABLE tests (
     tst_id                   INTEGER PRIMARY KEY AUTOINCREMENT,
-    tst_name                 VARCHAR(40) COLLATE NOCASE,
-    tst_desc                 VARCHAR(255) COLLATE NOCASE,
+    tst_name                 VARCHAR(40) COLLATE VTS_NOCASE,
+    tst_desc                 VARCHAR(255) COLLATE VTS_NOCASE,
     tst_ta_id                INTEGER,
     tst_created              DATETIME,
     tst_modified             DATETIME,
     tst_total                REAL,
     tst_random               BOOLEAN,
-    tst_bank                 TEXT COLLATE NOCASE,
+    tst_bank                 TEXT COLLATE VTS_NOCASE,
     tst_bank_type            DOUBLE,
     tst_def_score            DOUBLE,
     tst_active               BOOLEAN,
@@ -343,14 +344,14 @@ CREATE TABLE tests (
     tst_timed                BOOLEAN,
     tst_timelimit            INTEGER,
     tst_disc                 SMALLINT,
-    tst_disctext             TEXT COLLATE NOCASE,
+    tst_disctext             TEXT COLLATE VTS_NOCASE,
     tst_showcorrectanswer    BOOLEAN,
     tst_showscore            BOOLEAN,
     tst_answeronce           BOOLEAN,
     tst_forwardonly          BOOLEAN,
     tst_showhint             BOOLEAN,
     tst_newquestion          BOOLEAN,
-    tst_gradescale           VARCHAR(255) COLLATE NOCASE,
+    tst_gradescale           VARCHAR(255) COLLATE VTS_NOCASE,
     tst_feedbacksoundok      INTEGER,
     tst_feedbacksoundnok     INTEGER,
     tst_feedbacksoundpartial INTEGER,
@@ -361,11 +362,11 @@ CREATE TABLE tests (
     tst_surveytofollowclass  INTEGER,
     tst_completesurvey       BOOLEAN,
     tst_printcertificate     BOOLEAN,
-    tst_certificate          VARCHAR(255) COLLATE NOCASE,
-    tst_certificatetext      TEXT COLLATE NOCASE,
+    tst_certificate          VARCHAR(255) COLLATE VTS_NOCASE,
+    tst_certificatetext      TEXT COLLATE VTS_NOCASE,
     tst_showpassfail         BOOLEAN,
-    tst_passfailpercent      VARCHAR(6) COLLATE NOCASE,
-    tst_otheroptions         VARCHAR(255) COLLATE NOCASE,
+    tst_passfailpercent      VARCHAR(6) COLLATE VTS_NOCASE,
+    tst_otheroptions         VARCHAR(255) COLLATE VTS_NOCASE,
     tst_enablecp             BOOLEAN,
     tst_enableps             BOOLEAN,
     tst_prereqtest           INTEGER,
@@ -378,20 +379,20 @@ CREATE TABLE tests (
     tst_complete             BOOLEAN,
     tst_duallogin            BOOLEAN,
     tst_securetesting        BOOLEAN,
-    tst_note                 TEXT COLLATE NOCASE,
+    tst_note                 TEXT COLLATE VTS_NOCASE,
     show_score_during        BOOLEAN,
     no_omit                  BOOLEAN,
     ans_verify               BOOLEAN,
     feedback_correct         BOOLEAN,
     feedback_partial         BOOLEAN,
-    tst_passed_when          VARCHAR(255) COLLATE NOCASE,
+    tst_passed_when          VARCHAR(255) COLLATE VTS_NOCASE,
     tst_pausetime            BOOLEAN,
     tst_qfeedback_during     BOOLEAN,
     tst_qfeedback_after      BOOLEAN,
-    tst_print_tmpl           TEXT COLLATE NOCASE,
+    tst_print_tmpl           TEXT COLLATE VTS_NOCASE,
     tst_print_opt            SMALLINT,
-    tst_schedule_opts        VARCHAR(255) COLLATE NOCASE,
-    tst_guiopts              VARCHAR(255) COLLATE NOCASE
+    tst_schedule_opts        VARCHAR(255) COLLATE VTS_NOCASE,
+    tst_guiopts              VARCHAR(255) COLLATE VTS_NOCASE
 );
 
 CREATE TABLE tests_classes (
@@ -409,8 +410,8 @@ CREATE TABLE tmp_answer (
     q_number        INTEGER,
     currusr_id      INTEGER,
     topic_id        INTEGER,
-    q_type          VARCHAR(50) COLLATE NOCASE,
-    q_correct       VARCHAR(32) COLLATE NOCASE,
+    q_type          VARCHAR(50) COLLATE VTS_NOCASE,
+    q_correct       VARCHAR(32) COLLATE VTS_NOCASE,
     tot_num_correct INTEGER,
     tot_num_wrong   INTEGER,
     tot_num_skipped INTEGER,
@@ -435,33 +436,33 @@ CREATE TABLE tmp_questions (
     q_id               INTEGER,
     tst_id             INTEGER,
     section_id         INTEGER,
-    q_text             TEXT COLLATE NOCASE,
-    q_textrtf          TEXT COLLATE NOCASE,
-    q_type             VARCHAR(50) COLLATE NOCASE,
+    q_text             TEXT COLLATE VTS_NOCASE,
+    q_textrtf          TEXT COLLATE VTS_NOCASE,
+    q_type             VARCHAR(50) COLLATE VTS_NOCASE,
     q_points           DOUBLE,
     q_random           BOOLEAN,
     q_partial          BOOLEAN,
     q_numberofanswers  INTEGER,
-    q_picturepath      VARCHAR(255) COLLATE NOCASE,
-    q_pictureposition  VARCHAR(50) COLLATE NOCASE,
+    q_picturepath      VARCHAR(255) COLLATE VTS_NOCASE,
+    q_pictureposition  VARCHAR(50) COLLATE VTS_NOCASE,
     q_pictureminimized BOOLEAN,
-    q_answer1          TEXT COLLATE NOCASE,
-    q_answer2          TEXT COLLATE NOCASE,
-    q_answer3          TEXT COLLATE NOCASE,
-    q_answer4          TEXT COLLATE NOCASE,
-    q_answer5          TEXT COLLATE NOCASE,
-    q_answer6          TEXT COLLATE NOCASE,
-    q_answer7          TEXT COLLATE NOCASE,
-    q_answer8          TEXT COLLATE NOCASE,
-    q_answer9          TEXT COLLATE NOCASE,
-    q_answer10         TEXT COLLATE NOCASE,
-    q_correct          VARCHAR(32) COLLATE NOCASE,
+    q_answer1          TEXT COLLATE VTS_NOCASE,
+    q_answer2          TEXT COLLATE VTS_NOCASE,
+    q_answer3          TEXT COLLATE VTS_NOCASE,
+    q_answer4          TEXT COLLATE VTS_NOCASE,
+    q_answer5          TEXT COLLATE VTS_NOCASE,
+    q_answer6          TEXT COLLATE VTS_NOCASE,
+    q_answer7          TEXT COLLATE VTS_NOCASE,
+    q_answer8          TEXT COLLATE VTS_NOCASE,
+    q_answer9          TEXT COLLATE VTS_NOCASE,
+    q_answer10         TEXT COLLATE VTS_NOCASE,
+    q_correct          VARCHAR(32) COLLATE VTS_NOCASE,
     pic_id             INTEGER,
     topic_id           INTEGER,
-    q_referencetext    VARCHAR(255) COLLATE NOCASE,
-    q_hint             VARCHAR(255) COLLATE NOCASE,
+    q_referencetext    VARCHAR(255) COLLATE VTS_NOCASE,
+    q_hint             VARCHAR(255) COLLATE VTS_NOCASE,
     q_timeperquestion  INTEGER,
-    q_feedback         TEXT COLLATE NOCASE,
+    q_feedback         TEXT COLLATE VTS_NOCASE,
     q_spec_ans_score   BOOLEAN,
     q_ans1_points      DOUBLE,
     q_ans2_points      DOUBLE,
@@ -476,10 +477,10 @@ CREATE TABLE tmp_questions (
     q_inc_points       DOUBLE,
     q_count_omit_inc   BOOLEAN,
     fb_media_id        INTEGER,
-    fb_url             VARCHAR(255) COLLATE NOCASE,
-    fb_label           VARCHAR(255) COLLATE NOCASE,
-    q_notes            TEXT COLLATE NOCASE,
-    media_opts         VARCHAR(25) COLLATE NOCASE
+    fb_url             VARCHAR(255) COLLATE VTS_NOCASE,
+    fb_label           VARCHAR(255) COLLATE VTS_NOCASE,
+    q_notes            TEXT COLLATE VTS_NOCASE,
+    media_opts         VARCHAR(25) COLLATE VTS_NOCASE
 );
 CREATE INDEX tmp_questions_currusr_id ON tmp_questions (currusr_id);
 
@@ -492,8 +493,8 @@ CREATE TABLE tmp_summary (
     cl_id              INTEGER,
     su_attempts        SMALLINT,
     su_lastscore       DOUBLE,
-    su_test_center     VARCHAR(255) COLLATE NOCASE,
-    su_q_bank          TEXT COLLATE NOCASE,
+    su_test_center     VARCHAR(255) COLLATE VTS_NOCASE,
+    su_q_bank          TEXT COLLATE VTS_NOCASE,
     su_q_bank_score    DOUBLE,
     su_exit_ok         BOOLEAN,
     su_finished        BOOLEAN,
@@ -512,7 +513,7 @@ CREATE INDEX tmp_summary_currusr_id ON tmp_summary (currusr_id);
 -- Question-bank subjects.
 CREATE TABLE topics (
     topic_id     INTEGER PRIMARY KEY AUTOINCREMENT,
-    topic_name   VARCHAR(255) COLLATE NOCASE,
+    topic_name   VARCHAR(255) COLLATE VTS_NOCASE,
     parent_topic INTEGER
 );
 
@@ -520,10 +521,10 @@ CREATE TABLE topics (
 CREATE TABLE tst_st (
     tst_id       INTEGER,
     st           BOOLEAN,
-    option_login VARCHAR(255) COLLATE NOCASE,
-    option_take  VARCHAR(255) COLLATE NOCASE,
-    option_exit  VARCHAR(255) COLLATE NOCASE,
-    option_other VARCHAR(255) COLLATE NOCASE
+    option_login VARCHAR(255) COLLATE VTS_NOCASE,
+    option_take  VARCHAR(255) COLLATE VTS_NOCASE,
+    option_exit  VARCHAR(255) COLLATE VTS_NOCASE,
+    option_other VARCHAR(255) COLLATE VTS_NOCASE
 );
 
 -- No width given: versions 50.
@@ -531,14 +532,14 @@ CREATE TABLE uld_history (
     uld_date      DATETIME,
     uld_type      INTEGER,
     uld_itemid    INTEGER,
-    uld_vlversion VARCHAR(50) COLLATE NOCASE
+    uld_vlversion VARCHAR(50) COLLATE VTS_NOCASE
 );
 
 -- The launchers' update list. No width given: names and paths 255, versions 50.
 CREATE TABLE updatebin (
-    fileName      VARCHAR(255) COLLATE NOCASE,
-    destPath      VARCHAR(255) COLLATE NOCASE,
-    version       VARCHAR(50) COLLATE NOCASE,
+    fileName      VARCHAR(255) COLLATE VTS_NOCASE,
+    destPath      VARCHAR(255) COLLATE VTS_NOCASE,
+    version       VARCHAR(50) COLLATE VTS_NOCASE,
     size          INTEGER,
     data          BLOB,
     for_rizode    BOOLEAN,
@@ -553,33 +554,33 @@ CREATE TABLE vl_questions (
     q_id               INTEGER PRIMARY KEY AUTOINCREMENT,
     tst_id             INTEGER,
     section_id         INTEGER,
-    q_text             TEXT COLLATE NOCASE,
-    q_textrtf          TEXT COLLATE NOCASE,
-    q_type             VARCHAR(50) COLLATE NOCASE,
+    q_text             TEXT COLLATE VTS_NOCASE,
+    q_textrtf          TEXT COLLATE VTS_NOCASE,
+    q_type             VARCHAR(50) COLLATE VTS_NOCASE,
     q_points           DOUBLE,
     q_random           BOOLEAN,
     q_partial          BOOLEAN,
     q_numberofanswers  INTEGER,
-    q_picturepath      VARCHAR(255) COLLATE NOCASE,
-    q_pictureposition  VARCHAR(50) COLLATE NOCASE,
+    q_picturepath      VARCHAR(255) COLLATE VTS_NOCASE,
+    q_pictureposition  VARCHAR(50) COLLATE VTS_NOCASE,
     q_pictureminimized BOOLEAN,
-    q_answer1          TEXT COLLATE NOCASE,
-    q_answer2          TEXT COLLATE NOCASE,
-    q_answer3          TEXT COLLATE NOCASE,
-    q_answer4          TEXT COLLATE NOCASE,
-    q_answer5          TEXT COLLATE NOCASE,
-    q_answer6          TEXT COLLATE NOCASE,
-    q_answer7          TEXT COLLATE NOCASE,
-    q_answer8          TEXT COLLATE NOCASE,
-    q_answer9          TEXT COLLATE NOCASE,
-    q_answer10         TEXT COLLATE NOCASE,
-    q_correct          VARCHAR(32) COLLATE NOCASE,
+    q_answer1          TEXT COLLATE VTS_NOCASE,
+    q_answer2          TEXT COLLATE VTS_NOCASE,
+    q_answer3          TEXT COLLATE VTS_NOCASE,
+    q_answer4          TEXT COLLATE VTS_NOCASE,
+    q_answer5          TEXT COLLATE VTS_NOCASE,
+    q_answer6          TEXT COLLATE VTS_NOCASE,
+    q_answer7          TEXT COLLATE VTS_NOCASE,
+    q_answer8          TEXT COLLATE VTS_NOCASE,
+    q_answer9          TEXT COLLATE VTS_NOCASE,
+    q_answer10         TEXT COLLATE VTS_NOCASE,
+    q_correct          VARCHAR(32) COLLATE VTS_NOCASE,
     pic_id             INTEGER,
     topic_id           INTEGER,
-    q_referencetext    VARCHAR(255) COLLATE NOCASE,
-    q_hint             VARCHAR(255) COLLATE NOCASE,
+    q_referencetext    VARCHAR(255) COLLATE VTS_NOCASE,
+    q_hint             VARCHAR(255) COLLATE VTS_NOCASE,
     q_timeperquestion  INTEGER,
-    q_feedback         TEXT COLLATE NOCASE,
+    q_feedback         TEXT COLLATE VTS_NOCASE,
     q_spec_ans_score   BOOLEAN,
     q_ans1_points      DOUBLE,
     q_ans2_points      DOUBLE,
@@ -594,10 +595,10 @@ CREATE TABLE vl_questions (
     q_inc_points       DOUBLE,
     q_count_omit_inc   BOOLEAN,
     fb_media_id        INTEGER,
-    fb_url             VARCHAR(255) COLLATE NOCASE,
-    fb_label           VARCHAR(255) COLLATE NOCASE,
-    q_notes            TEXT COLLATE NOCASE,
-    media_opts         VARCHAR(25) COLLATE NOCASE
+    fb_url             VARCHAR(255) COLLATE VTS_NOCASE,
+    fb_label           VARCHAR(255) COLLATE VTS_NOCASE,
+    q_notes            TEXT COLLATE VTS_NOCASE,
+    media_opts         VARCHAR(25) COLLATE VTS_NOCASE
 );
 CREATE INDEX vl_questions_tst_id ON vl_questions (tst_id, section_id, q_number);
 CREATE INDEX vl_questions_pic_id ON vl_questions (pic_id);
@@ -673,33 +674,33 @@ CREATE TABLE qb_questions (
     q_id               INTEGER PRIMARY KEY AUTOINCREMENT,
     tst_id             INTEGER,
     section_id         INTEGER,
-    q_text             TEXT COLLATE NOCASE,
-    q_textrtf          TEXT COLLATE NOCASE,
-    q_type             VARCHAR(50) COLLATE NOCASE,
+    q_text             TEXT COLLATE VTS_NOCASE,
+    q_textrtf          TEXT COLLATE VTS_NOCASE,
+    q_type             VARCHAR(50) COLLATE VTS_NOCASE,
     q_points           DOUBLE,
     q_random           BOOLEAN,
     q_partial          BOOLEAN,
     q_numberofanswers  INTEGER,
-    q_picturepath      VARCHAR(255) COLLATE NOCASE,
-    q_pictureposition  VARCHAR(50) COLLATE NOCASE,
+    q_picturepath      VARCHAR(255) COLLATE VTS_NOCASE,
+    q_pictureposition  VARCHAR(50) COLLATE VTS_NOCASE,
     q_pictureminimized BOOLEAN,
-    q_answer1          TEXT COLLATE NOCASE,
-    q_answer2          TEXT COLLATE NOCASE,
-    q_answer3          TEXT COLLATE NOCASE,
-    q_answer4          TEXT COLLATE NOCASE,
-    q_answer5          TEXT COLLATE NOCASE,
-    q_answer6          TEXT COLLATE NOCASE,
-    q_answer7          TEXT COLLATE NOCASE,
-    q_answer8          TEXT COLLATE NOCASE,
-    q_answer9          TEXT COLLATE NOCASE,
-    q_answer10         TEXT COLLATE NOCASE,
-    q_correct          VARCHAR(32) COLLATE NOCASE,
+    q_answer1          TEXT COLLATE VTS_NOCASE,
+    q_answer2          TEXT COLLATE VTS_NOCASE,
+    q_answer3          TEXT COLLATE VTS_NOCASE,
+    q_answer4          TEXT COLLATE VTS_NOCASE,
+    q_answer5          TEXT COLLATE VTS_NOCASE,
+    q_answer6          TEXT COLLATE VTS_NOCASE,
+    q_answer7          TEXT COLLATE VTS_NOCASE,
+    q_answer8          TEXT COLLATE VTS_NOCASE,
+    q_answer9          TEXT COLLATE VTS_NOCASE,
+    q_answer10         TEXT COLLATE VTS_NOCASE,
+    q_correct          VARCHAR(32) COLLATE VTS_NOCASE,
     pic_id             INTEGER,
     topic_id           INTEGER,
-    q_referencetext    VARCHAR(255) COLLATE NOCASE,
-    q_hint             VARCHAR(255) COLLATE NOCASE,
+    q_referencetext    VARCHAR(255) COLLATE VTS_NOCASE,
+    q_hint             VARCHAR(255) COLLATE VTS_NOCASE,
     q_timeperquestion  INTEGER,
-    q_feedback         TEXT COLLATE NOCASE,
+    q_feedback         TEXT COLLATE VTS_NOCASE,
     q_spec_ans_score   BOOLEAN,
     q_ans1_points      DOUBLE,
     q_ans2_points      DOUBLE,
@@ -714,10 +715,10 @@ CREATE TABLE qb_questions (
     q_inc_points       DOUBLE,
     q_count_omit_inc   BOOLEAN,
     fb_media_id        INTEGER,
-    fb_url             VARCHAR(255) COLLATE NOCASE,
-    fb_label           VARCHAR(255) COLLATE NOCASE,
-    q_notes            TEXT COLLATE NOCASE,
-    media_opts         VARCHAR(25) COLLATE NOCASE
+    fb_url             VARCHAR(255) COLLATE VTS_NOCASE,
+    fb_label           VARCHAR(255) COLLATE VTS_NOCASE,
+    q_notes            TEXT COLLATE VTS_NOCASE,
+    media_opts         VARCHAR(25) COLLATE VTS_NOCASE
 );
 CREATE INDEX qb_questions_topic_id ON qb_questions (topic_id);
 CREATE INDEX qb_questions_tst_id ON qb_questions (tst_id);
@@ -734,8 +735,8 @@ CREATE TABLE logobin (
 CREATE TABLE media (
     media_id       INTEGER PRIMARY KEY AUTOINCREMENT,
     topic_id       INTEGER,
-    media_desc     VARCHAR(255) COLLATE NOCASE,
-    media_filename VARCHAR(255) COLLATE NOCASE,
+    media_desc     VARCHAR(255) COLLATE VTS_NOCASE,
+    media_filename VARCHAR(255) COLLATE VTS_NOCASE,
     media_type     SMALLINT,
     media_size     INTEGER,
     media_hitcount INTEGER,

@@ -8,6 +8,7 @@
 #include "common/modErrors.h"
 #include "common/modRegistry.h"
 #include "common/modSuiteKeys.h"
+#include "common/ui/modURL_RTF.h"
 #include "platform/App.h"
 #include "platform/Paths.h"
 #include "platform/Prompt.h"
@@ -723,8 +724,8 @@ frmTreeview::ProgramStarter& frmTreeview::programStarter()
 
 frmTreeview::UrlOpener& frmTreeview::urlOpener()
 {
-    static UrlOpener opener = [](const QString& url) { return QDesktopServices::openUrl(QUrl(url)); };
-    return opener;
+    // The suite's one opener of web addresses, shared with the links in rich text.
+    return modURL_RTF::urlOpener();
 }
 
 QString frmTreeview::programPath(const QString& designName)

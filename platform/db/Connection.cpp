@@ -1,8 +1,10 @@
 #include "platform/db/Connection.h"
 #include "platform/db/ConnectionString.h"
+#include "platform/db/Dialect.h"
 #include "platform/db/JetSql.h"
 #include "platform/db/NativeSqlite.h"
 #include "platform/db/Physical.h"
+#include "platform/db/SqlTokenizer.h"
 #include "platform/VLError.h"
 
 #include <QAtomicInteger>
@@ -28,14 +30,7 @@ namespace {
 constexpr int kBusyTimeoutMs = 5000;
 } // namespace
 
-QString sourceFor(Engine e)
-{
-    switch (e) {
-    case Engine::SQLite: return QStringLiteral("Microsoft JET Database Engine");
-    case Engine::ODBC: return QStringLiteral("Microsoft OLE DB Provider for SQL Server");
-    default: return QStringLiteral("Microsoft OLE DB Provider for ODBC Drivers");
-    }
-}
+QString sourceFor(Engine e) { return Dialect::of(e).source(); }
 QString adoRecordsetSource() { return QStringLiteral("ADODB.Recordset"); }
 QString adoConnectionSource() { return QStringLiteral("ADODB.Connection"); }
 
@@ -49,41 +44,7 @@ void raiseSqlError(Engine engine, const QSqlError& e, const QString& context)
         text = e.text().trimmed();
     if (!context.isEmpty())
         text = context + QStringLiteral(": ") + text;
-    int32_t number = err::Provider;
-    switch (engine) {
-    case Engine::SQLite: {
-        const int code = native.toInt() & 0xFF;
-        if (code == SQLITE_BUSY || code == SQLITE_LOCKED)
-            number = err::ExclusiveElsewhere;
-        else if (code == SQLITE_PERM || code == SQLITE_AUTH || code == SQLITE_READONLY)
-            number = err::NoPermission;
-        else if (code == SQLITE_CORRUPT || code == SQLITE_NOTADB)
-            number = err::Corrupt;
-        break;
-    }
-    case Engine::PostgreSQL:
-        if (native == u"42501" || native == u"28000" || native == u"28P01")
-            number = err::NoPermission;
-        else if (native == u"55006" || native == u"55P03")
-            number = err::ExclusiveElsewhere;
-        else if (native == u"3D000")
-            number = err::FileNotFound;
-        else if (native.isEmpty() && text.contains(QStringLiteral("authentication failed")))
-            number = err::NoPermission;   // refused at connect time, where the server gives no state code
-        else if (native.isEmpty() && text.contains(QStringLiteral("does not exist")) && text.contains(QStringLiteral("database")))
-            number = err::FileNotFound;
-        break;
-    case Engine::MySQL: {
-        const int code = native.toInt();
-        if (code == 1044 || code == 1045 || code == 1142 || code == 1143 || code == 1227)
-            number = err::NoPermission;
-        else if (code == 1049)
-            number = err::FileNotFound;
-        break;
-    }
-    default:
-        break;
-    }
+    const int32_t number = Dialect::of(engine).errorNumber(native, text);
     vb::Raise(number, sourceFor(engine), text);
 }
 
@@ -108,14 +69,12 @@ Physical::~Physical()
 
 QString Physical::quoteIdent(Engine e, const QString& ident)
 {
-    if (e == Engine::MySQL)
-        return u'`' + QString(ident).replace(u'`', QStringLiteral("``")) + u'`';
-    return u'"' + QString(ident).replace(u'"', QStringLiteral("\"\"")) + u'"';
+    return Dialect::of(e).quoteIdent(ident);
 }
 
 QString Physical::dialect(const QString& sql) const
 {
-    return m_engine == Engine::SQLite ? translateJetSql(sql) : sql;
+    return Dialect::of(m_engine).translate(sql);
 }
 
 void Physical::raise(const QSqlError& e, const QString& context) const
@@ -298,102 +257,83 @@ std::shared_ptr<QSqlQuery> Physical::prepareOwn(const QString& sql)
 
 bool parameterize(const QString& sql, QString* shape, QVector<QVariant>* binds)
 {
-    if (sql.contains(QStringLiteral("--")) || sql.contains(QStringLiteral("/*")))
-        return false;
-    const QChar* p = sql.constData();
-    const int n = int(sql.size());
+    const QStringView s(sql);
+    const int n = int(s.size());
+    static const SqlSyntax syntax;
     QString out;
     int copied = 0;   // sql[0, copied) is in out already
-    bool afterOperator = false;
-    auto identChar = [](QChar c) { return c.isLetterOrNumber() || c == u'_'; };
     auto replace = [&](int from, int to, QVariant value) {
         if (out.isEmpty())
             out.reserve(n);
-        out.append(p + copied, from - copied);
+        out.append(s.mid(copied, from - copied));
         out += u'?';
         copied = to;
         binds->append(std::move(value));
     };
-    int i = 0;
-    while (i < n) {
-        const QChar c = p[i];
-        if (c == u'\'') {
-            int j = i + 1;
-            bool doubled = false;
-            while (j < n) {
-                if (p[j] == u'\'') {
-                    if (j + 1 < n && p[j + 1] == u'\'') {
-                        doubled = true;
-                        j += 2;
-                        continue;
-                    }
-                    break;
+    auto comparison = [&](const SqlToken& t) {
+        if (t.kind != TokenKind::Operator)
+            return false;
+        const QStringView op = t.text(s);
+        return op == u"=" || op == u"<>" || op == u"!=" || op == u"<" || op == u">" || op == u"<=" || op == u">=";
+    };
+    auto tokenAt = [&](int pos) { return pos < n ? scanSqlToken(s, pos, syntax) : SqlToken{TokenKind::Space, n, 0}; };
+    // A number ends where the next token begins only when no name or dot is glued to it ("5x", "1.2.3").
+    auto standsAlone = [&](const SqlToken& num) {
+        const SqlToken next = tokenAt(num.pos + num.len);
+        return !(next.len > 0 && (next.kind == TokenKind::Identifier || next.kind == TokenKind::Number || next.is(s, u".")));
+    };
+    binds->reserve(binds->size() + 4);
+    bool afterOperator = false;
+    for (int i = 0; i < n;) {
+        const SqlToken t = scanSqlToken(s, i, syntax);
+        i = t.pos + t.len;
+        switch (t.kind) {
+        case TokenKind::Comment:
+        case TokenKind::Unterminated:
+            // Commented statements are left as they stand.
+            binds->clear();
+            return false;
+        case TokenKind::Space:
+            continue;
+        case TokenKind::String:
+            if (afterOperator)
+                replace(t.pos, t.pos + t.len, unquoteToken(s, t));
+            break;
+        case TokenKind::Number:
+        case TokenKind::Operator: {
+            SqlToken num = t;
+            if (t.kind == TokenKind::Operator) {
+                // A minus glued to a number right after a comparison is the number's sign.
+                bool sign = afterOperator && t.text(s) == u"-";
+                if (sign) {
+                    num = tokenAt(i);
+                    sign = num.kind == TokenKind::Number;
                 }
-                ++j;
+                if (!sign) {
+                    afterOperator = comparison(t);
+                    continue;
+                }
+                i = num.pos + num.len;
             }
-            if (afterOperator && j < n) {
-                QString text(p + i + 1, j - i - 1);
-                if (doubled)
-                    text.replace(QStringLiteral("''"), QStringLiteral("'"));
-                replace(i, j + 1, text);
-            }
-            i = j < n ? j + 1 : n;
-            afterOperator = false;
-            continue;
-        }
-        if (c == u'"' || c == u'[' || c == u'`') {
-            const QChar close = c == u'[' ? QChar(u']') : c;
-            const int j = int(sql.indexOf(close, i + 1));
-            i = j < 0 ? n : j + 1;
-            afterOperator = false;
-            continue;
-        }
-        const bool negative = c == u'-' && afterOperator && i + 1 < n && p[i + 1].isDigit();
-        if (c.isDigit() || negative) {
-            int j = negative ? i + 1 : i;
-            while (j < n && p[j].isDigit())
-                ++j;
-            bool isReal = false;
-            if (j + 1 < n && p[j] == u'.' && p[j + 1].isDigit()) {
-                isReal = true;
-                ++j;
-                while (j < n && p[j].isDigit())
-                    ++j;
-            }
-            const bool clean = j >= n || !(identChar(p[j]) || p[j] == u'.');
-            if (afterOperator && clean) {
+            if (afterOperator && standsAlone(num)) {
+                const QStringView text = s.mid(t.pos, num.pos + num.len - t.pos);
                 bool ok = false;
-                const QStringView num(p + i, j - i);
-                QVariant v = isReal ? QVariant(num.toDouble(&ok)) : QVariant(num.toLongLong(&ok));
+                const QStringView digits = num.text(s);
+                const bool real = digits.contains(u'.') || digits.contains(u'e') || digits.contains(u'E');
+                QVariant v = real ? QVariant(text.toDouble(&ok)) : QVariant(text.toLongLong(&ok));
                 if (ok)
-                    replace(i, j, std::move(v));
+                    replace(t.pos, num.pos + num.len, std::move(v));
             }
-            i = j;
-            afterOperator = false;
-            continue;
+            break;
         }
-        if (identChar(c)) {
-            while (i < n && identChar(p[i]))
-                ++i;
-            afterOperator = false;
-            continue;
+        default:
+            break;
         }
-        if (c == u'=' || c == u'<' || c == u'>' || c == u'!') {
-            int j = i;
-            while (j < n && (p[j] == u'=' || p[j] == u'<' || p[j] == u'>' || p[j] == u'!'))
-                ++j;
-            const QStringView op(p + i, j - i);
-            afterOperator = op == u"=" || op == u"<>" || op == u"!=" || op == u"<" || op == u">" || op == u"<=" || op == u">=";
-            i = j;
-            continue;
-        }
-        if (!c.isSpace())
-            afterOperator = false;
-        ++i;
+        afterOperator = false;
     }
     if (binds->isEmpty())
         return false;
-    out.append(p + copied, n - copied);
+    out.append(s.mid(copied));
     *shape = out;
     return true;
 }
@@ -403,21 +343,15 @@ void Physical::invalidate()
     m_cache.clear();
     m_lru.clear();
     m_tables.clear();
+    serverLayouts.clear();
     m_pgColumns.clear();
-}
-
-static bool isSchemaStatement(const QString& sql)
-{
-    static const QRegularExpression re(QStringLiteral(R"(^\s*(create|alter|drop|attach|detach|vacuum|pragma|reindex|analyze|grant|revoke|truncate)\b)"),
-                                       QRegularExpression::CaseInsensitiveOption);
-    return re.match(sql).hasMatch();
 }
 
 long Physical::execute(const QString& sql)
 {
     requireUsable();
     const QString text = dialect(sql);
-    if (isSchemaStatement(text)) {
+    if (isSchemaStatement(text, syntaxOf(m_engine))) {
         invalidate();
         QSqlQuery q(db());
         if (!q.exec(text))
@@ -595,133 +529,10 @@ TableInfoPtr Physical::loadTable(const QString& rawName)
     }
     auto info = std::make_shared<TableInfo>();
     info->name = name;
-    QSqlQuery q(db());
-    q.setForwardOnly(true);
-    switch (m_engine) {
-    case Engine::SQLite: {
-        const QString prefix = schema.isEmpty() ? QString() : quoteIdent(m_engine, schema) + u'.';
-        if (!q.exec(QStringLiteral("PRAGMA ") + prefix + QStringLiteral("table_info(") + quoteIdent(m_engine, name) + u')'))
-            raise(q.lastError());
-        QVector<QPair<int, int>> pk;
-        while (q.next()) {
-            ColumnInfo c;
-            c.name = q.value(1).toString();
-            classifyColumn(c, m_engine, q.value(2).toString(), 0);
-            const int pkIndex = q.value(5).toInt();
-            c.key = pkIndex > 0;
-            if (c.key)
-                pk.append({pkIndex, int(info->columns.size())});
-            info->columns.append(c);
-        }
-        std::sort(pk.begin(), pk.end());
-        for (const auto& p : pk)
-            info->keyColumns.append(p.second);
-        if (info->keyColumns.size() == 1) {
-            ColumnInfo& c = info->columns[info->keyColumns[0]];
-            // Only INTEGER PRIMARY KEY is the row id that SQLite assigns.
-            QSqlQuery t(db());
-            t.setForwardOnly(true);
-            if (t.exec(QStringLiteral("PRAGMA ") + prefix + QStringLiteral("table_xinfo(") + quoteIdent(m_engine, name) + u')')) {
-                while (t.next())
-                    if (t.value(1).toString() == c.name && t.value(2).toString().trimmed().compare(u"integer", Qt::CaseInsensitive) == 0)
-                        c.autoIncrement = true;
-                // The row id is a 64-bit number.
-                if (c.autoIncrement) {
-                    c.minValue = INT64_MIN;
-                    c.maxValue = INT64_MAX;
-                }
-            }
-        }
-        break;
-    }
-    case Engine::PostgreSQL: {
-        prepareOrRaise(q, QStringLiteral(
-            "SELECT c.column_name, c.data_type, c.character_maximum_length, c.column_default, c.is_identity, "
-            "EXISTS (SELECT 1 FROM information_schema.table_constraints tc JOIN information_schema.key_column_usage k "
-            "ON tc.constraint_name = k.constraint_name AND tc.table_schema = k.table_schema AND tc.table_name = k.table_name "
-            "WHERE tc.constraint_type = 'PRIMARY KEY' AND k.table_schema = c.table_schema AND k.table_name = c.table_name "
-            "AND k.column_name = c.column_name), c.table_name "
-            "FROM information_schema.columns c WHERE c.table_schema = current_schema() AND (c.table_name = ? OR c.table_name = ?) "
-            "ORDER BY (c.table_name = ?) DESC, c.ordinal_position"));
-        q.addBindValue(name);
-        q.addBindValue(name.toLower());
-        q.addBindValue(name);
-        if (!q.exec())
-            raise(q.lastError());
-        QString found;
-        while (q.next()) {
-            const QString tn = q.value(6).toString();
-            if (found.isEmpty())
-                found = tn;
-            if (tn != found)
-                break;
-            ColumnInfo c;
-            c.name = q.value(0).toString();
-            classifyColumn(c, m_engine, q.value(1).toString(), q.value(2).isNull() ? 0 : q.value(2).toInt());
-            c.key = q.value(5).toBool();
-            c.autoIncrement = q.value(3).toString().startsWith(QStringLiteral("nextval(")) || q.value(4).toString() == u"YES";
-            if (c.key)
-                info->keyColumns.append(int(info->columns.size()));
-            info->columns.append(c);
-        }
-        if (!found.isEmpty())
-            info->name = found;
-        break;
-    }
-    case Engine::MySQL: {
-        prepareOrRaise(q, QStringLiteral("SELECT COLUMN_NAME, COLUMN_TYPE, CHARACTER_MAXIMUM_LENGTH, COLUMN_KEY, EXTRA, TABLE_NAME "
-                                 "FROM information_schema.COLUMNS WHERE TABLE_SCHEMA = DATABASE() AND TABLE_NAME = ? "
-                                 "ORDER BY ORDINAL_POSITION"));
-        q.addBindValue(name);
-        if (!q.exec())
-            raise(q.lastError());
-        while (q.next()) {
-            ColumnInfo c;
-            c.name = q.value(0).toString();
-            classifyColumn(c, m_engine, q.value(1).toString(), q.value(2).isNull() ? 0 : int(qMin<qlonglong>(q.value(2).toLongLong(), INT32_MAX)));
-            if (c.kind == Kind::Text && c.adType == adLongVarWChar)
-                c.definedSize = 0;
-            c.key = q.value(3).toString() == u"PRI";
-            c.autoIncrement = q.value(4).toString().contains(QStringLiteral("auto_increment"), Qt::CaseInsensitive);
-            if (c.key)
-                info->keyColumns.append(int(info->columns.size()));
-            info->columns.append(c);
-            info->name = q.value(5).toString();
-        }
-        break;
-    }
-    default: {
-        const QSqlRecord rec = db().record(name);
-        const QSqlIndex pk = db().primaryIndex(name);
-        for (int i = 0; i < rec.count(); ++i) {
-            const QSqlField f = rec.field(i);
-            ColumnInfo c;
-            c.name = f.name();
-            const int id = f.metaType().id();
-            if (id == QMetaType::Bool)
-                classifyColumn(c, m_engine, QStringLiteral("bit"), 0);
-            else if (id == QMetaType::Int || id == QMetaType::UInt)
-                classifyColumn(c, m_engine, QStringLiteral("int"), 0);
-            else if (id == QMetaType::LongLong || id == QMetaType::ULongLong)
-                classifyColumn(c, m_engine, QStringLiteral("bigint"), 0);
-            else if (id == QMetaType::Double)
-                classifyColumn(c, m_engine, QStringLiteral("float"), 0);
-            else if (id == QMetaType::QDateTime || id == QMetaType::QDate)
-                classifyColumn(c, m_engine, QStringLiteral("datetime"), 0);
-            else if (id == QMetaType::QByteArray)
-                classifyColumn(c, m_engine, QStringLiteral("varbinary"), 0);
-            else
-                classifyColumn(c, m_engine, f.length() > 0 && f.length() < 8000 ? QStringLiteral("varchar") : QStringLiteral("text"),
-                         f.length() > 0 && f.length() < 8000 ? f.length() : 0);
-            c.key = pk.contains(c.name);
-            c.autoIncrement = f.isAutoValue();
-            if (c.key)
-                info->keyColumns.append(i);
-            info->columns.append(c);
-        }
-        break;
-    }
-    }
+    QSqlDatabase d = db();
+    QSqlError failure;
+    if (!Dialect::of(m_engine).describeTable(d, schema, name, *info, &failure))
+        raise(failure);
     if (info->columns.isEmpty())
         return nullptr;
     if (const ColumnHint& hint = columnHint()) {
@@ -812,6 +623,7 @@ void sqliteExec(Physical& p, const QString& sql, const QVariant& bind = QVariant
 std::shared_ptr<Physical> openSqlite(const QString& file, bool readOnly = false)
 {
     checkFile(file);
+    installSqliteExtensions();
     auto phys = std::make_shared<Physical>(Engine::SQLite, newConnectionName());
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), phys->name());
@@ -822,8 +634,10 @@ std::shared_ptr<Physical> openSqlite(const QString& file, bool readOnly = false)
         const QVariant h = db.driver()->handle();
         if (h.isValid() && qstrcmp(h.typeName(), "sqlite3*") == 0) {
             sqlite3* handle = *static_cast<sqlite3* const*>(h.data());
-            if (handle)
+            if (handle) {
                 registerJetFunctions(handle);
+                registerTextFolding(handle);
+            }
             phys->sqlite = handle;
         }
     }

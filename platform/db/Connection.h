@@ -36,7 +36,11 @@ public:
 
     // Transactions, counted per physical connection: only the outermost commit
     // commits; a rollback ends the physical transaction at once, and commits
-    // still outstanding on it then do nothing.
+    // still outstanding on it then do nothing. A rollback by a connection that
+    // began nothing leaves the others' transaction alone. The outermost commit
+    // raises when the server already ended the transaction (PostgreSQL, after a
+    // failed statement); a failed commit rolls back, and one that cannot be rolled
+    // back either leaves the connection unusable. SQLite retries a busy commit.
     void BeginTrans();
     void CommitTrans();
     void RollbackTrans();

@@ -1,7 +1,13 @@
 #include "platform/db/JetSql.h"
 
+#include "platform/db/DbTypes.h"
+#include "platform/db/SqlTokenizer.h"
+#include "platform/VB.h"
+#include "platform/VLError.h"
+
 #include <QRegularExpression>
 #include <sqlite3.h>
+#include <vector>
 
 namespace platform::db {
 
@@ -36,13 +42,21 @@ QDateTime parseStoredDate(const QString& text)
     if (y < 0 || mo < 0 || d < 0)
         return QDateTime();
     int h = 0, mi = 0, s = 0;
+    // Nothing may follow but fractions of a second (dropped): "2010-01-01 10:00:00x" is no date.
+    if (n > 19) {
+        if (text[19] != u'.' || n == 20)
+            return QDateTime();
+        for (int i = 20; i < n; ++i)
+            if (!text[i].isDigit())
+                return QDateTime();
+    }
     if (n >= 19 && (text[10] == u' ' || text[10] == u'T') && text[13] == u':' && text[16] == u':') {
         h = digits(text, 11, 2);
         mi = digits(text, 14, 2);
         s = digits(text, 17, 2);
         if (h < 0 || mi < 0 || s < 0)
             return QDateTime();
-    } else if (n >= 16 && (text[10] == u' ' || text[10] == u'T') && text[13] == u':') {
+    } else if (n == 16 && (text[10] == u' ' || text[10] == u'T') && text[13] == u':') {
         h = digits(text, 11, 2);
         mi = digits(text, 14, 2);
         if (h < 0 || mi < 0)
@@ -84,49 +98,178 @@ QDateTime parseJetDate(const QString& raw)
     return QDateTime(d, t);
 }
 
+namespace {
+
+[[noreturn]] void raiseJet(const QString& text)
+{
+    vb::Raise(err::Provider, sourceFor(Engine::SQLite), text);
+}
+
+QString sqlText(const QString& s)
+{
+    return u'\'' + QString(s).replace(u'\'', QStringLiteral("''")) + u'\'';
+}
+
+// Tokens with a lower precedence than "&": an operand of a concatenation ends there.
+bool endsOperand(QStringView sql, const SqlToken& t)
+{
+    if (t.kind == TokenKind::Punct)
+        return t.is(sql, u",") || t.is(sql, u";");
+    if (t.kind == TokenKind::Operator) {
+        static const char16_t* const ops[] = {u"=", u"<>", u"!=", u"<", u">", u"<=", u">=", u"==", u"&"};
+        for (const char16_t* o : ops)
+            if (t.text(sql) == QStringView(o))
+                return true;
+        return false;
+    }
+    if (t.kind != TokenKind::Identifier)
+        return false;
+    static const char16_t* const words[] = {
+        u"and", u"or", u"not", u"xor", u"like", u"is", u"in", u"between", u"select", u"from", u"where", u"as", u"order",
+        u"by", u"group", u"having", u"on", u"when", u"then", u"else", u"end", u"case", u"join", u"inner", u"left", u"right",
+        u"outer", u"union", u"limit", u"into", u"values", u"set", u"distinct", u"asc", u"desc", u"escape", u"eqv", u"imp"};
+    // A function call ("left(") continues the operand.
+    for (const char16_t* w : words)
+        if (t.is(sql, w))
+            return true;
+    return false;
+}
+
+bool mayHoldJetForms(const QString& sql)
+{
+    static const char16_t* const words[] = {u"left", u"right", u"isnull", u"top"};
+    const QChar* p = sql.constData();
+    const qsizetype n = sql.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t c = p[i].unicode();
+        if (c == u'#' || c == u'"' || c == u'&')
+            return true;
+        const char16_t l = c | 0x20;
+        if ((l == u'l' || l == u'r' || l == u'i' || l == u't') && (i == 0 || !(p[i - 1].isLetterOrNumber() || p[i - 1] == u'_'))) {
+            for (const char16_t* w : words) {
+                const qsizetype len = qsizetype(std::char_traits<char16_t>::length(w));
+                if (i + len <= n && QStringView(p + i, len).compare(QStringView(w, len), Qt::CaseInsensitive) == 0)
+                    return true;
+            }
+        }
+    }
+    return false;
+}
+
+} // namespace
+
 QString translateJetSql(const QString& sql)
 {
-    if (!sql.contains(u'#'))
+    // Most statements have nothing of Jet's own: one look at each character.
+    if (!mayHoldJetForms(sql))
         return sql;
-    QString out;
-    out.reserve(sql.size() + 8);
-    const int n = int(sql.size());
-    int i = 0;
-    while (i < n) {
-        const QChar c = sql[i];
-        if (c == u'\'' || c == u'"' || c == u'[' || c == u'`') {
-            // Copy a string literal or a quoted name whole.
-            const QChar close = c == u'[' ? QChar(u']') : c;
-            int j = i + 1;
-            while (j < n) {
-                if (sql[j] == close) {
-                    if (close != u']' && j + 1 < n && sql[j + 1] == close) {
-                        j += 2;
-                        continue;
-                    }
+
+    const QStringView s(sql);
+    SqlSyntax syntax;
+    syntax.jetDates = true;
+    const QVector<SqlToken> all = tokenizeSql(s, syntax);
+    QVector<SqlToken> t;   // significant tokens
+    QVector<int> at;       // their index in all
+    for (int i = 0; i < all.size(); ++i)
+        if (all[i].significant()) {
+            t.append(all[i]);
+            at.append(i);
+        }
+    // What each token becomes; the spaces and comments stay as they are.
+    QVector<QString> piece(all.size());
+    for (int i = 0; i < all.size(); ++i)
+        piece[i] = all[i].text(s).toString();
+
+    for (int k = 0; k < t.size(); ++k) {
+        const SqlToken& tok = t[k];
+        QString& out = piece[at[k]];
+        const bool call = k + 1 < t.size() && t[k + 1].is(s, u"(");
+        switch (tok.kind) {
+        case TokenKind::Date: {
+            const QString inner = unquoteToken(s, tok, syntax);
+            const QString trimmed = inner.trimmed();
+            if (trimmed.isEmpty() || !trimmed[0].isDigit())
+                break;   // not meant as a date: left for the engine to refuse
+            const QDateTime dt = parseJetDate(trimmed);
+            if (!dt.isValid())
+                raiseJet(QStringLiteral("Syntax error in date in query expression '#") + inner + QStringLiteral("#'."));
+            out = u'\'' + storedDateText(dt) + u'\'';
+            break;
+        }
+        case TokenKind::DoubleQuoted:
+            out = sqlText(unquoteToken(s, tok, syntax));
+            break;
+        case TokenKind::Identifier:
+            if (call && (tok.is(s, u"left") || tok.is(s, u"right") || tok.is(s, u"isnull")))
+                out = QStringLiteral("jet_") + out.toLower();
+            else if (tok.is(s, u"top") && k > 0 && (t[k - 1].is(s, u"select") || t[k - 1].is(s, u"distinct") || t[k - 1].is(s, u"distinctrow")))
+                raiseJet(QStringLiteral("TOP is not supported in queries on this database: ") + sql);
+            break;
+        default:
+            break;
+        }
+    }
+
+    // Concatenation with "&": the chain a & b & c becomes jet_concat(a, b, c),
+    // which keeps Jet's precedence and its Null rules.
+    std::vector<char> done(size_t(t.size()), 0);
+    for (int k = 0; k < t.size(); ++k) {
+        if (done[k] || t[k].kind != TokenKind::Operator || t[k].text(s) != u"&")
+            continue;
+        int first = k;
+        for (int depth = 0, j = k - 1; j >= 0; --j) {
+            if (t[j].is(s, u")"))
+                ++depth;
+            else if (t[j].is(s, u"(")) {
+                if (depth == 0)
+                    break;
+                --depth;
+            } else if (depth == 0 && endsOperand(s, t[j]) && !(j + 1 < t.size() && t[j + 1].is(s, u"(") && t[j].kind == TokenKind::Identifier
+                                                          && (t[j].is(s, u"left") || t[j].is(s, u"right")))) {
+                break;
+            }
+            first = j;
+        }
+        int last = k;
+        int j = k + 1;
+        for (;;) {
+            int depth = 0;
+            int end = -1;
+            for (; j < t.size(); ++j) {
+                if (t[j].is(s, u"("))
+                    ++depth;
+                else if (t[j].is(s, u")")) {
+                    if (depth == 0)
+                        break;
+                    --depth;
+                } else if (depth == 0 && endsOperand(s, t[j]) && !(j + 1 < t.size() && t[j + 1].is(s, u"(")
+                                                                  && (t[j].is(s, u"left") || t[j].is(s, u"right")))) {
                     break;
                 }
+                end = j;
+            }
+            if (end < 0)
+                raiseJet(QStringLiteral("Syntax error (missing operand) in query expression: ") + sql);
+            last = end;
+            if (j < t.size() && t[j].kind == TokenKind::Operator && t[j].text(s) == u"&") {
+                done[j] = true;
+                piece[at[j]] = QStringLiteral(",");
                 ++j;
+                continue;
             }
-            const int end = j < n ? j + 1 : n;
-            out += QStringView(sql).mid(i, end - i);
-            i = end;
-            continue;
+            break;
         }
-        if (c == u'#') {
-            const int close = int(sql.indexOf(u'#', i + 1));
-            if (close > i) {
-                const QDateTime dt = parseJetDate(sql.mid(i + 1, close - i - 1));
-                if (dt.isValid()) {
-                    out += u'\'' + storedDateText(dt) + u'\'';
-                    i = close + 1;
-                    continue;
-                }
-            }
-        }
-        out += c;
-        ++i;
+        if (first == k)
+            raiseJet(QStringLiteral("Syntax error (missing operand) in query expression: ") + sql);
+        done[k] = true;
+        piece[at[k]] = QStringLiteral(",");
+        piece[at[first]].prepend(QStringLiteral("jet_concat("));
+        piece[at[last]].append(u')');
     }
+    QString out;
+    out.reserve(sql.size() + 16);
+    for (const QString& p : piece)
+        out += p;
     return out;
 }
 
@@ -230,8 +373,36 @@ static void fnInstr3(sqlite3_context* ctx, int argc, sqlite3_value** argv)
     sqlite3_result_int(ctx, int(at + 1));
 }
 
+static void fnIsNull(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
+    sqlite3_result_int(ctx, sqlite3_value_type(argv[0]) == SQLITE_NULL ? 1 : 0);
+}
+
+// a & b & ...: Null only when every part is; numbers written as Str writes them.
+static void fnConcat(sqlite3_context* ctx, int argc, sqlite3_value** argv)
+{
+    QString out;
+    bool any = false;
+    for (int i = 0; i < argc; ++i) {
+        switch (sqlite3_value_type(argv[i])) {
+        case SQLITE_NULL: continue;
+        case SQLITE_INTEGER: out += QString::number(sqlite3_value_int64(argv[i])); break;
+        case SQLITE_FLOAT: out += vb::CStr(sqlite3_value_double(argv[i])); break;
+        default: out += argText(argv[i]); break;
+        }
+        any = true;
+    }
+    if (!any)
+        return sqlite3_result_null(ctx);
+    resultText(ctx, out);
+}
+
 void registerJetFunctions(sqlite3* db)
 {
+    sqlite3_create_function(db, "jet_left", 2, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, fnLeft, nullptr, nullptr);
+    sqlite3_create_function(db, "jet_right", 2, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, fnRight, nullptr, nullptr);
+    sqlite3_create_function(db, "jet_isnull", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, fnIsNull, nullptr, nullptr);
+    sqlite3_create_function(db, "jet_concat", -1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, fnConcat, nullptr, nullptr);
     const int flags = SQLITE_UTF8 | SQLITE_DETERMINISTIC;
     sqlite3_create_function(db, "ucase", 1, flags, nullptr, fnUcase, nullptr, nullptr);
     sqlite3_create_function(db, "lcase", 1, flags, nullptr, fnLcase, nullptr, nullptr);

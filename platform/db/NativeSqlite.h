@@ -3,6 +3,7 @@
 // own handle: the hot paths (whole results, rows written by key) skip the
 // per-call bookkeeping of the Qt layer. Internal to the stand-in.
 #include <QString>
+#include <QStringView>
 #include <QVariant>
 
 struct sqlite3;
@@ -19,7 +20,8 @@ public:
 
     sqlite3_stmt* handle() const { return m_stmt; }
     int columnCount() const;
-    void bind(int index0, const QVariant& v);   // 0-based
+    // 0-based; a text is borrowed, so the value must live until reset().
+    void bind(int index0, const QVariant& v);
     // Steps once: true for a row, false when done; raises on failure (after a reset).
     bool step();
     QVariant column(int i) const;
@@ -36,5 +38,20 @@ private:
     sqlite3* m_db;
     sqlite3_stmt* m_stmt = nullptr;
 };
+
+// The collation that the schema's text columns compare with: case folded as
+// Unicode folds it (the servers' case-insensitive collations do the same), so
+// 'é' = 'É'. Every connection of the stand-in has it.
+inline constexpr const char* kNoCaseCollation = "VTS_NOCASE";
+// Gives every SQLite connection the process opens from now on that collation,
+// Qt's own too, so files made with it can be written by any of them.
+void installSqliteExtensions();
+// Adds that collation and replaces upper, lower and LIKE with versions that fold
+// beyond ASCII.
+void registerTextFolding(sqlite3* db);
+// The collation's order: <0, 0, >0.
+int compareNoCase(QStringView a, QStringView b);
+// LIKE without regard to case: % any text, _ one character, escape before either.
+bool likeNoCase(QStringView text, QStringView pattern, QChar escape = QChar());
 
 } // namespace platform::db

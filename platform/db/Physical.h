@@ -22,6 +22,15 @@ struct Layout {
     QHash<QString, int> lower;
     TableInfoPtr table;     // set when the rows can be changed
     int lastRows = 0;       // rows of its last run
+    // Field names looked up before, by the address of their text: callers ask for
+    // the same names row after row and open after open. Each keeps a share of
+    // its text, so the same address means the same text.
+    struct NameSlot {
+        QString name;
+        int index;
+    };
+    mutable QVector<NameSlot> names;
+    mutable int lastName = -1;   // callers ask in the same order: the next slot is tried first
     // Prepared statements that add, change and delete its rows, by the fields written.
     QHash<QByteArray, std::shared_ptr<QSqlQuery>> writeQueries;
     QHash<QByteArray, std::shared_ptr<NativeStatement>> writeNative;   // SQLite
@@ -88,6 +97,10 @@ public:
     // Runs a statement of the transaction machinery (BEGIN, COMMIT, SAVEPOINT ...);
     // false with the error when it fails. Never marks the transaction aborted.
     bool control(const QString& sql, QSqlError* error = nullptr);
+
+    // Servers: the layouts of results already described, by their table and
+    // fields, so a query opened again keeps its prepared writes.
+    QHash<QString, std::shared_ptr<Layout>> serverLayouts;
 
     // Shared Jet data folder: the attached files (lower-case file name -> schema alias).
     QString folderKey;

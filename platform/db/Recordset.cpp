@@ -1,8 +1,10 @@
 #include "platform/db/Recordset.h"
 #include "platform/db/Connection.h"
+#include "platform/db/Dialect.h"
 #include "platform/db/JetSql.h"
 #include "platform/db/NativeSqlite.h"
 #include "platform/db/Physical.h"
+#include "platform/db/SqlTokenizer.h"
 #include "platform/VB.h"
 #include "platform/VLError.h"
 
@@ -56,44 +58,17 @@ bool isNumberType(const QVariant& v)
     }
 }
 
-// A Boolean from any of the ways the suite writes one; false when it is not one.
-bool parseBool(const QVariant& v, bool* out)
-{
-    if (v.typeId() == QMetaType::Bool) {
-        *out = v.toBool();
-        return true;
-    }
-    if (isNumberType(v)) {
-        *out = v.toDouble() != 0.0;
-        return true;
-    }
-    if (v.typeId() == QMetaType::QString || v.typeId() == QMetaType::QByteArray) {
-        const QString s = v.toString().trimmed();
-        if (s.compare(u"true", Qt::CaseInsensitive) == 0 || s.compare(u"yes", Qt::CaseInsensitive) == 0
-            || s.compare(u"on", Qt::CaseInsensitive) == 0) {
-            *out = true;
-            return true;
-        }
-        if (s.compare(u"false", Qt::CaseInsensitive) == 0 || s.compare(u"no", Qt::CaseInsensitive) == 0
-            || s.compare(u"off", Qt::CaseInsensitive) == 0) {
-            *out = false;
-            return true;
-        }
-        bool ok = false;
-        const double d = s.toDouble(&ok);
-        if (ok) {
-            *out = d != 0.0;
-            return true;
-        }
-    }
-    return false;
-}
-
 bool toNumber(const QVariant& v, double* out)
 {
     if (v.typeId() == QMetaType::Bool) {
         *out = v.toBool() ? -1.0 : 0.0;
         return true;
+    }
+    switch (v.typeId()) {
+    case QMetaType::Int: *out = *static_cast<const int*>(v.constData()); return true;
+    case QMetaType::LongLong: *out = double(*static_cast<const qlonglong*>(v.constData())); return true;
+    case QMetaType::Double: *out = *static_cast<const double*>(v.constData()); return true;
+    default: break;
     }
     if (isNumberType(v)) {
         *out = v.toDouble();
@@ -190,24 +165,6 @@ ColumnInfo infoFromField(Engine engine, const QSqlField& f)
     return c;
 }
 
-// The table of "select ... from <table> [where ...] [order by ...]", or "";
-// listEnd receives where the field list ends.
-QString singleTable(const QString& sql, qsizetype* listEnd = nullptr)
-{
-    static const QRegularExpression re(
-        QStringLiteral(R"(^\s*select\s+(?!distinct\b)(.+?)\s+from\s+([A-Za-z_][A-Za-z0-9_]*(?:\.[A-Za-z_][A-Za-z0-9_]*)?|"[^"]+"|`[^`]+`|\[[^\]]+\])\s*(?:$|;|where\b|order\s+by\b))"),
-        QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
-    const auto m = re.match(sql);
-    if (!m.hasMatch())
-        return QString();
-    QString t = m.captured(2);
-    if (listEnd)
-        *listEnd = m.capturedEnd(1);
-    if (t.startsWith(u'"') || t.startsWith(u'`') || t.startsWith(u'['))
-        t = t.mid(1, t.size() - 2);
-    return t;
-}
-
 QVariant readConvert(uint8_t conv, Engine engine, QVariant&& v)
 {
     if (v.isNull())
@@ -216,7 +173,7 @@ QVariant readConvert(uint8_t conv, Engine engine, QVariant&& v)
         if (v.typeId() == QMetaType::Bool)
             return std::move(v);
         bool b = false;
-        if (parseBool(v, &b))
+        if (vb::TryCBool(v, &b))
             return QVariant(b);
         return std::move(v);
     }
@@ -226,7 +183,7 @@ QVariant readConvert(uint8_t conv, Engine engine, QVariant&& v)
         if (v.typeId() == QMetaType::QDate)
             return QVariant(QDateTime(v.toDate(), QTime(0, 0)));
         if (v.typeId() == QMetaType::QString) {
-            const QDateTime dt = engine == Engine::SQLite ? parseStoredDate(v.toString()) : QDateTime::fromString(v.toString(), Qt::ISODate);
+            const QDateTime dt = Dialect::of(engine).readDate(v.toString());
             if (dt.isValid())
                 return QVariant(dt);
         }
@@ -367,9 +324,39 @@ Recordset::~Recordset() = default;
 void Recordset::describeColumns(const QSqlRecord& rec, const QString& tableName, const QVector<QPair<QString, QString>>& bases,
                                 int visible)
 {
-    QVector<ColumnSource> sources(rec.count());
-    for (int i = 0; i < rec.count(); ++i) {
-        const QSqlField f = rec.field(i);
+    // Described once per shape of result: a query opened again keeps its layout
+    // and the writes prepared with it.
+    const int n = rec.count();
+    QVector<QSqlField> fields(n);
+    QString key = tableName;
+    key.reserve(tableName.size() + n * 32);
+    key += QChar(char16_t(visible & 0xFFFF));
+    for (int i = 0; i < n; ++i) {
+        fields[i] = rec.field(i);
+        const QSqlField& f = fields[i];
+        key += QChar(0x1f);
+        key += f.name();
+        key += QChar(0x1e);
+        key += f.tableName();
+        key += QChar(0x1e);
+        key += QChar(char16_t(f.metaType().id()));
+        key += QChar(char16_t(f.length() & 0xFFFF));
+        key += QChar(char16_t((f.length() >> 16) & 0xFFFF));
+        if (i < bases.size()) {
+            key += QChar(0x1e);
+            key += bases[i].first;
+            key += QChar(0x1e);
+            key += bases[i].second;
+        }
+    }
+    auto it = m_phys->serverLayouts.constFind(key);
+    if (it != m_phys->serverLayouts.constEnd()) {
+        m_layout = it.value();
+        return;
+    }
+    QVector<ColumnSource> sources(n);
+    for (int i = 0; i < n; ++i) {
+        const QSqlField& f = fields[i];
         sources[i] = {f.name(), f.tableName(), QString(), infoFromField(m_engine, f)};
         if (i < bases.size() && !bases[i].second.isEmpty()) {
             sources[i].origin = bases[i].first;
@@ -377,6 +364,9 @@ void Recordset::describeColumns(const QSqlRecord& rec, const QString& tableName,
         }
     }
     describe(sources, tableName, visible);
+    if (m_phys->serverLayouts.size() >= 256)
+        m_phys->serverLayouts.clear();
+    m_phys->serverLayouts.insert(key, m_layout);
 }
 
 void Recordset::describeNative(const NativeStatement& st, const QString& tableName, int visible)
@@ -468,8 +458,8 @@ QString Recordset::withKeyColumns(const QString& sql, const QString& tableName, 
     const TableInfoPtr t = m_phys->table(tableName);
     if (!t || t->keyColumns.isEmpty())
         return sql;
-    qsizetype end = -1;
-    singleTable(sql, &end);
+    int end = -1;
+    singleTableOf(sql, syntaxOf(m_engine), &end);
     if (end < 0)
         return sql;
     QString keys;
@@ -496,8 +486,6 @@ void Recordset::Open(const QString& source, Connection* connection, int cursorTy
 
     m_cells.clear();
     m_rows = 0;
-    for (NameSlot& slot : m_nameCache)
-        slot = NameSlot();
     auto adopt = [&] {
         m_cols = m_layout->cols;
         m_exact = m_layout->exact;
@@ -506,7 +494,7 @@ void Recordset::Open(const QString& source, Connection* connection, int cursorTy
         m_visible = m_layout->visible;
     };
     m_phys->requireUsable();
-    const QString table = singleTable(sql);
+    const QString table = singleTableOf(sql, syntaxOf(m_engine));
     int hidden = 0;
     const QString run = withKeyColumns(sql, table, &hidden);
     if (m_engine == Engine::SQLite) {
@@ -595,12 +583,13 @@ Recordset::WriteResult Recordset::runWrite(char kind, const std::function<QStrin
                                           bool wantReturn)
 {
     // Keyed by the kind, the fields written and the values read that are Null.
-    QByteArray key;
-    key.reserve(m_cols.size() * 2 + 1);
-    key.append(kind);
-    for (int i = 0; i < m_cols.size(); ++i) {
-        key.append(m_dirty[i] ? '1' : '0');
-        key.append(m_original.size() > i && m_original[i].isNull() ? 'n' : 'v');
+    const int nc = int(m_cols.size());
+    QByteArray key(nc * 2 + 1, Qt::Uninitialized);
+    char* k = key.data();
+    *k++ = kind;
+    for (int i = 0; i < nc; ++i) {
+        *k++ = m_dirty[i] ? '1' : '0';
+        *k++ = m_original.size() > i && m_original[i].isNull() ? 'n' : 'v';
     }
     WriteResult r;
     if (m_engine == Engine::SQLite && m_phys->sqlite) {
@@ -788,13 +777,26 @@ void Recordset::Move(long rows)
 
 int Recordset::indexOf(const QString& name) const
 {
-    NameSlot& slot = m_nameCache[(quintptr(name.constData()) >> 4) & 31];
-    if (slot.index >= 0 && slot.name.constData() == name.constData() && slot.name.size() == name.size())
-        return slot.index;
+    if (!m_layout)
+        return lookupName(name);
+    QVector<Layout::NameSlot>& names = m_layout->names;
+    const QChar* text = name.constData();
+    const int n = int(names.size());
+    for (int k = 0, at = m_layout->lastName + 1; k < n; ++k, ++at) {
+        if (at >= n)
+            at = 0;
+        const Layout::NameSlot& slot = names.at(at);
+        if (slot.name.constData() == text && slot.name.size() == name.size()) {
+            m_layout->lastName = at;
+            return slot.index;
+        }
+    }
     const int i = lookupName(name);
-    if (i >= 0) {
-        slot.name = name;
-        slot.index = i;
+    if (i >= 0 && !name.isEmpty()) {
+        if (names.size() >= 64)
+            names.removeFirst();
+        names.append({name, i});
+        m_layout->lastName = int(names.size()) - 1;
     }
     return i;
 }
@@ -847,7 +849,7 @@ QVariant Recordset::coerce(const Col& c, const QVariant& v) const
     switch (c.info.kind) {
     case Kind::Bool: {
         bool b = false;
-        if (!parseBool(v, &b))
+        if (!vb::TryCBool(v, &b))
             raiseConversion();
         return QVariant(b);
     }
@@ -912,21 +914,8 @@ QVariant Recordset::toDb(const Col& c, const QVariant& v) const
     if (v.isNull())
         return QVariant();
     switch (c.info.kind) {
-    case Kind::Bool: {
-        const bool b = v.toBool();
-        switch (m_engine) {
-        case Engine::SQLite: return QVariant(b ? 1 : 0);
-        case Engine::MySQL: return QVariant(b ? -1 : 0);
-        case Engine::PostgreSQL: return c.info.storedAsInt ? QVariant(b ? 1 : 0) : QVariant(b);
-        default: return c.info.storedAsInt ? QVariant(b ? 1 : 0) : QVariant(b);
-        }
-    }
-    case Kind::Date: {
-        const QDateTime dt = v.toDateTime();
-        if (m_engine == Engine::ODBC)
-            return QVariant(dt.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss")));
-        return QVariant(storedDateText(dt));
-    }
+    case Kind::Bool: return Dialect::of(m_engine).storedBool(v.toBool(), c.info);
+    case Kind::Date: return Dialect::of(m_engine).storedDate(v.toDateTime());
     default:
         return v;
     }
@@ -1170,29 +1159,39 @@ void Recordset::Delete()
 void Recordset::Find(const QString& criteria, long skipRecords, int direction)
 {
     requireOpen();
-    static const QRegularExpression re(QStringLiteral(R"(^\s*\[?([A-Za-z_][A-Za-z0-9_]*)\]?\s*(<>|<=|>=|=|<|>|\blike\b)\s*(.*?)\s*$)"),
-                                       QRegularExpression::CaseInsensitiveOption);
-    const auto m = re.match(criteria);
-    if (!m.hasMatch())
+    // "field op value": the field a name or [name], the value a text in quotes, a #date#, a number or Null.
+    const QStringView c(criteria);
+    SqlSyntax syntax;
+    syntax.jetDates = true;
+    QVector<SqlToken> t;
+    for (const SqlToken& k : tokenizeSql(c, syntax))
+        if (k.significant())
+            t.append(k);
+    auto badArguments = [] {
         raiseAdo(int32_t(0x800A0BB9u), QStringLiteral("Arguments are of the wrong type, are out of acceptable range, or are in conflict with one another."));
-    const int col = indexOf(m.captured(1));
+    };
+    if (t.size() < 3 || (t[0].kind != TokenKind::Identifier && t[0].kind != TokenKind::Bracketed))
+        badArguments();
+    QString op = t[1].text(c).toString().toLower();
+    if (!(op == u"=" || op == u"<>" || op == u"<" || op == u">" || op == u"<=" || op == u">=" || op == u"like"))
+        badArguments();
+    const int col = indexOf(unquoteToken(c, t[0], syntax));
     if (col < 0)
         raiseNoItem();
-    const QString op = m.captured(2).toLower();
-    QString raw = m.captured(3);
+    const SqlToken& v0 = t[2];
     QVariant target;
     bool isText = false;
-    if (raw.size() >= 2 && (raw.front() == u'\'' || raw.front() == u'"') && raw.back() == raw.front()) {
-        const QChar qc = raw.front();
-        raw = raw.mid(1, raw.size() - 2);
-        raw.replace(QString(qc) + qc, QString(qc));
-        target = raw;
+    if (t.size() == 3 && (v0.kind == TokenKind::String || v0.kind == TokenKind::DoubleQuoted)) {
+        target = unquoteToken(c, v0, syntax);
         isText = true;
-    } else if (raw.size() >= 2 && raw.front() == u'#' && raw.back() == u'#') {
-        target = parseJetDate(raw.mid(1, raw.size() - 2));
-    } else if (raw.compare(u"null", Qt::CaseInsensitive) == 0) {
+    } else if (t.size() == 3 && v0.kind == TokenKind::Date) {
+        target = parseJetDate(unquoteToken(c, v0, syntax).trimmed());
+        if (!target.toDateTime().isValid())
+            badArguments();
+    } else if (t.size() == 3 && v0.is(c, u"null")) {
         target = QVariant();
     } else {
+        const QString raw = c.mid(v0.pos).trimmed().toString();
         bool ok = false;
         const double d = raw.toDouble(&ok);
         target = ok ? QVariant(d) : QVariant(raw);
@@ -1200,10 +1199,19 @@ void Recordset::Find(const QString& criteria, long skipRecords, int direction)
     }
     QRegularExpression like;
     if (op == u"like") {
-        QString pattern = QRegularExpression::escape(target.toString());
-        pattern.replace(QStringLiteral("\\*"), QStringLiteral(".*")).replace(QStringLiteral("%"), QStringLiteral(".*"));
-        pattern.replace(QStringLiteral("\\?"), QStringLiteral(".")).replace(QStringLiteral("_"), QStringLiteral("."));
-        like = QRegularExpression(u'^' + pattern + u'$', QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
+        // Both wildcard sets: * and % any text, ? and _ one character; everything else literal.
+        const QString text = target.toString();
+        QString pattern;
+        for (const QChar ch : text) {
+            if (ch == u'*' || ch == u'%')
+                pattern += QStringLiteral(".*");
+            else if (ch == u'?' || ch == u'_')
+                pattern += u'.';
+            else
+                pattern += QRegularExpression::escape(QString(ch));
+        }
+        like = QRegularExpression(QStringLiteral("\\A") + pattern + QStringLiteral("\\z"),
+                                  QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
     }
     auto matches = [&](const QVariant& v) -> bool {
         if (op == u"like")

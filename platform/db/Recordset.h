@@ -3,7 +3,9 @@
 // when the recordset opens, so the record count and the position are known and
 // other statements may run on the connection while it stays open. A recordset
 // on a single table can add, change and delete rows, each row identified by its
-// key columns only (all its plain columns on a table without a key).
+// key columns only (fetched unseen when the fields lack them), or on a table
+// without a key by its plain columns, a write that would reach other than that
+// one row being undone and refused. Fields map to the columns they come from.
 #include "platform/db/DbTypes.h"
 #include <QByteArray>
 #include <QDateTime>
@@ -177,15 +179,6 @@ private:
     QVector<bool> m_dirty;
     QVector<bool> m_chunked;
     QVector<qsizetype> m_chunkRead;
-    // Field names looked up last, by the address of their text: callers ask
-    // for the same names row after row.
-    // The slot keeps a share of the name's text, so the same address means the same text
-    // (a caller's string that changes detaches from it first).
-    struct NameSlot {
-        QString name;
-        int index = -1;
-    };
-    mutable NameSlot m_nameCache[32];
 };
 
 } // namespace platform::db

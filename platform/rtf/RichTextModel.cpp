@@ -2,6 +2,7 @@
 #include "platform/rtf/RtfFormat.h"
 #include "platform/rtf/RtfReader.h"
 #include "platform/rtf/RtfWriter.h"
+#include "platform/FileWrite.h"
 #include "platform/VB.h"
 #include "platform/VLError.h"
 
@@ -43,6 +44,30 @@ const char* const rtfMime = "text/rtf";
 const char* const rtfMimeAlt = "application/rtf";
 } // namespace
 
+namespace {
+// The layout of a box without a view: it lays nothing out (Qt's own lays the
+// whole document out again after each change) but makes the document report
+// where it changed, which keeps the positions in step.
+class ChangeOnlyLayout : public QAbstractTextDocumentLayout {
+public:
+    using QAbstractTextDocumentLayout::QAbstractTextDocumentLayout;
+    void draw(QPainter*, const PaintContext&) override {}
+    int hitTest(const QPointF&, Qt::HitTestAccuracy) const override { return -1; }
+    int pageCount() const override { return 1; }
+    QSizeF documentSize() const override { return QSizeF(); }
+    QRectF frameBoundingRect(QTextFrame*) const override { return QRectF(); }
+    QRectF blockBoundingRect(const QTextBlock&) const override { return QRectF(); }
+    void documentChanged(int, int, int) override {}
+};
+} // namespace
+
+void RichTextModel::attachView()
+{
+    // The view lays the document out with Qt's own layout, made anew when none is set.
+    if (dynamic_cast<ChangeOnlyLayout*>(m_doc->documentLayout()))
+        m_doc->setDocumentLayout(nullptr);
+}
+
 struct RichTextModel::LayoutCache {
     std::unique_ptr<QTextDocument> doc;
     QPaintDevice* target = nullptr;
@@ -51,15 +76,17 @@ struct RichTextModel::LayoutCache {
 };
 
 RichTextModel::RichTextModel(QObject* parent)
-    : QObject(parent), doc_(new QTextDocument(this)), cur_(doc_)
+    : QObject(parent), m_doc(new QTextDocument(this)), m_cur(m_doc)
 {
     QFont f(QStringLiteral("Arial"));
     f.setPointSizeF(12);
-    doc_->setDefaultFont(f);
-    doc_->setUndoRedoEnabled(true);
-    connect(doc_, &QTextDocument::contentsChanged, this, [this] {
-        mapDirty_ = true;
-        ++revision_;
+    m_doc->setDefaultFont(f);
+    m_doc->setUndoRedoEnabled(true);
+    // A document tells where it changed only once it has a layout.
+    m_doc->setDocumentLayout(new ChangeOnlyLayout(m_doc));
+    connect(m_doc, &QTextDocument::contentsChange, this, &RichTextModel::noteChange);
+    connect(m_doc, &QTextDocument::contentsChanged, this, [this] {
+        ++m_revision;
         Q_EMIT Change();
     });
 }
@@ -70,28 +97,49 @@ RichTextModel::~RichTextModel() = default;
 
 void RichTextModel::rebuildMap() const
 {
-    if (!mapDirty_)
+    if (!m_mapDirty)
         return;
-    const QString raw = doc_->toRawText();
-    breaks_.clear();
-    text_.clear();
-    text_.reserve(raw.size() + raw.size() / 16);
-    for (qsizetype i = 0; i < raw.size(); ++i) {
-        const QChar c = raw.at(i);
-        if (isBreakChar(c)) {
-            breaks_.push_back(int(i));
-            text_ += QLatin1String("\r\n");
-        } else {
-            text_ += c;
-        }
+    const QString raw = m_doc->toRawText();
+    m_breaks.clear();
+    for (qsizetype i = 0; i < raw.size(); ++i)
+        if (isBreakChar(raw.at(i)))
+            m_breaks.push_back(int(i));
+    m_mapLength = m_doc->characterCount();
+    m_mapDirty = false;
+}
+
+// The breaks follow each change of the document: those in the removed range
+// go, those after it move, the added range is scanned. A change whose figures
+// do not add up to the document's new length has the map rebuilt.
+void RichTextModel::noteChange(int position, int removed, int added)
+{
+    m_textDirty = true;
+    if (m_mapDirty)
+        return;
+    const int count = m_doc->characterCount();
+    if (position < 0 || removed < 0 || added < 0 || count - m_mapLength != added - removed || position + added > count) {
+        m_mapDirty = true;
+        return;
     }
-    mapDirty_ = false;
+    const int delta = added - removed;
+    auto first = std::lower_bound(m_breaks.begin(), m_breaks.end(), position);
+    auto last = std::lower_bound(first, m_breaks.end(), position + removed);
+    first = m_breaks.erase(first, last);
+    for (auto it = first; it != m_breaks.end(); ++it)
+        *it += delta;
+    std::vector<int> found;
+    const int end = qMin(position + added, count - 1);
+    for (int i = position; i < end; ++i)
+        if (isBreakChar(m_doc->characterAt(i)))
+            found.push_back(i);
+    m_breaks.insert(first, found.begin(), found.end());
+    m_mapLength = count;
 }
 
 int RichTextModel::toBoxPosition(int docPos) const
 {
     rebuildMap();
-    const auto n = std::lower_bound(breaks_.begin(), breaks_.end(), docPos) - breaks_.begin();
+    const auto n = std::lower_bound(m_breaks.begin(), m_breaks.end(), docPos) - m_breaks.begin();
     return docPos + int(n);
 }
 
@@ -102,37 +150,51 @@ int RichTextModel::toDocPosition(int boxPos) const
         return 0;
     // k = breaks lying wholly before boxPos: break i sits at box break_i + i and
     // break_i + i + 1.
-    size_t lo = 0, hi = breaks_.size();
+    size_t lo = 0, hi = m_breaks.size();
     while (lo < hi) {
         const size_t mid = (lo + hi) / 2;
-        if (breaks_[mid] + int(mid) + 1 < boxPos)
+        if (m_breaks[mid] + int(mid) + 1 < boxPos)
             lo = mid + 1;
         else
             hi = mid;
     }
     int d = boxPos - int(lo);
-    return qMin(d, doc_->characterCount() - 1);
+    return qMin(d, m_doc->characterCount() - 1);
 }
 
 int RichTextModel::length() const
 {
     rebuildMap();
-    return int(text_.size());
+    return m_mapLength - 1 + int(m_breaks.size());
 }
 
 QString RichTextModel::boxText(int docFrom, int docTo) const
 {
-    rebuildMap();
-    const int a = toBoxPosition(docFrom);
-    const int b = toBoxPosition(docTo);
-    return text_.mid(a, b - a);
+    if (!m_textDirty) {
+        const int a = toBoxPosition(docFrom);
+        const int b = toBoxPosition(docTo);
+        return m_text.mid(a, b - a);
+    }
+    QTextCursor c(m_doc);
+    c.setPosition(qBound(0, docFrom, m_doc->characterCount() - 1));
+    c.setPosition(qBound(0, docTo, m_doc->characterCount() - 1), QTextCursor::KeepAnchor);
+    const QString raw = c.selectedText();
+    QString out;
+    out.reserve(raw.size());
+    for (QChar ch : raw) {
+        if (isBreakChar(ch))
+            out += QLatin1String("\r\n");
+        else
+            out += ch;
+    }
+    return out;
 }
 
 void RichTextModel::setSelectionDoc(int anchor, int position)
 {
-    const int last = doc_->characterCount() - 1;
-    cur_.setPosition(qBound(0, anchor, last));
-    cur_.setPosition(qBound(0, position, last), QTextCursor::KeepAnchor);
+    const int last = m_doc->characterCount() - 1;
+    m_cur.setPosition(qBound(0, anchor, last));
+    m_cur.setPosition(qBound(0, position, last), QTextCursor::KeepAnchor);
     selectionChanged();
     Q_EMIT cursorReset();
 }
@@ -144,20 +206,20 @@ void RichTextModel::selectionChanged()
 
 void RichTextModel::setCursorFromView(const QTextCursor& c)
 {
-    if (c.anchor() == cur_.anchor() && c.position() == cur_.position())
+    if (c.anchor() == m_cur.anchor() && c.position() == m_cur.position())
         return;
-    cur_ = c;
+    m_cur = c;
     selectionChanged();
 }
 
 int RichTextModel::SelStart() const
 {
-    return toBoxPosition(cur_.selectionStart());
+    return toBoxPosition(m_cur.selectionStart());
 }
 
 int RichTextModel::SelLength() const
 {
-    return toBoxPosition(cur_.selectionEnd()) - toBoxPosition(cur_.selectionStart());
+    return toBoxPosition(m_cur.selectionEnd()) - toBoxPosition(m_cur.selectionStart());
 }
 
 void RichTextModel::setSelStart(int start)
@@ -173,8 +235,8 @@ void RichTextModel::setSelLength(int len)
     // An end between CR and LF comes back before the CR: the break is taken whole or not at all.
     int e = toDocPosition(want);
     if (toBoxPosition(e) > want)
-        e = qMax(cur_.selectionStart(), e - 1);
-    setSelectionDoc(cur_.selectionStart(), e);
+        e = qMax(m_cur.selectionStart(), e - 1);
+    setSelectionDoc(m_cur.selectionStart(), e);
 }
 
 void RichTextModel::select(int start, int len)
@@ -187,17 +249,17 @@ void RichTextModel::select(int start, int len)
 
 QString RichTextModel::TextRTF() const
 {
-    return writeRtf(doc_);
+    return writeRtf(m_doc);
 }
 
 void RichTextModel::setTextRTF(const QString& rtf)
 {
     FormatRangeDone();
     if (looksLikeRtf(rtf)) {
-        const bool undo = doc_->isUndoRedoEnabled();
-        doc_->setUndoRedoEnabled(false);
-        readRtf(rtf, doc_);
-        doc_->setUndoRedoEnabled(undo);
+        const bool undo = m_doc->isUndoRedoEnabled();
+        m_doc->setUndoRedoEnabled(false);
+        readRtf(rtf, m_doc);
+        m_doc->setUndoRedoEnabled(undo);
     } else {
         setText(rtf);
         return;
@@ -207,8 +269,19 @@ void RichTextModel::setTextRTF(const QString& rtf)
 
 QString RichTextModel::Text() const
 {
-    rebuildMap();
-    return text_;
+    if (m_textDirty) {
+        const QString raw = m_doc->toRawText();
+        m_text.clear();
+        m_text.reserve(raw.size() + raw.size() / 16);
+        for (QChar c : raw) {
+            if (isBreakChar(c))
+                m_text += QLatin1String("\r\n");
+            else
+                m_text += c;
+        }
+        m_textDirty = false;
+    }
+    return m_text;
 }
 
 namespace {
@@ -222,7 +295,7 @@ QString normalizeBreaks(QString t)
 
 void RichTextModel::setText(const QString& text)
 {
-    QTextCursor c(doc_);
+    QTextCursor c(m_doc);
     c.setPosition(0);
     c.movePosition(QTextCursor::NextCharacter, QTextCursor::KeepAnchor);
     QTextCharFormat f = c.charFormat();
@@ -241,20 +314,20 @@ void RichTextModel::setText(const QString& text)
 
 QString RichTextModel::SelText() const
 {
-    return boxText(cur_.selectionStart(), cur_.selectionEnd());
+    return boxText(m_cur.selectionStart(), m_cur.selectionEnd());
 }
 
 void RichTextModel::setSelText(const QString& text)
 {
     // The format of the first selected character, or at a caret what typing would take.
     QTextCharFormat f;
-    if (cur_.hasSelection()) {
-        QTextCursor c(doc_);
-        c.setPosition(cur_.selectionStart());
+    if (m_cur.hasSelection()) {
+        QTextCursor c(m_doc);
+        c.setPosition(m_cur.selectionStart());
         c.movePosition(QTextCursor::NextCharacter, QTextCursor::KeepAnchor);
         f = c.charFormat();
     } else {
-        f = cur_.charFormat();
+        f = m_cur.charFormat();
     }
     if (f.isImageFormat())
         f = QTextCharFormat(f);
@@ -264,38 +337,38 @@ void RichTextModel::setSelText(const QString& text)
     f.clearProperty(QTextFormat::ImageHeight);
     f.clearProperty(PictDataProperty);
     f.clearProperty(PictKindProperty);
-    cur_.beginEditBlock();
-    cur_.removeSelectedText();
-    cur_.insertText(normalizeBreaks(text), f);
-    cur_.endEditBlock();
+    m_cur.beginEditBlock();
+    m_cur.removeSelectedText();
+    m_cur.insertText(normalizeBreaks(text), f);
+    m_cur.endEditBlock();
     selectionChanged();
     Q_EMIT cursorReset();
 }
 
 QString RichTextModel::SelRTF() const
 {
-    return writeRtf(doc_, cur_.selectionStart(), cur_.selectionEnd());
+    return writeRtf(m_doc, m_cur.selectionStart(), m_cur.selectionEnd());
 }
 
 void RichTextModel::setSelRTF(const QString& rtf)
 {
-    cur_.beginEditBlock();
-    cur_.removeSelectedText();
+    m_cur.beginEditBlock();
+    m_cur.removeSelectedText();
     if (looksLikeRtf(rtf)) {
         QTextDocument tmp;
-        tmp.setDefaultFont(doc_->defaultFont());
+        tmp.setDefaultFont(m_doc->defaultFont());
         readRtf(rtf, &tmp);
         const bool endsWithBreak = tmp.blockCount() > 1 && tmp.lastBlock().length() == 1
                                    && !QTextCursor(tmp.lastBlock()).currentTable();
-        copyPictures(tmp, doc_);
-        cur_.insertFragment(QTextDocumentFragment(&tmp));
+        copyPictures(tmp, m_doc);
+        m_cur.insertFragment(QTextDocumentFragment(&tmp));
         // The control ends an inserted fragment with a paragraph end.
         if (!endsWithBreak)
-            cur_.insertBlock();
+            m_cur.insertBlock();
     } else {
-        cur_.insertText(normalizeBreaks(rtf));
+        m_cur.insertText(normalizeBreaks(rtf));
     }
-    cur_.endEditBlock();
+    m_cur.endEditBlock();
     selectionChanged();
     Q_EMIT cursorReset();
 }
@@ -304,12 +377,12 @@ void RichTextModel::setSelRTF(const QString& rtf)
 
 QVariant RichTextModel::charAttribute(const std::function<QVariant(const QTextCharFormat&)>& get) const
 {
-    if (!cur_.hasSelection())
-        return get(cur_.charFormat());
-    const int s = cur_.selectionStart(), e = cur_.selectionEnd();
+    if (!m_cur.hasSelection())
+        return get(m_cur.charFormat());
+    const int s = m_cur.selectionStart(), e = m_cur.selectionEnd();
     QVariant value;
     bool first = true;
-    for (QTextBlock b = doc_->findBlock(s); b.isValid() && b.position() < e; b = b.next()) {
+    for (QTextBlock b = m_doc->findBlock(s); b.isValid() && b.position() < e; b = b.next()) {
         for (auto it = b.begin(); !it.atEnd(); ++it) {
             const QTextFragment fr = it.fragment();
             if (fr.position() + fr.length() <= s || fr.position() >= e)
@@ -325,7 +398,7 @@ QVariant RichTextModel::charAttribute(const std::function<QVariant(const QTextCh
     }
     // A selection of breaks only reads as the format at its start.
     if (first) {
-        QTextCursor c(doc_);
+        QTextCursor c(m_doc);
         c.setPosition(s);
         return get(c.charFormat());
     }
@@ -334,10 +407,10 @@ QVariant RichTextModel::charAttribute(const std::function<QVariant(const QTextCh
 
 QVariant RichTextModel::blockAttribute(const std::function<QVariant(const QTextBlock&)>& get) const
 {
-    const int s = cur_.selectionStart(), e = cur_.selectionEnd();
+    const int s = m_cur.selectionStart(), e = m_cur.selectionEnd();
     QVariant value;
     bool first = true;
-    for (QTextBlock b = doc_->findBlock(s); b.isValid() && (first || b.position() < e); b = b.next()) {
+    for (QTextBlock b = m_doc->findBlock(s); b.isValid() && (first || b.position() < e); b = b.next()) {
         const QVariant v = get(b);
         if (first) {
             value = v;
@@ -351,17 +424,17 @@ QVariant RichTextModel::blockAttribute(const std::function<QVariant(const QTextB
 
 void RichTextModel::mergeChar(const QTextCharFormat& f)
 {
-    cur_.mergeCharFormat(f);
+    m_cur.mergeCharFormat(f);
     Q_EMIT cursorReset();
 }
 
 void RichTextModel::forEachBlock(const std::function<void(QTextCursor&)>& f)
 {
-    const int s = cur_.selectionStart(), e = cur_.selectionEnd();
-    QTextCursor c(doc_);
+    const int s = m_cur.selectionStart(), e = m_cur.selectionEnd();
+    QTextCursor c(m_doc);
     c.beginEditBlock();
     // the paragraphs the selection touches; one that it only reaches the start of is not
-    const QTextBlock first = doc_->findBlock(s);
+    const QTextBlock first = m_doc->findBlock(s);
     for (QTextBlock b = first; b.isValid() && (b == first || b.position() < e); b = b.next()) {
         c.setPosition(b.position());
         f(c);
@@ -421,9 +494,9 @@ void RichTextModel::setSelColor(qint32 bgr)
     // A system colour (the high bit set, as the window text colour is given)
     // is the automatic colour: the text follows the box's own.
     if (bgr < 0) {
-        QTextCursor c = cur_;
+        QTextCursor c = m_cur;
         c.beginEditBlock();
-        for (QTextBlock b = doc_->findBlock(c.selectionStart()); b.isValid() && b.position() <= c.selectionEnd(); b = b.next()) {
+        for (QTextBlock b = m_doc->findBlock(c.selectionStart()); b.isValid() && b.position() <= c.selectionEnd(); b = b.next()) {
             for (auto it = b.begin(); !it.atEnd(); ++it) {
                 const QTextFragment fr = it.fragment();
                 const int from = qMax(fr.position(), c.selectionStart());
@@ -432,17 +505,17 @@ void RichTextModel::setSelColor(qint32 bgr)
                     continue;
                 QTextCharFormat f = fr.charFormat();
                 f.clearForeground();
-                QTextCursor piece(doc_);
+                QTextCursor piece(m_doc);
                 piece.setPosition(from);
                 piece.setPosition(to, QTextCursor::KeepAnchor);
                 piece.setCharFormat(f);
             }
         }
         c.endEditBlock();
-        if (!cur_.hasSelection()) {
-            QTextCharFormat f = cur_.charFormat();
+        if (!m_cur.hasSelection()) {
+            QTextCharFormat f = m_cur.charFormat();
             f.clearForeground();
-            cur_.setCharFormat(f);
+            m_cur.setCharFormat(f);
         }
         Q_EMIT cursorReset();
         return;
@@ -453,7 +526,7 @@ void RichTextModel::setSelColor(qint32 bgr)
 }
 QVariant RichTextModel::SelFontName() const
 {
-    const QString def = doc_->defaultFont().family();
+    const QString def = m_doc->defaultFont().family();
     return charAttribute([def](const QTextCharFormat& f) {
         const QStringList fam = f.fontFamilies().toStringList();
         return QVariant(fam.isEmpty() ? def : fam.first());
@@ -467,7 +540,7 @@ void RichTextModel::setSelFontName(const QString& name)
 }
 QVariant RichTextModel::SelFontSize() const
 {
-    const double def = doc_->defaultFont().pointSizeF();
+    const double def = m_doc->defaultFont().pointSizeF();
     return charAttribute([def](const QTextCharFormat& f) {
         return QVariant(f.fontPointSize() > 0 ? f.fontPointSize() : def);
     });
@@ -489,7 +562,7 @@ void RichTextModel::setSelCharOffset(int twips)
     // Through the baseline, so the text keeps its size; per fragment, as the
     // offset is a share of each fragment's own size.
     const QVariant size = SelFontSize();
-    const double pt = size.isNull() ? doc_->defaultFont().pointSizeF() : size.toDouble();
+    const double pt = size.isNull() ? m_doc->defaultFont().pointSizeF() : size.toDouble();
     QTextCharFormat f;
     f.setProperty(CharOffsetProperty, twips);
     f.setBaselineOffset(twips / 20.0 / (pt > 0 ? pt : 12.0) * 100.0);
@@ -664,11 +737,9 @@ void RichTextModel::LoadFile(const QString& path, int type)
 
 void RichTextModel::SaveFile(const QString& path, int type) const
 {
-    QFile f(path);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        vb::RaiseRuntime(75);
+    // The writer gives only ASCII, so the RTF's bytes are its characters.
     const QByteArray data = type == rtfText ? vb::ToCp1252(Text()) : TextRTF().toLatin1();
-    if (f.write(data) != data.size())
+    if (!platform::writeFileAtomically(path, data))
         vb::RaiseRuntime(75);
 }
 
@@ -682,12 +753,12 @@ QMimeData* RichTextModel::selectionMime() const
     m->setData(QLatin1String(rtfMimeAlt), rtf);
     m->setText(SelText());
     // a lone picture also goes out as an image
-    if (cur_.selectionEnd() - cur_.selectionStart() == 1) {
-        QTextCursor c(doc_);
-        c.setPosition(cur_.selectionEnd());
+    if (m_cur.selectionEnd() - m_cur.selectionStart() == 1) {
+        QTextCursor c(m_doc);
+        c.setPosition(m_cur.selectionEnd());
         const QTextCharFormat f = c.charFormat();
         if (f.isImageFormat()) {
-            const QVariant img = doc_->resource(QTextDocument::ImageResource, QUrl(f.toImageFormat().name()));
+            const QVariant img = m_doc->resource(QTextDocument::ImageResource, QUrl(f.toImageFormat().name()));
             if (img.canConvert<QImage>())
                 m->setImageData(img);
         }
@@ -697,17 +768,17 @@ QMimeData* RichTextModel::selectionMime() const
 
 void RichTextModel::copy() const
 {
-    if (!cur_.hasSelection())
+    if (!m_cur.hasSelection())
         return;
     QGuiApplication::clipboard()->setMimeData(selectionMime());
 }
 
 void RichTextModel::cut()
 {
-    if (!cur_.hasSelection())
+    if (!m_cur.hasSelection())
         return;
     copy();
-    cur_.removeSelectedText();
+    m_cur.removeSelectedText();
     selectionChanged();
     Q_EMIT cursorReset();
 }
@@ -736,17 +807,17 @@ void RichTextModel::pasteMime(const QMimeData* m)
         QByteArray data = m->data(QLatin1String(rtfMime));
         if (data.isEmpty())
             data = m->data(QLatin1String(rtfMimeAlt));
-        cur_.beginEditBlock();
-        cur_.removeSelectedText();
-        insertRtf(QString::fromLatin1(data), cur_);
-        cur_.endEditBlock();
+        m_cur.beginEditBlock();
+        m_cur.removeSelectedText();
+        insertRtf(QString::fromLatin1(data), m_cur);
+        m_cur.endEditBlock();
     } else if (m->hasImage()) {
         insertPicture(qvariant_cast<QImage>(m->imageData()));
         return;
     } else if (m->hasHtml()) {
-        cur_.insertFragment(QTextDocumentFragment::fromHtml(m->html(), doc_));
+        m_cur.insertFragment(QTextDocumentFragment::fromHtml(m->html(), m_doc));
     } else if (m->hasText()) {
-        cur_.insertText(normalizeBreaks(m->text()));
+        m_cur.insertText(normalizeBreaks(m->text()));
     }
     selectionChanged();
     Q_EMIT cursorReset();
@@ -757,43 +828,43 @@ void RichTextModel::insertPicture(const QImage& image)
     if (image.isNull())
         return;
     const QString name = QStringLiteral("rtfpaste:%1").arg(pastedCounter.fetchAndAddRelaxed(1));
-    doc_->addResource(QTextDocument::ImageResource, QUrl(name), image);
+    m_doc->addResource(QTextDocument::ImageResource, QUrl(name), image);
     QTextImageFormat f;
-    f.merge(cur_.charFormat());
+    f.merge(m_cur.charFormat());
     f.setName(name);
     // at 96 dpi, as the screen shows it
     const double sx = image.dotsPerMeterX() > 0 ? 96.0 / (image.dotsPerMeterX() * 0.0254) : 1.0;
     const double sy = image.dotsPerMeterY() > 0 ? 96.0 / (image.dotsPerMeterY() * 0.0254) : 1.0;
     f.setWidth(image.width() * sx);
     f.setHeight(image.height() * sy);
-    cur_.insertImage(f);
+    m_cur.insertImage(f);
     selectionChanged();
     Q_EMIT cursorReset();
 }
 
 void RichTextModel::clear()
 {
-    cur_.removeSelectedText();
+    m_cur.removeSelectedText();
     selectionChanged();
     Q_EMIT cursorReset();
 }
 
 void RichTextModel::undo()
 {
-    doc_->undo(&cur_);
+    m_doc->undo(&m_cur);
     selectionChanged();
     Q_EMIT cursorReset();
 }
 
 void RichTextModel::redo()
 {
-    doc_->redo(&cur_);
+    m_doc->redo(&m_cur);
     selectionChanged();
     Q_EMIT cursorReset();
 }
 
-bool RichTextModel::canUndo() const { return doc_->isUndoAvailable(); }
-bool RichTextModel::canRedo() const { return doc_->isRedoAvailable(); }
+bool RichTextModel::canUndo() const { return m_doc->isUndoAvailable(); }
+bool RichTextModel::canRedo() const { return m_doc->isRedoAvailable(); }
 
 // ---- Protection ------------------------------------------------------------------------
 
@@ -801,7 +872,7 @@ bool RichTextModel::isRangeProtected(int from, int to) const
 {
     if (to <= from)
         return false;
-    for (QTextBlock b = doc_->findBlock(from); b.isValid() && b.position() < to; b = b.next()) {
+    for (QTextBlock b = m_doc->findBlock(from); b.isValid() && b.position() < to; b = b.next()) {
         for (auto it = b.begin(); !it.atEnd(); ++it) {
             const QTextFragment fr = it.fragment();
             if (fr.position() + fr.length() <= from || fr.position() >= to)
@@ -819,7 +890,7 @@ bool RichTextModel::canTypeAt(const QTextCursor& c) const
         return !isRangeProtected(c.selectionStart(), c.selectionEnd());
     // Typing at a caret between two protected characters would change the protected run.
     const int p = c.position();
-    const int last = doc_->characterCount() - 1;
+    const int last = m_doc->characterCount() - 1;
     const bool before = p > 0 && isRangeProtected(p - 1, p);
     const bool after = p < last && isRangeProtected(p, p + 1);
     if (p == 0)
@@ -846,7 +917,7 @@ std::vector<RichTextModel::LinkRange> RichTextModel::links() const
         out.push_back({int(m.capturedStart(0)), int(s.size()), s});
     }
     // hyperlink fields whose shown text is not an address
-    for (QTextBlock b = doc_->begin(); b.isValid(); b = b.next()) {
+    for (QTextBlock b = m_doc->begin(); b.isValid(); b = b.next()) {
         for (auto it = b.begin(); !it.atEnd(); ++it) {
             const QTextFragment fr = it.fragment();
             if (!fr.charFormat().isAnchor() || fr.charFormat().anchorHref().isEmpty())
@@ -890,7 +961,7 @@ void RichTextModel::notifyLinkDoubleClick(int position)
 
 void RichTextModel::FormatRangeDone()
 {
-    layout_.reset();
+    m_layout.reset();
 }
 
 int RichTextModel::FormatRange(QPainter* painter, QPaintDevice* target, int charFrom, int charTo,
@@ -915,10 +986,10 @@ int RichTextModel::FormatRange(QPainter* painter, QPaintDevice* target, int char
     if (width <= 0 || height <= 0)
         return charFrom;
 
-    if (!layout_ || layout_->target != target || layout_->width != width || layout_->revision != revision_) {
-        layout_ = std::make_unique<LayoutCache>();
-        layout_->doc.reset(doc_->clone());
-        QTextDocument* d = layout_->doc.get();
+    if (!m_layout || m_layout->target != target || m_layout->width != width || m_layout->revision != m_revision) {
+        m_layout = std::make_unique<LayoutCache>();
+        m_layout->doc.reset(m_doc->clone());
+        QTextDocument* d = m_layout->doc.get();
         // Lengths held in 96-dpi units scale to the target; fonts follow its dpi.
         const double k = tdx / 96.0;
         if (k != 1.0) {
@@ -950,11 +1021,11 @@ int RichTextModel::FormatRange(QPainter* painter, QPaintDevice* target, int char
             d->documentLayout()->setPaintDevice(target);
         d->setDocumentMargin(0);
         d->setPageSize(QSizeF(width, 1e9));
-        layout_->target = target;
-        layout_->width = width;
-        layout_->revision = revision_;
+        m_layout->target = target;
+        m_layout->width = width;
+        m_layout->revision = m_revision;
     }
-    QTextDocument* d = layout_->doc.get();
+    QTextDocument* d = m_layout->doc.get();
     QAbstractTextDocumentLayout* lay = d->documentLayout();
     const int docFrom = toDocPosition(charFrom);
     const int docTo = toDocPosition(charTo);

@@ -35,7 +35,9 @@ public:
     explicit RichTextModel(QObject* parent = nullptr);
     ~RichTextModel() override;
 
-    QTextDocument* document() const { return doc_; }
+    QTextDocument* document() const { return m_doc; }
+    // A view is about to show the document: it gets a layout that lays it out.
+    void attachView();
 
     // ---- Content
     QString TextRTF() const;
@@ -131,8 +133,8 @@ public:
     // ---- Positions
     int toDocPosition(int boxPos) const;   // a position inside a CR LF maps past it
     int toBoxPosition(int docPos) const;
-    QTextCursor& cursor() { return cur_; }
-    const QTextCursor& cursor() const { return cur_; }
+    QTextCursor& cursor() { return m_cur; }
+    const QTextCursor& cursor() const { return m_cur; }
     // A view's own cursor changed (it keeps the model's selection in step).
     void setCursorFromView(const QTextCursor& c);
 
@@ -144,16 +146,19 @@ Q_SIGNALS:
     void cursorReset();
 
 private:
-    QTextDocument* doc_;
-    QTextCursor cur_;
-    mutable bool mapDirty_ = true;
-    mutable std::vector<int> breaks_;      // document positions of paragraph breaks
-    mutable QString text_;                 // Text, cached
+    QTextDocument* m_doc;
+    QTextCursor m_cur;
+    mutable bool m_mapDirty = true;
+    mutable std::vector<int> m_breaks;      // document positions of paragraph breaks
+    mutable int m_mapLength = 0;            // the document's characterCount the breaks are of
+    mutable bool m_textDirty = true;
+    mutable QString m_text;                 // Text, cached
     struct LayoutCache;
-    std::unique_ptr<LayoutCache> layout_;
-    quint64 revision_ = 0;
+    std::unique_ptr<LayoutCache> m_layout;
+    quint64 m_revision = 0;
 
     void rebuildMap() const;
+    void noteChange(int position, int removed, int added);
     void setSelectionDoc(int anchor, int position);
     QString boxText(int docFrom, int docTo) const;
     QVariant charAttribute(const std::function<QVariant(const QTextCharFormat&)>& get) const;

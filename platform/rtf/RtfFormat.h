@@ -9,6 +9,7 @@ enum Property {
     // Character formats
     ProtectedProperty = QTextFormat::UserProperty + 0x4710, // bool: typing cannot change it
     CharOffsetProperty,   // int: baseline offset in twips (positive raises)
+    HiddenProperty,       // bool: hidden text (\v), kept so that it is written back
     // Image formats: the picture as it stood in the file, written back unchanged
     PictDataProperty,     // QByteArray: the blip bytes
     PictKindProperty,     // QString: "pngblip", "jpegblip", "wmetafile8", "emfblip", ...

@@ -41,6 +41,8 @@ constexpr int MaxDepth = 200;
 // Pictures larger than this are dropped rather than held in memory.
 constexpr qsizetype MaxPictBytes = 64 * 1024 * 1024;
 constexpr int MaxPictUnits = 8000;
+// Paragraphs of one bullet list that Qt keeps together (see finishBlockFormat).
+constexpr int MaxBulletRun = 64;
 
 enum class Dest {
     Text,        // body text
@@ -88,6 +90,8 @@ struct ParaState {
     QString listTextValue;
     int listStart = 1;
     int ls = 0;              // \lsN
+    bool numberAffixes = false;  // \pntxtb or \pntxta given
+    QString numberPrefix, numberSuffix;
 };
 
 struct Font {
@@ -152,66 +156,67 @@ QAtomicInt pictCounter;
 
 class Reader {
 public:
-    Reader(const QString& in, QTextCursor& cursor) : in_(in), cur_(cursor) {}
+    Reader(const QString& in, QTextCursor& cursor) : m_in(in), m_cur(cursor) {}
     void run();
 
 private:
     // input
-    const QString& in_;
-    qsizetype pos_ = 0;
-    QTextCursor& cur_;
+    const QString& m_in;
+    qsizetype m_pos = 0;
+    QTextCursor& m_cur;
 
     // groups
-    std::vector<State> stack_;
-    State st_;
-    int overflow_ = 0;
-    bool skipNextDestWord_ = false; // after \*
-    bool groupStart_ = false;       // the next control word opens the group
+    std::vector<State> m_stack;
+    State m_st;
+    int m_overflow = 0;
+    bool m_skipNextDestWord = false; // after \*
+    bool m_groupStart = false;       // the next control word opens the group
 
     // tables of the header
-    QHash<int, Font> fonts_;
-    int fontEntry_ = -1;
-    QString fontName_;
-    int defFont_ = -1;
-    int ansiCp_ = 1252;
-    std::vector<QColor> colors_;    // index 0 = automatic (invalid colour)
-    int red_ = 0, green_ = 0, blue_ = 0;
-    bool colorSet_ = false;
+    QHash<int, Font> m_fonts;
+    int m_fontEntry = -1;
+    QString m_fontName;
+    QByteArray m_fontBytes;         // \'hh bytes of the name, decoded by the font's code page
+    int m_defFont = -1;
+    int m_ansiCp = 1252;
+    std::vector<QColor> m_colors;    // index 0 = automatic (invalid colour)
+    int m_red = 0, m_green = 0, m_blue = 0;
+    bool m_colorSet = false;
 
     // body
-    ParaState para_;
-    QString text_;                  // pending text in the current format
-    CharState textFormat_;
-    bool haveText_ = false;
-    QByteArray bytes_;              // pending \'hh bytes of a multi-byte code page
-    int bytesCp_ = 0;
-    int skipFallback_ = 0;
-    std::vector<Field> fields_;
-    QStringList links_;
-    bool blockHasContent_ = false;
-    QTextList* lastList_ = nullptr;
-    ListKind lastListKind_ = ListKind::None;
-    int lastListLs_ = 0;
-    bool firstBlock_ = true;
+    ParaState m_para;
+    QString m_text;                  // pending text in the current format
+    CharState m_textFormat;
+    bool m_haveText = false;
+    QByteArray m_bytes;              // pending \'hh bytes of a multi-byte code page
+    int m_bytesCp = 0;
+    int m_skipFallback = 0;
+    std::vector<Field> m_fields;
+    QStringList m_links;
+    bool m_blockHasContent = false;
+    QTextList* m_lastList = nullptr;
+    ListKind m_lastListKind = ListKind::None;
+    int m_lastListLs = 0;
+    bool m_firstBlock = true;
 
     // \listtable and \listoverridetable
-    QHash<int, int> listFormat_;    // list id -> \levelnfc of its first level
-    QHash<int, int> overrideList_;  // \ls number -> list id
-    int levels_ = 0, firstNfc_ = -1, pendingListId_ = 0;
+    QHash<int, int> m_listFormat;    // list id -> \levelnfc of its first level
+    QHash<int, int> m_overrideList;  // \ls number -> list id
+    int m_levels = 0, m_firstNfc = -1, m_pendingListId = 0;
 
     // tables
-    QTextTable* table_ = nullptr;
-    int row_ = 0, col_ = 0;
-    bool cellMove_ = false, newRow_ = false;
-    int rowCells_ = 0;
-    std::vector<int> cellx_;        // right edges of the row definition's cells, twips
+    QTextTable* m_table = nullptr;
+    int m_row = 0, m_col = 0;
+    bool m_cellMove = false, m_newRow = false;
+    int m_rowCells = 0;
+    std::vector<int> m_cellx;        // right edges of the row definition's cells, twips
 
     // pictures
-    QByteArray pict_;
-    QString pictKind_;
-    int picw_ = 0, pich_ = 0, picwGoal_ = 0, pichGoal_ = 0, scaleX_ = 100, scaleY_ = 100;
-    int hexNibble_ = -1;
-    qint64 pictureBudget_ = 512LL * 1024 * 1024;
+    QByteArray m_pict;
+    QString m_pictKind;
+    int m_picw = 0, m_pich = 0, m_picwGoal = 0, m_pichGoal = 0, m_scaleX = 100, m_scaleY = 100;
+    int m_hexNibble = -1;
+    qint64 m_pictureBudget = 512LL * 1024 * 1024;
 
     void pushGroup();
     void popGroup();
@@ -224,27 +229,38 @@ private:
     void flushBytes();
     void flushText();
     void paragraphBreak();
+    void finishDocument();
     void finishBlockFormat();
     void ensureContext();
     void leaveTable();
+    QList<QTextLength> cellWidths() const;
+    void endFirstRow();
     void insertPicture();
     void endField(int field);
     int currentCodepage() const;
+    int fontCodepage(int font) const;
+    void flushFontBytes();
+    QString takeFontName();
+    bool pendingLeadByte() const;
     QTextCharFormat charFormat(const CharState& c) const;
     bool inFallback();
 };
 
 int Reader::currentCodepage() const
 {
-    int f = st_.c.font >= 0 ? st_.c.font : defFont_;
-    auto it = fonts_.constFind(f);
-    if (it != fonts_.cend()) {
+    return fontCodepage(m_st.c.font >= 0 ? m_st.c.font : m_defFont);
+}
+
+int Reader::fontCodepage(int f) const
+{
+    auto it = m_fonts.constFind(f);
+    if (it != m_fonts.cend()) {
         if (it->codepage)
             return it->codepage;
         if (int cp = codepageOfCharset(it->charset))
             return cp;
     }
-    return ansiCp_;
+    return m_ansiCp;
 }
 
 QTextCharFormat Reader::charFormat(const CharState& c) const
@@ -255,16 +271,16 @@ QTextCharFormat Reader::charFormat(const CharState& c) const
     f.setFontUnderline(c.underline);
     f.setFontStrikeOut(c.strike);
     f.setFontPointSize(c.size > 0 ? c.size / 2.0 : 12.0);
-    int fi = c.font >= 0 ? c.font : defFont_;
-    auto it = fonts_.constFind(fi);
-    if (it != fonts_.cend() && !it->name.isEmpty())
+    int fi = c.font >= 0 ? c.font : m_defFont;
+    auto it = m_fonts.constFind(fi);
+    if (it != m_fonts.cend() && !it->name.isEmpty())
         f.setFontFamilies(QStringList{it->name});
     else
-        f.setFontFamilies(QStringList{cur_.document()->defaultFont().family()});
-    if (c.color > 0 && c.color < int(colors_.size()) && colors_[size_t(c.color)].isValid())
-        f.setForeground(colors_[size_t(c.color)]);
-    if (c.highlight > 0 && c.highlight < int(colors_.size()) && colors_[size_t(c.highlight)].isValid())
-        f.setBackground(colors_[size_t(c.highlight)]);
+        f.setFontFamilies(QStringList{m_cur.document()->defaultFont().family()});
+    if (c.color > 0 && c.color < int(m_colors.size()) && m_colors[size_t(c.color)].isValid())
+        f.setForeground(m_colors[size_t(c.color)]);
+    if (c.highlight > 0 && c.highlight < int(m_colors.size()) && m_colors[size_t(c.highlight)].isValid())
+        f.setBackground(m_colors[size_t(c.highlight)]);
     if (c.vert > 0)
         f.setVerticalAlignment(QTextCharFormat::AlignSuperScript);
     else if (c.vert < 0)
@@ -276,9 +292,11 @@ QTextCharFormat Reader::charFormat(const CharState& c) const
     }
     if (c.protect)
         f.setProperty(ProtectedProperty, true);
-    if (c.link >= 0 && c.link < links_.size()) {
+    if (c.hidden)
+        f.setProperty(HiddenProperty, true);
+    if (c.link >= 0 && c.link < m_links.size()) {
         f.setAnchor(true);
-        f.setAnchorHref(links_[c.link]);
+        f.setAnchorHref(m_links[c.link]);
     }
     return f;
 }
@@ -286,37 +304,41 @@ QTextCharFormat Reader::charFormat(const CharState& c) const
 void Reader::pushGroup()
 {
     flushBytes();
-    if (int(stack_.size()) >= MaxDepth) {
-        ++overflow_;
+    if (int(m_stack.size()) >= MaxDepth) {
+        ++m_overflow;
         return;
     }
-    stack_.push_back(st_);
-    groupStart_ = true;
+    m_stack.push_back(m_st);
+    m_groupStart = true;
 }
 
 void Reader::popGroup()
 {
     flushBytes();
-    skipFallback_ = 0;
-    if (overflow_ > 0) {
-        --overflow_;
+    m_skipFallback = 0;
+    if (m_overflow > 0) {
+        --m_overflow;
         return;
     }
-    if (stack_.empty())
-        return;  // stray brace, or the closing one of the document
-    const State inner = st_;
-    st_ = stack_.back();
-    stack_.pop_back();
+    if (m_stack.empty())
+        return;  // stray brace
+    const State inner = m_st;
+    m_st = m_stack.back();
+    m_stack.pop_back();
+    // The document's closing brace: its last paragraph keeps the format in
+    // effect inside it.
+    if (m_stack.empty())
+        m_st.c = inner.c;
 
-    if (inner.dest == Dest::FontTable && st_.dest != Dest::FontTable && fontEntry_ >= 0) {
+    if (inner.dest == Dest::FontTable && m_st.dest != Dest::FontTable && m_fontEntry >= 0) {
         // a table written without braces around its last entry
-        if (!fonts_.contains(fontEntry_) || fonts_[fontEntry_].name.isEmpty())
-            fonts_[fontEntry_].name = fontName_.trimmed();
-        fontName_.clear();
+        const QString name = takeFontName();
+        if (!m_fonts.contains(m_fontEntry) || m_fonts[m_fontEntry].name.isEmpty())
+            m_fonts[m_fontEntry].name = name;
     }
-    if (inner.dest == Dest::Pict && st_.dest != Dest::Pict)
+    if (inner.dest == Dest::Pict && m_st.dest != Dest::Pict)
         insertPicture();
-    if (inner.field >= 0 && inner.field != st_.field)
+    if (inner.field >= 0 && inner.field != m_st.field)
         endField(inner.field);
 }
 
@@ -328,36 +350,93 @@ void Reader::endField(int field)
 
 bool Reader::inFallback()
 {
-    if (skipFallback_ > 0) {
-        --skipFallback_;
+    if (m_skipFallback > 0) {
+        --m_skipFallback;
         return true;
     }
     return false;
 }
 
-void Reader::flushBytes()
+QString decodeBytes(const QByteArray& b, int cp)
 {
-    if (bytes_.isEmpty())
-        return;
-    QByteArray b;
-    b.swap(bytes_);
+    if (cp == 1252 || cp == 0) {
+        QString out;
+        for (char ch : b)
+            out += vb::Cp1252ToChar(uint8_t(ch));
+        return out;
+    }
+    if (cp == 42) {
+        QString out;
+        for (char ch : b)
+            out += symbolToUnicode(uint8_t(ch));
+        return out;
+    }
     // The named code pages first, then whatever name Qt's converters know the number by.
     QStringDecoder dec;
-    if (const char* name = codecName(bytesCp_))
+    if (const char* name = codecName(cp))
         dec = QStringDecoder(name);
     for (const char* prefix : {"windows-", "CP", "IBM"}) {
         if (dec.isValid())
             break;
-        dec = QStringDecoder(QByteArray(prefix) + QByteArray::number(bytesCp_));
+        dec = QStringDecoder(QByteArray(prefix) + QByteArray::number(cp));
     }
-    appendText(dec.isValid() ? QString(dec.decode(b)) : QString::fromLatin1(b));
+    return dec.isValid() ? QString(dec.decode(b)) : QString::fromLatin1(b);
+}
+
+// Code pages of two bytes to some characters, and the bytes that open such a pair.
+bool isLeadByte(int cp, uint8_t b)
+{
+    switch (cp) {
+    case 932: return (b >= 0x81 && b <= 0x9f) || (b >= 0xe0 && b <= 0xfc);
+    case 936: case 949: case 950: case 1361: return b >= 0x81 && b <= 0xfe;
+    default: return false;
+    }
+}
+
+void Reader::flushBytes()
+{
+    if (m_bytes.isEmpty())
+        return;
+    QByteArray b;
+    b.swap(m_bytes);
+    appendText(decodeBytes(b, m_bytesCp));
+}
+
+// The pending bytes end with the first byte of a pair, whose second byte may
+// be written as a plain character (\'83A).
+bool Reader::pendingLeadByte() const
+{
+    bool lead = false;
+    for (char ch : m_bytes)
+        lead = lead ? false : isLeadByte(m_bytesCp, uint8_t(ch));
+    return lead;
+}
+
+void Reader::flushFontBytes()
+{
+    if (m_fontBytes.isEmpty())
+        return;
+    // A Symbol font's own code page is for its text, not its name.
+    int cp = m_fontEntry >= 0 ? fontCodepage(m_fontEntry) : m_ansiCp;
+    if (cp == 42)
+        cp = m_ansiCp;
+    m_fontName += decodeBytes(m_fontBytes, cp);
+    m_fontBytes.clear();
+}
+
+QString Reader::takeFontName()
+{
+    flushFontBytes();
+    QString name = m_fontName.trimmed();
+    m_fontName.clear();
+    return name;
 }
 
 void Reader::byteChar(uint8_t b)
 {
-    switch (st_.dest) {
+    switch (m_st.dest) {
     case Dest::FontTable:
-        fontName_ += QChar(b);
+        m_fontBytes.append(char(b));
         return;
     case Dest::Text: case Dest::FldInst: case Dest::ListText:
     case Dest::PnTextBefore: case Dest::PnTextAfter:
@@ -373,10 +452,10 @@ void Reader::byteChar(uint8_t b)
         flushBytes();
         appendChar(symbolToUnicode(b));
     } else {
-        if (!bytes_.isEmpty() && bytesCp_ != cp)
+        if (!m_bytes.isEmpty() && m_bytesCp != cp)
             flushBytes();
-        bytesCp_ = cp;
-        bytes_.append(char(b));
+        m_bytesCp = cp;
+        m_bytes.append(char(b));
     }
 }
 
@@ -386,23 +465,32 @@ void Reader::textChar(QChar c)
     if (c.unicode() < 256) {
         if (inFallback())
             return;
-        if (c.unicode() < 0x80 && st_.dest != Dest::FontTable) {
+        if (c.unicode() < 0x80 && m_st.dest != Dest::FontTable) {
+            if (pendingLeadByte() && c.unicode() >= 0x40 && currentCodepage() == m_bytesCp) {
+                m_bytes.append(char(c.unicode()));
+                return;
+            }
             flushBytes();
-            if (st_.dest == Dest::ColorTable) {
+            if (m_st.dest == Dest::ColorTable) {
                 if (c == u';') {
-                    colors_.push_back(colorSet_ ? QColor(red_, green_, blue_) : QColor());
-                    red_ = green_ = blue_ = 0;
-                    colorSet_ = false;
+                    m_colors.push_back(m_colorSet ? QColor(m_red, m_green, m_blue) : QColor());
+                    m_red = m_green = m_blue = 0;
+                    m_colorSet = false;
                 }
                 return;
             }
             appendChar(c);
             return;
         }
-        if (st_.dest == Dest::FontTable && c == u';') {
-            if (fontEntry_ >= 0)
-                fonts_[fontEntry_].name = fontName_.trimmed();
-            fontName_.clear();
+        if (m_st.dest == Dest::FontTable && c.unicode() < 0x80 && c != u';') {
+            flushFontBytes();
+            m_fontName += c;
+            return;
+        }
+        if (m_st.dest == Dest::FontTable && c == u';') {
+            const QString name = takeFontName();
+            if (m_fontEntry >= 0)
+                m_fonts[m_fontEntry].name = name;
             return;
         }
         byteChar(uint8_t(c.unicode()));
@@ -411,140 +499,179 @@ void Reader::textChar(QChar c)
     if (inFallback())
         return;
     flushBytes();
-    if (st_.dest == Dest::FontTable)
-        fontName_ += c;
-    else
+    if (m_st.dest == Dest::FontTable) {
+        flushFontBytes();
+        m_fontName += c;
+    } else {
         appendChar(c);
+    }
 }
 
 void Reader::appendText(const QString& s)
 {
-    switch (st_.dest) {
+    switch (m_st.dest) {
     case Dest::Text:
         break;
     case Dest::FldInst:
-        if (st_.field >= 0 && st_.field < int(fields_.size()) && fields_[size_t(st_.field)].instruction.size() < 4096)
-            fields_[size_t(st_.field)].instruction += s;
+        if (m_st.field >= 0 && m_st.field < int(m_fields.size()) && m_fields[size_t(m_st.field)].instruction.size() < 4096)
+            m_fields[size_t(m_st.field)].instruction += s;
         return;
     case Dest::ListText:
-        para_.listText = true;
-        if (para_.listTextValue.size() < 64)
-            para_.listTextValue += s;
+        m_para.listText = true;
+        if (m_para.listTextValue.size() < 64)
+            m_para.listTextValue += s;
+        return;
+    case Dest::PnTextBefore:
+        if (m_para.numberPrefix.size() < 16)
+            m_para.numberPrefix += s;
+        m_para.numberAffixes = true;
+        return;
+    case Dest::PnTextAfter:
+        if (m_para.numberSuffix.size() < 16)
+            m_para.numberSuffix += s;
+        m_para.numberAffixes = true;
         return;
     default:
         return;
     }
-    if (st_.c.hidden)
-        return;
     ensureContext();
-    if (haveText_ && !(textFormat_ == st_.c))
+    if (m_haveText && !(m_textFormat == m_st.c))
         flushText();
-    if (!haveText_) {
-        textFormat_ = st_.c;
-        haveText_ = true;
+    if (!m_haveText) {
+        m_textFormat = m_st.c;
+        m_haveText = true;
     }
-    text_ += s;
-    blockHasContent_ = true;
+    m_text += s;
+    m_blockHasContent = true;
 }
 
 void Reader::flushText()
 {
     flushBytes();
-    if (!haveText_)
+    if (!m_haveText)
         return;
     QString t;
-    t.swap(text_);
-    haveText_ = false;
+    t.swap(m_text);
+    m_haveText = false;
     t.remove(QChar(0));
     if (!t.isEmpty())
-        cur_.insertText(t, charFormat(textFormat_));
+        m_cur.insertText(t, charFormat(m_textFormat));
 }
 
 void Reader::ensureContext()
 {
-    if (st_.dest != Dest::Text)
+    if (m_st.dest != Dest::Text)
         return;
-    if (para_.intbl) {
-        if (!table_) {
+    if (m_para.intbl) {
+        if (!m_table) {
             flushText();
             // The \par before a table ends the paragraph the table follows.
-            QTextBlock b = cur_.block();
-            if (!blockHasContent_ && b.length() == 1 && b.previous().isValid()
-                && !QTextCursor(b.previous()).currentTable() && cur_.atBlockStart())
-                cur_.deletePreviousChar();
+            QTextBlock b = m_cur.block();
+            if (!m_blockHasContent && b.length() == 1 && b.previous().isValid()
+                && !QTextCursor(b.previous()).currentTable() && m_cur.atBlockStart())
+                m_cur.deletePreviousChar();
             QTextTableFormat tf;
             tf.setBorder(1);
             tf.setCellPadding(2);
             tf.setCellSpacing(0);
             tf.setBorderCollapse(true);
             // the cells' widths as the row definition gives them
-            if (!cellx_.empty() && cellx_.size() <= 64) {
-                QList<QTextLength> widths;
-                int left = 0;
-                for (int x : cellx_) {
-                    widths << QTextLength(QTextLength::FixedLength, twipsToUnits(qBound(1, x - left, 31680)));
-                    left = qMax(left, x);
-                }
-                tf.setColumnWidthConstraints(widths);
-            }
-            table_ = cur_.insertTable(1, qBound(1, rowCells_, 64), tf);
-            row_ = col_ = 0;
-            cellMove_ = newRow_ = false;
-            cur_ = table_->cellAt(0, 0).firstCursorPosition();
-            blockHasContent_ = false;
-        } else if (newRow_ || cellMove_) {
+            if (!m_cellx.empty() && m_cellx.size() <= 64)
+                tf.setColumnWidthConstraints(cellWidths());
+            m_table = m_cur.insertTable(1, qBound(1, m_rowCells, 64), tf);
+            m_row = m_col = 0;
+            m_cellMove = m_newRow = false;
+            m_cur = m_table->cellAt(0, 0).firstCursorPosition();
+            m_blockHasContent = false;
+        } else if (m_newRow || m_cellMove) {
             flushText();
             // the cell's format was set when it closed
-            if (newRow_) {
-                table_->appendRows(1);
-                ++row_;
-                col_ = 0;
+            if (m_newRow) {
+                // Qt rebuilds a table's grid after each change of its rows:
+                // rows are added in doubling steps and the spare ones removed at the end.
+                ++m_row;
+                m_col = 0;
+                if (m_row >= m_table->rows())
+                    m_table->appendRows(qBound(1, m_table->rows(), 4096));
             }
-            newRow_ = cellMove_ = false;
-            if (col_ >= table_->columns()) {
-                if (col_ >= 256)
-                    col_ = table_->columns() - 1;
+            m_newRow = m_cellMove = false;
+            if (m_col >= m_table->columns()) {
+                if (m_col >= 256)
+                    m_col = m_table->columns() - 1;
                 else
-                    table_->appendColumns(col_ + 1 - table_->columns());
+                    m_table->appendColumns(m_col + 1 - m_table->columns());
             }
-            cur_ = table_->cellAt(row_, col_).firstCursorPosition();
-            blockHasContent_ = false;
+            m_cur = m_table->cellAt(m_row, m_col).firstCursorPosition();
+            m_blockHasContent = false;
         }
-    } else if (table_) {
+    } else if (m_table) {
         leaveTable();
+    }
+}
+
+QList<QTextLength> Reader::cellWidths() const
+{
+    QList<QTextLength> widths;
+    int left = 0;
+    for (int x : m_cellx) {
+        widths << QTextLength(QTextLength::FixedLength, twipsToUnits(qBound(1, x - left, 31680)));
+        left = qMax(left, x);
+    }
+    return widths;
+}
+
+// Word writes the definition of a row holding a nested table after its cells:
+// the first row's end decides the columns and their widths, not a definition
+// left from an earlier table.
+void Reader::endFirstRow()
+{
+    const int used = m_col;
+    if (used <= 0)
+        return;
+    if (used < m_table->columns())
+        m_table->removeColumns(used, m_table->columns() - used);
+    if (int(m_cellx.size()) == used && m_table->columns() == used) {
+        QTextTableFormat tf = m_table->format();
+        const QList<QTextLength> widths = cellWidths();
+        if (tf.columnWidthConstraints() != widths) {
+            tf.setColumnWidthConstraints(widths);
+            m_table->setFormat(tf);
+        }
     }
 }
 
 void Reader::leaveTable()
 {
     flushText();
-    QTextCursor after(table_->document());
-    after.setPosition(table_->lastPosition() + 1);
-    cur_ = after;
-    table_ = nullptr;
-    cellMove_ = newRow_ = false;
-    blockHasContent_ = false;
+    if (m_table->rows() > m_row + 1)
+        m_table->removeRows(m_row + 1, m_table->rows() - m_row - 1);
+    QTextCursor after(m_table->document());
+    after.setPosition(m_table->lastPosition() + 1);
+    m_cur = after;
+    m_table = nullptr;
+    m_cellMove = m_newRow = false;
+    m_blockHasContent = false;
 }
 
 void Reader::finishBlockFormat()
 {
-    QTextBlockFormat bf = cur_.blockFormat();
-    bf.setAlignment(para_.align == 1 ? Qt::AlignHCenter
-                    : para_.align == 2 ? Qt::AlignRight
-                    : para_.align == 3 ? Qt::AlignJustify
+    QTextBlockFormat bf = m_cur.blockFormat();
+    bf.setAlignment(m_para.align == 1 ? Qt::AlignHCenter
+                    : m_para.align == 2 ? Qt::AlignRight
+                    : m_para.align == 3 ? Qt::AlignJustify
                                        : (Qt::AlignLeft | Qt::AlignAbsolute));
-    bf.setLeftMargin(twipsToUnits(para_.li));
-    bf.setRightMargin(twipsToUnits(para_.ri));
-    bf.setTextIndent(twipsToUnits(para_.fi));
-    cur_.setBlockFormat(bf);
-    QTextCharFormat bcf = charFormat(st_.c);
+    bf.setLeftMargin(twipsToUnits(m_para.li));
+    bf.setRightMargin(twipsToUnits(m_para.ri));
+    bf.setTextIndent(twipsToUnits(m_para.fi));
+    m_cur.setBlockFormat(bf);
+    QTextCharFormat bcf = charFormat(m_st.c);
     bcf.clearProperty(QTextFormat::AnchorHref);
     bcf.clearProperty(QTextFormat::IsAnchor);
-    cur_.setBlockCharFormat(bcf);
+    m_cur.setBlockCharFormat(bcf);
 
-    ListKind kind = para_.list;
-    if (kind == ListKind::None && para_.ls > 0 && overrideList_.contains(para_.ls)) {
-        switch (listFormat_.value(overrideList_.value(para_.ls), -1)) {
+    ListKind kind = m_para.list;
+    if (kind == ListKind::None && m_para.ls > 0 && m_overrideList.contains(m_para.ls)) {
+        switch (m_listFormat.value(m_overrideList.value(m_para.ls), -1)) {
         case 0: kind = ListKind::Decimal; break;
         case 1: kind = ListKind::UpperRoman; break;
         case 2: kind = ListKind::LowerRoman; break;
@@ -554,23 +681,50 @@ void Reader::finishBlockFormat()
         default: break;
         }
     }
-    if (kind == ListKind::None && para_.listText) {
-        const QString t = para_.listTextValue.trimmed();
+    if (kind == ListKind::None && m_para.listText) {
+        const QString t = m_para.listTextValue.trimmed();
         if (!t.isEmpty() && t.at(0).isDigit())
             kind = ListKind::Decimal;
         else if (!t.isEmpty())
             kind = ListKind::Bullet;
     }
     if (kind == ListKind::None) {
-        if (cur_.currentList())
-            cur_.currentList()->remove(cur_.block());
-        lastList_ = nullptr;
+        if (m_cur.currentList())
+            m_cur.currentList()->remove(m_cur.block());
+        m_lastList = nullptr;
         return;
     }
-    QTextBlock prev = cur_.block().previous();
-    if (lastList_ && lastListKind_ == kind && lastListLs_ == para_.ls && prev.isValid() && prev.textList() == lastList_) {
-        lastList_->add(cur_.block());
-        return;
+    // The text around the number: as \pntxtb and \pntxta give it, else as the
+    // number's own text shows it ("1)", "(a)").
+    QString prefix = m_para.numberPrefix, suffix = m_para.numberSuffix;
+    if (kind != ListKind::Bullet && !m_para.numberAffixes && m_para.listText) {
+        const QString t = m_para.listTextValue.trimmed();
+        qsizetype a = 0, b = t.size();
+        while (a < b && !t.at(a).isLetterOrNumber())
+            ++a;
+        qsizetype e = a;
+        while (e < b && t.at(e).isLetterOrNumber())
+            ++e;
+        if (e > a) {
+            prefix = t.left(a);
+            suffix = t.mid(e);
+        } else {
+            suffix = QStringLiteral(".");
+        }
+    } else if (kind != ListKind::Bullet && !m_para.numberAffixes) {
+        suffix = QStringLiteral(".");
+    }
+    QTextBlock prev = m_cur.block().previous();
+    if (m_lastList && m_lastListKind == kind && m_lastListLs == m_para.ls && prev.isValid() && prev.textList() == m_lastList
+        && (kind == ListKind::Bullet
+            || (m_lastList->format().numberPrefix() == prefix && m_lastList->format().numberSuffix() == suffix))) {
+        // Qt touches every paragraph of a list when one joins it: bullets, which
+        // show the same on every item, go in lists of bounded length, so a long
+        // list reads in linear time.
+        if (kind != ListKind::Bullet || m_lastList->count() < MaxBulletRun) {
+            m_lastList->add(m_cur.block());
+            return;
+        }
     }
     QTextListFormat lf;
     switch (kind) {
@@ -582,34 +736,38 @@ void Reader::finishBlockFormat()
     default: lf.setStyle(QTextListFormat::ListDisc); break;
     }
     lf.setIndent(0);
-    if (para_.listStart > 1)
-        lf.setProperty(ListStartProperty, para_.listStart);
-    lastList_ = cur_.createList(lf);
-    lastListKind_ = kind;
-    lastListLs_ = para_.ls;
+    if (kind != ListKind::Bullet) {
+        lf.setNumberPrefix(prefix);
+        lf.setNumberSuffix(suffix);
+    }
+    if (m_para.listStart > 1)
+        lf.setProperty(ListStartProperty, m_para.listStart);
+    m_lastList = m_cur.createList(lf);
+    m_lastListKind = kind;
+    m_lastListLs = m_para.ls;
 }
 
 void Reader::paragraphBreak()
 {
-    if (st_.dest != Dest::Text || st_.c.hidden)
+    if (m_st.dest != Dest::Text)
         return;
     ensureContext();
     flushText();
     finishBlockFormat();
-    cur_.insertBlock();
-    blockHasContent_ = false;
-    para_.listText = false;
-    para_.listTextValue.clear();
+    m_cur.insertBlock();
+    m_blockHasContent = false;
+    m_para.listText = false;
+    m_para.listTextValue.clear();
 }
 
 void Reader::insertPicture()
 {
-    if (hexNibble_ >= 0)
-        hexNibble_ = -1;
+    if (m_hexNibble >= 0)
+        m_hexNibble = -1;
     QByteArray data;
-    data.swap(pict_);
-    const QString kind = pictKind_.isEmpty() ? QStringLiteral("wmetafile8") : pictKind_;
-    pictKind_.clear();
+    data.swap(m_pict);
+    const QString kind = m_pictKind.isEmpty() ? QStringLiteral("wmetafile8") : m_pictKind;
+    m_pictKind.clear();
     if (data.isEmpty())
         return;
     QImage img;
@@ -620,20 +778,20 @@ void Reader::insertPicture()
         QImageReader reader(&buf, kind == u"pngblip" ? "PNG" : "JPEG");
         const QSize size = reader.size();
         const qint64 bytes = qint64(qMax(0, size.width())) * qMax(0, size.height()) * 4;
-        if (size.isValid() && bytes <= pictureBudget_) {
+        if (size.isValid() && bytes <= m_pictureBudget) {
             img = reader.read();
             if (!img.isNull())
-                pictureBudget_ -= img.sizeInBytes();
+                m_pictureBudget -= img.sizeInBytes();
         }
     }
-    double w = picwGoal_ > 0 ? twipsToUnits(picwGoal_) : (img.isNull() ? 0 : img.width());
-    double h = pichGoal_ > 0 ? twipsToUnits(pichGoal_) : (img.isNull() ? 0 : img.height());
+    double w = m_picwGoal > 0 ? twipsToUnits(m_picwGoal) : (img.isNull() ? 0 : img.width());
+    double h = m_pichGoal > 0 ? twipsToUnits(m_pichGoal) : (img.isNull() ? 0 : img.height());
     if (w <= 0)
         w = img.isNull() ? 64 : img.width();
     if (h <= 0)
         h = img.isNull() ? 64 : img.height();
-    w = qBound(1.0, w * qBound(1, scaleX_, 1000) / 100.0, double(MaxPictUnits));
-    h = qBound(1.0, h * qBound(1, scaleY_, 1000) / 100.0, double(MaxPictUnits));
+    w = qBound(1.0, w * qBound(1, m_scaleX, 1000) / 100.0, double(MaxPictUnits));
+    h = qBound(1.0, h * qBound(1, m_scaleY, 1000) / 100.0, double(MaxPictUnits));
     if (img.isNull()) {
         // Shown as a framed box; the data goes back out unchanged.
         img = QImage(qBound(1, int(w), 128), qBound(1, int(h), 128), QImage::Format_ARGB32);
@@ -644,30 +802,30 @@ void Reader::insertPicture()
         p.drawLine(0, 0, img.width() - 1, img.height() - 1);
         p.drawLine(0, img.height() - 1, img.width() - 1, 0);
     }
-    if (st_.dest != Dest::Text || st_.c.hidden)
+    if (m_st.dest != Dest::Text)
         return;
     ensureContext();
     flushText();
     const QString name = QStringLiteral("rtfpict:%1").arg(pictCounter.fetchAndAddRelaxed(1));
-    cur_.document()->addResource(QTextDocument::ImageResource, QUrl(name), img);
+    m_cur.document()->addResource(QTextDocument::ImageResource, QUrl(name), img);
     QTextImageFormat f;
-    f.merge(charFormat(st_.c));
+    f.merge(charFormat(m_st.c));
     f.setName(name);
     f.setWidth(w);
     f.setHeight(h);
     f.setProperty(PictDataProperty, data);
     f.setProperty(PictKindProperty, kind);
-    f.setProperty(PictWidthProperty, picw_);
-    f.setProperty(PictHeightProperty, pich_);
-    f.setProperty(PictWGoalProperty, picwGoal_ > 0 ? picwGoal_ : unitsToTwips(w));
-    f.setProperty(PictHGoalProperty, pichGoal_ > 0 ? pichGoal_ : unitsToTwips(h));
-    cur_.insertImage(f);
-    blockHasContent_ = true;
+    f.setProperty(PictWidthProperty, m_picw);
+    f.setProperty(PictHeightProperty, m_pich);
+    f.setProperty(PictWGoalProperty, m_picwGoal > 0 ? m_picwGoal : unitsToTwips(w));
+    f.setProperty(PictHGoalProperty, m_pichGoal > 0 ? m_pichGoal : unitsToTwips(h));
+    m_cur.insertImage(f);
+    m_blockHasContent = true;
 }
 
 QString hyperlinkTarget(const QString& instruction)
 {
-    static const QRegularExpression re(QStringLiteral("^\\s*HYPERLINK\\s+(?:\\\\l\\s+)?(?:\"([^\"]*)\"|(\\S+))"),
+    static const QRegularExpression re(QStringLiteral("^\\s*HYPERLINK\\s+(?:\\\\l\\s+)?(?:\"([^\"]*)\"(?=\\s|$)|(\\S+))"),
                                        QRegularExpression::CaseInsensitiveOption);
     const auto m = re.match(instruction);
     if (!m.hasMatch())
@@ -690,7 +848,7 @@ constexpr const char* skipped[] = {
     "subject", "keywords", "comment", "doccomm", "nonshppict", "objdata", "datastore",
     "themedata", "colorschememapping", "latentstyles", "generator", "bkmkstart", "bkmkend",
     "fldtype", "template", "txe", "xe", "tc", "private", "shpinst", "shptxt", "sp", "sn", "sv",
-    "atnid", "atnauthor", "atrfstart", "atrfend", "expandedcolortbl", "nesttableprops",
+    "nonesttables", "atnid", "atnauthor", "atrfstart", "atrfend", "expandedcolortbl", "nesttableprops",
     "pnseclvl", "mmathPr", "ftnsep", "ftnsepc", "aftnsep", "aftnsepc", "picprop", "blipuid",
     "userprops", "docvar", "falt", "panose", "fname", "wgrffmtfilter", "listpicture",
 };
@@ -713,16 +871,29 @@ bool isKnownStarred(const QString& w)
 
 void Reader::controlWord(const QString& w, bool hasParam, int param)
 {
-    const bool atGroupStart = groupStart_;
-    groupStart_ = false;
-    if (skipNextDestWord_) {
-        skipNextDestWord_ = false;
+    // The bytes of \binN are data in every destination, never RTF.
+    if (w == u"bin") {
+        m_groupStart = m_skipNextDestWord = false;
+        if (!hasParam || param <= 0)
+            return;
+        const qsizetype n = qMin<qsizetype>(param, m_in.size() - m_pos);
+        if (m_st.dest == Dest::Pict && m_pict.size() + n <= MaxPictBytes) {
+            for (qsizetype i = 0; i < n; ++i)
+                m_pict.append(char(m_in.at(m_pos + i).unicode() & 0xff));
+        }
+        m_pos += n;
+        return;
+    }
+    const bool atGroupStart = m_groupStart;
+    m_groupStart = false;
+    if (m_skipNextDestWord) {
+        m_skipNextDestWord = false;
         if (!isKnownStarred(w)) {
-            st_.dest = Dest::Skip;
+            m_st.dest = Dest::Skip;
             return;
         }
     }
-    if (st_.dest == Dest::Skip)
+    if (m_st.dest == Dest::Skip)
         return;
 
     // Text words that count as one fallback character are handled below.
@@ -736,119 +907,121 @@ void Reader::controlWord(const QString& w, bool hasParam, int param)
         if (v < 0 || v > 0xffff)
             v = 0xfffd;
         const QChar c = QChar(char16_t(v));
-        if (st_.dest == Dest::FontTable)
-            fontName_ += c;
-        else
+        if (m_st.dest == Dest::FontTable) {
+            flushFontBytes();
+            m_fontName += c;
+        } else {
             appendChar(c);
-        skipFallback_ = qBound(0, st_.uc, 16);
+        }
+        m_skipFallback = qBound(0, m_st.uc, 16);
         return;
     }
-    if (w == u"uc") { st_.uc = hasParam ? qBound(0, param, 16) : 1; return; }
+    if (w == u"uc") { m_st.uc = hasParam ? qBound(0, param, 16) : 1; return; }
 
     // Anything else ends a fallback.
-    skipFallback_ = 0;
+    m_skipFallback = 0;
 
-    if (st_.dest == Dest::FontTable) {
-        if (w == u"f") { fontEntry_ = param; fonts_[param]; fontName_.clear(); }
-        else if (w == u"fcharset" && fontEntry_ >= 0) fonts_[fontEntry_].charset = param;
-        else if (w == u"cpg" && fontEntry_ >= 0) fonts_[fontEntry_].codepage = param;
-        else if (isSkipped(w) && atGroupStart) st_.dest = Dest::Skip;
+    if (m_st.dest == Dest::FontTable) {
+        if (w == u"f") { m_fontEntry = param; m_fonts[param]; m_fontName.clear(); m_fontBytes.clear(); }
+        else if (w == u"fcharset" && m_fontEntry >= 0) m_fonts[m_fontEntry].charset = param;
+        else if (w == u"cpg" && m_fontEntry >= 0) m_fonts[m_fontEntry].codepage = param;
+        else if (isSkipped(w) && atGroupStart) m_st.dest = Dest::Skip;
         return;
     }
-    if (st_.dest == Dest::ColorTable) {
-        if (w == u"red") { red_ = qBound(0, param, 255); colorSet_ = true; }
-        else if (w == u"green") { green_ = qBound(0, param, 255); colorSet_ = true; }
-        else if (w == u"blue") { blue_ = qBound(0, param, 255); colorSet_ = true; }
+    if (m_st.dest == Dest::ColorTable) {
+        if (w == u"red") { m_red = qBound(0, param, 255); m_colorSet = true; }
+        else if (w == u"green") { m_green = qBound(0, param, 255); m_colorSet = true; }
+        else if (w == u"blue") { m_blue = qBound(0, param, 255); m_colorSet = true; }
         return;
     }
-    if (st_.dest == Dest::Pict) {
+    if (m_st.dest == Dest::Pict) {
         if (w == u"pngblip" || w == u"jpegblip" || w == u"wmetafile" || w == u"emfblip"
             || w == u"macpict" || w == u"dibitmap" || w == u"wbitmap" || w == u"pmmetafile")
-            pictKind_ = w == u"wmetafile" ? QStringLiteral("wmetafile%1").arg(hasParam ? param : 8) : w;
-        else if (w == u"picw") picw_ = param;
-        else if (w == u"pich") pich_ = param;
-        else if (w == u"picwgoal") picwGoal_ = param;
-        else if (w == u"pichgoal") pichGoal_ = param;
-        else if (w == u"picscalex") scaleX_ = param;
-        else if (w == u"picscaley") scaleY_ = param;
-        else if (w == u"bin" && hasParam && param > 0) {
-            const qsizetype n = qMin<qsizetype>(param, in_.size() - pos_);
-            if (pict_.size() + n <= MaxPictBytes) {
-                for (qsizetype i = 0; i < n; ++i)
-                    pict_.append(char(in_.at(pos_ + i).unicode() & 0xff));
-            }
-            pos_ += n;
-        } else if (isSkipped(w) && atGroupStart) st_.dest = Dest::Skip;
+            m_pictKind = w == u"wmetafile" ? QStringLiteral("wmetafile%1").arg(hasParam ? param : 8) : w;
+        else if (w == u"picw") m_picw = param;
+        else if (w == u"pich") m_pich = param;
+        else if (w == u"picwgoal") m_picwGoal = param;
+        else if (w == u"pichgoal") m_pichGoal = param;
+        else if (w == u"picscalex") m_scaleX = param;
+        else if (w == u"picscaley") m_scaleY = param;
+        else if (isSkipped(w) && atGroupStart) m_st.dest = Dest::Skip;
         return;
     }
-    if (st_.dest == Dest::ListTable) {
-        if (w == u"list") { levels_ = 0; firstNfc_ = -1; }
-        else if (w == u"listlevel") ++levels_;
-        else if (w == u"levelnfc" && levels_ == 1) firstNfc_ = param;
-        else if (w == u"listid" && levels_ > 0 && listFormat_.size() < 10000) listFormat_[param] = firstNfc_;
+    if (m_st.dest == Dest::ListTable) {
+        if (w == u"list") { m_levels = 0; m_firstNfc = -1; }
+        else if (w == u"listlevel") ++m_levels;
+        else if (w == u"levelnfc" && m_levels == 1) m_firstNfc = param;
+        else if (w == u"listid" && m_levels > 0 && m_listFormat.size() < 10000) m_listFormat[param] = m_firstNfc;
         return;
     }
-    if (st_.dest == Dest::ListOverride) {
-        if (w == u"listid") pendingListId_ = param;
-        else if (w == u"ls" && overrideList_.size() < 10000) overrideList_[param] = pendingListId_;
+    if (m_st.dest == Dest::ListOverride) {
+        if (w == u"listid") m_pendingListId = param;
+        else if (w == u"ls" && m_overrideList.size() < 10000) m_overrideList[param] = m_pendingListId;
         return;
     }
-    if (st_.dest == Dest::Pn || st_.dest == Dest::PnTextBefore || st_.dest == Dest::PnTextAfter) {
-        if (w == u"pnlvlblt") para_.list = ListKind::Bullet;
-        else if (w == u"pndec") para_.list = ListKind::Decimal;
-        else if (w == u"pnlcltr") para_.list = ListKind::LowerAlpha;
-        else if (w == u"pnucltr") para_.list = ListKind::UpperAlpha;
-        else if (w == u"pnlcrm") para_.list = ListKind::LowerRoman;
-        else if (w == u"pnucrm") para_.list = ListKind::UpperRoman;
-        else if (w == u"pnlvlbody" && para_.list == ListKind::None) para_.list = ListKind::Decimal;
-        else if (w == u"pnstart") para_.listStart = qBound(0, param, 32767);
-        else if (w == u"pntxtb") st_.dest = Dest::PnTextBefore;
-        else if (w == u"pntxta") st_.dest = Dest::PnTextAfter;
+    if (m_st.dest == Dest::Pn || m_st.dest == Dest::PnTextBefore || m_st.dest == Dest::PnTextAfter) {
+        if (w == u"pnlvlblt") m_para.list = ListKind::Bullet;
+        else if (w == u"pndec") m_para.list = ListKind::Decimal;
+        else if (w == u"pnlcltr") m_para.list = ListKind::LowerAlpha;
+        else if (w == u"pnucltr") m_para.list = ListKind::UpperAlpha;
+        else if (w == u"pnlcrm") m_para.list = ListKind::LowerRoman;
+        else if (w == u"pnucrm") m_para.list = ListKind::UpperRoman;
+        else if (w == u"pnlvlbody" && m_para.list == ListKind::None) m_para.list = ListKind::Decimal;
+        else if (w == u"pnstart") m_para.listStart = qBound(0, param, 32767);
+        else if (w == u"pntxtb") m_st.dest = Dest::PnTextBefore;
+        else if (w == u"pntxta") m_st.dest = Dest::PnTextAfter;
         return;
     }
 
     // Destinations
     if (atGroupStart || w == u"pict" || w == u"fldinst" || w == u"fldrslt") {
-        if (w == u"fonttbl") { st_.dest = Dest::FontTable; fontEntry_ = -1; fontName_.clear(); return; }
-        if (w == u"colortbl") { st_.dest = Dest::ColorTable; colors_.clear(); red_ = green_ = blue_ = 0; colorSet_ = false; return; }
+        if (w == u"fonttbl") { m_st.dest = Dest::FontTable; m_fontEntry = -1; m_fontName.clear(); m_fontBytes.clear(); return; }
+        if (w == u"colortbl") { m_st.dest = Dest::ColorTable; m_colors.clear(); m_red = m_green = m_blue = 0; m_colorSet = false; return; }
         if (w == u"pict") {
             flushText();
-            st_.dest = Dest::Pict;
-            pict_.clear(); pictKind_.clear(); hexNibble_ = -1;
-            picw_ = pich_ = picwGoal_ = pichGoal_ = 0; scaleX_ = scaleY_ = 100;
+            m_st.dest = Dest::Pict;
+            m_pict.clear(); m_pictKind.clear(); m_hexNibble = -1;
+            m_picw = m_pich = m_picwGoal = m_pichGoal = 0; m_scaleX = m_scaleY = 100;
             return;
         }
         if (w == u"field") {
             flushText();
-            fields_.push_back(Field{});
-            st_.field = int(fields_.size()) - 1;
+            m_fields.push_back(Field{});
+            m_st.field = int(m_fields.size()) - 1;
             return;
         }
-        if (w == u"fldinst") { st_.dest = Dest::FldInst; return; }
+        if (w == u"fldinst") { m_st.dest = Dest::FldInst; return; }
         if (w == u"fldrslt") {
-            if (st_.field >= 0 && st_.field < int(fields_.size())) {
-                const QString target = hyperlinkTarget(fields_[size_t(st_.field)].instruction);
-                if (!target.isEmpty() && links_.size() < 100000) {
-                    links_.push_back(target);
-                    st_.c.link = int(links_.size()) - 1;
+            if (m_st.field >= 0 && m_st.field < int(m_fields.size())) {
+                const QString target = hyperlinkTarget(m_fields[size_t(m_st.field)].instruction);
+                if (!target.isEmpty() && m_links.size() < 100000) {
+                    m_links.push_back(target);
+                    m_st.c.link = int(m_links.size()) - 1;
                 }
             }
             return;
         }
-        if (w == u"pntext" || w == u"listtext") { flushText(); st_.dest = Dest::ListText; para_.listText = true; para_.listTextValue.clear(); return; }
-        if (w == u"pn") { st_.dest = Dest::Pn; para_.list = ListKind::None; return; }
-        if (w == u"listtable") { st_.dest = Dest::ListTable; return; }
-        if (w == u"listoverridetable") { st_.dest = Dest::ListOverride; return; }
-        if (isSkipped(w)) { st_.dest = Dest::Skip; return; }
+        if (w == u"pntext" || w == u"listtext") { flushText(); m_st.dest = Dest::ListText; m_para.listText = true; m_para.listTextValue.clear(); return; }
+        if (w == u"pn") {
+            m_st.dest = Dest::Pn;
+            m_para.list = ListKind::None;
+            m_para.numberAffixes = false;
+            m_para.numberPrefix.clear();
+            m_para.numberSuffix.clear();
+            return;
+        }
+        if (w == u"listtable") { m_st.dest = Dest::ListTable; return; }
+        if (w == u"listoverridetable") { m_st.dest = Dest::ListOverride; return; }
+        if (isSkipped(w)) { m_st.dest = Dest::Skip; return; }
     }
-    if (st_.dest == Dest::ListText || st_.dest == Dest::FldInst) {
+    if (m_st.dest == Dest::ListText || m_st.dest == Dest::FldInst) {
         // formatting inside these groups does not matter
-        if (w == u"tab" && st_.dest == Dest::FldInst)
+        if (w == u"tab" && m_st.dest == Dest::FldInst)
             appendChar(u' ');
         return;
     }
 
-    CharState& c = st_.c;
+    CharState& c = m_st.c;
     const bool on = !hasParam || param != 0;
     // Paragraph and special characters
     if (w == u"par" || w == u"sect" || w == u"page") { paragraphBreak(); return; }
@@ -856,31 +1029,35 @@ void Reader::controlWord(const QString& w, bool hasParam, int param)
     if (w == u"tab") { flushBytes(); appendChar(u'\t'); return; }
     if (w == u"cell" || w == u"nestcell") {
         if (w == u"nestcell") { flushBytes(); appendChar(u' '); return; }
-        if (st_.dest != Dest::Text) return;
-        para_.intbl = true;
+        if (m_st.dest != Dest::Text) return;
+        m_para.intbl = true;
         ensureContext();
         flushText();
         finishBlockFormat();
-        ++col_;
-        cellMove_ = true;
+        ++m_col;
+        m_cellMove = true;
         return;
     }
     if (w == u"row") {
-        if (table_) { cellMove_ = false; newRow_ = true; col_ = 0; }
+        if (m_table) {
+            if (m_row == 0 && !m_newRow)
+                endFirstRow();
+            m_cellMove = false; m_newRow = true; m_col = 0;
+        }
         // each row opens with \intbl again: text after the last \row is outside
-        para_.intbl = false;
+        m_para.intbl = false;
         return;
     }
     if (w == u"nestrow") return;
-    if (w == u"trowd") { rowCells_ = 0; cellx_.clear(); return; }
+    if (w == u"trowd") { m_rowCells = 0; m_cellx.clear(); return; }
     if (w == u"cellx") {
-        ++rowCells_;
-        if (cellx_.size() < 256)
-            cellx_.push_back(qBound(-31680, param, 31680));
+        ++m_rowCells;
+        if (m_cellx.size() < 256)
+            m_cellx.push_back(qBound(-31680, param, 31680));
         return;
     }
-    if (w == u"intbl") { para_.intbl = true; return; }
-    if (w == u"itap") { if (param == 0) para_.intbl = false; return; }
+    if (w == u"intbl") { m_para.intbl = true; return; }
+    if (w == u"itap") { if (param == 0) m_para.intbl = false; return; }
     for (const Special& s : specials) {
         if (w == QLatin1String(s.word)) {
             flushBytes();
@@ -891,19 +1068,20 @@ void Reader::controlWord(const QString& w, bool hasParam, int param)
     }
     // Paragraph formats
     if (w == u"pard") {
-        para_.align = 0; para_.li = para_.ri = para_.fi = 0; para_.intbl = false;
-        para_.list = ListKind::None; para_.listStart = 1; para_.ls = 0;
-        para_.listText = false; para_.listTextValue.clear();
+        m_para.align = 0; m_para.li = m_para.ri = m_para.fi = 0; m_para.intbl = false;
+        m_para.list = ListKind::None; m_para.listStart = 1; m_para.ls = 0;
+        m_para.listText = false; m_para.listTextValue.clear();
+        m_para.numberAffixes = false; m_para.numberPrefix.clear(); m_para.numberSuffix.clear();
         return;
     }
-    if (w == u"ql") { para_.align = 0; return; }
-    if (w == u"qc") { para_.align = 1; return; }
-    if (w == u"qr") { para_.align = 2; return; }
-    if (w == u"qj") { para_.align = 3; return; }
-    if (w == u"li") { para_.li = qBound(-31680, param, 31680); return; }
-    if (w == u"ri") { para_.ri = qBound(-31680, param, 31680); return; }
-    if (w == u"fi") { para_.fi = qBound(-31680, param, 31680); return; }
-    if (w == u"ls") { para_.ls = param; return; }
+    if (w == u"ql") { m_para.align = 0; return; }
+    if (w == u"qc") { m_para.align = 1; return; }
+    if (w == u"qr") { m_para.align = 2; return; }
+    if (w == u"qj") { m_para.align = 3; return; }
+    if (w == u"li") { m_para.li = qBound(-31680, param, 31680); return; }
+    if (w == u"ri") { m_para.ri = qBound(-31680, param, 31680); return; }
+    if (w == u"fi") { m_para.fi = qBound(-31680, param, 31680); return; }
+    if (w == u"ls") { m_para.ls = param; return; }
     if (w == u"ilvl") return;
 
     // Character formats
@@ -930,24 +1108,20 @@ void Reader::controlWord(const QString& w, bool hasParam, int param)
     if (w == u"highlight" || w == u"cb") { c.highlight = param; return; }
     if (w == u"protect") { c.protect = on; return; }
     if (w == u"v") { c.hidden = on; return; }
-    if (w == u"deff") { defFont_ = param; return; }
-    if (w == u"ansicpg") { if (param > 0) ansiCp_ = param; return; }
-    if (w == u"bin" && hasParam && param > 0) {
-        pos_ += qMin<qsizetype>(param, in_.size() - pos_);
-        return;
-    }
+    if (w == u"deff") { m_defFont = param; return; }
+    if (w == u"ansicpg") { if (param > 0) m_ansiCp = param; return; }
 }
 
 void Reader::controlSymbol(QChar c)
 {
     if (c == u'*') {
         // the destination word that follows still opens the group
-        skipNextDestWord_ = true;
+        m_skipNextDestWord = true;
         return;
     }
-    groupStart_ = false;
-    skipNextDestWord_ = false;
-    if (st_.dest == Dest::Skip)
+    m_groupStart = false;
+    m_skipNextDestWord = false;
+    if (m_st.dest == Dest::Skip)
         return;
     switch (c.unicode()) {
     case '\\': case '{': case '}':
@@ -963,7 +1137,7 @@ void Reader::controlSymbol(QChar c)
         if (!inFallback()) { flushBytes(); appendChar(QChar(0xad)); }
         return;
     case '\r': case '\n':
-        if (st_.dest == Dest::Text)
+        if (m_st.dest == Dest::Text)
             paragraphBreak();
         return;
     case '\t':
@@ -979,99 +1153,96 @@ void Reader::controlSymbol(QChar c)
 
 void Reader::run()
 {
-    const qsizetype n = in_.size();
-    const QChar* s = in_.constData();
-    while (pos_ < n) {
-        const QChar ch = s[pos_];
+    const qsizetype n = m_in.size();
+    const QChar* s = m_in.constData();
+    while (m_pos < n) {
+        const QChar ch = s[m_pos];
         const char16_t u = ch.unicode();
         if (u == '{') {
-            ++pos_;
-            skipFallback_ = 0;
+            ++m_pos;
+            m_skipFallback = 0;
             pushGroup();
             continue;
         }
         if (u == '}') {
-            ++pos_;
+            ++m_pos;
             popGroup();
-            groupStart_ = false;
+            m_groupStart = false;
             continue;
         }
         if (u == '\\') {
-            ++pos_;
-            if (pos_ >= n)
+            ++m_pos;
+            if (m_pos >= n)
                 break;
-            const QChar c = s[pos_];
+            const QChar c = s[m_pos];
             if (c.unicode() < 128 && std::isalpha(c.unicode())) {
-                const qsizetype start = pos_;
-                while (pos_ < n && s[pos_].unicode() < 128 && std::isalpha(s[pos_].unicode()))
-                    ++pos_;
-                const QString word = in_.mid(start, qMin<qsizetype>(pos_ - start, 32));
+                const qsizetype start = m_pos;
+                while (m_pos < n && s[m_pos].unicode() < 128 && std::isalpha(s[m_pos].unicode()))
+                    ++m_pos;
+                const QString word = m_in.mid(start, qMin<qsizetype>(m_pos - start, 32));
                 bool neg = false, hasParam = false;
                 qint64 value = 0;
-                if (pos_ < n && s[pos_] == u'-' && pos_ + 1 < n && s[pos_ + 1].isDigit()) {
+                if (m_pos < n && s[m_pos] == u'-' && m_pos + 1 < n && s[m_pos + 1].isDigit()) {
                     neg = true;
-                    ++pos_;
+                    ++m_pos;
                 }
-                while (pos_ < n && s[pos_].unicode() >= '0' && s[pos_].unicode() <= '9') {
+                while (m_pos < n && s[m_pos].unicode() >= '0' && s[m_pos].unicode() <= '9') {
                     hasParam = true;
                     if (value < 100000000000LL)
-                        value = value * 10 + (s[pos_].unicode() - '0');
-                    ++pos_;
+                        value = value * 10 + (s[m_pos].unicode() - '0');
+                    ++m_pos;
                 }
                 if (neg)
                     value = -value;
                 value = qBound<qint64>(-2147483647LL, value, 2147483647LL);
-                if (pos_ < n && s[pos_] == u' ')
-                    ++pos_;
+                if (m_pos < n && s[m_pos] == u' ')
+                    ++m_pos;
                 controlWord(word, hasParam, int(value));
                 continue;
             }
             if (c == u'\'') {
-                ++pos_;
-                groupStart_ = false;
-                skipNextDestWord_ = false;
+                ++m_pos;
+                m_groupStart = false;
+                m_skipNextDestWord = false;
                 int v = 0, digits = 0;
-                while (digits < 2 && pos_ < n) {
-                    if (s[pos_].unicode() >= 128 || !std::isxdigit(s[pos_].unicode()))
+                while (digits < 2 && m_pos < n) {
+                    if (s[m_pos].unicode() >= 128 || !std::isxdigit(s[m_pos].unicode()))
                         break;
-                    const char16_t x = s[pos_].unicode();
+                    const char16_t x = s[m_pos].unicode();
                     v = v * 16 + (x <= '9' ? x - '0' : (x | 0x20) - 'a' + 10);
-                    ++pos_;
+                    ++m_pos;
                     ++digits;
                 }
-                if (st_.dest == Dest::Skip || st_.dest == Dest::ColorTable)
+                if (m_st.dest == Dest::Skip || m_st.dest == Dest::ColorTable)
                     continue;
                 if (inFallback())
                     continue;
-                if (st_.dest == Dest::FontTable)
-                    fontName_ += QChar(v);
-                else
-                    byteChar(uint8_t(v));
+                byteChar(uint8_t(v));
                 continue;
             }
-            ++pos_;
+            ++m_pos;
             if (inFallback() && c != u'\r' && c != u'\n')
                 continue;
             controlSymbol(c);
             continue;
         }
-        ++pos_;
-        groupStart_ = false;
-        if (st_.dest == Dest::Skip)
+        ++m_pos;
+        m_groupStart = false;
+        if (m_st.dest == Dest::Skip)
             continue;
-        if (st_.dest == Dest::Pict) {
+        if (m_st.dest == Dest::Pict) {
             int d = -1;
             if (u >= '0' && u <= '9') d = u - '0';
             else if (u >= 'a' && u <= 'f') d = u - 'a' + 10;
             else if (u >= 'A' && u <= 'F') d = u - 'A' + 10;
             if (d < 0)
                 continue;
-            if (hexNibble_ < 0) {
-                hexNibble_ = d;
+            if (m_hexNibble < 0) {
+                m_hexNibble = d;
             } else {
-                if (pict_.size() < MaxPictBytes)
-                    pict_.append(char(hexNibble_ * 16 + d));
-                hexNibble_ = -1;
+                if (m_pict.size() < MaxPictBytes)
+                    m_pict.append(char(m_hexNibble * 16 + d));
+                m_hexNibble = -1;
             }
             continue;
         }
@@ -1085,8 +1256,13 @@ void Reader::run()
             continue;
         textChar(ch);
     }
+    finishDocument();
+}
+
+void Reader::finishDocument()
+{
     flushText();
-    if (table_)
+    if (m_table)
         leaveTable();
     finishBlockFormat();
 }

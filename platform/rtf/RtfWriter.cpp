@@ -6,6 +6,7 @@
 #include <QBuffer>
 #include <QColor>
 #include <QImage>
+#include <QRegularExpression>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -26,25 +27,25 @@ bool isSymbolFont(const QString& family)
 }
 
 struct RunState {
-    bool bold = false, italic = false, underline = false, strike = false, protect = false;
+    bool bold = false, italic = false, underline = false, strike = false, protect = false, hidden = false;
     int vert = 0, offset = 0, highlight = 0;
 };
 
 class Writer {
 public:
-    Writer(const QTextDocument* doc, int from, int to) : doc_(doc), from_(from), to_(to) {}
+    Writer(const QTextDocument* doc, int from, int to) : m_doc(doc), m_from(from), m_to(to) {}
     QString run();
 
 private:
-    const QTextDocument* doc_;
-    int from_, to_;
-    QStringList fonts_;
-    std::vector<QRgb> colors_;
-    int symbolFont_ = -1;
-    QString out_;
-    RunState rs_;
-    QString lastCtl_;
-    qsizetype lastEnd_ = -1;
+    const QTextDocument* m_doc;
+    int m_from, m_to;
+    QStringList m_fonts;
+    std::vector<QRgb> m_colors;
+    int m_symbolFont = -1;
+    QString m_out;
+    RunState m_rs;
+    QString m_lastCtl;
+    qsizetype m_lastEnd = -1;
 
     QString familyOf(const QTextCharFormat& f) const;
     int fontIndex(const QString& family);
@@ -52,6 +53,10 @@ private:
     void collect(const QTextCharFormat& f);
     void writeRun(const QTextCharFormat& f, const QString& text);
     void writeText(const QString& text, bool symbol);
+    void openLink(const QString& href);
+    void closeLink();
+    QString m_link;                 // the target of the open hyperlink field
+    RunState m_linkOuter;           // the run state outside it
     void writeImage(const QTextImageFormat& f);
     void writeParaHeader(const QTextBlock& b, bool inTable);
     void writeRowDef(QTextTable* t, int row);
@@ -61,11 +66,7 @@ private:
 QString Writer::familyOf(const QTextCharFormat& f) const
 {
     const QStringList fam = f.fontFamilies().toStringList();
-    QString name = fam.isEmpty() ? doc_->defaultFont().family() : fam.first();
-    name.remove(u';');
-    name.remove(u'{');
-    name.remove(u'}');
-    name.remove(u'\\');
+    QString name = fam.isEmpty() ? m_doc->defaultFont().family() : fam.first();
     if (name.trimmed().isEmpty())
         name = QStringLiteral("Arial");
     return name.trimmed();
@@ -73,23 +74,23 @@ QString Writer::familyOf(const QTextCharFormat& f) const
 
 int Writer::fontIndex(const QString& family)
 {
-    for (int i = 0; i < fonts_.size(); ++i)
-        if (fonts_[i].compare(family, Qt::CaseInsensitive) == 0)
+    for (int i = 0; i < m_fonts.size(); ++i)
+        if (m_fonts[i].compare(family, Qt::CaseInsensitive) == 0)
             return i;
-    fonts_.push_back(family);
+    m_fonts.push_back(family);
     if (isSymbolFont(family))
-        symbolFont_ = int(fonts_.size()) - 1;
-    return int(fonts_.size()) - 1;
+        m_symbolFont = int(m_fonts.size()) - 1;
+    return int(m_fonts.size()) - 1;
 }
 
 int Writer::colorIndex(const QColor& c)
 {
     const QRgb v = c.rgb() & 0xffffff;
-    for (size_t i = 0; i < colors_.size(); ++i)
-        if (colors_[i] == v)
+    for (size_t i = 0; i < m_colors.size(); ++i)
+        if (m_colors[i] == v)
             return int(i) + 1;
-    colors_.push_back(v);
-    return int(colors_.size());
+    m_colors.push_back(v);
+    return int(m_colors.size());
 }
 
 void Writer::collect(const QTextCharFormat& f)
@@ -106,16 +107,16 @@ void Writer::collect(const QTextCharFormat& f)
 template <typename F>
 void Writer::forEachSegment(F f)
 {
-    for (QTextBlock b = doc_->begin(); b.isValid(); b = b.next()) {
+    for (QTextBlock b = m_doc->begin(); b.isValid(); b = b.next()) {
         const int bs = b.position();
         const int be = bs + b.length() - 1;  // the separator
-        if (be < from_)
+        if (be < m_from)
             continue;
-        if (bs > to_ || (bs == to_ && bs > from_))
+        if (bs > m_to || (bs == m_to && bs > m_from))
             break;
-        const int s = qMax(from_, bs);
-        const int e = qMin(to_, be);
-        f(b, s, e, to_ > be && b.next().isValid());
+        const int s = qMax(m_from, bs);
+        const int e = qMin(m_to, be);
+        f(b, s, e, m_to > be && b.next().isValid());
     }
 }
 
@@ -125,28 +126,35 @@ void Writer::writeText(const QString& text, bool symbol)
         const QChar c = text.at(i);
         const char16_t u = c.unicode();
         if (symbol && u >= 0x80) {
-            if (unsigned char b = unicodeToSymbol(c)) {
-                out_ += QStringLiteral("\\'%1").arg(int(b), 2, 16, QLatin1Char('0'));
+            const unsigned char b = unicodeToSymbol(c);
+            if (b && symbolToUnicode(b) == c) {
+                m_out += QStringLiteral("\\'%1").arg(int(b), 2, 16, QLatin1Char('0'));
                 continue;
             }
+            // a byte of a Symbol font is its own character: the others go as Unicode
+            m_out += QStringLiteral("\\u%1?").arg(int(int16_t(u)));
+            continue;
         }
         if (u == '\\' || u == '{' || u == '}') {
-            out_ += u'\\';
-            out_ += c;
+            m_out += u'\\';
+            m_out += c;
         } else if (u == '\t') {
-            out_ += QLatin1String("\\tab ");
+            m_out += QLatin1String("\\tab ");
         } else if (u == 0x2028) {
-            out_ += QLatin1String("\\line ");
-        } else if (u < 0x20 || u == 0xfffc || u == 0x2029 || u == 0xfdd0 || u == 0xfdd1) {
-            // control characters and object markers have no text form
+            m_out += QLatin1String("\\line ");
+        } else if (u < 0x20) {
+            // a control character read from \'hh or \uN goes back the same way
+            m_out += QStringLiteral("\\'%1").arg(int(u), 2, 16, QLatin1Char('0'));
+        } else if (u == 0xfffc || u == 0x2029 || u == 0xfdd0 || u == 0xfdd1) {
+            // object markers and breaks are written by what they stand for
         } else if (u < 0x80) {
-            out_ += c;
+            m_out += c;
         } else if (u == 0xa0) {
-            out_ += QLatin1String("\\'a0");
+            m_out += QLatin1String("\\'a0");
         } else if (vb::IsCp1252(c) && !(u >= 0x80 && u <= 0x9f)) {
-            out_ += QStringLiteral("\\'%1").arg(int(vb::CharToCp1252(c)), 2, 16, QLatin1Char('0'));
+            m_out += QStringLiteral("\\'%1").arg(int(vb::CharToCp1252(c)), 2, 16, QLatin1Char('0'));
         } else {
-            out_ += QStringLiteral("\\u%1?").arg(int(int16_t(u)));
+            m_out += QStringLiteral("\\u%1?").arg(int(int16_t(u)));
         }
     }
 }
@@ -159,43 +167,76 @@ void Writer::writeRun(const QTextCharFormat& f, const QString& text)
     n.underline = f.fontUnderline();
     n.strike = f.fontStrikeOut();
     n.protect = f.boolProperty(ProtectedProperty);
+    n.hidden = f.boolProperty(HiddenProperty);
     n.vert = f.verticalAlignment() == QTextCharFormat::AlignSuperScript ? 1
            : f.verticalAlignment() == QTextCharFormat::AlignSubScript ? -1 : 0;
     n.offset = f.intProperty(CharOffsetProperty);
     n.highlight = f.background().style() != Qt::NoBrush ? colorIndex(f.background().color()) : 0;
 
-    if (n.bold != rs_.bold) out_ += n.bold ? QLatin1String("\\b") : QLatin1String("\\b0");
-    if (n.italic != rs_.italic) out_ += n.italic ? QLatin1String("\\i") : QLatin1String("\\i0");
-    if (n.underline != rs_.underline) out_ += n.underline ? QLatin1String("\\ul") : QLatin1String("\\ulnone");
-    if (n.strike != rs_.strike) out_ += n.strike ? QLatin1String("\\strike") : QLatin1String("\\strike0");
-    if (n.vert != rs_.vert) out_ += n.vert > 0 ? QLatin1String("\\super") : n.vert < 0 ? QLatin1String("\\sub") : QLatin1String("\\nosupersub");
-    if (n.offset != rs_.offset) {
-        if (n.offset > 0) out_ += QStringLiteral("\\up%1").arg((n.offset + 5) / 10);
-        else if (n.offset < 0) out_ += QStringLiteral("\\dn%1").arg((-n.offset + 5) / 10);
-        else out_ += QLatin1String("\\up0");
+    if (n.bold != m_rs.bold) m_out += n.bold ? QLatin1String("\\b") : QLatin1String("\\b0");
+    if (n.italic != m_rs.italic) m_out += n.italic ? QLatin1String("\\i") : QLatin1String("\\i0");
+    if (n.underline != m_rs.underline) m_out += n.underline ? QLatin1String("\\ul") : QLatin1String("\\ulnone");
+    if (n.strike != m_rs.strike) m_out += n.strike ? QLatin1String("\\strike") : QLatin1String("\\strike0");
+    if (n.vert != m_rs.vert) m_out += n.vert > 0 ? QLatin1String("\\super") : n.vert < 0 ? QLatin1String("\\sub") : QLatin1String("\\nosupersub");
+    if (n.offset != m_rs.offset) {
+        if (n.offset > 0) m_out += QStringLiteral("\\up%1").arg((n.offset + 5) / 10);
+        else if (n.offset < 0) m_out += QStringLiteral("\\dn%1").arg((-n.offset + 5) / 10);
+        else m_out += QLatin1String("\\up0");
     }
-    if (n.protect != rs_.protect) out_ += n.protect ? QLatin1String("\\protect") : QLatin1String("\\protect0");
-    if (n.highlight != rs_.highlight) out_ += QStringLiteral("\\highlight%1").arg(n.highlight);
-    rs_ = n;
+    if (n.protect != m_rs.protect) m_out += n.protect ? QLatin1String("\\protect") : QLatin1String("\\protect0");
+    if (n.hidden != m_rs.hidden) m_out += n.hidden ? QLatin1String("\\v") : QLatin1String("\\v0");
+    if (n.highlight != m_rs.highlight) m_out += QStringLiteral("\\highlight%1").arg(n.highlight);
+    m_rs = n;
 
     const QString family = familyOf(f);
     const int fi = fontIndex(family);
     const int ci = f.foreground().style() != Qt::NoBrush ? colorIndex(f.foreground().color()) : 0;
     double pt = f.fontPointSize();
     if (pt <= 0)
-        pt = doc_->defaultFont().pointSizeF();
+        pt = m_doc->defaultFont().pointSizeF();
     if (pt <= 0)
         pt = 12;
     const QString ctl = QStringLiteral("\\f%1\\cf%2\\fs%3 ").arg(fi).arg(ci).arg(qRound(pt * 2));
     // A run that goes on in the same format (Qt cuts runs at anchors, say) is one run.
-    if (ctl != lastCtl_ || out_.size() != lastEnd_ || f.isImageFormat())
-        out_ += ctl;
-    lastCtl_ = ctl;
+    if (ctl != m_lastCtl || m_out.size() != m_lastEnd || f.isImageFormat())
+        m_out += ctl;
+    m_lastCtl = ctl;
     if (f.isImageFormat())
         writeImage(f.toImageFormat());
     else
         writeText(text, isSymbolFont(family));
-    lastEnd_ = f.isImageFormat() ? -1 : out_.size();
+    m_lastEnd = f.isImageFormat() ? -1 : m_out.size();
+}
+
+// A hyperlink is a field whose result is the text shown; the state of the runs
+// inside ends with the field's group.
+void Writer::openLink(const QString& href)
+{
+    // In quotes, unless the target holds one (a target read holds no blank then).
+    const bool quoted = !href.contains(u'"');
+    QString target = href;
+    if (!quoted && target.contains(QRegularExpression(QStringLiteral("\\s"))))
+        target.replace(u'"', QLatin1String("%22"));
+    m_out += QLatin1String("{\\field{\\*\\fldinst HYPERLINK ");
+    if (quoted)
+        m_out += u'"';
+    writeText(target, false);
+    if (quoted)
+        m_out += u'"';
+    m_out += QLatin1String("}{\\fldrslt ");
+    m_link = href;
+    m_linkOuter = m_rs;
+    m_lastEnd = -1;
+}
+
+void Writer::closeLink()
+{
+    if (m_link.isEmpty())
+        return;
+    m_out += QLatin1String("}}");
+    m_link.clear();
+    m_rs = m_linkOuter;
+    m_lastEnd = -1;
 }
 
 void Writer::writeImage(const QTextImageFormat& f)
@@ -204,7 +245,7 @@ void Writer::writeImage(const QTextImageFormat& f)
     QString kind = f.stringProperty(PictKindProperty);
     int picw = f.intProperty(PictWidthProperty), pich = f.intProperty(PictHeightProperty);
     if (data.isEmpty()) {
-        const QVariant res = doc_->resource(QTextDocument::ImageResource, QUrl(f.name()));
+        const QVariant res = m_doc->resource(QTextDocument::ImageResource, QUrl(f.name()));
         QImage img = res.value<QImage>();
         if (img.isNull())
             return;
@@ -219,23 +260,23 @@ void Writer::writeImage(const QTextImageFormat& f)
         kind = QStringLiteral("pngblip");
     const int wgoal = f.width() > 0 ? unitsToTwips(f.width()) : f.intProperty(PictWGoalProperty);
     const int hgoal = f.height() > 0 ? unitsToTwips(f.height()) : f.intProperty(PictHGoalProperty);
-    out_ += QStringLiteral("{\\pict\\%1\\picw%2\\pich%3\\picwgoal%4\\pichgoal%5 ")
+    m_out += QStringLiteral("{\\pict\\%1\\picw%2\\pich%3\\picwgoal%4\\pichgoal%5 ")
                 .arg(kind).arg(picw).arg(pich).arg(wgoal).arg(hgoal);
-    out_ += QString::fromLatin1(data.toHex());
-    out_ += u'}';
+    m_out += QString::fromLatin1(data.toHex());
+    m_out += u'}';
 }
 
 void Writer::writeParaHeader(const QTextBlock& b, bool inTable)
 {
     const QTextBlockFormat bf = b.blockFormat();
-    out_ += QLatin1String("\\pard");
+    m_out += QLatin1String("\\pard");
     if (inTable)
-        out_ += QLatin1String("\\intbl");
+        m_out += QLatin1String("\\intbl");
     const Qt::Alignment a = bf.alignment() & Qt::AlignHorizontal_Mask;
-    if (a & Qt::AlignHCenter) out_ += QLatin1String("\\qc");
-    else if (a & Qt::AlignJustify) out_ += QLatin1String("\\qj");
-    else if ((a & Qt::AlignRight) && !(a & Qt::AlignAbsolute)) out_ += QLatin1String("\\qr");
-    else if ((a & Qt::AlignRight) && (a & Qt::AlignAbsolute)) out_ += QLatin1String("\\qr");
+    if (a & Qt::AlignHCenter) m_out += QLatin1String("\\qc");
+    else if (a & Qt::AlignJustify) m_out += QLatin1String("\\qj");
+    else if ((a & Qt::AlignRight) && !(a & Qt::AlignAbsolute)) m_out += QLatin1String("\\qr");
+    else if ((a & Qt::AlignRight) && (a & Qt::AlignAbsolute)) m_out += QLatin1String("\\qr");
     int li = unitsToTwips(bf.leftMargin());
     int fi = unitsToTwips(bf.textIndent());
     const int ri = unitsToTwips(bf.rightMargin());
@@ -243,13 +284,9 @@ void Writer::writeParaHeader(const QTextBlock& b, bool inTable)
         const QTextListFormat lf = list->format();
         const bool bullet = lf.style() == QTextListFormat::ListDisc || lf.style() == QTextListFormat::ListCircle
                          || lf.style() == QTextListFormat::ListSquare;
-        if (li == 0 && fi == 0) {
-            li = 360;
-            fi = -360;
-        }
         if (bullet) {
             const int sf = fontIndex(QStringLiteral("Symbol"));
-            out_ += QStringLiteral("{\\*\\pn\\pnlvlblt\\pnf%1\\pnindent0{\\pntxtb\\'b7}}").arg(sf);
+            m_out += QStringLiteral("{\\*\\pn\\pnlvlblt\\pnf%1\\pnindent0{\\pntxtb\\'b7}}").arg(sf);
         } else {
             const char* style = "\\pndec";
             switch (lf.style()) {
@@ -259,19 +296,29 @@ void Writer::writeParaHeader(const QTextBlock& b, bool inTable)
             case QTextListFormat::ListUpperRoman: style = "\\pnucrm"; break;
             default: break;
             }
-            out_ += QStringLiteral("{\\*\\pn\\pnlvlbody\\pnf0\\pnindent0\\pnstart%1%2{\\pntxta.}}")
+            m_out += QStringLiteral("{\\*\\pn\\pnlvlbody\\pnf0\\pnindent0\\pnstart%1%2")
                         .arg(qMax(1, lf.intProperty(ListStartProperty))).arg(QLatin1String(style));
+            const QString prefix = lf.numberPrefix();
+            const QString suffix = lf.hasProperty(QTextFormat::ListNumberSuffix) ? lf.numberSuffix() : QStringLiteral(".");
+            if (!prefix.isEmpty()) {
+                m_out += QLatin1String("{\\pntxtb ");
+                writeText(prefix, false);
+                m_out += u'}';
+            }
+            m_out += QLatin1String("{\\pntxta ");
+            writeText(suffix, false);
+            m_out += QLatin1String("}}");
         }
     }
-    if (fi) out_ += QStringLiteral("\\fi%1").arg(fi);
-    if (li) out_ += QStringLiteral("\\li%1").arg(li);
-    if (ri) out_ += QStringLiteral("\\ri%1").arg(ri);
+    if (fi) m_out += QStringLiteral("\\fi%1").arg(fi);
+    if (li) m_out += QStringLiteral("\\li%1").arg(li);
+    if (ri) m_out += QStringLiteral("\\ri%1").arg(ri);
 }
 
 void Writer::writeRowDef(QTextTable* t, int row)
 {
     Q_UNUSED(row);
-    out_ += QLatin1String("\\trowd");
+    m_out += QLatin1String("\\trowd");
     const int cols = qMax(1, t->columns());
     const QList<QTextLength> widths = t->format().columnWidthConstraints();
     int right = 0;
@@ -281,16 +328,16 @@ void Writer::writeRowDef(QTextTable* t, int row)
             right += qMax(1, unitsToTwips(widths[c].rawValue()));
         else
             right += 9000 / cols;
-        out_ += QStringLiteral("\\cellx%1").arg(right);
+        m_out += QStringLiteral("\\cellx%1").arg(right);
     }
 }
 
 QString Writer::run()
 {
-    const int last = doc_->characterCount() - 1;
-    if (to_ < 0 || to_ > last)
-        to_ = last;
-    from_ = qBound(0, from_, to_);
+    const int last = m_doc->characterCount() - 1;
+    if (m_to < 0 || m_to > last)
+        m_to = last;
+    m_from = qBound(0, m_from, m_to);
 
     // First pass: the fonts and colours the range uses, in order of appearance.
     forEachSegment([&](const QTextBlock& b, int s, int e, bool) {
@@ -308,17 +355,17 @@ QString Writer::run()
                 fontIndex(QStringLiteral("Symbol"));
         }
     });
-    if (fonts_.isEmpty())
+    if (m_fonts.isEmpty())
         fontIndex(familyOf(QTextCharFormat()));
 
     // A range inside one table cell is written as the paragraphs it holds.
     bool inOneCell = false;
     {
-        QTextCursor a(const_cast<QTextDocument*>(doc_)), b(const_cast<QTextDocument*>(doc_));
-        a.setPosition(from_);
-        b.setPosition(to_);
+        QTextCursor a(const_cast<QTextDocument*>(m_doc)), b(const_cast<QTextDocument*>(m_doc));
+        a.setPosition(m_from);
+        b.setPosition(m_to);
         QTextTable* ta = a.currentTable();
-        inOneCell = ta && ta == b.currentTable() && ta->cellAt(from_) == ta->cellAt(to_);
+        inOneCell = ta && ta == b.currentTable() && ta->cellAt(m_from) == ta->cellAt(m_to);
     }
 
     // Body first, as the pass may still meet new colours; the head is put in front.
@@ -331,9 +378,14 @@ QString Writer::run()
         QTextCursor bc(b);
         bc.setPosition(b.position());
         QTextTable* t = inOneCell ? nullptr : bc.currentTable();
+        // Qt keeps an empty paragraph before a table that opens the document:
+        // it is not the document's own.
+        if (first && !t && !inOneCell && b.position() == 0 && b.length() == 1 && m_from == 0 && b.next().isValid()
+            && QTextCursor(b.next()).currentTable())
+            return;
         if (t != table) {
             if (table) {
-                out_ += QLatin1String("\\cell\\row ");
+                m_out += QLatin1String("\\cell\\row ");
                 lastKey.clear();
             }
             table = t;
@@ -343,13 +395,13 @@ QString Writer::run()
             const QTextTableCell cell = t->cellAt(b.position());
             if (cell.row() != row) {
                 if (row >= 0)
-                    out_ += QLatin1String("\\cell\\row ");
+                    m_out += QLatin1String("\\cell\\row ");
                 writeRowDef(t, cell.row());
                 row = cell.row();
                 col = cell.column();
                 lastKey.clear();
             } else if (cell.column() != col) {
-                out_ += QLatin1String("\\cell ");
+                m_out += QLatin1String("\\cell ");
                 col = cell.column();
                 lastKey.clear();
             }
@@ -367,9 +419,12 @@ QString Writer::run()
         if (list) {
             const auto st = list->format().style();
             if (st == QTextListFormat::ListDisc || st == QTextListFormat::ListCircle || st == QTextListFormat::ListSquare)
-                out_ += QStringLiteral("{\\pntext\\f%1\\'b7\\tab}").arg(fontIndex(QStringLiteral("Symbol")));
-            else
-                out_ += QStringLiteral("{\\pntext\\f0 %1\\tab}").arg(list->itemText(b));
+                m_out += QStringLiteral("{\\pntext\\f%1\\'b7\\tab}").arg(fontIndex(QStringLiteral("Symbol")));
+            else {
+                m_out += QLatin1String("{\\pntext\\f0 ");
+                writeText(list->itemText(b), false);
+                m_out += QLatin1String("\\tab}");
+            }
         }
         bool wrote = false;
         for (auto it = b.begin(); !it.atEnd(); ++it) {
@@ -378,9 +433,17 @@ QString Writer::run()
             const int fe = qMin(e, fr.position() + fr.length());
             if (fe <= fs)
                 continue;
-            writeRun(fr.charFormat(), fr.text().mid(fs - fr.position(), fe - fs));
+            const QTextCharFormat cf = fr.charFormat();
+            const QString href = cf.isAnchor() && !cf.isImageFormat() ? cf.anchorHref() : QString();
+            if (href != m_link) {
+                closeLink();
+                if (!href.isEmpty())
+                    openLink(href);
+            }
+            writeRun(cf, fr.text().mid(fs - fr.position(), fe - fs));
             wrote = true;
         }
+        closeLink();
         if (!wrote) {
             // An empty paragraph still states its format: a one-character
             // selection of it is compared by its \fs.
@@ -393,26 +456,35 @@ QString Writer::run()
             const bool sameCell = nt && nt == t && nt->cellAt(next.position()) == t->cellAt(b.position());
             // Leaving a table or a cell needs no \par: \cell and \row break the text there.
             if (!t || sameCell) {
-                out_ += QLatin1String(crlf);
-                out_ += QLatin1String("\\par ");
+                m_out += QLatin1String(crlf);
+                m_out += QLatin1String("\\par ");
             }
         }
     });
     if (table)
-        out_ += QLatin1String("\\cell\\row ");
+        m_out += QLatin1String("\\cell\\row ");
 
     QString head = QStringLiteral("{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl");
-    for (int i = 0; i < fonts_.size(); ++i)
-        head += QStringLiteral("{\\f%1\\fnil\\fcharset%2 %3;}").arg(i).arg(isSymbolFont(fonts_[i]) ? 2 : 0).arg(fonts_[i]);
+    for (int i = 0; i < m_fonts.size(); ++i) {
+        head += QStringLiteral("{\\f%1\\fnil\\fcharset%2 ").arg(i).arg(isSymbolFont(m_fonts[i]) ? 2 : 0);
+        // a name outside ASCII goes as Unicode, so it survives a file of bytes, as
+        // do the characters that would end it
+        for (QChar c : m_fonts[i]) {
+            const char16_t u = c.unicode();
+            const bool plain = u >= 0x20 && u < 0x80 && u != ';' && u != '{' && u != '}' && u != '\\';
+            head += plain ? QString(c) : QStringLiteral("\\u%1?").arg(int(int16_t(u)));
+        }
+        head += QLatin1String(";}");
+    }
     head += QLatin1String("}");
     head += QLatin1String(crlf);
     head += QLatin1String("{\\colortbl ;");
-    for (QRgb c : colors_)
+    for (QRgb c : m_colors)
         head += QStringLiteral("\\red%1\\green%2\\blue%3;").arg(qRed(c)).arg(qGreen(c)).arg(qBlue(c));
     head += QLatin1String("}");
     head += QLatin1String(crlf);
     head += QLatin1String("\\deflang1033\\uc1");
-    return head + out_ + QLatin1String("}");
+    return head + m_out + QLatin1String("}");
 }
 
 } // namespace

@@ -24,40 +24,41 @@ RichTextBox::RichTextBox(rtf::RichTextModel* model, QWidget* parent) : QTextEdit
 
 RichTextBox::~RichTextBox()
 {
-    for (const auto& c : links_)
+    for (const auto& c : m_links)
         disconnect(c);
 }
 
 void RichTextBox::setModel(rtf::RichTextModel* model)
 {
-    for (const auto& c : links_)
+    for (const auto& c : m_links)
         disconnect(c);
-    links_.clear();
-    rtf::RichTextModel* old = ownsModel_ ? model_ : nullptr;
-    ownsModel_ = model == nullptr;
+    m_links.clear();
+    rtf::RichTextModel* old = m_ownsModel ? m_model : nullptr;
+    m_ownsModel = model == nullptr;
     // an own model is a child, so it goes after the editor that shows its document
-    model_ = model ? model : new rtf::RichTextModel(this);
+    m_model = model ? model : new rtf::RichTextModel(this);
     attach();
     delete old;
 }
 
 void RichTextBox::attach()
 {
-    syncing_ = true;
-    setDocument(model_->document());
-    syncing_ = false;
-    links_ << connect(model_, &rtf::RichTextModel::cursorReset, this, &RichTextBox::fromModel);
-    links_ << connect(model_, &rtf::RichTextModel::Change, this, [this] {
+    m_syncing = true;
+    m_model->attachView();
+    setDocument(m_model->document());
+    m_syncing = false;
+    m_links << connect(m_model, &rtf::RichTextModel::cursorReset, this, &RichTextBox::fromModel);
+    m_links << connect(m_model, &rtf::RichTextModel::Change, this, [this] {
         showLinks();
         Q_EMIT Change();
     });
-    links_ << connect(model_, &rtf::RichTextModel::SelChange, this, &RichTextBox::SelChange);
-    links_ << connect(model_, &rtf::RichTextModel::Link, this, &RichTextBox::Link);
+    m_links << connect(m_model, &rtf::RichTextModel::SelChange, this, &RichTextBox::SelChange);
+    m_links << connect(m_model, &rtf::RichTextModel::Link, this, &RichTextBox::Link);
     // a shared model that goes first leaves the box with an empty one of its own
-    links_ << connect(model_, &QObject::destroyed, this, [this] {
-        links_.clear();
-        ownsModel_ = false;
-        model_ = nullptr;
+    m_links << connect(m_model, &QObject::destroyed, this, [this] {
+        m_links.clear();
+        m_ownsModel = false;
+        m_model = nullptr;
         setModel(nullptr);
     });
     fromModel();
@@ -66,25 +67,25 @@ void RichTextBox::attach()
 
 void RichTextBox::fromModel()
 {
-    if (syncing_)
+    if (m_syncing)
         return;
-    syncing_ = true;
-    setTextCursor(model_->cursor());
-    syncing_ = false;
+    m_syncing = true;
+    setTextCursor(m_model->cursor());
+    m_syncing = false;
 }
 
 void RichTextBox::toModel()
 {
-    if (syncing_)
+    if (m_syncing)
         return;
-    syncing_ = true;
-    model_->setCursorFromView(textCursor());
-    syncing_ = false;
+    m_syncing = true;
+    m_model->setCursorFromView(textCursor());
+    m_syncing = false;
 }
 
 void RichTextBox::setHideSelection(bool hide)
 {
-    hideSelection_ = hide;
+    m_hideSelection = hide;
     applySelectionPalette();
 }
 
@@ -93,15 +94,15 @@ void RichTextBox::applySelectionPalette()
     QPalette p = palette();
     const QPalette app = QApplication::palette(this);
     p.setColor(QPalette::Inactive, QPalette::Highlight,
-               hideSelection_ ? QColor(Qt::transparent) : app.color(QPalette::Active, QPalette::Highlight));
+               m_hideSelection ? QColor(Qt::transparent) : app.color(QPalette::Active, QPalette::Highlight));
     p.setColor(QPalette::Inactive, QPalette::HighlightedText,
-               hideSelection_ ? app.color(QPalette::Active, QPalette::Text) : app.color(QPalette::Active, QPalette::HighlightedText));
+               m_hideSelection ? app.color(QPalette::Active, QPalette::Text) : app.color(QPalette::Active, QPalette::HighlightedText));
     setPalette(p);
 }
 
 void RichTextBox::setAutoUrlDetect(bool on)
 {
-    autoUrl_ = on;
+    m_autoUrl = on;
     showLinks();
 }
 
@@ -109,12 +110,12 @@ void RichTextBox::setAutoUrlDetect(bool on)
 void RichTextBox::showLinks()
 {
     QList<QTextEdit::ExtraSelection> marks;
-    if (autoUrl_) {
-        for (const auto& l : model_->links()) {
+    if (m_autoUrl) {
+        for (const auto& l : m_model->links()) {
             QTextEdit::ExtraSelection es;
             es.cursor = QTextCursor(document());
-            es.cursor.setPosition(model_->toDocPosition(l.start));
-            es.cursor.setPosition(model_->toDocPosition(l.start + l.length), QTextCursor::KeepAnchor);
+            es.cursor.setPosition(m_model->toDocPosition(l.start));
+            es.cursor.setPosition(m_model->toDocPosition(l.start + l.length), QTextCursor::KeepAnchor);
             es.format.setFontUnderline(true);
             es.format.setForeground(QColor(0, 0, 255));
             marks << es;
@@ -136,7 +137,7 @@ bool RichTextBox::editAllowed(QKeyEvent* e) const
     if (!(deletes || backspaces || cuts || pastes || types))
         return true;
     if (c.hasSelection())
-        return model_->canTypeAt(c);
+        return m_model->canTypeAt(c);
     if (cuts)
         return true;
     if (deletes) {
@@ -145,15 +146,15 @@ bool RichTextBox::editAllowed(QKeyEvent* e) const
                        : e->matches(QKeySequence::DeleteEndOfLine) ? QTextCursor::EndOfBlock
                                                                    : QTextCursor::NextCharacter,
                        QTextCursor::KeepAnchor);
-        return !model_->isRangeProtected(d.selectionStart(), d.selectionEnd());
+        return !m_model->isRangeProtected(d.selectionStart(), d.selectionEnd());
     }
     if (backspaces) {
         QTextCursor d = c;
         d.movePosition(e->key() == Qt::Key_Backspace ? QTextCursor::PreviousCharacter : QTextCursor::StartOfWord,
                        QTextCursor::KeepAnchor);
-        return !model_->isRangeProtected(d.selectionStart(), d.selectionEnd());
+        return !m_model->isRangeProtected(d.selectionStart(), d.selectionEnd());
     }
-    return model_->canTypeAt(c);
+    return m_model->canTypeAt(c);
 }
 
 void RichTextBox::keyPressEvent(QKeyEvent* e)
@@ -168,7 +169,7 @@ void RichTextBox::keyPressEvent(QKeyEvent* e)
 
 void RichTextBox::inputMethodEvent(QInputMethodEvent* e)
 {
-    if (!e->commitString().isEmpty() && !model_->canTypeAt(textCursor())) {
+    if (!e->commitString().isEmpty() && !m_model->canTypeAt(textCursor())) {
         e->accept();
         return;
     }
@@ -178,10 +179,10 @@ void RichTextBox::inputMethodEvent(QInputMethodEvent* e)
 void RichTextBox::mouseDoubleClickEvent(QMouseEvent* e)
 {
     QTextEdit::mouseDoubleClickEvent(e);
-    if (e->button() != Qt::LeftButton || !autoUrl_ || !(eventMask_ & ENM_LINK))
+    if (e->button() != Qt::LeftButton || !m_autoUrl || !(m_eventMask & ENM_LINK))
         return;
     const int doc = cursorForPosition(e->position().toPoint()).position();
-    model_->notifyLinkDoubleClick(model_->toBoxPosition(doc));
+    m_model->notifyLinkDoubleClick(m_model->toBoxPosition(doc));
 }
 
 bool RichTextBox::canInsertFromMimeData(const QMimeData* source) const
@@ -196,17 +197,17 @@ void RichTextBox::insertFromMimeData(const QMimeData* source)
 
 void RichTextBox::pasteMime(const QMimeData* source)
 {
-    if (isReadOnly() || !model_->canTypeAt(textCursor())) {
+    if (isReadOnly() || !m_model->canTypeAt(textCursor())) {
         QApplication::beep();
         return;
     }
     toModel();
-    model_->pasteMime(source);
+    m_model->pasteMime(source);
 }
 
 QMimeData* RichTextBox::createMimeDataFromSelection() const
 {
-    return model_->selectionMime();
+    return m_model->selectionMime();
 }
 
 } // namespace platform::ui
@@ -218,7 +219,7 @@ namespace platform::ui {
 void RichTextBox::contextMenuEvent(QContextMenuEvent* e)
 {
     std::unique_ptr<QMenu> menu(createStandardContextMenu(e->pos()));
-    if (!model_->canTypeAt(textCursor())) {
+    if (!m_model->canTypeAt(textCursor())) {
         for (QAction* a : menu->actions()) {
             const QString n = a->objectName();
             if (n == QLatin1String("edit-cut") || n == QLatin1String("edit-paste") || n == QLatin1String("edit-delete"))
@@ -231,7 +232,7 @@ void RichTextBox::contextMenuEvent(QContextMenuEvent* e)
 // Moving protected text by dragging would delete it: it is copied instead.
 void RichTextBox::dropEvent(QDropEvent* e)
 {
-    if (e->source() == this && e->dropAction() == Qt::MoveAction && !model_->canTypeAt(textCursor()))
+    if (e->source() == this && e->dropAction() == Qt::MoveAction && !m_model->canTypeAt(textCursor()))
         e->setDropAction(Qt::CopyAction);
     QTextEdit::dropEvent(e);
 }

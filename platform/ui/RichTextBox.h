@@ -17,38 +17,38 @@ public:
     explicit RichTextBox(rtf::RichTextModel* model, QWidget* parent = nullptr);
     ~RichTextBox() override;
 
-    rtf::RichTextModel* model() const { return model_; }
+    rtf::RichTextModel* model() const { return m_model; }
     void setModel(rtf::RichTextModel* model);
 
     // The members most callers use, on the model.
-    QString TextRTF() const { return model_->TextRTF(); }
-    void setTextRTF(const QString& rtf) { model_->setTextRTF(rtf); }
-    QString Text() const { return model_->Text(); }
-    void setText(const QString& text) { model_->setText(text); }
-    int SelStart() const { return model_->SelStart(); }
-    void setSelStart(int start) { model_->setSelStart(start); }
-    int SelLength() const { return model_->SelLength(); }
-    void setSelLength(int length) { model_->setSelLength(length); }
-    QString SelText() const { return model_->SelText(); }
-    void setSelText(const QString& text) { model_->setSelText(text); }
-    QString SelRTF() const { return model_->SelRTF(); }
-    void setSelRTF(const QString& rtf) { model_->setSelRTF(rtf); }
-    int Find(const QString& text, int start = 0, int end = -1, int options = 0) { return model_->Find(text, start, end, options); }
+    QString TextRTF() const { return m_model->TextRTF(); }
+    void setTextRTF(const QString& rtf) { m_model->setTextRTF(rtf); }
+    QString Text() const { return m_model->Text(); }
+    void setText(const QString& text) { m_model->setText(text); }
+    int SelStart() const { return m_model->SelStart(); }
+    void setSelStart(int start) { m_model->setSelStart(start); }
+    int SelLength() const { return m_model->SelLength(); }
+    void setSelLength(int length) { m_model->setSelLength(length); }
+    QString SelText() const { return m_model->SelText(); }
+    void setSelText(const QString& text) { m_model->setSelText(text); }
+    QString SelRTF() const { return m_model->SelRTF(); }
+    void setSelRTF(const QString& rtf) { m_model->setSelRTF(rtf); }
+    int Find(const QString& text, int start = 0, int end = -1, int options = 0) { return m_model->Find(text, start, end, options); }
 
     // The selection stays shown while the box has no focus unless this is set.
-    bool HideSelection() const { return hideSelection_; }
+    bool HideSelection() const { return m_hideSelection; }
     void setHideSelection(bool hide);
     bool Locked() const { return isReadOnly(); }
     void setLocked(bool locked) { setReadOnly(locked); }
     // Pastes as typing would: refused over protected text.
     void pasteMime(const QMimeData* source);
     // Automatic link detection, off until switched on, as in the control.
-    bool AutoUrlDetect() const { return autoUrl_; }
+    bool AutoUrlDetect() const { return m_autoUrl; }
     void setAutoUrlDetect(bool on);
     // The notifications asked for; Link is sent only with ENM_LINK in the mask.
     static constexpr int ENM_LINK = 0x4000000;
-    int EventMask() const { return eventMask_; }
-    void setEventMask(int mask) { eventMask_ = mask; }
+    int EventMask() const { return m_eventMask; }
+    void setEventMask(int mask) { m_eventMask = mask; }
 
 Q_SIGNALS:
     void Change();
@@ -66,13 +66,13 @@ protected:
     void dropEvent(QDropEvent* e) override;
 
 private:
-    rtf::RichTextModel* model_ = nullptr;
-    bool ownsModel_ = false;
-    bool syncing_ = false;
-    bool hideSelection_ = true;
-    bool autoUrl_ = false;
-    int eventMask_ = 0;
-    QList<QMetaObject::Connection> links_;
+    rtf::RichTextModel* m_model = nullptr;
+    bool m_ownsModel = false;
+    bool m_syncing = false;
+    bool m_hideSelection = true;
+    bool m_autoUrl = false;
+    int m_eventMask = 0;
+    QList<QMetaObject::Connection> m_links;
 
     void attach();
     void fromModel();

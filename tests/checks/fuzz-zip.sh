@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # A short libFuzzer run of the ZIP reader (about 45 s), in a clang build of its
-# own under $VTS_BUILD_DIR. Fails on a crash, an overrun or a file written
+# own (address and undefined-behaviour sanitizers) under $VTS_BUILD_DIR. Fails
+# on a crash, an overrun, undefined behaviour or a file written
 # outside the extraction folder.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/../.." && pwd)"
@@ -38,6 +39,7 @@ with zipfile.ZipFile(sys.argv[1], 'w', zipfile.ZIP_DEFLATED) as z:
 PY
 
 export ASAN_OPTIONS="detect_leaks=0:abort_on_error=1:${ASAN_OPTIONS:-}"
+export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1:suppressions=$root/tests/checks/sanitize.supp"
 set +e
 (cd "$build" && ./fuzz_zip_reader -max_total_time="$seconds" -max_len=4096 -timeout=10 -rss_limit_mb=2048 \
    -print_final_stats=1 -artifact_prefix="$build/artifacts/" "$corpus" "$seeds" > "$build/fuzz.log" 2>&1)

@@ -21,7 +21,8 @@ db="$home/.local/share/VTS/data/Veltora.MDB"
 version="$(sqlite3 "$db" 'select ad_version from admin')"
 [ "$version" = "2.4.15.0" ] || { echo "schema version $version"; exit 1; }
 digest="$(printf '%s' "$password" | md5sum | cut -d' ' -f1)"
-admins="$(sqlite3 "$db" "select count(*) from takers where ta_username = 'admin' and ta_usertype = 1 and ta_password = '$digest'")"
+# The text columns compare with the suite's own collation, which the sqlite3 shell lacks.
+admins="$(sqlite3 "$db" "select count(*) from takers where ta_username = 'admin' collate binary and ta_usertype = 1 and ta_password = '$digest' collate binary")"
 [ "$admins" = "1" ] || { echo "administrator missing or with another password"; exit 1; }
 grep -q 'DBType=1' "$home/.config/VTS/HKEY_LOCAL_MACHINE.reg" || { echo "settings not written"; exit 1; }
 

@@ -29,7 +29,7 @@ TEST(JetSql, DateLiteralsAreRewrittenOutsideStringsOnly)
               QStringLiteral("where d < '2010-03-05 14:07:09' or d = '2010-03-05 00:00:00'"));
     EXPECT_EQ(translateJetSql(QStringLiteral("where x = 'it''s #2010-01-01#' and [odd#name] = 1")),
               QStringLiteral("where x = 'it''s #2010-01-01#' and [odd#name] = 1"));
-    EXPECT_EQ(translateJetSql(QStringLiteral("select '#' & ta_id & '#'")), QStringLiteral("select '#' & ta_id & '#'"));
+    EXPECT_EQ(translateJetSql(QStringLiteral("select '#' & ta_id & '#'")), QStringLiteral("select jet_concat('#' , ta_id , '#')"));
     EXPECT_EQ(translateJetSql(QStringLiteral("where a = #not a date#")), QStringLiteral("where a = #not a date#"));
 }
 

@@ -133,6 +133,21 @@ TEST_P(Writes, KeylessWriteThatWouldReachTwoRowsChangesNothing)
     }
 }
 
+TEST_P(Writes, RowThatNoFieldCanFindIsNeverWrittenWithoutACondition)
+{
+    createTable(QStringLiteral("memos"), QStringLiteral("body memo, weight double"));
+    conn.Execute(QStringLiteral("insert into memos (body, weight) values ('a', 1.5)"));
+    conn.Execute(QStringLiteral("insert into memos (body, weight) values ('b', 2.5)"));
+    Recordset rs;
+    rs.Open(QStringLiteral("select * from memos"), &conn, adOpenKeyset, adLockOptimistic);
+    rs["body"] = QStringLiteral("every row?");
+    EXPECT_EQ(errorNumber([&] { rs.Update(); }), err::NotSupported);
+    rs.CancelUpdate();
+    EXPECT_EQ(errorNumber([&] { rs.Delete(); }), err::NotSupported);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from memos where weight > 1")), 2);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from memos where body = 'a'")), 1);
+}
+
 TEST_P(Writes, LargeIntegersAndKeysKeepEveryDigit)
 {
     // A key that the engine assigns above 2^31.

@@ -114,3 +114,44 @@ TEST(RtfLibreOffice, ReadsTheListsAndTables)
 }
 
 } // namespace
+
+namespace {
+
+// Inputs LibreOffice and the box read alike.
+TEST(RtfLibreOffice, ReadsTheseInputsAsTheBoxDoes)
+{
+    const char* inputs[] = {
+        // \binN bytes are data in a skipped destination too
+        "{\\rtf1\\ansi A{\\*\\objdata \\bin2 {{}B}",
+        // the second byte of a Shift-JIS pair written as a letter
+        "{\\rtf1\\ansi{\\fonttbl{\\f0\\fcharset128 MS Gothic;}}\\f0 \\'83A\\'83e}",
+        // a font named Symbol without its character set
+        "{\\rtf1\\ansi{\\fonttbl{\\f0\\fnil Symbol;}}\\f0 \\'f6}",
+    };
+    for (const char* in : inputs) {
+        SCOPED_TRACE(in);
+        rtf::RichTextModel m;
+        m.setTextRTF(in);
+        EXPECT_EQ(s(trimEnd(convertWithLibreOffice(in))), s(boxTextAsLines(m)));
+    }
+}
+
+TEST(RtfLibreOffice, ReadsTheNumbersLinksAndNestedTablesTheWriterWritesBack)
+{
+    rtf::RichTextModel m;
+    m.setTextRTF("{\\rtf1\\ansi{\\pntext 1)\\tab}{\\*\\pn\\pnlvlbody\\pndec\\pnstart1{\\pntxta )}}one\\par{\\pntext 2)\\tab}two\\par\\pard "
+                 "see {\\field{\\*\\fldinst HYPERLINK \"http://example.org/\"}{\\fldrslt here}} now\\par"
+                 "\\trowd\\cellx3000\\cellx6000\\pard\\intbl A\\cell\\pard\\intbl\\itap2 x\\nestcell y\\nestcell"
+                 "{\\*\\nesttableprops\\trowd\\cellx1000\\cellx2000\\nestrow}{\\nonesttables\\par}\\pard\\intbl B\\cell"
+                 "\\trowd\\cellx3000\\cellx6000\\row\\pard end}");
+    const QString out = convertWithLibreOffice(m.TextRTF());
+    EXPECT_TRUE(out.contains("1)")) << s(out);
+    EXPECT_TRUE(out.contains("2)")) << s(out);
+    EXPECT_FALSE(out.contains("1.")) << s(out);
+    EXPECT_TRUE(out.contains("see here now\n")) << s(out);
+    EXPECT_FALSE(out.contains("HYPERLINK")) << s(out);
+    for (const char* piece : {"A", "x y", "B", "end"})
+        EXPECT_TRUE(out.contains(piece)) << piece << " in " << s(out);
+}
+
+} // namespace

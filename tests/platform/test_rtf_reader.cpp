@@ -69,8 +69,14 @@ const TextCase textCases[] = {
     {"tab word and byte", "{\\rtf1\\ansi a\\tab b\tc}", "a\tb\tc"},
     {"pntext is not text", "{\\rtf1\\ansi{\\pntext\\f1\\'B7\\tab}{\\*\\pn\\pnlvlblt\\pnf1{\\pntxtb\\'B7}}one\\par}", "one\r\n"},
     {"listtext is not text", "{\\rtf1\\ansi{\\listtext 1.\\tab}one}", "one"},
-    {"hidden text", "{\\rtf1\\ansi a{\\v hidden}b}", "ab"},
+    // hidden text is kept, so that it is written back
+    {"hidden text", "{\\rtf1\\ansi a{\\v hidden}b}", "ahiddenb"},
     {"bin skipped", "{\\rtf1\\ansi a\\bin3 xyzb}", "ab"},
+    {"bin in a skipped destination", "{\\rtf1\\ansi A{\\*\\objdata \\bin2 {{}B}", "AB"},
+    {"bin in the font table", "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;\\bin1 }}}A}", "A"},
+    {"bin in the colour table", "{\\rtf1\\ansi{\\colortbl;\\bin2 }}\\red1;}A}", "A"},
+    {"shift-jis second byte as a letter", "{\\rtf1\\ansi{\\fonttbl{\\f0\\fcharset128 MS Gothic;}}\\f0 \\'83A\\'83e}", "\xe3\x82\xa2\xe3\x83\x86"},
+    {"control characters", "{\\rtf1\\ansi a\\'01b\\u2?c}", "a\x01" "b\x02" "c"},
     {"no closing brace", "{\\rtf1\\ansi open", "open"},
     {"stray closing braces", "{\\rtf1\\ansi a}}}b", "ab"},
 };

@@ -45,7 +45,7 @@ void expectCrLfRule(const QString& out)
     EXPECT_EQ(out.count('\n'), out.count("\r\n"));
 }
 
-// No control symbol but \', \\, \{, \} (and \* opening a list definition).
+// No control symbol but \', \\, \{, \} (and \* opening a list definition or a field's instruction).
 void expectControlSymbols(const QString& out)
 {
     static const QRegularExpression sym(QStringLiteral("\\\\([^a-zA-Z])"));
@@ -56,7 +56,7 @@ void expectControlSymbols(const QString& out)
             // an escaped backslash: skip its second half
             continue;
         }
-        const bool ok = c == '\'' || c == '{' || c == '}' || (c == '*' && out.mid(m.capturedStart(), 4) == "\\*\\p");
+        const bool ok = c == '\'' || c == '{' || c == '}' || (c == '*' && (out.mid(m.capturedStart(), 4) == "\\*\\p" || out.mid(m.capturedStart(), 10) == "\\*\\fldinst"));
         EXPECT_TRUE(ok) << "control symbol \\" << s(QString(c));
     }
 }
@@ -96,7 +96,8 @@ void expectRunsStateFontColourSize(const QString& out)
         }
         // text: allowed after \fs, after text, after \tab, \line, \uN and escapes
         EXPECT_TRUE(lastWord == "fs" || lastWord == "tab" || lastWord == "line" || lastWord == "u"
-                    || lastWord == "f" /* pntext number */ || lastWord == "pntxta" || lastWord.isEmpty())
+                    || lastWord == "f" /* pntext number */ || lastWord == "pntxta" || lastWord == "pntxtb"
+                    || lastWord == "fldinst" /* a hyperlink's target */ || lastWord.isEmpty())
             << "text after \\" << s(lastWord) << " at " << i << ": " << s(out.mid(i, 20));
         while (i + 1 < out.size() && out.at(i + 1) != '\\' && out.at(i + 1) != '{' && out.at(i + 1) != '}' && out.at(i + 1) != '\r')
             ++i;

@@ -1,0 +1,254 @@
+#include "platform/db/SqlTokenizer.h"
+
+namespace platform::db {
+
+namespace {
+
+bool identStart(QChar c) { return c.isLetter() || c == u'_'; }
+bool identPart(QChar c) { return c.isLetterOrNumber() || c == u'_' || c == u'$'; }
+bool isDigit(QChar c) { return c >= u'0' && c <= u'9'; }
+
+// End of a quoted token that starts at i (the opening quote), past the closing
+// quote; -1 when it never closes.
+int quotedEnd(QStringView s, int i, QChar close, bool doubled, bool backslash)
+{
+    const int n = int(s.size());
+    int j = i + 1;
+    while (j < n) {
+        const QChar c = s[j];
+        if (backslash && c == u'\\') {
+            j += 2;
+            continue;
+        }
+        if (c == close) {
+            if (doubled && j + 1 < n && s[j + 1] == close) {
+                j += 2;
+                continue;
+            }
+            return j + 1;
+        }
+        ++j;
+    }
+    return -1;
+}
+
+} // namespace
+
+SqlToken scanSqlToken(QStringView s, int i, const SqlSyntax& syntax)
+{
+    const int n = int(s.size());
+    SqlToken out{TokenKind::Space, i, 0};
+    auto push = [&](TokenKind k, int end) {
+        out = SqlToken{k, i, end - i};
+    };
+    auto quoted = [&](TokenKind k, QChar close, bool doubled, bool backslash) {
+        const int end = quotedEnd(s, i, close, doubled, backslash);
+        if (end < 0)
+            push(TokenKind::Unterminated, n);
+        else
+            push(k, end);
+    };
+    if (i < n) {
+        const QChar c = s[i];
+        const QChar next = i + 1 < n ? s[i + 1] : QChar();
+        if (c.isSpace()) {
+            int j = i + 1;
+            while (j < n && s[j].isSpace())
+                ++j;
+            push(TokenKind::Space, j);
+        } else if ((c == u'-' && next == u'-') || (c == u'#' && syntax.hashComments)) {
+            int j = i + 1;
+            while (j < n && s[j] != u'\n')
+                ++j;
+            push(TokenKind::Comment, j);
+        } else if (c == u'/' && next == u'*') {
+            const int j = int(s.indexOf(u"*/", i + 2));
+            push(j < 0 ? TokenKind::Unterminated : TokenKind::Comment, j < 0 ? n : j + 2);
+        } else if (c == u'\'') {
+            quoted(TokenKind::String, u'\'', true, syntax.backslashEscapes);
+        } else if (c == u'"') {
+            quoted(TokenKind::DoubleQuoted, u'"', true, false);
+        } else if (c == u'`') {
+            quoted(TokenKind::Backquoted, u'`', true, false);
+        } else if (c == u'[') {
+            quoted(TokenKind::Bracketed, u']', false, false);
+        } else if (c == u'#' && syntax.jetDates) {
+            int j = i + 1;
+            while (j < n && s[j] != u'#' && s[j] != u'\n')
+                ++j;
+            if (j < n && s[j] == u'#')
+                push(TokenKind::Date, j + 1);
+            else
+                push(TokenKind::Operator, i + 1);
+        } else if (isDigit(c) || (c == u'.' && isDigit(next))) {
+            int j = i;
+            while (j < n && isDigit(s[j]))
+                ++j;
+            if (j < n && s[j] == u'.') {
+                ++j;
+                while (j < n && isDigit(s[j]))
+                    ++j;
+            }
+            if (j < n && (s[j] == u'e' || s[j] == u'E')) {
+                int k = j + 1;
+                if (k < n && (s[k] == u'+' || s[k] == u'-'))
+                    ++k;
+                if (k < n && isDigit(s[k])) {
+                    j = k;
+                    while (j < n && isDigit(s[j]))
+                        ++j;
+                }
+            }
+            push(TokenKind::Number, j);
+        } else if (identStart(c)) {
+            int j = i + 1;
+            while (j < n && identPart(s[j]))
+                ++j;
+            push(TokenKind::Identifier, j);
+        } else if (c == u'?') {
+            push(TokenKind::Parameter, i + 1);
+        } else if ((c == u':' || c == u'@' || c == u'$') && i + 1 < n && (identPart(next) && next != u'$')) {
+            int j = i + 1;
+            while (j < n && identPart(s[j]))
+                ++j;
+            push(TokenKind::Parameter, j);
+        } else if (c == u'(' || c == u')' || c == u',' || c == u';' || c == u'.') {
+            push(TokenKind::Punct, i + 1);
+        } else {
+            static const char16_t* const pairs[] = {u"<>", u"<=", u">=", u"!=", u"||", u"::", u"==", u"<<", u">>"};
+            int len = 1;
+            for (const char16_t* p : pairs)
+                if (c == QChar(p[0]) && next == QChar(p[1]))
+                    len = 2;
+            push(TokenKind::Operator, i + len);
+        }
+    }
+    return out;
+}
+
+QVector<SqlToken> tokenizeSql(QStringView s, const SqlSyntax& syntax)
+{
+    QVector<SqlToken> out;
+    out.reserve(s.size() / 3 + 4);
+    for (int i = 0; i < s.size();) {
+        const SqlToken t = scanSqlToken(s, i, syntax);
+        out.append(t);
+        i = t.pos + t.len;
+    }
+    return out;
+}
+
+QString unquoteToken(QStringView sql, const SqlToken& t, const SqlSyntax& syntax)
+{
+    const QStringView text = t.text(sql);
+    QChar close;
+    switch (t.kind) {
+    case TokenKind::String: close = u'\''; break;
+    case TokenKind::DoubleQuoted: close = u'"'; break;
+    case TokenKind::Backquoted: close = u'`'; break;
+    case TokenKind::Bracketed: return text.mid(1, text.size() - 2).toString();
+    case TokenKind::Date: return text.mid(1, text.size() - 2).toString();
+    default: return text.toString();
+    }
+    const QStringView inner = text.mid(1, text.size() - 2);
+    QString out;
+    out.reserve(inner.size());
+    const bool backslash = syntax.backslashEscapes && t.kind == TokenKind::String;
+    for (int i = 0; i < inner.size(); ++i) {
+        const QChar c = inner[i];
+        if (backslash && c == u'\\' && i + 1 < inner.size()) {
+            const QChar e = inner[++i];
+            switch (e.unicode()) {
+            case u'n': out += u'\n'; break;
+            case u'r': out += u'\r'; break;
+            case u't': out += u'\t'; break;
+            case u'0': out += QChar(0); break;
+            case u'b': out += u'\b'; break;
+            case u'Z': out += QChar(26); break;
+            default: out += e; break;
+            }
+            continue;
+        }
+        out += c;
+        if (c == close && i + 1 < inner.size() && inner[i + 1] == close)
+            ++i;
+    }
+    return out;
+}
+
+QString firstKeyword(QStringView sql, const SqlSyntax& syntax)
+{
+    for (const SqlToken& t : tokenizeSql(sql, syntax)) {
+        if (!t.significant())
+            continue;
+        if (t.kind == TokenKind::Punct && t.text(sql) == u"(")
+            continue;   // "(select ...) union ..."
+        return t.kind == TokenKind::Identifier ? t.text(sql).toString().toLower() : QString();
+    }
+    return QString();
+}
+
+bool isSchemaStatement(QStringView sql, const SqlSyntax& syntax)
+{
+    static const char16_t* const words[] = {u"create", u"alter", u"drop", u"attach", u"detach", u"vacuum", u"pragma",
+                                             u"reindex", u"analyze", u"grant", u"revoke", u"truncate", u"rename"};
+    const QString first = firstKeyword(sql, syntax);
+    for (const char16_t* w : words)
+        if (first == QStringView(w))
+            return true;
+    return false;
+}
+
+QString singleTableOf(QStringView sql, const SqlSyntax& syntax, int* listEnd)
+{
+    QVector<SqlToken> all = tokenizeSql(sql, syntax);
+    QVector<SqlToken> t;
+    t.reserve(all.size());
+    for (const SqlToken& k : all)
+        if (k.significant())
+            t.append(k);
+    if (t.size() < 4 || !t[0].is(sql, u"select") || t[1].is(sql, u"distinct"))
+        return QString();
+    int depth = 0;
+    int from = -1;
+    for (int i = 1; i < t.size(); ++i) {
+        if (t[i].kind == TokenKind::Unterminated)
+            return QString();
+        if (t[i].is(sql, u"("))
+            ++depth;
+        else if (t[i].is(sql, u")"))
+            --depth;
+        else if (depth == 0 && t[i].is(sql, u"from")) {
+            from = i;
+            break;
+        }
+    }
+    if (from < 2 || from + 1 >= t.size())
+        return QString();
+    int i = from + 1;
+    auto name = [&](const SqlToken& k) -> QString {
+        switch (k.kind) {
+        case TokenKind::Identifier: return k.text(sql).toString();
+        case TokenKind::DoubleQuoted: case TokenKind::Backquoted: case TokenKind::Bracketed: return unquoteToken(sql, k, syntax);
+        default: return QString();
+        }
+    };
+    QString table = name(t[i]);
+    if (table.isEmpty())
+        return QString();
+    // schema.table, written bare only (as "media.files").
+    if (t[i].kind == TokenKind::Identifier && i + 2 < t.size() && t[i + 1].is(sql, u".") && t[i + 2].kind == TokenKind::Identifier) {
+        table += u'.' + t[i + 2].text(sql).toString();
+        i += 2;
+    }
+    ++i;
+    if (i >= t.size() || t[i].is(sql, u";") || t[i].is(sql, u"where")
+        || (t[i].is(sql, u"order") && i + 1 < t.size() && t[i + 1].is(sql, u"by"))) {
+        if (listEnd)
+            *listEnd = t[from - 1].pos + t[from - 1].len;
+        return table;
+    }
+    return QString();
+}
+
+} // namespace platform::db
