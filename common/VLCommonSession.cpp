@@ -1,4 +1,6 @@
 #include "common/VLCommonSession.h"
+#include "platform/FileWriting.h"
+#include "common/modCache.h"
 #include "common/modRegistry.h"
 #include "platform/VB.h"
 
@@ -24,12 +26,14 @@ VLCommonSession::~VLCommonSession()
 
 bool VLCommonSession::StartUp()
 {
+    platform::RemoveStaleParts();   // what a killed export of an earlier run left
     m_vldb = std::make_unique<VLDatabase>(m_params);
     if (m_vldb->Database().OpenResult() != 0)
         return false;
     const QString key = modRegistry::SuiteKey();
     m_path = modRegistry::GetHKLMValue(key, QStringLiteral("path")).toString();
     m_myPath = modRegistry::GetHKLMValue(key, QStringLiteral("myPath")).toString();
+    modCache::RemoveStaleImportFiles(m_path);   // media files of an import killed in an earlier run
     m_lock = std::make_unique<VLLock>();
     m_lock->setDB(m_vldb.get());
     setSComputerName(modRegistry::GetHKLMValue(key, QStringLiteral("Computer Name")).toString());

@@ -8,6 +8,7 @@
 #include "common/modVLEnums.h"
 #include "platform/Paths.h"
 #include "platform/Prompt.h"
+#include "platform/db/StorableText.h"
 #include "platform/VB.h"
 
 #include <QFileInfo>
@@ -262,7 +263,7 @@ int32_t VLDatabase::Count(const QString& tableName, const QString& whereText, in
     RecordsetPtr rs = m_db->RunSQLReturnRS(sql, 0, 1, dbtype);
     if (rs->Eof()) {
         rs->Close();
-        raiseApp(524, QStringLiteral("Expected there to be a some response to this query: '") + sql + QStringLiteral("'."));
+        raiseApp(524, QStringLiteral("Expected there to be a some response to this query: '") + platform::db::StatementShape(sql) + QStringLiteral("'."));
     }
     if (rs->FieldCount() != 1) {
         rs->Close();

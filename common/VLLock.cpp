@@ -11,6 +11,20 @@ using namespace VLRecordRow;
 
 namespace {
 
+// MariaDB's named lock is let go when the lock routine ends; inside a caller's
+// open transaction the rows it checks are that transaction's snapshot and the
+// row it writes stays unseen until the caller commits, so two sessions could
+// both win. There the lock routine refuses to run.
+void refuseInsideTransaction(CDAC_ADO& db)
+{
+    RecordsetPtr rs = db.RunSQLReturnRS(QStringLiteral("SELECT @@in_transaction"), 0, 1, 1);
+    const bool inside = !rs->Eof() && rs->value(0).toInt() != 0;
+    rs->Close();
+    if (inside)
+        vb::Raise(vb::vbObjectError + 1004, modVLCommon::GetErrorSource(),
+                  QStringLiteral("A lock cannot be taken inside an open transaction."));
+}
+
 // Makes the check of the lock rows and the write that follows one unit between
 // machines: an engine lock that every session takes before it looks at the rows.
 // The constructor only begins; lock() takes the engine lock, and when that fails
@@ -26,6 +40,7 @@ public:
     void lock()
     {
         if (m_engine == 10) {
+            refuseInsideTransaction(m_db);
             RecordsetPtr rs = m_db.RunSQLReturnRS(QStringLiteral("SELECT GET_LOCK('vts_locks_table', 30)"), 0, 1, 1);
             const bool got = !rs->Eof() && rs->value(0).toInt() == 1;
             rs->Close();

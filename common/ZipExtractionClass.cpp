@@ -37,6 +37,27 @@ QString DecodeName(const QByteArray& raw, uint16_t flags)
     return vb::FromCp1252(raw);
 }
 
+// True when every folder of folder/parts that exists already resolves inside
+// root (the target's canonical path), and so does the file itself when it is
+// a link. What does not exist yet is made by the extraction as a plain folder.
+bool StaysInside(const QString& root, const QString& folder, const QStringList& parts)
+{
+    if (root.isEmpty())
+        return false;
+    auto inside = [&root](const QString& p) { return p == root || p.startsWith(root + u'/'); };
+    QString path = folder;
+    for (const QString& part : parts) {
+        path += u'/' + part;
+        const QFileInfo fi(path);
+        if (!fi.exists() && !fi.isSymLink())
+            return true;
+        const QString real = fi.canonicalFilePath();
+        if (real.isEmpty() || !inside(real))
+            return false;
+    }
+    return true;
+}
+
 } // namespace
 
 ZipExtractionClass::ZipExtractionClass(QObject* parent) : QObject(parent) {}
@@ -179,6 +200,7 @@ bool ZipExtractionClass::Extract(const QString& FolderPath, bool PreservePath, b
                 Q_EMIT ZipError(QStringLiteral("The archive holds more than can be extracted at once; ") + ch.name
                                     + QStringLiteral(" was not extracted"),
                                 ErrDamagedEntry);
+                result = false;
             } else if (!isFolder) {
                 extracted += ch.uncompressedSize;
                 QString name = entryName;
@@ -186,43 +208,53 @@ bool ZipExtractionClass::Extract(const QString& FolderPath, bool PreservePath, b
                     Q_EMIT ZipError(QStringLiteral("The entry ") + ch.name
                                         + QStringLiteral(" would be written outside the folder and was not extracted"),
                                     ErrUnsafeName);
+                    result = false;
                 } else {
                     QStringList parts = name.split(u'/', Qt::SkipEmptyParts);
                     parts.removeAll(QStringLiteral("."));
+                    if (!PreservePath && !parts.isEmpty())
+                        parts = QStringList{parts.last()};
                     bool ok = !parts.isEmpty();
-                    if (ok && PreservePath) {
+                    if (!ok)
+                        result = false;
+                    // The whole path is resolved before anything of it is made: a
+                    // folder that exists (a link among them) must lead inside the target.
+                    if (ok && !StaysInside(root, folder, parts)) {
+                        Q_EMIT ZipError(QStringLiteral("The entry ") + ch.name
+                                            + QStringLiteral(" would be written outside the folder and was not extracted"),
+                                        ErrUnsafeName);
+                        ok = false;
+                        result = false;
+                    }
+                    if (ok) {
                         QString dir = folder;
                         for (qsizetype k = 0; k + 1 < parts.size(); ++k) {
                             dir += u'/' + parts.at(k);
                             if (!QFileInfo(dir).isDir() && !QDir().mkdir(dir)) {
                                 Q_EMIT ZipError(QStringLiteral("Can't create the folder ") + dir, ErrCannotCreateFolder);
                                 ok = false;
+                                result = false;
                                 break;
                             }
                         }
-                    } else if (ok) {
-                        parts = QStringList{parts.last()};
                     }
                     if (ok) {
                         const QString rel = parts.join(u'/');
                         Q_EMIT Status(QStringLiteral("Extracting .../") + rel);
                         const QString target = folder + u'/' + rel;
-                        // A folder of the path that is a link elsewhere is refused too.
-                        const QString parent = QFileInfo(QFileInfo(target).path()).canonicalFilePath();
                         const QFileInfo ti(target);
-                        if (root.isEmpty() || (parent != root && !parent.startsWith(root + u'/'))) {
-                            Q_EMIT ZipError(QStringLiteral("The entry ") + ch.name
-                                                + QStringLiteral(" would be written outside the folder and was not extracted"),
-                                            ErrUnsafeName);
-                        } else if (!ti.exists() && !ti.isSymLink()) {
-                            ExtractEntry(ch, target);
+                        if (!ti.exists() && !ti.isSymLink()) {
+                            result = ExtractEntry(ch, target) && result;
                         } else if (Overwrite) {
-                            if (ti.isDir() || !QFile::remove(target))
+                            if (ti.isDir() || !QFile::remove(target)) {
                                 Q_EMIT ZipError(QStringLiteral("Can't remove the file ") + target, ErrCannotRemove);
-                            else
-                                ExtractEntry(ch, target);
+                                result = false;
+                            } else {
+                                result = ExtractEntry(ch, target) && result;
+                            }
                         } else {
                             Q_EMIT ZipError(QStringLiteral("The file ") + target + QStringLiteral(" already exists"), ErrExists);
+                            result = false;
                         }
                     }
                 }
@@ -238,17 +270,21 @@ bool ZipExtractionClass::Extract(const QString& FolderPath, bool PreservePath, b
     return result;
 }
 
-void ZipExtractionClass::ExtractEntry(const CentralHeader& ch, const QString& target)
+bool ZipExtractionClass::ExtractEntry(const CentralHeader& ch, const QString& target)
 {
     const Reader r{m_data};
     const qsizetype lo = qsizetype(ch.localOffset);
     const QString damaged = QStringLiteral("The entry ") + ch.name + QStringLiteral(" is damaged");
     if (!r.fits(lo, kLocalLen)) {
         Q_EMIT ZipError(damaged, ErrDamagedEntry);
-        return;
+        return false;
     }
-    if (r.u32(lo) != kLocalSig)
-        return;
+    // A central entry whose local header is not there is a damaged archive, not
+    // an entry to pass over in silence.
+    if (r.u32(lo) != kLocalSig) {
+        Q_EMIT ZipError(damaged, ErrDamagedEntry);
+        return false;
+    }
     const uint16_t flags = r.u16(lo + 6);
     uint32_t crc = r.u32(lo + 14);
     qsizetype compSize = qsizetype(r.u32(lo + 18));
@@ -262,7 +298,7 @@ void ZipExtractionClass::ExtractEntry(const CentralHeader& ch, const QString& ta
     const qsizetype dataPos = lo + kLocalLen + nameLen + extraLen;
     if (!r.fits(lo + kLocalLen, qsizetype(nameLen) + extraLen) || !r.fits(dataPos, compSize)) {
         Q_EMIT ZipError(damaged, ErrDamagedEntry);
-        return;
+        return false;
     }
     const QString localName = DecodeName(m_data.mid(lo + kLocalLen, nameLen), flags);
     const char* src = m_data.constData() + dataPos;
@@ -270,18 +306,26 @@ void ZipExtractionClass::ExtractEntry(const CentralHeader& ch, const QString& ta
     if (ch.method != 0 && ch.method != 8) {
         Q_EMIT ZipError(QStringLiteral("The compression Method for ") + localName + QStringLiteral(" is unsupported"),
                         ErrUnsupportedMethod);
-        return;
+        return false;
     }
     // The file appears only when it is whole and good.
     QSaveFile out(target);
     if (!out.open(QIODevice::WriteOnly)) {
         Q_EMIT ZipError(QStringLiteral("Can't write the file ") + target, ErrCannotWrite);
-        return;
+        return false;
     }
     if (ch.method == 0) {
-        if (out.write(src, compSize) != compSize || !out.commit())
+        // Stored data are checked like inflated data.
+        if (compSize != qsizetype(ch.uncompressedSize) || uint32_t(crc32(0L, reinterpret_cast<const Bytef*>(src), uInt(compSize))) != crc) {
+            out.cancelWriting();
+            Q_EMIT ZipError(QStringLiteral("Data checksum error in ") + target, ErrChecksum);
+            return false;
+        }
+        if (out.write(src, compSize) != compSize || !out.commit()) {
             Q_EMIT ZipError(QStringLiteral("Can't write the file ") + target, ErrCannotWrite);
-        return;
+            return false;
+        }
+        return true;
     }
 
     // Raw deflate, at most the announced size kept; the CRC decides.
@@ -289,7 +333,7 @@ void ZipExtractionClass::ExtractEntry(const CentralHeader& ch, const QString& ta
     if (inflateInit2(&zs, -MAX_WBITS) != Z_OK) {
         out.cancelWriting();
         Q_EMIT ZipError(QStringLiteral("Zlib is not installed"), ErrZlibMissing);
-        return;
+        return false;
     }
     zs.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(src));
     zs.avail_in = uInt(compSize);
@@ -317,13 +361,16 @@ void ZipExtractionClass::ExtractEntry(const CentralHeader& ch, const QString& ta
     if (writeFailed) {
         out.cancelWriting();
         Q_EMIT ZipError(QStringLiteral("Can't write the file ") + target, ErrCannotWrite);
-        return;
+        return false;
     }
     if (remaining != 0 || uint32_t(sum) != crc) {
         out.cancelWriting();
         Q_EMIT ZipError(QStringLiteral("Data checksum error in ") + target, ErrChecksum);
-        return;
+        return false;
     }
-    if (!out.commit())
+    if (!out.commit()) {
         Q_EMIT ZipError(QStringLiteral("Can't write the file ") + target, ErrCannotWrite);
+        return false;
+    }
+    return true;
 }

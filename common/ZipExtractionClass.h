@@ -31,6 +31,7 @@ public:
     ~ZipExtractionClass() override;
 
     bool OpenZip(const QString& ZipPath);
+    // False when any entry was not extracted (each failure raises its error event).
     bool Extract(const QString& FolderPath, bool PreservePath, bool Overwrite);
     void CloseZip();
     QString ZLibVersion();
@@ -53,7 +54,8 @@ private:
         uint32_t localOffset = 0;
         QString name;
     };
-    void ExtractEntry(const CentralHeader& ch, const QString& target);
+    // False (with the error event) when the entry was not written.
+    bool ExtractEntry(const CentralHeader& ch, const QString& target);
 
     QString m_path;
     QByteArray m_data;

@@ -5,6 +5,7 @@
 #include "common/VLRecordRow.h"
 #include "common/modAuthDirectory.h"
 #include "common/modVLCommon.h"
+#include "platform/db/StorableText.h"
 
 using namespace VLRecordRow;
 
@@ -19,6 +20,27 @@ QString userNameIs(CDAC_ADO& db, const QString& userName)
     if (db.DatabaseEngineType() == 15)
         return QStringLiteral("lower(ta_username) = lower('") + db.EscapeSQL(userName) + QStringLiteral("')");
     return QStringLiteral("ta_username = '") + db.EscapeSQL(userName) + u'\'';
+}
+
+// The suite's own rule for a user name: equal but for letter case. Engines'
+// collations may also ignore trailing blanks or fold widths; a row they match
+// that this rule refuses is not the user's.
+bool sameUserName(const QString& stored, const QString& typed)
+{
+    // A typed lone surrogate was stored, and is looked up, as U+FFFD.
+    return stored.compare(platform::db::WithoutLoneSurrogates(typed), Qt::CaseInsensitive) == 0;
+}
+
+// Moves to the first row whose ta_username is the typed name by the suite's
+// rule; false when there is none.
+bool seekUserRow(platform::db::Recordset& rs, const QString& userName)
+{
+    while (!rs.Eof()) {
+        if (sameUserName(text(rs, "ta_username"), userName))
+            return true;
+        rs.MoveNext();
+    }
+    return false;
 }
 
 // The takers row of an accepted user.
@@ -44,7 +66,7 @@ int32_t CheckLocalLogin(VLDatabase& vldb, const QString& userName, const QString
         return 0;
     }
     // The engine may compare without case; the digest must match exactly.
-    if (text(*rs, "ta_username").compare(userName, Qt::CaseInsensitive) != 0 || text(*rs, "ta_password") != digest) {
+    if (!seekUserRow(*rs, userName) || text(*rs, "ta_password") != digest) {
         rs->Close();
         return 0;
     }
@@ -73,7 +95,7 @@ int32_t CheckLogin(VLDatabase& vldb, int32_t dirType, const QString& url, const 
         QStringLiteral("select ta_id, ta_username, ta_isdisabled, ta_logindisabled, ta_usertype from takers where ")
             + userNameIs(db, userName),
         0, 1, 1);
-    if (rs->Eof()) {
+    if (!seekUserRow(*rs, userName)) {
         rs->Close();
         return 0;
     }

@@ -10,7 +10,13 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QCryptographicHash>
 #include <QRegularExpression>
+#include <QSysInfo>
+
+#include <cerrno>
+#include <csignal>
+#include <unistd.h>
 
 namespace modCache {
 
@@ -104,6 +110,33 @@ void removeFirstNamedCopy(const CacheSession& s, int32_t mediaId, int32_t type)
         QFile::remove(folder + names.first());
 }
 
+// What a media file of an import is called until the import is committed: the id,
+// then this host and process, so that what a killed import left is known as such.
+QString pendingSuffix()
+{
+    static const QString host = QString::fromLatin1(
+        QCryptographicHash::hash(QSysInfo::machineHostName().toUtf8(), QCryptographicHash::Md5).toHex().left(8));
+    return QStringLiteral(".importing-%1-%2").arg(host).arg(::getpid());   // the process asked each time: it may have forked
+}
+
+// The size the database gives for the item's bytes, -1 when it gives none.
+qint64 storedSize(VLDatabase& db, int32_t mediaId, bool blobs)
+{
+    RecordsetPtr rs = db.Database().RunSQLReturnRS(
+        blobs ? QStringLiteral("select size from mediabin where id = %1").arg(mediaId)
+              : QStringLiteral("select media_size from media where media_id = %1").arg(mediaId),
+        0, 1, blobs ? 1 : 2);
+    const QVariant v = rs->Eof() ? QVariant() : rs->value(0);
+    rs->Close();
+    return v.isNull() || !vb::IsNumeric(v) ? -1 : qint64(vb::CDbl(v));
+}
+
+// A file taken for an item must be the item's: as large as its row says.
+bool belongsTo(const QString& path, qint64 size)
+{
+    return size < 0 || QFileInfo(path).size() == size;
+}
+
 } // namespace
 
 bool HasMediaBlobs(VLDatabase& db) { return mainHasTable(db, QStringLiteral("mediabin")); }
@@ -194,11 +227,16 @@ void CopyIntoTmp(const CacheSession& session, const QString& source, const QStri
 QString GetMediaFile(VLDatabase& db, const CacheSession& session, int32_t mediaId, int32_t type)
 {
     const QString id = QString::number(mediaId);
-    if (!HasMediaBlobs(db))
-        return mediaFolder(session, type) + id;
+    if (!HasMediaBlobs(db)) {
+        // A file left by another item of that id (a killed import's) is not this item's.
+        const QString path = mediaFolder(session, type) + id;
+        if (QFileInfo::exists(path) && !belongsTo(path, storedSize(db, mediaId, false)))
+            return QString();
+        return path;
+    }
     const QString folder = cacheFolder(session, type);
     const QString path = SafeFilePath(folder, id);
-    if (IsFreshCacheFile(path, session.createdAt))
+    if (IsFreshCacheFile(path, session.createdAt) && belongsTo(path, storedSize(db, mediaId, true)))
         return path;
     return SaveBlobToTmp(db, session, QStringLiteral("select * from mediabin where id = ") + id, folder, id, QStringLiteral("pic"));
 }
@@ -323,7 +361,7 @@ void ExportMediaBlob(VLDatabase& db, const CacheSession& session, platform::db::
 }
 
 void ImportMediaBlob(VLDatabase& db, const CacheSession& session, platform::db::Recordset& source, int32_t newMediaId,
-                     int32_t type)
+                     int32_t type, bool pending)
 {
     if (source.Eof())
         return;
@@ -337,7 +375,41 @@ void ImportMediaBlob(VLDatabase& db, const CacheSession& session, platform::db::
     }
     const QString folder = mediaFolder(session, type);
     QDir().mkpath(folder);
-    writeWhole(folder + QString::number(newMediaId), bytes);
+    writeWhole(folder + QString::number(newMediaId) + (pending ? pendingSuffix() : QString()), bytes);
+}
+
+QString PendingMediaFile(const CacheSession& session, int32_t mediaId, int32_t type)
+{
+    return mediaFolder(session, type) + QString::number(mediaId) + pendingSuffix();
+}
+
+void CommitImportedMediaFile(const CacheSession& session, int32_t mediaId, int32_t type)
+{
+    const QString final = mediaFolder(session, type) + QString::number(mediaId);
+    QFile::remove(final);
+    QFile::rename(PendingMediaFile(session, mediaId, type), final);
+}
+
+int RemoveStaleImportFiles(const QString& dataFolder)
+{
+    static const QRegularExpression pending(QStringLiteral("^\\d+\\.importing-([0-9a-f]{8})-(\\d+)$"));
+    const QString ownHost = pendingSuffix().section(u'-', 1, 1);
+    int removed = 0;
+    const CacheSession s{dataFolder, QString(), QDateTime()};
+    for (int32_t type : {1, 2, 3, 5}) {
+        const QString folder = mediaFolder(s, type);
+        for (const QString& n : QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System)) {
+            const QRegularExpressionMatch m = pending.match(n);
+            if (!m.hasMatch() || m.captured(1) != ownHost)
+                continue;
+            const pid_t pid = pid_t(m.captured(2).toLongLong());
+            if (pid <= 0 || ::kill(pid, 0) == 0 || errno != ESRCH)
+                continue;
+            if (QFile::remove(folder + n))
+                ++removed;
+        }
+    }
+    return removed;
 }
 
 } // namespace modCache

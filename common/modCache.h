@@ -20,6 +20,9 @@ class Recordset;
 
 namespace modCache {
 
+// The largest media item an exchange file may carry.
+constexpr qint64 MaxMediaBytes = qint64(512) << 20;
+
 // What the cache needs of the session. A cache file counts as fresh only when it was
 // written after createdAt, so no file of an earlier run is trusted.
 struct CacheSession {
@@ -57,8 +60,10 @@ QString SaveBlobToTmp(VLDatabase& db, const CacheSession& session, const QString
 // Copies the source to folder + fileName, replacing it; a failed copy is ignored.
 void CopyIntoTmp(const CacheSession& session, const QString& source, const QString& folder, const QString& fileName);
 
-// File mode: the media file of the data folder (not checked). Blob mode: the cache
-// file, written first when not fresh; empty when the item has no blob.
+// File mode: the media file of the data folder; empty when the file there is not
+// as large as the item's row says (another item's, left by a killed import). Blob
+// mode: the cache file, written first when not fresh or not the blob's size;
+// empty when the item has no blob.
 QString GetMediaFile(VLDatabase& db, const CacheSession& session, int32_t mediaId, int32_t type);
 // A copy named id + "_" + the item's file name in the type's cache folder, for callers
 // that need the extension; made from the id file when not fresh (in blob mode
@@ -79,8 +84,15 @@ QString StoreLogoFile(VLDatabase& db, const CacheSession& session, const QString
 // Exchange files: appends the item's bytes to dest (a mediabin table: id, size, pic).
 void ExportMediaBlob(VLDatabase& db, const CacheSession& session, platform::db::Recordset& dest, int32_t mediaId, int32_t type);
 // Stores the bytes of the current row of source as the content of a new item;
-// an empty source stores nothing.
+// an empty source stores nothing. In file mode a pending file (named by host and
+// process) waits for CommitImportedMediaFile to give it the item's name.
 void ImportMediaBlob(VLDatabase& db, const CacheSession& session, platform::db::Recordset& source, int32_t newMediaId,
-                     int32_t type);
+                     int32_t type, bool pending = false);
+// The pending file of an import, and its move to the item's name once committed.
+QString PendingMediaFile(const CacheSession& session, int32_t mediaId, int32_t type);
+void CommitImportedMediaFile(const CacheSession& session, int32_t mediaId, int32_t type);
+// Removes the pending media files that imports of this host left when their
+// program ended before they finished; returns how many.
+int RemoveStaleImportFiles(const QString& dataFolder);
 
 } // namespace modCache

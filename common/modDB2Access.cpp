@@ -106,27 +106,34 @@ QStringList ExchangeColumns(const QString& table)
     return {};
 }
 
-void CreateExchangeTable(const QString& table, platform::db::Connection& connection)
+QList<ExchangeColumn> ExchangeColumnTypes(const QString& table)
 {
-    const QStringList columns = ExchangeColumns(table);
-    if (columns.isEmpty()) {
-        platform::MsgBox(QStringLiteral("Don't know how to export table ") + table, vb::vbOKOnly);
-        return;
-    }
     QHash<QString, schema::ColumnDecl> declared;
     for (const schema::ColumnDecl& c : schema::DeclaredColumns(table, 1))
         declared.insert(c.name.toLower(), c);
-    QStringList defs;
-    for (const QString& name : columns) {
+    QList<ExchangeColumn> out;
+    for (const QString& name : ExchangeColumns(table)) {
         const auto it = declared.constFind(name);
         if (it == declared.constEnd())
             vb::Raise(vb::AppError(100), QStringLiteral("modDB2Access/CreateExchangeTable"),
                       QStringLiteral("The schema has no column ") + table + u'.' + name + u'.');
-        QString type = it->type;
+        ExchangeColumn c{name, it->type, it->size};
         if (it->size > 0)
-            type += u'(' + QString::number(it->size) + u')';
-        defs << name + u' ' + type;
+            c.type += u'(' + QString::number(it->size) + u')';
+        out << c;
     }
+    return out;
+}
+
+void CreateExchangeTable(const QString& table, platform::db::Connection& connection)
+{
+    if (ExchangeColumns(table).isEmpty()) {
+        platform::MsgBox(QStringLiteral("Don't know how to export table ") + table, vb::vbOKOnly);
+        return;
+    }
+    QStringList defs;
+    for (const ExchangeColumn& c : ExchangeColumnTypes(table))
+        defs << c.name + u' ' + c.type;
     connection.Execute(QStringLiteral("CREATE TABLE ") + table + QStringLiteral(" (") + defs.join(QStringLiteral(", ")) + u')');
 }
 

@@ -2,6 +2,7 @@
 // Local database files that carry data between databases: an empty file of the
 // local engine (a SQLite file here) and the tables of a test exchange file.
 #include <QString>
+#include <QList>
 #include <QStringList>
 
 namespace platform::db {
@@ -18,6 +19,17 @@ void CreateAccessFile(const QString& path);
 QStringList ExchangeTables();
 // The columns of an exchange table, in order; empty for a name outside the list.
 QStringList ExchangeColumns(const QString& table);
+
+// One column of an exchange table as the file declares it: the type with its size
+// ("VARCHAR(50)", "LONGTEXT", "INTEGER"), and the size alone (0 when none).
+struct ExchangeColumn {
+    QString name;
+    QString type;
+    int size = 0;
+};
+// The columns of an exchange table as CreateExchangeTable writes them; empty for a
+// name outside the list.
+QList<ExchangeColumn> ExchangeColumnTypes(const QString& table);
 
 // Creates one exchange table on the connection, every column with the type and size
 // the main schema gives it, all of them nullable. A name outside the list shows

@@ -85,7 +85,12 @@ long SetHKLMValue(const QString& keyPath, const QString& valueName, const QVaria
 
 void SaveHKLMValue(const QString& keyPath, const QString& valueName, const QVariant& value, int type)
 {
-    setValue(Hive::LocalMachine, keyPath, valueName, value, type);
+    // A key that is not there gets nothing, as designed; a write that failed is
+    // never dropped in silence.
+    const long status = setValue(Hive::LocalMachine, keyPath, valueName, value, type);
+    if (status != 0 && status != platform::ERROR_FILE_NOT_FOUND)
+        vb::Raise(75, QStringLiteral("modRegistry.SaveHKLMValue"),
+                  QStringLiteral("The registry value \"%1\" could not be written.").arg(valueName));
 }
 
 long SetHKCUValue(const QString& keyPath, const QString& valueName, const QVariant& value, int type)

@@ -23,6 +23,7 @@ inline const QString& SuiteKey()
 QVariant GetHKLMValue(const QString& keyPath, const QString& valueName);
 QVariant GetHKCUValue(const QString& keyPath, const QString& valueName);
 long SetHKLMValue(const QString& keyPath, const QString& valueName, const QVariant& value, int type);
+// Writes nothing to a key that is not there; a write that fails otherwise raises error 75.
 void SaveHKLMValue(const QString& keyPath, const QString& valueName, const QVariant& value, int type);
 long SetHKCUValue(const QString& keyPath, const QString& valueName, const QVariant& value, int type);
 long DeleteHKLMValue(const QString& keyPath, const QString& valueName);

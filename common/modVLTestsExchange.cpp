@@ -5,16 +5,15 @@
 #include "common/modDB2Access.h"
 #include "common/modErrors.h"
 #include "common/modVLTests.h"
+#include "platform/FileWriting.h"
 #include "platform/Prompt.h"
 #include "platform/VLError.h"
 
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QSet>
-#include <QTemporaryFile>
 
 #include <cmath>
-#include <filesystem>
 #include <limits>
 #include <optional>
 
@@ -114,11 +113,17 @@ struct FileTable {
     }
 };
 
-FileTable readTable(CDAC_ADO& ado, const QString& table)
+// The rows of a table of the file that the condition selects (all without one),
+// with the columns named (all without them).
+FileTable readTable(CDAC_ADO& ado, const QString& table, const QString& where = QString(),
+                    const QString& columns = QStringLiteral("*"))
 {
     FileTable t;
     t.name = table;
-    RecordsetPtr rs = ado.RunSQLReturnRS(QStringLiteral("select * from ") + table, 3, 1, kCustom);
+    RecordsetPtr rs = ado.RunSQLReturnRS(QStringLiteral("select ") + columns + QStringLiteral(" from ") + table
+                                             + (where.isEmpty() ? QString() : QStringLiteral(" where ") + where)
+                                             + QStringLiteral(" order by rowid"),
+                                         3, 1, kCustom);
     for (int i = 0; i < rs->FieldCount(); ++i)
         t.columns << rs->Fields(i).Name().toLower();
     while (!rs->Eof()) {
@@ -134,24 +139,99 @@ FileTable readTable(CDAC_ADO& ado, const QString& table)
 }
 
 // The file's tables. An exchange file holds nothing else that runs: a view or a
-// trigger would change what the import's own statements do, so it refuses the file.
+// trigger would change what the import's own statements do, and a virtual table
+// computes its rows, so any of them refuses the file.
 QSet<QString> fileTables(CDAC_ADO& ado)
 {
     QSet<QString> names;
     bool runs = false;
-    RecordsetPtr rs = ado.RunSQLReturnRS(QStringLiteral("select type, name from sqlite_master"), 3, 1, kCustom);
+    bool virtualTable = false;
+    RecordsetPtr rs = ado.RunSQLReturnRS(QStringLiteral("select type, name, sql from sqlite_master"), 3, 1, kCustom);
     while (!rs->Eof()) {
         const QString type = rs->value(0).toString().toLower();
-        if (type == QLatin1String("table"))
+        if (type == QLatin1String("table")) {
             names.insert(rs->value(1).toString().toLower());
-        else if (type == QLatin1String("view") || type == QLatin1String("trigger"))
+            static const QRegularExpression isVirtual(QStringLiteral("^\\s*create\\s+virtual\\s"),
+                                                      QRegularExpression::CaseInsensitiveOption);
+            virtualTable |= isVirtual.match(rs->value(2).toString()).hasMatch();
+        } else if (type == QLatin1String("view") || type == QLatin1String("trigger")) {
             runs = true;
+        }
         rs->MoveNext();
     }
     rs->Close();
     if (runs)
         refuse(QStringLiteral("The file is not a valid test exchange file: it holds views or triggers."));
+    if (virtualTable)
+        refuse(QStringLiteral("The file is not a valid test exchange file: it holds a virtual table."));
     return names;
+}
+
+// What one value of a file may hold, checked before any value is read: a text of
+// declared size its size in characters, a long text 64 Mi characters, a blob the
+// media limit, anything else the characters of a number or a date.
+qint64 valueLimit(const modDB2Access::ExchangeColumn& c)
+{
+    if (c.size > 0)
+        return c.size;
+    if (c.type.compare(QLatin1String("BLOB"), Qt::CaseInsensitive) == 0)
+        return modCache::MaxMediaBytes;
+    if (c.type.compare(QLatin1String("TEXT"), Qt::CaseInsensitive) == 0)
+        return qint64(64) << 20;
+    return 40;
+}
+
+// A table the import reads must be exactly as the suite writes it: the same columns
+// in the same order with the same declared types, none generated or hidden; and no
+// value in it may be larger than its column allows. Tables outside the list are
+// never read.
+void checkTable(CDAC_ADO& ado, const QString& table)
+{
+    const QList<modDB2Access::ExchangeColumn> expected = modDB2Access::ExchangeColumnTypes(table);
+    const QString bad = QStringLiteral("The file is not a valid test exchange file: its table ") + table;
+    QStringList found;
+    {
+        RecordsetPtr rs = ado.RunSQLReturnRS(QStringLiteral("PRAGMA table_xinfo(") + table + u')', 3, 1, kCustom);
+        while (!rs->Eof()) {
+            const QString name = rs->value(QStringLiteral("name")).toString();
+            if (rs->value(QStringLiteral("hidden")).toInt() != 0) {
+                rs->Close();
+                refuse(bad + QStringLiteral(" has a generated or hidden column ") + name + u'.');
+            }
+            found << name.toLower() + u' ' + rs->value(QStringLiteral("type")).toString().simplified().toUpper();
+            rs->MoveNext();
+        }
+        rs->Close();
+    }
+    QStringList wanted;
+    for (const auto& c : expected)
+        wanted << c.name + u' ' + c.type.toUpper();
+    if (found != wanted) {
+        QString what;
+        for (qsizetype i = 0; i < std::max(found.size(), wanted.size()) && what.isEmpty(); ++i) {
+            if (i >= wanted.size())
+                what = QStringLiteral(" has an extra column ") + found[i].section(u' ', 0, 0);
+            else if (i >= found.size())
+                what = QStringLiteral(" lacks the column ") + expected[i].name;
+            else if (found[i] != wanted[i])
+                what = QStringLiteral(" has ") + found[i].left(80) + QStringLiteral(" where ") + wanted[i] + QStringLiteral(" belongs");
+        }
+        refuse(bad + what + u'.');
+    }
+    QStringList sizes;
+    for (const auto& c : expected)
+        sizes << QStringLiteral("max(length(") + c.name + QStringLiteral("))");
+    RecordsetPtr rs = ado.RunSQLReturnRS(QStringLiteral("select ") + sizes.join(QStringLiteral(", ")) + QStringLiteral(" from ") + table, 3, 1,
+                                         kCustom);
+    for (int i = 0; i < expected.size() && !rs->Eof(); ++i) {
+        const qint64 longest = rs->value(i).toLongLong();
+        if (longest > valueLimit(expected[i])) {
+            rs->Close();
+            refuse(bad + QStringLiteral(" holds a value of ") + QString::number(longest) + QStringLiteral(" characters in column ")
+                   + expected[i].name + QStringLiteral(", more than it may hold."));
+        }
+    }
+    rs->Close();
 }
 
 // A damaged or cut file is refused before any of it is read.
@@ -174,7 +254,9 @@ void checkIntact(CDAC_ADO& ado, const QString& fileName)
 // The stated size of every blob must fit the bytes it holds.
 void checkBlobs(CDAC_ADO& ado)
 {
-    RecordsetPtr rs = ado.RunSQLReturnRS(QStringLiteral("select id, size, length(cast(pic as blob)) from mediabin"), 3, 1, kCustom);
+    RecordsetPtr rs = ado.RunSQLReturnRS(
+        QStringLiteral("select id, size, case when typeof(pic) = 'blob' then length(pic) else length(cast(pic as blob)) end from mediabin"), 3,
+        1, kCustom);
     while (!rs->Eof()) {
         const int32_t id = fileInt(rs->value(0), QStringLiteral("mediabin.id"));
         const int32_t stated = fileInt(rs->value(1), QStringLiteral("mediabin.size"));
@@ -319,21 +401,14 @@ bool ExportTestFile(VLDatabase& db, const modCache::CacheSession& cache, const Q
         progress->startPercent();
     try {
         platform::Hourglass busy;
-        const QFileInfo target(fileName);
-        {
-            // The temporary file lies beside the target, so the rename stays on one file system.
-            QTemporaryFile reserve(target.absolutePath() + QStringLiteral("/.") + target.fileName() + QStringLiteral(".XXXXXX"));
-            reserve.setAutoRemove(false);
-            if (!reserve.open())
-                vb::Raise(75, kSource, QStringLiteral("The file '") + fileName + QStringLiteral("' cannot be written: ")
-                                           + reserve.errorString());
-            tmpPath = reserve.fileName();
-        }
+        // The file is built as a private part file (what a killed export left is
+        // removed here and at the next start) and copied into place whole.
+        platform::RemoveStaleParts();
+        tmpPath = platform::CreatePartFile(fileName);
         const QString testName = firstText(ado, QStringLiteral("select tst_name from tests where tst_id = ") + T,
                                            QStringLiteral("The test to export does not exist."));
         const QString classCode = firstText(ado, QStringLiteral("select cl_code from classes where cl_id = ") + C,
                                             QStringLiteral("The class of the test to export does not exist."));
-        modDB2Access::CreateAccessFile(tmpPath);
         report(progress, 4);
         ado.OpenCustomAccessConnection(tmpPath);
         platform::db::Connection& file = *ado.GetCustomConnection();
@@ -444,11 +519,10 @@ bool ExportTestFile(VLDatabase& db, const modCache::CacheSession& cache, const Q
         file.CommitTrans();
         report(progress, 100);
         ado.CloseCustomConnection();
-        std::error_code ec;
-        std::filesystem::rename(tmpPath.toStdString(), fileName.toStdString(), ec);
-        if (ec)
-            vb::Raise(75, kSource, QStringLiteral("The file '") + fileName + QStringLiteral("' cannot be replaced: ")
-                                       + QString::fromStdString(ec.message()));
+        QString why;
+        if (!platform::CopyFileWhole(tmpPath, fileName, &why))
+            vb::Raise(75, kSource, QStringLiteral("The file '") + fileName + QStringLiteral("' cannot be replaced: ") + why);
+        platform::RemovePartFile(tmpPath);
         ok = true;
     } catch (const vb::VLError& e) {
         try {
@@ -456,7 +530,7 @@ bool ExportTestFile(VLDatabase& db, const modCache::CacheSession& cache, const Q
         } catch (const vb::VLError&) {
         }
         if (!tmpPath.isEmpty())
-            QFile::remove(tmpPath);
+            platform::RemovePartFile(tmpPath);
         modErrors::ShowErrorMessage(QStringLiteral("An error occurred while exporting the test. Retry the operation."),
                                     vb::vbCritical, e);
     }
@@ -498,12 +572,8 @@ bool ImportTestFile(VLDatabase& db, const modCache::CacheSession& cache, Progres
         if (inTransaction) {
             inTransaction = false;
             txn.reset();
-            for (const auto& [id, type] : writtenFiles) {
-                try {
-                    QFile::remove(modCache::GetMediaFile(db, cache, id, type));
-                } catch (const vb::VLError&) {
-                }
-            }
+            for (const auto& [id, type] : writtenFiles)
+                QFile::remove(modCache::PendingMediaFile(cache, id, type));
         }
         try {
             ado.CloseCustomConnection();
@@ -516,10 +586,19 @@ bool ImportTestFile(VLDatabase& db, const modCache::CacheSession& cache, Progres
         platform::MsgBox(text, vb::vbExclamation);
         return false;
     };
+    const auto failWith = [&](const vb::VLError& e) {
+        busy.reset();
+        modErrors::ShowErrorMessage(QStringLiteral("An error occurred importing the test."), vb::vbCritical, e);
+        if (progress)
+            progress->endPercent();
+        abandon();
+        return false;
+    };
     if (progress)
         progress->startPercent();
     report(progress, 5);
     try {
+        modCache::RemoveStaleImportFiles(cache.dataFolder);   // what a killed import left
         ado.OpenCustomAccessConnection(fileName, true);
         platform::db::Connection& file = *ado.GetCustomConnection();
         // Nothing in the file may write, or run what its schema defines, while it is read.
@@ -527,6 +606,9 @@ bool ImportTestFile(VLDatabase& db, const modCache::CacheSession& cache, Progres
         file.Execute(QStringLiteral("PRAGMA trusted_schema = OFF"));
         checkIntact(ado, fileName);
         const QSet<QString> tables = fileTables(ado);
+        for (const QString& t : modDB2Access::ExchangeTables())
+            if (tables.contains(t))
+                checkTable(ado, t);
 
         QString fileVersion;
         if (tables.contains(QStringLiteral("admin"))) {
@@ -538,12 +620,35 @@ bool ImportTestFile(VLDatabase& db, const modCache::CacheSession& cache, Progres
         if (fileVersion.isEmpty() || fileVersion != ownVersion)
             return refuseWith(versionMessage(fileVersion, ownVersion));
 
-        // The whole file is read and its numbers checked before anything is written.
+        // The small tables are read whole; questions and messages a section or an
+        // owner at a time, their keys checked first.
         const FileTable tests = readTable(ado, QStringLiteral("tests"));
         const FileTable classes = readTable(ado, QStringLiteral("classes"));
         const FileTable sections = readTable(ado, QStringLiteral("sections"));
-        const FileTable messages = readTable(ado, QStringLiteral("message"));
-        const FileTable questions = readTable(ado, QStringLiteral("vl_questions"));
+        QHash<int32_t, int> testMessages, sectionMessages, sectionQuestions;
+        {
+            const FileTable keys = readTable(ado, QStringLiteral("message"), QString(), QStringLiteral("msg_owner_type, owner_id"));
+            for (int r = 0; r < keys.rows.size(); ++r) {
+                const int32_t type = keys.number(r, QStringLiteral("msg_owner_type"));
+                if (type == 1)
+                    ++testMessages[0];
+                else if (type == 2)
+                    ++sectionMessages[keys.number(r, QStringLiteral("owner_id"))];
+            }
+        }
+        if (!sections.isEmpty()) {
+            const FileTable keys = readTable(ado, QStringLiteral("vl_questions"), QString(), QStringLiteral("section_id"));
+            for (int r = 0; r < keys.rows.size(); ++r)
+                ++sectionQuestions[keys.number(r, QStringLiteral("section_id"))];
+        }
+        // The rows of one owner; as many as its keys counted, or the file is refused.
+        const auto rowsOf = [&](const QString& table, const QString& where, int expected) {
+            FileTable t = readTable(ado, table, where);
+            if (t.rows.size() != expected)
+                refuse(QStringLiteral("The file is not a valid test exchange file: the keys of table ") + table
+                       + QStringLiteral(" are not whole numbers."));
+            return t;
+        };
         const FileTable media = tables.contains(QStringLiteral("media")) ? readTable(ado, QStringLiteral("media")) : FileTable();
         const FileTable topics = tables.contains(QStringLiteral("topics")) ? readTable(ado, QStringLiteral("topics")) : FileTable();
         const FileTable standaloneRows = standalone ? readTable(ado, QStringLiteral("standalone")) : FileTable();
@@ -636,7 +741,12 @@ bool ImportTestFile(VLDatabase& db, const modCache::CacheSession& cache, Progres
                 ado.RunSQL(QStringLiteral("delete from mediabin where id = ") + QString::number(newId), 2);
             else if (!bin->Eof())
                 writtenFiles.append({newId, type});
-            modCache::ImportMediaBlob(db, cache, *bin, newId, type);
+            try {
+                modCache::ImportMediaBlob(db, cache, *bin, newId, type, true);
+            } catch (const vb::VLError& e) {
+                vb::Raise(e.Number(), e.Source(),
+                          QStringLiteral("The media item \"") + desc + QStringLiteral("\" cannot be stored: ") + e.Description());
+            }
             bin->Close();
             if (progress) {
                 try {
@@ -673,11 +783,12 @@ bool ImportTestFile(VLDatabase& db, const modCache::CacheSession& cache, Progres
             newTest = storeNewRow(ado, *row, QStringLiteral("tests"), QStringLiteral("tst_id"));
         }
         const auto copyMessages = [&](int ownerType, int32_t fileOwner, int32_t newOwner) {
+            const FileTable messages =
+                ownerType == 1 ? rowsOf(QStringLiteral("message"), QStringLiteral("msg_owner_type = 1"), testMessages.value(0))
+                               : rowsOf(QStringLiteral("message"),
+                                        QStringLiteral("msg_owner_type = 2 and owner_id = ") + QString::number(fileOwner),
+                                        sectionMessages.value(fileOwner));
             for (int r = 0; r < messages.rows.size(); ++r) {
-                if (messages.number(r, QStringLiteral("msg_owner_type")) != ownerType)
-                    continue;
-                if (ownerType == 2 && messages.number(r, QStringLiteral("owner_id")) != fileOwner)
-                    continue;
                 RecordsetPtr row = newRow(ado, QStringLiteral("message"), QStringLiteral("msg_id"));
                 copyRow(messages, r, *row, {QStringLiteral("msg_id")});
                 row->Fields(QStringLiteral("owner_id")).setValue(newOwner);
@@ -708,9 +819,10 @@ bool ImportTestFile(VLDatabase& db, const modCache::CacheSession& cache, Progres
                 row->Fields(QStringLiteral("section_bank")).setValue(RemapBankTopicIDs(bank.toString(), newTopic));
             const int32_t newSection = storeNewRow(ado, *row, QStringLiteral("sections"), QStringLiteral("section_id"));
             copyMessages(2, oldSection, newSection);
+            const FileTable questions = rowsOf(QStringLiteral("vl_questions"),
+                                               QStringLiteral("section_id = ") + QString::number(oldSection),
+                                               sectionQuestions.value(oldSection));
             for (int q = 0; q < questions.rows.size(); ++q) {
-                if (questions.number(q, QStringLiteral("section_id")) != oldSection)
-                    continue;
                 const int32_t pic = questions.number(q, QStringLiteral("pic_id"));
                 const int32_t fb = questions.number(q, QStringLiteral("fb_media_id"));
                 const int32_t topic = questions.number(q, QStringLiteral("topic_id"));
@@ -742,6 +854,8 @@ bool ImportTestFile(VLDatabase& db, const modCache::CacheSession& cache, Progres
         const QString classWord = db.ClassReferenceSingular();
         txn->commit();
         inTransaction = false;
+        for (const auto& [id, type] : writtenFiles)
+            modCache::CommitImportedMediaFile(cache, id, type);
         ado.CloseCustomConnection();
         QString done = QStringLiteral("The test has been imported successfully under ") + classWord + u' ' + classCode
                      + QStringLiteral(".\n");
@@ -751,12 +865,11 @@ bool ImportTestFile(VLDatabase& db, const modCache::CacheSession& cache, Progres
         platform::MsgBox(done, vb::vbInformation);
         return true;
     } catch (const vb::VLError& e) {
-        busy.reset();
-        modErrors::ShowErrorMessage(QStringLiteral("An error occurred importing the test."), vb::vbCritical, e);
-        if (progress)
-            progress->endPercent();
-        abandon();
-        return false;
+        return failWith(e);
+    } catch (const std::bad_alloc&) {
+        // What the file asks for does not fit in memory: a damaged file, the target as it was.
+        return failWith(vb::VLError(vb::AppError(100), kSource,
+                                    QStringLiteral("The file is damaged or incomplete: it needs more memory than a test exchange file may.")));
     }
 }
 

@@ -9,11 +9,18 @@
 #include <QStandardPaths>
 #include <QtEndian>
 #include <cstring>
+#include <QElapsedTimer>
+#include <QRandomGenerator>
+#include <chrono>
 #include <functional>
+#include <thread>
 
 namespace platform {
 
 namespace {
+
+// How long a writer keeps trying for the hive's lock before it reports failure.
+constexpr qint64 kLockWaitMs = 30000;
 
 struct Value {
     QString name;
@@ -77,12 +84,19 @@ QByteArray unescape(const QByteArray& text)
     return out;
 }
 
-HiveData load(Hive hive)
+// The hive's keys; a missing file is an empty hive. ok (when given) is false when
+// the file is there but could not be read, so a writer never replaces it with nothing.
+HiveData load(Hive hive, bool* ok = nullptr)
 {
     HiveData data;
+    if (ok)
+        *ok = true;
     QFile f(Registry::hiveFile(hive));
-    if (!f.open(QIODevice::ReadOnly))
+    if (!f.open(QIODevice::ReadOnly)) {
+        if (ok)
+            *ok = !f.exists();
         return data;
+    }
     Key* current = nullptr;
     const QList<QByteArray> lines = f.readAll().split('\n');
     for (const QByteArray& raw : lines) {
@@ -174,9 +188,21 @@ long modify(Hive hive, const std::function<long(HiveData&)>& change)
     QDir().mkpath(Registry::directory());
     QLockFile lock(Registry::hiveFile(hive) + QStringLiteral(".lock"));
     lock.setStaleLockTime(30000);
-    if (!lock.tryLock(20000))
+    // Short tries with a growing, jittered pause: QLockFile's own wait backs off to
+    // seconds between looks and lets a busy writer starve behind the others.
+    QElapsedTimer waited;
+    waited.start();
+    int pauseUs = 200;
+    while (!lock.tryLock(0)) {
+        if (lock.error() != QLockFile::LockFailedError || waited.elapsed() >= kLockWaitMs)
+            return ERROR_ACCESS_DENIED;
+        std::this_thread::sleep_for(std::chrono::microseconds(pauseUs / 2 + QRandomGenerator::global()->bounded(pauseUs)));
+        pauseUs = std::min(pauseUs * 2, 20000);
+    }
+    bool readable = true;
+    HiveData data = load(hive, &readable);
+    if (!readable)
         return ERROR_ACCESS_DENIED;
-    HiveData data = load(hive);
     const long status = change(data);
     if (status != ERROR_SUCCESS)
         return status;
@@ -214,8 +240,9 @@ bool Registry::keyExists(Hive hive, const QString& path)
 
 long Registry::openKey(Hive hive, const QString& path, RegKey* key)
 {
-    if (!keyExists(hive, path))
-        return ERROR_FILE_NOT_FOUND;
+    bool readable = true;
+    if (!load(hive, &readable).contains(keyOf(path)))
+        return readable ? ERROR_FILE_NOT_FOUND : ERROR_ACCESS_DENIED;
     if (key) {
         key->hive = hive;
         key->path = normalise(path);

@@ -1178,7 +1178,10 @@ void frmTreeview::showRightPanel(const QString& tag)
         platform::Hourglass busy;
         const QString user = QString::number(CurrentUser().ID);
         const QString token = CMD5().md5(modSuiteKeys::HandoffText() + user);
-        programStarter()(programPath(QStringLiteral("vlreports.exe")), {user, token});   // a failure is ignored
+        // Not installed: nothing is tried and nothing is said; the help page stays.
+        const QString reports = programPath(QStringLiteral("vlreports.exe"));
+        if (!reports.isEmpty())
+            programStarter()(reports, {user, token});   // a failure is ignored
         return;
     }
     if (!target || standIn)

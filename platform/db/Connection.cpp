@@ -4,7 +4,9 @@
 #include "platform/db/JetSql.h"
 #include "platform/db/NativeSqlite.h"
 #include "platform/db/Physical.h"
+#include "platform/db/PacketLimit.h"
 #include "platform/db/SqlTokenizer.h"
+#include "platform/db/StorableText.h"
 #include "platform/VLError.h"
 
 #include <QAtomicInteger>
@@ -42,6 +44,7 @@ void raiseSqlError(Engine engine, const QSqlError& e, const QString& context)
     QString text = e.databaseText().trimmed();
     if (text.isEmpty())
         text = e.text().trimmed();
+    text = RedactStatementValues(text);
     if (!context.isEmpty())
         text = context + QStringLiteral(": ") + text;
     const int32_t number = Dialect::of(engine).errorNumber(native, text);
@@ -350,7 +353,7 @@ void Physical::invalidate()
 long Physical::execute(const QString& sql)
 {
     requireUsable();
-    const QString text = dialect(sql);
+    const QString text = dialect(StorableStatement(sql));
     if (isSchemaStatement(text, syntaxOf(m_engine))) {
         invalidate();
         QSqlQuery q(db());
@@ -370,6 +373,7 @@ long Physical::execute(const QString& sql)
         st.reset();
         return n;
     }
+    CheckPacketSize(packetLimit, PacketBytes(text), QStringLiteral("The statement"));
     QSqlQuery q(db());
     q.setForwardOnly(true);
     if (!q.exec(text))
@@ -584,9 +588,10 @@ QString resolveFile(const QString& path)
     return fi.absoluteFilePath();
 }
 
+// Read-only files are also immutable: a file in WAL mode gets no -shm or -wal beside it.
 QString sqliteUri(const QString& file, bool readOnly = false)
 {
-    return QUrl::fromLocalFile(file).toString(QUrl::FullyEncoded) + (readOnly ? QStringLiteral("?mode=ro") : QStringLiteral("?mode=rw"));
+    return QUrl::fromLocalFile(file).toString(QUrl::FullyEncoded) + (readOnly ? QStringLiteral("?mode=ro&immutable=1") : QStringLiteral("?mode=rw"));
 }
 
 [[noreturn]] void raiseMissing(const QString& file)
@@ -747,6 +752,8 @@ std::shared_ptr<Physical> openServer(Engine engine, const ConnectionString& cs)
     db.setPassword(cs.value(QStringLiteral("PWD")));
     if (!db.open())
         raiseSqlError(engine, db.lastError());
+    if (engine == Engine::MySQL)
+        phys->packetLimit = RaiseMysqlPacketLimit(db);
     // Backslashes doubled by the quoting store one backslash on both servers.
     if (engine == Engine::PostgreSQL) {
         phys->execute(QStringLiteral("SET standard_conforming_strings = off"));

@@ -86,6 +86,8 @@ public:
 
     // Transactions.
     int depth = 0;
+    // MariaDB: the session's packet limit in bytes (0 where there is none to keep).
+    qint64 packetLimit = 0;
     uint64_t epoch = 1;
     // PostgreSQL: a statement failed inside the transaction, which the server
     // has therefore ended; its COMMIT would only roll back.

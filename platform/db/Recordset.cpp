@@ -4,7 +4,9 @@
 #include "platform/db/JetSql.h"
 #include "platform/db/NativeSqlite.h"
 #include "platform/db/Physical.h"
+#include "platform/db/PacketLimit.h"
 #include "platform/db/SqlTokenizer.h"
+#include "platform/db/StorableText.h"
 #include "platform/VB.h"
 #include "platform/VLError.h"
 
@@ -283,7 +285,7 @@ long Field::ActualSize() const
 }
 
 QVariant Field::Value() const { return m_rs->fieldValue(m_rs->requireField(m_index)); }
-void Field::setValue(const QVariant& v) { m_rs->setFieldValue(m_rs->requireField(m_index), v); }
+void Field::setValue(const QVariant& v) { m_rs->setFieldValue(m_rs->requireField(m_index), StorableValue(v, Name())); }
 
 void Field::AppendChunk(const QByteArray& data)
 {
@@ -482,7 +484,7 @@ void Recordset::Open(const QString& source, Connection* connection, int cursorTy
     m_cursorType = cursorType;
     // Pessimistic and batch-optimistic locking behave as optimistic, as client cursors did.
     m_lockType = lockType;
-    const QString sql = m_phys->dialect(source);
+    const QString sql = m_phys->dialect(StorableStatement(source));
 
     m_cells.clear();
     m_rows = 0;
@@ -540,6 +542,7 @@ void Recordset::Open(const QString& source, Connection* connection, int cursorTy
         QSqlQuery q(m_phys->db());
         q.setForwardOnly(true);
         q.setNumericalPrecisionPolicy(QSql::LowPrecisionDouble);
+        CheckPacketSize(m_phys->packetLimit, PacketBytes(run), QStringLiteral("The statement"));
         if (!q.exec(run))
             m_phys->raise(q.lastError());
         const QSqlRecord rec = q.record();
@@ -614,6 +617,7 @@ Recordset::WriteResult Recordset::runWrite(char kind, const std::function<QStrin
     if (it == m_layout->writeQueries.end())
         it = m_layout->writeQueries.insert(key, m_phys->prepareOwn(build()));
     QSqlQuery& q = *it.value();
+    CheckPacketSize(m_phys->packetLimit, PacketBytes(q.lastQuery(), binds), QStringLiteral("A value for table ") + tableName());
     for (int i = 0; i < binds.size(); ++i)
         q.bindValue(i, binds[i]);
     if (!q.exec()) {

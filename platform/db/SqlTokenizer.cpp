@@ -201,54 +201,71 @@ bool isSchemaStatement(QStringView sql, const SqlSyntax& syntax)
 
 QString singleTableOf(QStringView sql, const SqlSyntax& syntax, int* listEnd)
 {
-    QVector<SqlToken> all = tokenizeSql(sql, syntax);
-    QVector<SqlToken> t;
-    t.reserve(all.size());
-    for (const SqlToken& k : all)
-        if (k.significant())
-            t.append(k);
-    if (t.size() < 4 || !t[0].is(sql, u"select") || t[1].is(sql, u"distinct"))
-        return QString();
-    int depth = 0;
-    int from = -1;
-    for (int i = 1; i < t.size(); ++i) {
-        if (t[i].kind == TokenKind::Unterminated)
-            return QString();
-        if (t[i].is(sql, u"("))
-            ++depth;
-        else if (t[i].is(sql, u")"))
-            --depth;
-        else if (depth == 0 && t[i].is(sql, u"from")) {
-            from = i;
-            break;
+    // Streams the tokens and stops at the one after the table: the rest of the
+    // statement does not matter.
+    const int n = int(sql.size());
+    int pos = 0;
+    auto next = [&](SqlToken& t) {
+        while (pos < n) {
+            t = scanSqlToken(sql, pos, syntax);
+            pos = t.pos + t.len;
+            if (t.significant())
+                return true;
         }
-    }
-    if (from < 2 || from + 1 >= t.size())
-        return QString();
-    int i = from + 1;
-    auto name = [&](const SqlToken& k) -> QString {
-        switch (k.kind) {
-        case TokenKind::Identifier: return k.text(sql).toString();
-        case TokenKind::DoubleQuoted: case TokenKind::Backquoted: case TokenKind::Bracketed: return unquoteToken(sql, k, syntax);
-        default: return QString();
-        }
+        return false;
     };
-    QString table = name(t[i]);
-    if (table.isEmpty())
+    SqlToken t{TokenKind::Space, 0, 0};
+    if (!next(t) || !t.is(sql, u"select") || !next(t) || t.is(sql, u"distinct"))
         return QString();
+    // The field list, up to "from" outside parentheses.
+    SqlToken last = t;
+    int depth = 0;
+    bool any = false;
+    for (;;) {
+        if (t.kind == TokenKind::Unterminated)
+            return QString();
+        if (t.is(sql, u"("))
+            ++depth;
+        else if (t.is(sql, u")"))
+            --depth;
+        else if (depth == 0 && any && t.is(sql, u"from"))
+            break;
+        any = true;
+        last = t;
+        if (!next(t))
+            return QString();
+    }
+    if (!next(t))
+        return QString();
+    QString table;
+    switch (t.kind) {
+    case TokenKind::Identifier: table = t.text(sql).toString(); break;
+    case TokenKind::DoubleQuoted: case TokenKind::Backquoted: case TokenKind::Bracketed: table = unquoteToken(sql, t, syntax); break;
+    default: return QString();
+    }
+    const bool bare = t.kind == TokenKind::Identifier;
+    const bool more = next(t);
+    SqlToken after = t;
     // schema.table, written bare only (as "media.files").
-    if (t[i].kind == TokenKind::Identifier && i + 2 < t.size() && t[i + 1].is(sql, u".") && t[i + 2].kind == TokenKind::Identifier) {
-        table += u'.' + t[i + 2].text(sql).toString();
-        i += 2;
+    if (more && bare && t.is(sql, u".")) {
+        if (!next(t) || t.kind != TokenKind::Identifier)
+            return QString();
+        table += u'.' + t.text(sql).toString();
+        if (!next(after))
+            after = SqlToken{TokenKind::Space, n, 0};
+    } else if (!more) {
+        after = SqlToken{TokenKind::Space, n, 0};
     }
-    ++i;
-    if (i >= t.size() || t[i].is(sql, u";") || t[i].is(sql, u"where")
-        || (t[i].is(sql, u"order") && i + 1 < t.size() && t[i + 1].is(sql, u"by"))) {
-        if (listEnd)
-            *listEnd = t[from - 1].pos + t[from - 1].len;
-        return table;
+    bool ends = after.len == 0 || after.is(sql, u";") || after.is(sql, u"where");
+    if (!ends && after.is(sql, u"order")) {
+        SqlToken by{TokenKind::Space, 0, 0};
+        ends = next(by) && by.is(sql, u"by");
     }
-    return QString();
+    if (!ends)
+        return QString();
+    if (listEnd)
+        *listEnd = last.pos + last.len;
+    return table;
 }
 
 } // namespace platform::db

@@ -30,6 +30,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 #include <QElapsedTimer>
 
 #include <gtest/gtest.h>
@@ -369,6 +370,35 @@ TEST_P(MainWindow, HidingABandLeavesNoEmptyStrip)
         QCoreApplication::processEvents();
         EXPECT_EQ(win->uctreeview->geometry(), win->ActiveBar21->clientRect()) << view;
     }
+}
+
+// At its starting size, without a window manager to maximise it, every tool of the
+// Standard band is on the screen, the search box too, so Edit > Find works.
+TEST_P(MainWindow, EveryStandardToolIsReachableAtTheStartingSize)
+{
+    win->showNormal();
+    win->resize(1100, 720);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(win, vts::test::waitLimitMs()));
+    QCoreApplication::processEvents();
+    Band* standard = win->ActiveBar21->Bands().Item(QStringLiteral("Standard"));
+    const QList<QToolButton*> buttons = win->findChildren<QToolButton*>();
+    for (int i = 0; i < standard->Tools().Count(); ++i) {
+        Tool* t = standard->Tools().Item(i);
+        if (t->Name() == QLatin1String("--") || !t->Visible())
+            continue;
+        QWidget* shown = t->editWidget();
+        for (QToolButton* b : buttons)
+            if (!shown && b->defaultAction() == t->action())
+                shown = b;
+        ASSERT_NE(shown, nullptr) << t->Name().toStdString();
+        EXPECT_TRUE(shown->isVisible()) << t->Name().toStdString();
+        const QRect onWindow(shown->mapTo(win, QPoint(0, 0)), shown->size());
+        EXPECT_TRUE(win->rect().contains(onWindow)) << t->Name().toStdString();
+    }
+    click(QStringLiteral("Find Menu"));
+    QWidget* box = tool(QStringLiteral("txtSearchTree"))->editWidget();
+    ASSERT_NE(box, nullptr);
+    EXPECT_TRUE(box->isVisible());
 }
 
 TEST_P(MainWindow, ViewCommandsToggleBandsChecksAndDisabledUsers)
@@ -909,8 +939,13 @@ TEST_P(MainWindow, PanelMembersTakeTheirDeclaredArgumentTypes)
 
 TEST_P(MainWindow, ReportsNodeStartsTheReportProgramEachTime)
 {
-    touch(QStringLiteral("VLReports"));
     Node* reports = addNode(QStringLiteral("Reports_t"), QStringLiteral("Reports"), QStringLiteral("Reports"));
+    // The report program is not installed: nothing is started and nothing is said.
+    const qsizetype shown = prompts().shown().size();
+    choose(reports);
+    EXPECT_TRUE(started.empty());
+    EXPECT_EQ(prompts().shown().size(), shown);
+    touch(QStringLiteral("VLReports"));
     choose(reports);
     choose(reports);
     ASSERT_EQ(started.size(), 2u);

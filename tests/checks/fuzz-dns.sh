@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # A short libFuzzer run of the DNS reply reader of the MX lookup: a clang build of
-# its own (reader, runtime helpers and the fuzz target, with address sanitizer)
+# its own (reader, runtime helpers and the fuzz target, with address and
+# undefined-behaviour sanitizers)
 # under $VTS_BUILD_DIR/fuzz-dns. Fails on a crash, a hang or a build error.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/../.." && pwd)"
@@ -36,6 +37,7 @@ open(os.path.join(d, "seed-mx"), "wb").write(seed)
 PY
 
 export ASAN_OPTIONS="detect_leaks=0:abort_on_error=1"
+export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1:suppressions=$root/tests/checks/sanitize.supp"
 cd "$build"
 timeout $((seconds * 3 + 120)) "$build/fuzz_mx_reply" \
   -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -max_len=2048 \

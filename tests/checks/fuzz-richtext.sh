@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Short libFuzzer runs of the rich-text converters: rich text to HTML, and HTML
 # to RTF with the box's reader reading the result. A clang build of their own
-# (with address sanitizer) under $VTS_BUILD_DIR/fuzz-richtext. Fails on a crash,
-# a hang or a build error.
+# (with address and undefined-behaviour sanitizers) under
+# $VTS_BUILD_DIR/fuzz-richtext. Fails on a crash, a hang or a build error.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/../.." && pwd)"
 build="${VTS_BUILD_DIR:-$root/build}/fuzz-richtext"
@@ -14,7 +14,7 @@ moc=/usr/lib/qt6/libexec/moc
 [ -x "$moc" ] || moc="$(command -v moc-qt6 || command -v moc)"
 qt_cflags="$(pkg-config --cflags Qt6Gui)"
 qt_libs="$(pkg-config --libs Qt6Gui)"
-flags=(-std=c++20 -O1 -g -fPIC -fsanitize=fuzzer,address -fno-omit-frame-pointer
+flags=(-std=c++20 -O1 -g -fPIC -fsanitize=fuzzer,address,undefined -fno-omit-frame-pointer
        -DQT_NO_KEYWORDS_FOR_SIGNALS_IN_HEADERS -I"$root")
 
 "$moc" -I"$root" "$root/platform/rtf/RichTextModel.h" -o "$build/moc_RichTextModel.cpp"
@@ -24,7 +24,7 @@ flags=(-std=c++20 -O1 -g -fPIC -fsanitize=fuzzer,address -fno-omit-frame-pointer
   "$root/tests/fuzz/fuzz_rtf2html.cpp" -o "$build/fuzz_rtf2html" $qt_libs
 # shellcheck disable=SC2086
 "$cxx" "${flags[@]}" $qt_cflags \
-  "$root/common/clsHTML2RTF.cpp" "$root/common/modRTF.cpp" "$root"/platform/rtf/*.cpp \
+  "$root/common/clsHTML2RTF.cpp" "$root/common/modRTF.cpp" "$root"/platform/rtf/*.cpp "$root/platform/FileWrite.cpp" \
   "$root/platform/VB.cpp" "$root/platform/VLError.cpp" "$build/moc_RichTextModel.cpp" \
   "$root/tests/fuzz/fuzz_html2rtf.cpp" -o "$build/fuzz_html2rtf" $qt_libs
 
@@ -38,6 +38,7 @@ printf '%s' '<table border=1><tr><td>a</td><td><i>b</i></td></tr></table><a href
 
 export QT_QPA_PLATFORM=offscreen
 export ASAN_OPTIONS="detect_leaks=0:abort_on_error=1"
+export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1:suppressions=$root/tests/checks/sanitize.supp"
 cd "$build"
 run() {
   local target="$1" dict="$2"; shift 2

@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # The core libraries (platform_core, common_core, schema) and their tests, and
-# the controls' and shared windows' tests, built with address and
-# undefined-behaviour sanitizers in a build folder
-# of their own ($VTS_BUILD_DIR/sanitize), then run. Fails on any report of
-# either sanitizer, a failing test or a build error. The database servers that
-# scripts/test started reach the tests through the environment.
+# the tests of the controls and the shared windows, built with address and
+# undefined-behaviour sanitizers in a build folder of their own
+# ($VTS_BUILD_DIR/sanitize), then run. Fails on any report of either
+# sanitizer, a failing test or a build error. The database servers that
+# scripts/test started reach the tests through the environment. Optimised
+# lightly, with line tables only, to keep the build short.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/../.." && pwd)"
 build="${VTS_BUILD_DIR:-$root/build}/sanitize"
@@ -15,6 +16,7 @@ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_C_COMPILER=gcc -DCMAKE_CXX_COMPILER=g++ \
   -DCMAKE_CXX_COMPILER_LAUNCHER= -DCMAKE_C_COMPILER_LAUNCHER= \
   -DCMAKE_C_FLAGS="$flags" -DCMAKE_CXX_FLAGS="$flags" \
+  -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O1 -g1" -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1" \
   -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined" >"$build.configure.log" 2>&1 \
   || { cat "$build.configure.log"; exit 1; }
 

@@ -179,11 +179,16 @@ TEST_P(MediaCache, CacheFileIsWrittenOncePerRun)
     store(5, QStringLiteral("a.png"), "first", 1);
     const QString path = modCache::GetMediaFile(*vldb, session, 5, 1);
     ASSERT_EQ(readFile(path), QByteArray("first"));
-    // A fresh file is used as it stands.
+    // A fresh file of the blob's size is used as it stands; one of another size is
+    // not the item's and is written again.
+    writeFile(path, "FIRST");
+    EXPECT_EQ(modCache::GetMediaFile(*vldb, session, 5, 1), path);
+    EXPECT_EQ(readFile(path), QByteArray("FIRST"));
     writeFile(path, "changed on disk");
     EXPECT_EQ(modCache::GetMediaFile(*vldb, session, 5, 1), path);
-    EXPECT_EQ(readFile(path), QByteArray("changed on disk"));
+    EXPECT_EQ(readFile(path), QByteArray("first"));
     // The next run trusts no file of this one.
+    writeFile(path, "FIRST");
     restart();
     EXPECT_EQ(modCache::GetMediaFile(*vldb, session, 5, 1), path);
     EXPECT_EQ(readFile(path), QByteArray("first"));
@@ -301,6 +306,19 @@ TEST_P(MediaCache, LogoWithoutStoredBytesIsEmpty)
     restart();
     EXPECT_EQ(modCache::GetLogoFile(*vldb, session, QStringLiteral("crest.png")), logo);
     EXPECT_EQ(readFile(logo), QByteArray("two"));
+}
+
+// A file of another size than the item's row is not the item's: another item's
+// bytes left under its id are never shown for it.
+TEST_P(MediaCache, FileOfAnotherSizeIsNotTheItems)
+{
+    open(Mode::Files);
+    QDir().mkpath(mediaFile(QStringLiteral("Images")));
+    writeFile(mediaFile(QStringLiteral("Images/21")), "a leftover picture");
+    vldb->Database().RunSQL(QStringLiteral("insert into media (media_id, media_filename, media_type, media_size) values (21, 'n.png', 1, 10)"), 2);
+    EXPECT_EQ(modCache::GetMediaFile(*vldb, session, 21, 1), QString());
+    vldb->Database().RunSQL(QStringLiteral("update media set media_size = 18 where media_id = 21"), 2);
+    EXPECT_EQ(modCache::GetMediaFile(*vldb, session, 21, 1), mediaFile(QStringLiteral("Images/21")));
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, MediaCache, VTS_ALL_DB_ENGINES);

@@ -339,7 +339,7 @@ TEST_F(ZipTest, RoundTripAndOverwrite)
     Events ev;
     ev.attach(z);
     ASSERT_TRUE(z.OpenZip(path("x.zip")));
-    EXPECT_TRUE(z.Extract(path("dst"), true, false));
+    EXPECT_FALSE(z.Extract(path("dst"), true, false));   // one entry was not extracted
     EXPECT_EQ(ev.numbers(), QList<int>{11});
     EXPECT_EQ(ev.errors.first().second, QStringLiteral("The file ") + path("dst/a.txt") + QStringLiteral(" already exists"));
     EXPECT_EQ(ReadFile(path("dst/a.txt")), QByteArray("old"));
@@ -350,7 +350,7 @@ TEST_F(ZipTest, RoundTripAndOverwrite)
     EXPECT_EQ(ReadFile(path("dst/a.txt")), QByteArray("alpha"));
     // A folder where the file should go cannot be removed.
     QDir().mkpath(path("dst2/a.txt"));
-    EXPECT_TRUE(z.Extract(path("dst2"), true, true));
+    EXPECT_FALSE(z.Extract(path("dst2"), true, true));
     EXPECT_EQ(ev.numbers(), QList<int>{12});
     EXPECT_EQ(ReadFile(path("dst2/b.txt")), TextBytes(50));
 }
@@ -397,7 +397,7 @@ TEST_F(ZipTest, DamagedDataAndUnsupportedMethod)
     Events ev;
     ev.attach(z);
     ASSERT_TRUE(z.OpenZip(path("bad.zip")));
-    EXPECT_TRUE(z.Extract(path("out"), true, true));
+    EXPECT_FALSE(z.Extract(path("out"), true, true));
     EXPECT_EQ(ev.numbers(), QList<int>{5});
     EXPECT_EQ(ev.errors.first().second, QStringLiteral("Data checksum error in ") + path("out/a.txt"));
     EXPECT_FALSE(QFileInfo::exists(path("out/a.txt")));
@@ -410,26 +410,50 @@ TEST_F(ZipTest, DamagedDataAndUnsupportedMethod)
     WriteFile(path("method.zip"), m);
     ev.errors.clear();
     ASSERT_TRUE(z.OpenZip(path("method.zip")));
-    EXPECT_TRUE(z.Extract(path("out2"), true, true));
+    EXPECT_FALSE(z.Extract(path("out2"), true, true));
     EXPECT_EQ(ev.errors, (QList<QPair<int, QString>>{{4, QStringLiteral("The compression Method for a.txt is unsupported")}}));
     EXPECT_EQ(ReadFile(path("out2/b.txt")), QByteArray("bbbbbbbbbbbbbbbbbbbb"));
 }
 
-TEST_F(ZipTest, StoredEntriesAreWrittenAsTheyStand)
+// Stored entries are written as they stand when their CRC holds, and refused when not.
+TEST_F(ZipTest, StoredEntriesAreCheckedLikeDeflatedOnes)
 {
     PythonZip(path("s.zip"), QStringLiteral("z.writestr('s.txt', b'stored bytes', zipfile.ZIP_STORED)"));
+    ZipExtractionClass z;
+    Events ev;
+    ev.attach(z);
+    ASSERT_TRUE(z.OpenZip(path("s.zip")));
+    EXPECT_TRUE(z.Extract(path("good"), true, true));
+    EXPECT_TRUE(ev.errors.isEmpty());
+    EXPECT_EQ(ReadFile(path("good/s.txt")), QByteArray("stored bytes"));
+
     QByteArray d = ReadFile(path("s.zip"));
     const qsizetype at = d.indexOf("stored bytes");
     ASSERT_GT(at, 0);
     d[at] = 'S';
     WriteFile(path("s2.zip"), d);
+    ASSERT_TRUE(z.OpenZip(path("s2.zip")));
+    EXPECT_FALSE(z.Extract(path("out"), true, true));
+    EXPECT_EQ(ev.errors, (QList<QPair<int, QString>>{{5, QStringLiteral("Data checksum error in ") + path("out/s.txt")}}));
+    EXPECT_FALSE(QFileInfo::exists(path("out/s.txt")));
+}
+
+// A central entry whose local header is not where it points is reported, not skipped.
+TEST_F(ZipTest, DamagedLocalHeaderIsRefused)
+{
+    PythonZip(path("l.zip"), QStringLiteral("z.writestr('a.txt', b'aaaa')\nz.writestr('b.txt', b'bbbb')"));
+    QByteArray d = ReadFile(path("l.zip"));
+    ASSERT_EQ(d.left(4), QByteArray("PK\x03\x04"));
+    d[2] = 'X';   // the first entry's local signature
+    WriteFile(path("l2.zip"), d);
     ZipExtractionClass z;
     Events ev;
     ev.attach(z);
-    ASSERT_TRUE(z.OpenZip(path("s2.zip")));
-    EXPECT_TRUE(z.Extract(path("out"), true, true));
-    EXPECT_TRUE(ev.errors.isEmpty());
-    EXPECT_EQ(ReadFile(path("out/s.txt")), QByteArray("Stored bytes"));
+    ASSERT_TRUE(z.OpenZip(path("l2.zip")));
+    EXPECT_FALSE(z.Extract(path("out"), true, true));
+    EXPECT_EQ(ev.errors, (QList<QPair<int, QString>>{{7, QStringLiteral("The entry a.txt is damaged")}}));
+    EXPECT_FALSE(QFileInfo::exists(path("out/a.txt")));
+    EXPECT_EQ(ReadFile(path("out/b.txt")), QByteArray("bbbb"));
 }
 
 TEST_F(ZipTest, CancelStopsExtraction)
@@ -468,7 +492,7 @@ TEST_F(ZipTest, ZipSlipEntriesAreRefused)
         Events ev;
         ev.attach(z);
         ASSERT_TRUE(z.OpenZip(path("slip.zip")));
-        EXPECT_TRUE(z.Extract(target, preserve, true));
+        EXPECT_FALSE(z.Extract(target, preserve, true));
         EXPECT_EQ(ev.numbers(), QList<int>(10, 8));
         EXPECT_EQ(ReadFile(target + (preserve ? "/good/fine.txt" : "/fine.txt")), QByteArray("fine"));
         // Nothing but the target folder appeared next to it, nothing at the root.
@@ -490,9 +514,37 @@ TEST_F(ZipTest, ZipSlipEntriesAreRefused)
     Events ev;
     ev.attach(z);
     ASSERT_TRUE(z.OpenZip(path("slip.zip")));
-    z.Extract(outer.path() + QStringLiteral("/target"), true, true);
+    EXPECT_FALSE(z.Extract(outer.path() + QStringLiteral("/target"), true, true));
     EXPECT_FALSE(QFileInfo::exists(outer.path() + QStringLiteral("/elsewhere/fine.txt")));
     EXPECT_TRUE(ev.numbers().count(8) == 11);
+}
+
+// An entry through a link inside the target makes no folder outside it: the
+// whole path is checked before anything of it is created.
+TEST_F(ZipTest, LinkInsideTheTargetMakesNothingOutside)
+{
+    PythonZip(path("deep.zip"), QStringLiteral(
+        "z.writestr('lnk/new1/new2/x.txt', b'evil')\n"
+        "z.writestr('lnk/y.txt', b'evil')\n"
+        "z.writestr('real2/w.txt', b'evil')\n"
+        "z.writestr('real/z.txt', b'fine')\n"));
+    QTemporaryDir outer;
+    const QString target = outer.path() + QStringLiteral("/target");
+    const QString elsewhere = outer.path() + QStringLiteral("/elsewhere");
+    QDir().mkpath(target);
+    QDir().mkpath(elsewhere);
+    ASSERT_TRUE(QFile::link(elsewhere, target + QStringLiteral("/lnk")));
+    // A dangling link is no way out either.
+    ASSERT_TRUE(QFile::link(outer.path() + QStringLiteral("/gone"), target + QStringLiteral("/real2")));
+    ZipExtractionClass z;
+    Events ev;
+    ev.attach(z);
+    ASSERT_TRUE(z.OpenZip(path("deep.zip")));
+    EXPECT_FALSE(z.Extract(target, true, true));
+    EXPECT_EQ(ev.numbers(), (QList<int>{8, 8, 8}));
+    EXPECT_TRUE(QDir(elsewhere).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden));
+    EXPECT_FALSE(QFileInfo::exists(outer.path() + QStringLiteral("/gone")));
+    EXPECT_EQ(ReadFile(target + QStringLiteral("/real/z.txt")), QByteArray("fine"));
 }
 
 TEST_F(ZipTest, UnicodeNamesFromPython)
@@ -553,7 +605,7 @@ TEST_F(ZipTest, DamagedArchivesNeverCrash)
     WriteFile(path("loc.zip"), d);
     ev.errors.clear();
     ASSERT_TRUE(z.OpenZip(path("loc.zip")));
-    EXPECT_TRUE(z.Extract(path("loc"), true, true));
+    EXPECT_FALSE(z.Extract(path("loc"), true, true));
     EXPECT_EQ(ev.numbers(), QList<int>{7});
     EXPECT_EQ(QDir(path("loc")).entryList(QDir::Files).size(), 1);
 }
