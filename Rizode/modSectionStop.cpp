@@ -1,9 +1,9 @@
 #include "Rizode/modSectionStop.h"
 
 #include "Rizode/AttemptQuestion.h"
+#include "Rizode/modTotals.h"
 #include "common/RTFBuilder.h"
 #include "common/VLSection.h"
-#include "platform/VB.h"
 
 namespace rizode {
 
@@ -11,13 +11,10 @@ bool StopSection(const VLSection& section, const AttemptQuestionLists& lists, in
                  const WorkBoxes& boxes)
 {
     using Q = AttemptQuestion;
-    float earned = 0, possible = 0;
+    const Totals totals = sectionTotals(lists, sectionIndex, boxes);
     int32_t correct = 0, incorrect = 0;
-    const int n = lists.count(sectionIndex);
-    for (int i = 1; i <= n; ++i) {
+    for (int i = 1; i <= lists.count(sectionIndex); ++i) {
         const AttemptQuestion& q = lists.item(sectionIndex, i);
-        earned += float(scoreStoredAnswer(q, boxes));
-        possible += float(q.number(Q::points));
         const double f = q.number(Q::fractionCorrect);
         if (f == 1)
             ++correct;
@@ -26,15 +23,11 @@ bool StopSection(const VLSection& section, const AttemptQuestionLists& lists, in
         else if (f == 0 && q.isAnswered())
             ++incorrect;
     }
-    // Every question counts in the possible points, answered or not.
-    float percentage = 0;
-    if (possible > 0)
-        percentage = float(vb::Round(double(earned / possible * 100.0f), 2));
 
     bool stop = false;
     notice.InsertTitle(QStringLiteral("Testing for this section is closed because:"));
     notice.InsertParagraph(QString());
-    if (section.IsStopWhenPass && float(section.PassFailPercent) <= percentage) {
+    if (section.IsStopWhenPass && sectionPassed(section, totals)) {
         notice.InsertListItem(QStringLiteral("Section has been passed."));
         stop = true;
     }
