@@ -122,6 +122,12 @@ bool WriteFileWhole(const QString& target, const std::function<bool(QIODevice&)>
     return true;
 }
 
+bool WriteFileWhole(const QString& target, const QByteArray& data, QString* error)
+{
+    return WriteFileWhole(
+        target, [&data](QIODevice& out) { return out.write(data) == data.size(); }, error);
+}
+
 bool CopyFileWhole(const QString& source, const QString& target, QString* error)
 {
     QFile in(source);

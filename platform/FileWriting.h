@@ -32,6 +32,8 @@ int RemoveStaleParts();
 // when write() and the commit succeed. false with the reason in error otherwise,
 // target as it was.
 bool WriteFileWhole(const QString& target, const std::function<bool(QIODevice&)>& write, QString* error);
+// The same, with these bytes.
+bool WriteFileWhole(const QString& target, const QByteArray& data, QString* error = nullptr);
 // The same, with the bytes of a source file.
 bool CopyFileWhole(const QString& source, const QString& target, QString* error);
 

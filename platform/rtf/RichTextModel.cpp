@@ -2,7 +2,7 @@
 #include "platform/rtf/RtfFormat.h"
 #include "platform/rtf/RtfReader.h"
 #include "platform/rtf/RtfWriter.h"
-#include "platform/FileWrite.h"
+#include "platform/FileWriting.h"
 #include "platform/VB.h"
 #include "platform/VLError.h"
 
@@ -739,7 +739,7 @@ void RichTextModel::SaveFile(const QString& path, int type) const
 {
     // The writer gives only ASCII, so the RTF's bytes are its characters.
     const QByteArray data = type == rtfText ? vb::ToCp1252(Text()) : TextRTF().toLatin1();
-    if (!platform::writeFileAtomically(path, data))
+    if (!platform::WriteFileWhole(path, data))
         vb::RaiseRuntime(75);
 }
 

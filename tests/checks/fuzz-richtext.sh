@@ -24,7 +24,7 @@ flags=(-std=c++20 -O1 -g -fPIC -fsanitize=fuzzer,address,undefined -fno-omit-fra
   "$root/tests/fuzz/fuzz_rtf2html.cpp" -o "$build/fuzz_rtf2html" $qt_libs
 # shellcheck disable=SC2086
 "$cxx" "${flags[@]}" $qt_cflags \
-  "$root/common/clsHTML2RTF.cpp" "$root/common/modRTF.cpp" "$root"/platform/rtf/*.cpp "$root/platform/FileWrite.cpp" \
+  "$root/common/clsHTML2RTF.cpp" "$root/common/modRTF.cpp" "$root"/platform/rtf/*.cpp "$root/platform/FileWriting.cpp" \
   "$root/platform/VB.cpp" "$root/platform/VLError.cpp" "$build/moc_RichTextModel.cpp" \
   "$root/tests/fuzz/fuzz_html2rtf.cpp" -o "$build/fuzz_html2rtf" $qt_libs
 

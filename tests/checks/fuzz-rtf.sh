@@ -22,7 +22,7 @@ sources=(
   "$root"/platform/rtf/*.cpp
   "$root/platform/VB.cpp"
   "$root/platform/VLError.cpp"
-  "$root/platform/FileWrite.cpp"
+  "$root/platform/FileWriting.cpp"
   "$build/moc_RichTextModel.cpp"
 )
 # The library once, as objects both targets link.
