@@ -235,6 +235,7 @@ private:
     void leaveTable();
     QList<QTextLength> cellWidths() const;
     void endFirstRow();
+    void spanLastCell();
     void insertPicture();
     void endField(int field);
     int currentCodepage() const;
@@ -554,6 +555,13 @@ void Reader::flushText()
     t.swap(m_text);
     m_haveText = false;
     t.remove(QChar(0));
+    // Qt keeps these characters for pictures, tables and cells: as text they
+    // would be taken for them, or dropped when written.
+    for (QChar& c : t) {
+        const char16_t u = c.unicode();
+        if (u == 0xfffc || u == 0xfdd0 || u == 0xfdd1)
+            c = QChar(0xfffd);
+    }
     if (!t.isEmpty())
         m_cur.insertText(t, charFormat(m_textFormat));
 }
@@ -596,10 +604,18 @@ void Reader::ensureContext()
             }
             m_newRow = m_cellMove = false;
             if (m_col >= m_table->columns()) {
-                if (m_col >= 256)
+                if (m_col >= 256) {
                     m_col = m_table->columns() - 1;
-                else
-                    m_table->appendColumns(m_col + 1 - m_table->columns());
+                } else {
+                    // The rows before had fewer cells: their last cell spans the new
+                    // columns, so no empty cell appears in them.
+                    const int old = m_table->columns();
+                    m_table->appendColumns(m_col + 1 - old);
+                    for (int r = 0; r < m_row; ++r) {
+                        const QTextTableCell last = m_table->cellAt(r, old - 1);
+                        m_table->mergeCells(r, last.column(), 1, m_table->columns() - last.column());
+                    }
+                }
             }
             m_cur = m_table->cellAt(m_row, m_col).firstCursorPosition();
             m_blockHasContent = false;
@@ -638,6 +654,17 @@ void Reader::endFirstRow()
             m_table->setFormat(tf);
         }
     }
+}
+
+// A row with fewer cells than the table's columns: its last cell takes the rest,
+// as the writer writes a spanning cell as one cell.
+void Reader::spanLastCell()
+{
+    const int used = m_col;
+    if (used <= 0 || used >= m_table->columns() || m_row >= m_table->rows())
+        return;
+    const QTextTableCell last = m_table->cellAt(m_row, used - 1);
+    m_table->mergeCells(m_row, last.column(), 1, m_table->columns() - last.column());
 }
 
 void Reader::leaveTable()
@@ -1042,6 +1069,8 @@ void Reader::controlWord(const QString& w, bool hasParam, int param)
         if (m_table) {
             if (m_row == 0 && !m_newRow)
                 endFirstRow();
+            else if (!m_newRow)
+                spanLastCell();
             m_cellMove = false; m_newRow = true; m_col = 0;
         }
         // each row opens with \intbl again: text after the last \row is outside

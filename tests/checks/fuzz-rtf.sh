@@ -40,17 +40,15 @@ seeds="$root/../shared/testdata/rtf"
 [ -n "${VTS_TESTDATA_DIR:-}" ] && seeds="$VTS_TESTDATA_DIR/rtf"
 seed_args=()
 [ -d "$seeds" ] && seed_args+=("$seeds")
+# inputs that once changed in a round trip stay among the seeds
+seed_args+=("$root/tests/fuzz/roundtrip-cases")
 
 # Qt keeps caches across inputs, which leak detection would take for leaks.
 export QT_QPA_PLATFORM=offscreen
 export ASAN_OPTIONS="detect_leaks=0:abort_on_error=1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1:suppressions=$root/tests/checks/sanitize.supp"
 status=0
-# The round trip still finds differences (a text object character, tables whose
-# rows change their number of cells): it runs when asked, until they are mended.
-targets=(fuzz_rtf_reader)
-[ -n "${VTS_FUZZ_ROUNDTRIP:-}" ] && targets+=(fuzz_rtf_roundtrip)
-for target in "${targets[@]}"; do
+for target in fuzz_rtf_reader fuzz_rtf_roundtrip; do
   # shellcheck disable=SC2086
   "$cxx" -std=c++20 -O1 -g -fPIC $sanitizers -fno-omit-frame-pointer \
     -DQT_NO_KEYWORDS_FOR_SIGNALS_IN_HEADERS -I"$root" $qt_cflags \

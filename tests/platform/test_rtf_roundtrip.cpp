@@ -6,6 +6,9 @@
 #include "platform/rtf/RtfReader.h"
 #include "platform/rtf/RtfWriter.h"
 #include "platform/VLError.h"
+#include "tests/support/TestEnv.h"
+
+#include <QDir>
 
 #include <QFile>
 #include <QRandomGenerator>
@@ -60,6 +63,46 @@ TEST(RtfRoundTrip, ControlCharactersSurvive)
     const QString want = QStringLiteral("a\x01" "b\x02" "c\x1f" "d");
     EXPECT_EQ(s(r.first.Text()), s(want));
     EXPECT_EQ(s(r.second.Text()), s(want));
+}
+
+TEST(RtfRoundTrip, CharactersQtKeepsForObjectsAreReadAsReplacementCharacters)
+{
+    // U+FFFC marks a picture and U+FDD0/U+FDD1 a table or cell to Qt: as text
+    // they were dropped when written, or taken for the structure.
+    for (const char* in : {"{\\rtf1\\ansi a\\u-4?b}", "{\\rtf1\\ansi a\\u-560?b}", "{\\rtf1\\ansi a\\u-559?b}"}) {
+        RoundTrip r(QString::fromLatin1(in));
+        EXPECT_EQ(r.first.Text(), QStringLiteral("a\uFFFDb")) << in;
+        EXPECT_EQ(r.second.Text(), r.first.Text()) << in << " wrote " << s(r.written);
+    }
+}
+
+TEST(RtfRoundTrip, RowsOfDifferentLengthsKeepTheirCells)
+{
+    // Cells outside a table and rows that change their number of cells: the rows
+    // before a longer row, and a shorter row, end in a cell that spans the rest,
+    // which the writer writes as one cell; read again the text is the same.
+    const QDir cases(vts::test::sourceDir() + QStringLiteral("/tests/fuzz/roundtrip-cases"));
+    const QStringList files = cases.entryList({QStringLiteral("*.rtf")}, QDir::Files);
+    ASSERT_FALSE(files.isEmpty());
+    for (const QString& name : files) {
+        QFile f(cases.filePath(name));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        QTextDocument first, second;
+        rtf::readRtf(f.readAll(), &first);
+        const QString written = rtf::writeRtf(&first);
+        rtf::readRtf(written, &second);
+        EXPECT_EQ(s(second.toPlainText()), s(first.toPlainText())) << s(name) << " wrote " << s(written);
+    }
+    RoundTrip r("{\\rtf1\\ansi\\trowd\\cellx9000\\intbl a\\cell\\row"
+                "\\trowd\\cellx4500\\cellx9000\\intbl b\\cell c\\cell\\row"
+                "\\trowd\\cellx9000\\intbl d\\cell\\row}");
+    EXPECT_EQ(s(r.first.Text()), s(r.second.Text())) << s(r.written);
+    QTextCursor c(r.first.document());
+    c.setPosition(r.first.toDocPosition(r.first.Text().indexOf(u'a')));
+    ASSERT_TRUE(c.currentTable());
+    EXPECT_EQ(c.currentTable()->columns(), 2);
+    EXPECT_EQ(c.currentTable()->cellAt(0, 0).columnSpan(), 2);
+    EXPECT_EQ(c.currentTable()->cellAt(2, 0).columnSpan(), 2);
 }
 
 TEST(RtfRoundTrip, SymbolFontWithoutItsCharacterSetKeepsLetters)
