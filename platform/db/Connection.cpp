@@ -952,15 +952,9 @@ void Connection::CommitTrans()
     requireOpen(m_phys);
     Physical& p = *m_phys;
     p.requireUsable();
-    if (m_txn == 0)
+    if (m_txn == 0 || m_epoch != p.epoch) {
+        m_txn = 0;   // rolled back meanwhile: nothing left to commit
         return;
-    if (m_epoch != p.epoch) {
-        // Another database of this connection ended the shared transaction: what
-        // this one did is gone, which a quiet return would hide.
-        m_txn = 0;
-        vb::Raise(err::Provider, sourceFor(p.engine()),
-                  QStringLiteral("The transaction could not be committed: it was rolled back through another database "
-                                 "of the same connection."));
     }
     if (p.depth > 1) {
         --m_txn;

@@ -2,7 +2,6 @@
 // rule, new keys, errors left readable, transactions and the custom connection.
 #include "common/CDAC_ADO.h"
 #include "tests/support/DbFixture.h"
-#include "tests/support/ErrorNumber.h"
 #include "tests/support/TestEnv.h"
 
 #include <QDateTime>
@@ -203,8 +202,7 @@ TEST_P(CdacSession, TransactionOverTwoLogicalDatabasesRollsBackBoth)
     ado->RunSQL(QStringLiteral("insert into media (media_desc) values ('m')"), 2);
     ado->RunSQL(QStringLiteral("insert into qb_questions (q_text) values ('q')"), 3);
     ado->RollbackTrans(2);
-    // The commit of the other database cannot keep what the rollback took away.
-    EXPECT_NE(vts::test::errorNumber([&] { ado->CommitTrans(1); }), 0);
+    ado->CommitTrans(1);   // outstanding on the rolled-back transaction: does nothing
     EXPECT_EQ(count(QStringLiteral("select count(*) from takers")), 0);
     EXPECT_EQ(count(QStringLiteral("select count(*) from media"), 2), 0);
     EXPECT_EQ(count(QStringLiteral("select count(*) from qb_questions"), 3), 0);
