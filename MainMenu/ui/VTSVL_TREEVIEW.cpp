@@ -380,10 +380,10 @@ void VTSVL_TREEVIEW::addChildren(TreeView& t, Node* parent, const QList<TreeMode
         made << makeNode(t, c);
     t.Nodes().AddChildren(parent, made);
     // Expanding comes after placing: it runs the tree's expand handling.
-    std::function<void(Node*, const TreeModel::TreeNode&)> expand = [&](Node* n, const TreeModel::TreeNode& spec) {
-        for (int i = 0; i < spec.children.size(); ++i)
-            expand(static_cast<Node*>(n->child(i)), spec.children[i]);
-        if (spec.expanded)
+    std::function<void(Node*, const TreeModel::TreeNode&)> expand = [&](Node* n, const TreeModel::TreeNode& from) {
+        for (int i = 0; i < from.children.size(); ++i)
+            expand(static_cast<Node*>(n->child(i)), from.children[i]);
+        if (from.expanded)
             n->setExpanded(true);
     };
     for (int i = 0; i < made.size(); ++i)

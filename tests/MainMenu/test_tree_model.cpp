@@ -6,7 +6,7 @@
 #include "common/CDAC_ADO_Params.h"
 #include "common/VLDatabase.h"
 #include "platform/db/Recordset.h"
-#include "tests/support/SuiteDbFixture.h"
+#include "tests/support/FacadeFixture.h"
 
 #include <gtest/gtest.h>
 #include <memory>
@@ -123,30 +123,14 @@ TEST(TreeModelBuild, UserDisplayNames)
 
 // ---- on the engines ------------------------------------------------------------------
 
-class TreeModelDb : public vts::test::SuiteDbTest {
+class TreeModelDb : public vts::test::FacadeDbTest {
 protected:
-    void SetUp() override
-    {
-        SuiteDbTest::SetUp();
-        if (IsSkipped() || HasFatalFailure())
-            return;
-        fillParams(params);
-        vldb = std::make_unique<VLDatabase>(&params);
-    }
-    void TearDown() override
-    {
-        vldb.reset();
-        SuiteDbTest::TearDown();
-    }
-    CDAC_ADO& ado() { return vldb->Database(); }
     void exec(const QString& sql) { vldb->ExecuteSQL(sql); }
     int32_t idOf(const QString& column, const QString& table, const QString& where)
     {
         return vldb->SelectSingletonField(column, table, where).toInt();
     }
 
-    CDAC_ADO_Params params;
-    std::unique_ptr<VLDatabase> vldb;
 };
 
 TEST_P(TreeModelDb, ArchiveAndCatchAllAreCreatedOnceAndClassTestsRead)

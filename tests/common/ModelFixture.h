@@ -3,7 +3,7 @@
 #include "common/VLDatabase.h"
 #include "platform/VLError.h"
 #include "tests/support/ErrorNumber.h"
-#include "tests/support/SuiteDbFixture.h"
+#include "tests/support/FacadeFixture.h"
 
 #include <functional>
 #include <gtest/gtest.h>
@@ -16,21 +16,8 @@ inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdS
 
 namespace vts::test {
 
-class ModelDbTest : public SuiteDbTest {
+class ModelDbTest : public FacadeDbTest {
 protected:
-    void SetUp() override
-    {
-        SuiteDbTest::SetUp();
-        if (IsSkipped() || HasFatalFailure())
-            return;
-        fillParams(params);
-        vldb = std::make_unique<VLDatabase>(&params);
-    }
-    void TearDown() override
-    {
-        vldb.reset();
-        SuiteDbTest::TearDown();
-    }
     void sql(const QString& s) { vldb->ExecuteSQL(s); }
     QString b(bool v) { return vldb->Database().EscapeBoolDB(v, true); }
     // The stored value as it is (Null stays Null).
@@ -63,8 +50,6 @@ protected:
         sql(QStringLiteral("INSERT INTO vl_questions (%1) VALUES (%2)").arg(cols, vals));
     }
 
-    CDAC_ADO_Params params;
-    std::unique_ptr<VLDatabase> vldb;
 };
 
 } // namespace vts::test

@@ -6,7 +6,7 @@
 #include "common/VLLock.h"
 #include "platform/db/Connection.h"
 #include "tests/support/ErrorNumber.h"
-#include "tests/support/SuiteDbFixture.h"
+#include "tests/support/FacadeFixture.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -16,30 +16,14 @@ using vts::test::errorNumber;
 
 namespace {
 
-class SessionTransactions : public vts::test::SuiteDbTest {
+class SessionTransactions : public vts::test::FacadeDbTest {
 protected:
-    void SetUp() override
-    {
-        SuiteDbTest::SetUp();
-        if (IsSkipped() || HasFatalFailure())
-            return;
-        fillParams(params);
-        vldb = std::make_unique<VLDatabase>(&params);
-    }
-    void TearDown() override
-    {
-        vldb.reset();
-        SuiteDbTest::TearDown();
-    }
-    CDAC_ADO& ado() { return vldb->Database(); }
     long count(const QString& sql) { return long(ado().RunSQLReturnRS(sql, 0, 1, 1)->Fields(0).Value().toLongLong()); }
     void enroll(int taker, int cls)
     {
         ado().RunSQL(QStringLiteral("insert into takers_classes (ta_id, cl_id) values (%1, %2)").arg(taker).arg(cls), 1);
     }
 
-    CDAC_ADO_Params params;
-    std::unique_ptr<VLDatabase> vldb;
 };
 
 TEST_P(SessionTransactions, GuardRollsBackUnlessCommitted)

@@ -4,7 +4,7 @@
 #include "common/VLDatabase.h"
 #include "common/VLTaker.h"
 #include "platform/VB.h"
-#include "tests/support/SuiteDbFixture.h"
+#include "tests/support/FacadeFixture.h"
 #include "tests/support/TestEnv.h"
 
 #include <gtest/gtest.h>
@@ -13,26 +13,11 @@ namespace {
 
 using vts::test::errorNumber;
 
-class Facade : public vts::test::SuiteDbTest {
+class Facade : public vts::test::FacadeDbTest {
 protected:
-    void SetUp() override
-    {
-        SuiteDbTest::SetUp();
-        if (IsSkipped() || HasFatalFailure())
-            return;
-        fillParams(params);
-        vldb = std::make_unique<VLDatabase>(&params);
-    }
-    void TearDown() override
-    {
-        vldb.reset();
-        SuiteDbTest::TearDown();
-    }
     void sql(const QString& s) { vldb->ExecuteSQL(s); }
     QString b(bool v) { return vldb->Database().EscapeBoolDB(v, true); }
 
-    CDAC_ADO_Params params;
-    std::unique_ptr<VLDatabase> vldb;
 };
 
 TEST_P(Facade, LogLevelSelectsTypesByLastDigit)

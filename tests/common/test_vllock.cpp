@@ -3,7 +3,7 @@
 // the write lock of one test.
 #include "common/VLDatabase.h"
 #include "common/VLLock.h"
-#include "tests/support/SuiteDbFixture.h"
+#include "tests/support/FacadeFixture.h"
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>
@@ -11,21 +11,8 @@
 
 namespace {
 
-class Locks : public vts::test::SuiteDbTest {
+class Locks : public vts::test::FacadeDbTest {
 protected:
-    void SetUp() override
-    {
-        SuiteDbTest::SetUp();
-        if (IsSkipped() || HasFatalFailure())
-            return;
-        fillParams(params);
-        vldb = std::make_unique<VLDatabase>(&params);
-    }
-    void TearDown() override
-    {
-        vldb.reset();
-        SuiteDbTest::TearDown();
-    }
 
     std::unique_ptr<VLLock> lockFor(VLDatabase& db, const QString& computer)
     {
@@ -47,8 +34,6 @@ protected:
         return out;
     }
 
-    CDAC_ADO_Params params;
-    std::unique_ptr<VLDatabase> vldb;
 };
 
 TEST_P(Locks, ConversionsKeepOneRow)

@@ -3,27 +3,14 @@
 #include "common/VLClass.h"
 #include "common/VLDatabase.h"
 #include "common/VLTaker.h"
-#include "tests/support/SuiteDbFixture.h"
+#include "tests/support/FacadeFixture.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-class Records : public vts::test::SuiteDbTest {
+class Records : public vts::test::FacadeDbTest {
 protected:
-    void SetUp() override
-    {
-        SuiteDbTest::SetUp();
-        if (IsSkipped() || HasFatalFailure())
-            return;
-        fillParams(params);
-        vldb = std::make_unique<VLDatabase>(&params);
-    }
-    void TearDown() override
-    {
-        vldb.reset();
-        SuiteDbTest::TearDown();
-    }
     void sql(const QString& s) { vldb->ExecuteSQL(s); }
     QString b(bool v) { return vldb->Database().EscapeBoolDB(v, true); }
 
@@ -40,8 +27,6 @@ protected:
         return t.ID;
     }
 
-    CDAC_ADO_Params params;
-    std::unique_ptr<VLDatabase> vldb;
 };
 
 TEST(VLTakerPlain, FullNameAndPermissions)

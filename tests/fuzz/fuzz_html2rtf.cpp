@@ -3,22 +3,13 @@
 // empty is a whole RTF document.
 #include "common/clsHTML2RTF.h"
 #include "platform/rtf/RtfReader.h"
+#include "tests/fuzz/FuzzGuiApp.h"
 
-#include <QGuiApplication>
 #include <QTextDocument>
 #include <cstdint>
 #include <cstdlib>
 
-extern "C" int LLVMFuzzerInitialize(int*, char***)
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int argc = 1;
-    static char name[] = "fuzz_html2rtf";
-    static char* argv[] = {name, nullptr};
-    static QGuiApplication* app = new QGuiApplication(argc, argv);
-    (void)app;
-    return 0;
-}
+VTS_FUZZ_GUI_APP("fuzz_html2rtf")
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

@@ -3,22 +3,13 @@
 #include "platform/rtf/RichTextModel.h"
 #include "platform/rtf/RtfReader.h"
 #include "platform/rtf/RtfWriter.h"
+#include "tests/fuzz/FuzzGuiApp.h"
 
-#include <QGuiApplication>
 #include <QTextDocument>
 #include <cstdint>
 #include <cstdlib>
 
-extern "C" int LLVMFuzzerInitialize(int*, char***)
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int argc = 1;
-    static char name[] = "fuzz_rtf_reader";
-    static char* argv[] = {name, nullptr};
-    static QGuiApplication* app = new QGuiApplication(argc, argv);
-    (void)app;
-    return 0;
-}
+VTS_FUZZ_GUI_APP("fuzz_rtf_reader")
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
