@@ -9,6 +9,7 @@
 #include "common/HTMLHelp.h"
 #include "common/modCache.h"
 #include "common/modErrors.h"
+#include "common/modLauncherUpdate.h"
 #include "common/modRegistry.h"
 #include "common/modSuiteKeys.h"
 #include "common/modVLCommon.h"
@@ -33,9 +34,6 @@
 #include <QScreen>
 #include <QVBoxLayout>
 #include <QWindow>
-#include <cstdio>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 
@@ -46,28 +44,6 @@ const QString kLauncher = QStringLiteral("launchveltora");
 bool startInstalled(const QString& program, const QStringList& args)
 {
     return platform::StartProgramIn(Session().sMyPath(), program, args);
-}
-
-// A launcher update is taken only from a file its owner placed: a regular file, not a
-// link, of the launcher's owner and not writable by others. One rename replaces it.
-bool replaceLauncher(const QString& folder)
-{
-    const QString tmp = platform::FindPathNoCase(platform::JoinPath(folder, kLauncher + QStringLiteral(".exe.tmp")));
-    if (tmp.isEmpty())
-        return false;
-    const QString target = platform::JoinPath(folder, kLauncher);
-    struct stat st {};
-    if (lstat(QFile::encodeName(tmp).constData(), &st) != 0 || !S_ISREG(st.st_mode) || (st.st_mode & (S_IWGRP | S_IWOTH)))
-        return false;
-    struct stat old {};
-    const uid_t owner = lstat(QFile::encodeName(target).constData(), &old) == 0 ? old.st_uid : geteuid();
-    if (st.st_uid != owner)
-        return false;
-    if (std::rename(QFile::encodeName(tmp).constData(), QFile::encodeName(target).constData()) != 0) {
-        Session().Log(QStringLiteral("The launcher update could not be installed."), 1, CurrentUser().ID);
-        return false;
-    }
-    return true;
 }
 
 } // namespace
@@ -265,7 +241,11 @@ void frmLogin::chores()
     modRegistry::SetHKLMValue(key, QStringLiteral("PackageBranch"), QStringLiteral("release"), modRegistry::REG_SZ);
     modRegistry::SetHKLMValue(key, QStringLiteral("PackageID"), 2010092100, modRegistry::REG_DWORD);
 
-    if (replaceLauncher(Session().sMyPath())) {
+    QString why;
+    const auto update = modLauncherUpdate::ReplaceLauncher(Session().sMyPath(), kLauncher, &why);
+    if (update == modLauncherUpdate::Outcome::Failed)
+        Session().Log(QStringLiteral("The launcher update could not be installed: ") + why, 1, CurrentUser().ID);
+    if (update == modLauncherUpdate::Outcome::Replaced) {
         platform::MsgBox(QStringLiteral("Veltora update complete.  Please restart the application."), vb::vbInformation, QString(), this);
         unload();
         return;
