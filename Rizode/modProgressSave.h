@@ -32,6 +32,10 @@ public:
 
 // The attempt as the session and the program-wide objects hold it.
 struct AttemptState {
+    AttemptState(VLDatabase& db, VLLock& l, AttemptQuestionLists& q, const WorkBoxes& b, const VLTest& t, const VLSection& s)
+        : vldb(db), lock(l), lists(q), boxes(b), test(t), section(s)
+    {
+    }
     VLDatabase& vldb;
     VLLock& lock;
     AttemptQuestionLists& lists;

@@ -63,7 +63,7 @@ protected:
             r.setField(Q::answerOrder, QStringLiteral("0123456789"));
             lists.add(1, r);
         }
-        state = std::make_unique<rizode::AttemptState>(rizode::AttemptState{*vldb, *lock, lists, boxes, test, section});
+        state = std::make_unique<rizode::AttemptState>(*vldb, *lock, lists, boxes, test, section);
         state->currSection = 1;
         state->currQuestion = 1;
         state->suID = 50;
