@@ -160,6 +160,7 @@ void Printer::EndDoc()
     if (m_painter) {
         m_painter->end();
         m_painter.reset();
+        ++m_jobs;
     }
     // The next job starts from the settings, not from this job's state.
     m_printer.reset();

@@ -66,6 +66,7 @@ public:
     void KillDoc();                  // ends without keeping what was drawn (a PDF is removed)
     bool printing() const { return m_painter != nullptr; }
     int pagesPrinted() const { return m_pages; }
+    int jobsEnded() const { return m_jobs; }   // print jobs finished in this run
 
     // The printer as it would print now (tests read its settings).
     QPrinter& qprinter();
@@ -80,6 +81,7 @@ private:
     QString m_pdf;
     int m_orientation = Portrait;
     int m_pages = 0;
+    int m_jobs = 0;
     bool m_hideSystem = false;
 };
 
