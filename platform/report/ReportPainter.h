@@ -1,0 +1,16 @@
+#pragma once
+// Draws a laid-out page with a QPainter whose coordinates are points.
+#include "platform/report/ReportLayout.h"
+
+class QPainter;
+class QPagedPaintDevice;
+
+namespace platform::report {
+
+QColor ReportColour(int bbggrr);
+void PaintPage(QPainter& painter, const RenderedPage& page);
+// Every page onto a paged device (a PDF writer or a printer), one page each,
+// scaled from points to the device's resolution.
+void PaintPages(QPagedPaintDevice& device, const Rendering& rendering);
+
+} // namespace platform::report
