@@ -16,7 +16,7 @@ QColor ReportColour(int c)
     return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF);
 }
 
-void PaintPage(QPainter& p, const RenderedPage& page)
+void PaintPage(QPainter& p, const RenderedPage& page, double fontScale)
 {
     for (const PageItem& item : page.items) {
         switch (item.kind) {
@@ -34,7 +34,7 @@ void PaintPage(QPainter& p, const RenderedPage& page)
             break;
         case PageItem::Text: {
             QFont f(item.fontFamily);
-            f.setPointSizeF(item.fontSize);
+            f.setPointSizeF(item.fontSize * fontScale);
             f.setBold(item.bold);
             f.setItalic(item.italic);
             p.setFont(f);
@@ -60,7 +60,7 @@ void PaintPages(QPagedPaintDevice& device, const Rendering& rendering)
         p.save();
         const double sx = device.logicalDpiX() / 72.0, sy = device.logicalDpiY() / 72.0;
         p.scale(sx, sy);
-        PaintPage(p, rendering.pages[i]);
+        PaintPage(p, rendering.pages[i], 72.0 / device.logicalDpiY());
         p.restore();
     }
     if (!p.end())
