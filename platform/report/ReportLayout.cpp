@@ -116,6 +116,7 @@ public:
     bool m_pageEmpty = true;    // nothing but the page header on it yet
     Run* m_main = nullptr;
     QList<std::pair<int, int>> m_countItems;   // (page, item) of texts holding the page count
+    QHash<const ReportInstance*, std::pair<QList<CompiledFormula>, QList<CompiledFormula>>> m_compiled;
     bool m_collectRecords = true;
     double m_xOffset = 0;       // a subreport's x inside the body
     double m_width = 0;         // body width for bands
@@ -211,10 +212,16 @@ Run::Run(const ReportInstance& report, Layout& layout, const QList<int>* rowFilt
     } else {
         m_order.append(-1);   // no table: the details print once
     }
-    for (const Formula& f : def.formulas)
-        m_formulas.append(CompiledFormula(f.name, f.text));
-    for (const Section& s : def.sections)
-        m_colours.append(CompiledFormula(QStringLiteral("%1 colour").arg(s.name.isEmpty() ? SectionKindName(s.kind) : s.name), s.colorFormula));
+    // A subreport runs once per containing row: its formulas are compiled once per layout.
+    auto& compiled = layout.m_compiled[&report];
+    if (compiled.first.isEmpty() && compiled.second.isEmpty()) {
+        for (const Formula& f : def.formulas)
+            compiled.first.append(CompiledFormula(f.name, f.text));
+        for (const Section& s : def.sections)
+            compiled.second.append(CompiledFormula(QStringLiteral("%1 colour").arg(s.name.isEmpty() ? SectionKindName(s.kind) : s.name), s.colorFormula));
+    }
+    m_formulas = compiled.first;
+    m_colours = compiled.second;
     // Groups gather their rows, as the report's readers expect; rows of one
     // group keep their order.
     if (!def.groups.isEmpty() && m_main >= 0) {
