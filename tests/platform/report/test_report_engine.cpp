@@ -292,9 +292,11 @@ TEST(ReportLayout, LinkedSubreportShowsTheRowsOfItsContainingRow)
     EXPECT_EQ(t.count(QStringLiteral("Yes")), 1);
     EXPECT_EQ(t.count(QStringLiteral("Maybe")), 1);
     // The subreport's band starts at its object's x inside the section.
-    for (const auto& item : r->rendering().pages[0].items)
-        if (item.text == u"Yes")
-            ASSERT_DOUBLE_EQ(item.rect.x(), 36 + 20);
+    for (const auto& item : r->rendering().pages[0].items) {
+        if (item.text == u"Yes") {
+            EXPECT_DOUBLE_EQ(item.rect.x(), 36 + 20);
+        }
+    }
 }
 
 TEST(ReportLayout, TotalsAndPageNumbersOverManyPages)
@@ -312,9 +314,11 @@ TEST(ReportLayout, TotalsAndPageNumbersOverManyPages)
         EXPECT_TRUE(texts.contains(QStringLiteral("Page %1 of %2").arg(p + 1).arg(n))) << p;
         EXPECT_TRUE(texts.contains(QString::number(p + 1))) << p;
         // Nothing is drawn over the page footer.
-        for (const auto& item : out.pages[p].items)
-            if (item.kind == PageItem::Text && item.text.startsWith(u"Taker"))
-                ASSERT_LE(item.rect.bottom(), 792 - 36 - 20 + 0.01);
+        for (const auto& item : out.pages[p].items) {
+            if (item.kind == PageItem::Text && item.text.startsWith(u"Taker")) {
+                EXPECT_LE(item.rect.bottom(), 792 - 36 - 20 + 0.01);
+            }
+        }
     }
     double sum = 0;
     for (int i = 0; i < 300; ++i)
