@@ -4,6 +4,10 @@
 #include "tests/support/ErrorNumber.h"
 #include "platform/report/ReportError.h"
 #include "platform/report/ReportFormula.h"
+#include "platform/report/ReportPainter.h"
+
+#include <QImage>
+#include <QPainter>
 
 #include <QFile>
 #include <QProcess>
@@ -251,6 +255,24 @@ TEST(ReportLayout, CounterAlternatesTheColourOverGroupDetailsAndSecondDetails)
     // The counter lives for one rendering: laying out again gives the same colours.
     r->invalidate();
     EXPECT_EQ(fills(r->rendering()), (QList<int>{W, W, W, kC, kC, W, W, W, kC, kC}));
+
+    // The painted page: each band shows its colour at its right end.
+    const Rendering& out = r->rendering();
+    QImage page(612, 792, QImage::Format_RGB32);
+    page.fill(Qt::white);
+    {
+        QPainter p(&page);
+        PaintPage(p, out.pages[0]);
+    }
+    int grey = 0;
+    for (const auto& item : out.pages[0].items) {
+        if (item.kind != PageItem::Fill)
+            continue;
+        const QColor c = page.pixelColor(int(item.rect.right()) - 2, int(item.rect.center().y()));
+        EXPECT_EQ(c, item.colour == kC ? QColor(0xDD, 0xDD, 0xDD) : QColor(Qt::white));
+        grey += item.colour == kC;
+    }
+    EXPECT_EQ(grey, 4);
 }
 
 TEST(ReportLayout, GroupsGatherTheirRowsAndOtherTablesReadTheRowOfTheSameIndex)
