@@ -58,6 +58,16 @@ int valueClass(const QVariant& v, int declared)
     }
 }
 
+// What an aggregate of the statements counts or averages, where no value tells it.
+int aggregateClass(const QString& name, int declared)
+{
+    if (name == QLatin1String("expr2") || name.startsWith(QLatin1String("count(")))
+        return 3;
+    if (name == QLatin1String("avgid") || name.startsWith(QLatin1String("avg(")))
+        return 5;
+    return declared;
+}
+
 QString otherText(const QVariant& v)
 {
     if (v.isNull())
@@ -90,6 +100,8 @@ QList<QList<FillCell>> fillCells(platform::db::Recordset& rs, const QString& rep
     }
     // A column whose declared type says nothing takes the kind of its first value.
     QList<int> classes = declared;
+    for (int c = 0; c < cols; ++c)
+        classes[c] = aggregateClass(names[c], classes[c]);
     if (!rs.Eof()) {
         const auto all = rs.GetRows();
         for (int c = 0; c < cols; ++c) {
