@@ -5,6 +5,7 @@
 #include "platform/VB.h"
 
 #include <QCoreApplication>
+#include <QCryptographicHash>
 #include <QRegularExpression>
 
 #include <sys/socket.h>
@@ -163,7 +164,12 @@ SingleInstance::~SingleInstance()
 
 QString SingleInstance::defaultName()
 {
-    return QStringLiteral("vts-vlreports-%1").arg(::getuid());
+    // One per user; the user's runtime folder tells sessions with folders of their own apart.
+    const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
+    QString name = QStringLiteral("vts-vlreports-%1").arg(::getuid());
+    if (!runtime.isEmpty())
+        name += u'-' + QString::fromLatin1(QCryptographicHash::hash(runtime, QCryptographicHash::Sha1).toHex().left(16));
+    return name;
 }
 
 } // namespace vlreports

@@ -13,6 +13,7 @@
 #include "platform/Prompt.h"
 #include "platform/VB.h"
 #include "platform/db/DbTypes.h"
+#include "platform/db/Recordset.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/VBTimer.h"
 
@@ -132,6 +133,7 @@ frmLogin::frmLogin(QWidget* parent)
     };
     showHelpTopic = [](const QString& topic) { modHHSubclass::ShowHelpTopic(topic); };
     openMainWindow = [] { VLReportsProgram::OpenMainWindow(); };
+    readAdmin = [] { return Session().vldb()->Database().RunSQLReturnRS(QStringLiteral("select * from admin"), 0, 1, 1); };
 }
 
 frmLogin::~frmLogin() = default;
@@ -177,7 +179,7 @@ void frmLogin::loadData()
 {
     RecordsetPtr rs;
     try {
-        rs = Session().vldb()->Database().RunSQLReturnRS(QStringLiteral("select * from admin"), 0, 1, 1);
+        rs = readAdmin();
     } catch (const vb::VLError& e) {
         if (modErrors::IsAppErrorNumber(e.Number())) {
             modErrors::ShowAppError(e);

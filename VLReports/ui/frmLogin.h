@@ -4,6 +4,11 @@
 #include <QStringList>
 #include <QWidget>
 #include <functional>
+#include <memory>
+
+namespace platform::db {
+class Recordset;
+}
 
 class QLabel;
 class QLineEdit;
@@ -32,6 +37,8 @@ public:
     // Starts a program of the installation folder by its design name (tests replace it).
     std::function<bool(const QString& program, const QStringList& args)> startProgram;
     std::function<void(const QString& topic)> showHelpTopic;
+    // Reads the admin row (tests put a failing read in its place).
+    std::function<std::unique_ptr<platform::db::Recordset>()> readAdmin;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -20,6 +20,10 @@
 namespace vts::test {
 
 class ReportsDb : public SuiteDbTest {
+public:
+    // The built program's folder, with its rtf texts.
+    static QString programFolder() { return QDir(QCoreApplication::applicationDirPath() + QStringLiteral("/../bin")).absolutePath(); }
+
 protected:
     void SetUp() override
     {
@@ -40,22 +44,19 @@ protected:
         vlreports::Program() = vlreports::ProgramValues();
         SuiteDbTest::TearDown();
     }
-    // The built program's folder, with its rtf texts.
-    static QString programFolder() { return QDir(QCoreApplication::applicationDirPath() + QStringLiteral("/../bin")).absolutePath(); }
-
     VLDatabase& vl() { return *vlreports::Session().vldb(); }
-    CDAC_ADO& db() { return vl().Database(); }
+    CDAC_ADO& ado() { return vl().Database(); }
     void sql(const QString& s) { vl().ExecuteSQL(s); }
     int32_t idOf(const QString& table, const QString& column, const QString& where)
     {
         return vl().SelectSingletonField(column, table, where).toInt();
     }
-    QString date(int day, int hour = 10) { return db().EscapeDateDB(QDateTime(QDate(2010, 5, day), QTime(hour, 0))); }
+    QString date(int day, int hour = 10) { return ado().EscapeDateDB(QDateTime(QDate(2010, 5, day), QTime(hour, 0))); }
 
     void buildData()
     {
-        const QString no = db().EscapeBoolDB(false, true);
-        const QString yes = db().EscapeBoolDB(true, true);
+        const QString no = ado().EscapeBoolDB(false, true);
+        const QString yes = ado().EscapeBoolDB(true, true);
         sql(QStringLiteral("update admin set sclassname = 'Class', stakername = 'Student', sclassesname = 'Classes', stakersname = 'Students'"));
         for (const char* c : {"C1", "C2", "C3"})
             sql(QStringLiteral("insert into classes (cl_code, cl_desc) values ('%1', 'Class %1')").arg(QLatin1String(c)));
@@ -110,8 +111,8 @@ protected:
         sql(QStringLiteral("insert into sections (tst_id, section_name, section_num) values (%1, 'Part A', 1)").arg(tx));
         sec = idOf(QStringLiteral("sections"), QStringLiteral("section_id"), QStringLiteral("section_name = 'Part A'"));
         sql(QStringLiteral("insert into vl_questions (q_number, tst_id, section_id, q_text) values (501, %1, %2, 'What is two?')").arg(tx).arg(sec));
-        const QString empty = db().EscapeSQL(QStringLiteral("{\\rtf1\\fs24 }"));
-        const QString real = db().EscapeSQL(QStringLiteral("{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0\\fs24 Too \\b hard\\b0 .}"));
+        const QString empty = ado().EscapeSQL(QStringLiteral("{\\rtf1\\fs24 }"));
+        const QString real = ado().EscapeSQL(QStringLiteral("{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0\\fs24 Too \\b hard\\b0 .}"));
         const QList<std::pair<int32_t, QString>> comments = {{s1, QStringLiteral("'") + real + u'\''},
                                                              {s2, QStringLiteral("'") + empty + u'\''},
                                                              {s3, QStringLiteral("''")},
