@@ -68,10 +68,18 @@ int aggregateClass(const QString& name, int declared)
     return declared;
 }
 
-QString otherText(const QVariant& v)
+// The attempt dates, also where an engine hands an aggregate of them over as text.
+bool isDateColumn(const QString& name) { return name == QLatin1String("su_dateended") || name == QLatin1String("expr1"); }
+
+QString otherText(const QVariant& v, bool dateColumn)
 {
     if (v.isNull())
         return {};
+    if (dateColumn && v.typeId() == QMetaType::QString) {
+        const QDateTime d = QDateTime::fromString(v.toString().left(19), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+        if (d.isValid())
+            return QLocale::system().toString(d, QLocale::ShortFormat);
+    }
     switch (v.typeId()) {
     case QMetaType::QDateTime:
         return QLocale::system().toString(v.toDateTime(), QLocale::ShortFormat);
@@ -148,10 +156,10 @@ QList<QList<FillCell>> fillCells(platform::db::Recordset& rs, const QString& rep
                 }
                 break;
             case 202:
-                cell.text = v.isNull() ? QString() : v.toString();
+                cell.text = isDateColumn(names[c]) ? otherText(v, true) : v.isNull() ? QString() : v.toString();
                 break;
             default:
-                cell.text = otherText(v);
+                cell.text = otherText(v, isDateColumn(names[c]));
                 break;
             }
             row << cell;

@@ -6,6 +6,7 @@
 #include "platform/ui/FlexGrid.h"
 #include "tests/VLReports/ReportsFixture.h"
 
+#include <QLocale>
 #include <gtest/gtest.h>
 
 using namespace vlreports;
@@ -159,7 +160,10 @@ TEST_P(DetailsGrid, TestsOfAClassWithCountsAndAverages)
     rows.sort();
     // X: four attempts averaging 6.5; Y never taken: count 0, no date, average 0.00.
     EXPECT_TRUE(rows.at(0).startsWith(id(tx) + QStringLiteral("|X|About X|"))) << qPrintable(rows.at(0));
-    EXPECT_TRUE(rows.at(0).endsWith(QStringLiteral("|4|6.50"))) << qPrintable(rows.at(0));
+    // One text on every engine: the last date in the system's short form.
+    EXPECT_EQ(rows.at(0), id(tx) + QStringLiteral("|X|About X|") +
+                              QLocale::system().toString(QDateTime(QDate(2010, 5, 2), QTime(10, 0)), QLocale::ShortFormat) +
+                              QStringLiteral("|4|6.50"));
     EXPECT_EQ(rows.at(1), id(ty) + QStringLiteral("|Y|About Y||0|0.00"));
     EXPECT_EQ(grid.RowData(1), -1);
     EXPECT_EQ(grid.Row(), 1);
