@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QTimer>
+#include <cstdio>
 
 using namespace vlreports;
 
@@ -85,7 +86,10 @@ int Run(const QStringList& arguments, CDAC_ADO_Params* params)
             ReleaseSession();
             return 1;
         }
-        StartWindows(words);
+        QWidget* shown = StartWindows(words);
+        // VTS_RUN_ONCE: start up, say which window opened for whom, and end (the run command's check).
+        if (!qEnvironmentVariableIsEmpty("VTS_RUN_ONCE") && shown)
+            std::printf("vlreports: %s %d\n", qPrintable(shown->objectName()), int(CurrentUserID()));
     } catch (const vb::VLError& e) {
         modErrors::ShowAppError(e);
     } catch (const std::exception& e) {

@@ -171,9 +171,12 @@ void clsVLReports::LoadDetailsGridStandard(FlexGrid& grid, const QString& key)
     applyColumnLayout(grid, layoutKey(key));
     QString r;
     getStrID(key, r);
-    const QString classList = CurrentUserType() == 1 ? QString() : getUserClassList();
-    const QString sql = buildDetailsStatement(
-        key, statementInputs(Session().vldb()->Database(), bUseDate, dDateFrom, dDateTo, CurrentUserType(), classList));
+    // The user's classes are read only for a statement that lists them.
+    const QString marker = QStringLiteral("%CLASS_LIST%");
+    QString sql = buildDetailsStatement(
+        key, statementInputs(Session().vldb()->Database(), bUseDate, dDateFrom, dDateTo, CurrentUserType(), marker));
+    if (sql.contains(marker))
+        sql.replace(marker, getUserClassList());
     if (sql.trimmed().isEmpty())
         return;
     RecordsetPtr rs = run(sql);

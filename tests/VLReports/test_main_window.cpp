@@ -1,7 +1,9 @@
 // The main window through its controls: the bar's catalogue and bands, the report
 // tree and its loaders, node selection with the tool states, the click rules, the
 // grid's popup, the saved checks, the information texts, the splitter and closing.
+#include "VLReports/clsReportFormatting.h"
 #include "VLReports/ui/clsVLReports.h"
+#include "VLReports/ui/frmReportProperties.h"
 #include "VLReports/ui/frmVLReports.h"
 #include "VLReports/ui/modActiveBar.h"
 #include "common/modRegistry.h"
@@ -16,6 +18,8 @@
 #include "tests/support/TestEnv.h"
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QPushButton>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -541,6 +545,54 @@ TEST_P(MainWindow, CalendarModeAndGridClearing)
     EXPECT_EQ(w->fgdVlReports()->Rows(), 0);
 }
 
+
+TEST_P(MainWindow, ExpandingAnUnselectedNodeSelectsIt)
+{
+    Node* n = node(QStringLiteral("mniTestScores"));
+    n->setExpanded(false);
+    n->setExpanded(true);   // the user opens it: the tree's Expand event
+    EXPECT_EQ(w->tvwVLReports()->SelectedItem(), n);
+    EXPECT_EQ(children(QStringLiteral("mniTestScores")).size(), 3);
+    EXPECT_TRUE(w->rtbInfo()->isVisible());
+}
+
+TEST_P(MainWindow, AnErrorInAHandlerIsReportedAndTheWindowGoesOn)
+{
+    sql(QStringLiteral("drop table takers_classes"));
+    loginAs(i1, 2);
+    prompts().answer(vb::vbOK);
+    emit w->tvwVLReports()->NodeClick(node(QStringLiteral("mniTestScores")));
+    EXPECT_FALSE(prompts().shown().isEmpty());
+    EXPECT_TRUE(w->isVisible());
+    // The placeholder went before the failing load: the node counts as loaded.
+    EXPECT_TRUE(children(QStringLiteral("mniTestScores")).isEmpty());
+}
+
+TEST_P(MainWindow, ReportPropertiesKeepTheirThreeValues)
+{
+    clsReportFormatting f;
+    f.loadFormatting();
+    EXPECT_EQ(f.AlternatingColor, 14540253);
+    EXPECT_FALSE(f.AlternatingColorEnabled);
+    EXPECT_FALSE(f.ShowOrganizationInHeaderEnabled);
+    frmReportProperties dlg(w.get());
+    dlg.findChild<QCheckBox*>(QStringLiteral("chkAlternating"))->setChecked(true);
+    dlg.setColor(0x00FFEE);
+    dlg.findChild<QPushButton*>(QStringLiteral("cmdOK"))->click();
+    f.loadFormatting();
+    EXPECT_EQ(f.AlternatingColor, 0x00FFEE);
+    EXPECT_TRUE(f.AlternatingColorEnabled);
+    EXPECT_FALSE(f.ShowOrganizationInHeaderEnabled);
+    // A value that is not a colour keeps the default.
+    modRegistry::SetHKLMValue(modRegistry::SuiteKey(), clsReportFormatting::ColorValue(), QStringLiteral("blue"), modRegistry::REG_SZ);
+    f.loadFormatting();
+    EXPECT_EQ(f.AlternatingColor, 14540253);
+    // The menu's command opens the dialog.
+    bool opened = false;
+    w->showReportProperties = [&] { opened = true; };
+    w->runTool(QStringLiteral("mniRepProp"));
+    EXPECT_TRUE(opened);
+}
 
 INSTANTIATE_TEST_SUITE_P(Engines, MainWindow, VTS_ALL_DB_ENGINES);
 

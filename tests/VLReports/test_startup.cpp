@@ -131,6 +131,34 @@ TEST_P(StartUp, CommandLinesEndInTheirWindow)
     }
 }
 
+TEST_P(StartUp, TheRealProgramTakesVeltorasHandOff)
+{
+    if (db.engine != vts::test::DbEngine::SQLite)
+        GTEST_SKIP() << "the program is registered on a local database here";
+    const QString bin = programFolder();
+    QProcess reg;
+    reg.start(bin + QStringLiteral("/vts-createdb"),
+              {QStringLiteral("--register-only"), QStringLiteral("--folder"), db.folder, QStringLiteral("--program-folder"), bin});
+    ASSERT_TRUE(reg.waitForFinished(vts::test::waitLimitMs()));
+    ASSERT_EQ(reg.exitCode(), 0) << reg.readAllStandardError().constData();
+    auto run = [&](const QStringList& args) {
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("VTS_RUN_ONCE"), QStringLiteral("1"));
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        p.setProcessEnvironment(env);
+        p.start(bin + QStringLiteral("/vlreports"), args);
+        EXPECT_TRUE(p.waitForFinished(vts::test::waitLimitMs()));
+        EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().constData();
+        return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
+    };
+    // The command line Veltora's report node builds: the id and the token over it.
+    const QString id = QString::number(i1);
+    EXPECT_EQ(run({id, HandoffToken(id)}), QStringLiteral("vlreports: frmVLReports ") + id);
+    EXPECT_EQ(run({id, HandoffToken(QStringLiteral("1"))}), QStringLiteral("vlreports: frmLogin 0"));
+    EXPECT_EQ(run({}), QStringLiteral("vlreports: frmLogin 0"));
+}
+
 TEST_P(StartUp, UserClassList)
 {
     Program().CurrentUserID = i1;
