@@ -5,37 +5,18 @@
 #include "VLReports/ui/frmVLReports.h"
 #include "common/HTMLHelp.h"
 #include "common/modErrors.h"
+#include "common/ui/ProgramLoop.h"
 #include "platform/VLError.h"
 
 #include <QApplication>
-#include <QTimer>
+#include <QPointer>
 #include <cstdio>
 
 using namespace vlreports;
 
 namespace VLReportsProgram {
 
-namespace {
-bool g_running = false;
-
-bool anyWindowShown()
-{
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (w->isVisible() && (w->windowType() == Qt::Window || w->windowType() == Qt::Dialog))
-            return true;
-    return false;
-}
-} // namespace
-
-void EndIfNoWindowOpen()
-{
-    if (!g_running)
-        return;
-    QTimer::singleShot(0, qApp, [] {
-        if (g_running && !anyWindowShown())
-            QCoreApplication::exit(0);
-    });
-}
+void EndIfNoWindowOpen() { ProgramLoop::EndIfNoWindowOpen(); }
 
 frmVLReports* OpenMainWindow()
 {
@@ -95,17 +76,14 @@ int Run(const QStringList& arguments, CDAC_ADO_Params* params)
     } catch (const std::exception& e) {
         modErrors::ShowAppError(e);
     }
-    if (anyWindowShown() && qEnvironmentVariableIsEmpty("VTS_RUN_ONCE")) {
-        const bool quitOnLast = QApplication::quitOnLastWindowClosed();
-        QApplication::setQuitOnLastWindowClosed(false);
-        g_running = true;
-        rc = QApplication::exec();
-        g_running = false;
-        QApplication::setQuitOnLastWindowClosed(quitOnLast);
-    }
+    rc = ProgramLoop::Exec();
+    // A window takes its own menus with it: the list is read before anything goes.
+    QList<QPointer<QWidget>> windows;
     for (QWidget* w : QApplication::topLevelWidgets())
         if (qobject_cast<frmVLReports*>(w) || qobject_cast<frmLogin*>(w))
-            delete w;
+            windows << w;
+    for (const QPointer<QWidget>& w : windows)
+        delete w.data();
     ReleaseSession();
     return rc;
 }

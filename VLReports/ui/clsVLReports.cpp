@@ -45,17 +45,20 @@ void clsVLReports::addFolderNode(const QString& parentKey, TreeView& tree, const
     tree.Nodes().Add(newKey, platform::ui::tvwChild, QStringLiteral("SUB") + newKey, QString());
 }
 
-int32_t clsVLReports::GetClassesToTree(TreeView& tree, const QString& key, bool createChild)
+namespace {
+
+// The rows of an (id, caption) query as children of the key's node, after its old
+// children went; each with a placeholder when asked. Returns the number of rows.
+int32_t addItemNodes(clsVLReports& report, TreeView& tree, const QString& key, RecordsetPtr rs, const QString& image, bool createChild)
 {
-    RecordsetPtr rs = run(classesTreeSQL(CurrentUserType(), CurrentUserID()));
     const int32_t count = int32_t(rs->RecordCount());
     Node* parent = tree.Nodes().Item(key);
-    DelTreeNode(tree, parent);
+    report.DelTreeNode(tree, parent);
     if (count > 0) {
         QList<Node*> made;
         while (!rs->Eof()) {
             const QString k = key + u'_' + QString::number(rs->value(0).toLongLong());
-            Node* n = tree.Nodes().Make(k, rs->value(1).toString(), QStringLiteral("_CLASS"), QStringLiteral("_CLASS"));
+            Node* n = tree.Nodes().Make(k, rs->value(1).toString(), image, image);
             if (createChild)
                 n->addChild(tree.Nodes().Make(QStringLiteral("SUB") + k, QString()));
             made << n;
@@ -67,27 +70,20 @@ int32_t clsVLReports::GetClassesToTree(TreeView& tree, const QString& key, bool 
     return count;
 }
 
+} // namespace
+
+int32_t clsVLReports::GetClassesToTree(TreeView& tree, const QString& key, bool createChild)
+{
+    return addItemNodes(*this, tree, key, run(classesTreeSQL(CurrentUserType(), CurrentUserID())), QStringLiteral("_CLASS"), createChild);
+}
+
 int32_t clsVLReports::GetTestsToTree(TreeView& tree, const QString& key)
 {
     bool ok = false;
     const qint64 classId = key.section(u'_', 1, 1).toLongLong(&ok);
     if (!ok)
         vb::RaiseRuntime(13);
-    RecordsetPtr rs = run(testsTreeSQL(classId));
-    const int32_t count = int32_t(rs->RecordCount());
-    Node* parent = tree.Nodes().Item(key);
-    DelTreeNode(tree, parent);
-    if (count > 0) {
-        QList<Node*> made;
-        while (!rs->Eof()) {
-            made << tree.Nodes().Make(key + u'_' + QString::number(rs->value(0).toLongLong()), rs->value(1).toString(),
-                                      QStringLiteral("_TEST"), QStringLiteral("_TEST"));
-            rs->MoveNext();
-        }
-        tree.Nodes().AddChildren(parent, made);
-    }
-    rs->Close();
-    return count;
+    return addItemNodes(*this, tree, key, run(testsTreeSQL(classId)), QStringLiteral("_TEST"), false);
 }
 
 int32_t clsVLReports::GetTakerToTree(TreeView& tree, const QString& key)

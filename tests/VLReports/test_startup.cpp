@@ -18,6 +18,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -69,9 +70,12 @@ class StartUp : public vts::test::ReportsDb {
 protected:
     void TearDown() override
     {
+        QList<QPointer<QWidget>> windows;
         for (QWidget* w : QApplication::topLevelWidgets())
             if (qobject_cast<frmVLReports*>(w) || qobject_cast<frmLogin*>(w))
-                delete w;
+                windows << w;
+        for (const QPointer<QWidget>& w : windows)
+            delete w.data();
         ReportsDb::TearDown();
     }
     QString line(int32_t id) { return QString::number(id) + u' ' + HandoffToken(QString::number(id)); }
