@@ -6,6 +6,7 @@
 #include "common/HTMLHelp.h"
 #include "common/modErrors.h"
 #include "common/modRegistry.h"
+#include "common/ui/frmFind.h"
 #include "platform/Paths.h"
 #include "platform/Prompt.h"
 #include "platform/VB.h"
@@ -54,7 +55,7 @@ const char* const kNotYetAvailable[] = {
     "mniMonthNext", "mniPrint", "mniPreview", "mniExport", "mniExportDetail", "mniExportcsv", "mniExporttxt", "mniExportpdf",
     "mniExportxls", "mniExportrtf", "mniExportdoc", "mniExportcsvD", "mniExporttxtD", "mniExportpdfD", "mniExportxlsD",
     "mniExportrtfD", "mniExportdocD", "mniSummaryPreview", "mniDetailsPreview", "mniSummaryPrint", "mniDetailsPrint",
-    "mniDetailsExpRTF", "mniFindUser"};
+    "mniDetailsExpRTF"};
 
 const QStringList& settingsItems()
 {
@@ -140,6 +141,11 @@ frmVLReports::frmVLReports(QWidget* parent) : QWidget(parent, Qt::Window)
 
     showHelpTopic = [](const QString& topic) { modHHSubclass::ShowHelpTopic(topic); };
     showHelpContents = [] { modHHSubclass::ShowHelpContents(); };
+    showFindUser = [this] {
+        // Takers only: the users of the types above 2.
+        frmFind dlg(this, Session().vldb()->Database(), 2, false, [this](int32_t id) { return selectFoundUser(id); });
+        dlg.exec();
+    };
 
     connect(m_bar, &platform::ui::CommandBar::ToolClick, this, &frmVLReports::acbVlReports_ToolClick);
     connect(m_bar, &platform::ui::CommandBar::Resize, this, [this] { layoutPanes(); });
@@ -526,6 +532,27 @@ bool frmVLReports::removePlaceholder(const QString& key)
         return true;
     m_tree->Nodes().Remove(QVariant::fromValue(placeholder));
     return false;
+}
+
+bool frmVLReports::selectFoundUser(int32_t userId)
+{
+    RecordsetPtr rs = Session().vldb()->Database().RunSQLReturnRS(
+        QStringLiteral("select ta_usertype, hier_id from takers where ta_id = ") + QString::number(userId), 0, 1, 1);
+    if (rs->Eof()) {
+        rs->Close();
+        return false;
+    }
+    const int32_t type = rs->value(0).toInt();
+    const int32_t folder = rs->value(1).isNull() ? 0 : rs->value(1).toInt();
+    rs->Close();
+    ensureUserFolder(type, folder);
+    Node* n = m_tree->Nodes().Find(QStringLiteral("mniUsers_%1_%2_%3").arg(type).arg(folder).arg(userId));
+    if (!n)
+        return false;   // disabled, outside the own classes, or in a folder of another type
+    n->EnsureVisible();
+    m_tree->setSelectedItem(n);
+    tvwVlReports_NodeClick(n);
+    return true;
 }
 
 void frmVLReports::ensureUserFolder(int32_t type, int32_t folder)

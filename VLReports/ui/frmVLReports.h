@@ -50,6 +50,9 @@ public:
     void tvwVlReports_NodeClick(platform::ui::Node* node);
     void tvwVlReports_Expand(platform::ui::Node* node);
     void ensureUserFolder(int32_t type, int32_t folder);
+    // The Find User dialog's choice: the user's folders loaded, its node selected and
+    // chosen; false when the tree does not show that user.
+    bool selectFoundUser(int32_t userId);
     int32_t FindReplaceRTB(platform::ui::RichTextBox& box, const QString& find, const QString& replacement);
     void GetRowsColor(platform::ui::FlexGrid& grid);
 

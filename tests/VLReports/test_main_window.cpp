@@ -7,6 +7,7 @@
 #include "VLReports/ui/frmVLReports.h"
 #include "VLReports/ui/modActiveBar.h"
 #include "common/modRegistry.h"
+#include "common/ui/frmFind.h"
 #include "platform/ui/CommandBar.h"
 #include "platform/ui/DTPicker.h"
 #include "platform/ui/FlexGrid.h"
@@ -15,10 +16,12 @@
 #include "platform/ui/TreeView.h"
 #include "platform/rtf/RichTextModel.h"
 #include "tests/VLReports/ReportsFixture.h"
+#include "tests/common/ui/ModalDriver.h"
 #include "tests/support/TestEnv.h"
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -512,6 +515,7 @@ TEST_P(MainWindow, UnbuiltCommandsStayDisabled)
     for (const char* n : {"mniFind", "mniFindNext", "mniEditText", "mniEditSelAll", "mniExportGrid", "cboDate", "mniModeCal", "mniMonthPrev",
                           "mniMonthNext", "mniPrint", "mniPreview", "mniExport"})
         EXPECT_TRUE(names.contains(QLatin1String(n))) << n;
+    EXPECT_FALSE(names.contains(QStringLiteral("mniFindUser")));
     click(QStringLiteral("mniScores"));
     EXPECT_TRUE(w->toolEnabledState(QStringLiteral("mniPrint")));
     EXPECT_FALSE(tool(QStringLiteral("mniPrint"))->Enabled());
@@ -592,6 +596,40 @@ TEST_P(MainWindow, ReportPropertiesKeepTheirThreeValues)
     w->showReportProperties = [&] { opened = true; };
     w->runTool(QStringLiteral("mniRepProp"));
     EXPECT_TRUE(opened);
+}
+
+TEST_P(MainWindow, FindUserSelectsTheUsersNode)
+{
+    auto findAndChoose = [&](const QString& last, int rows, bool staysOpen) {
+        vts::test::whenModal<frmFind>([=](frmFind* d) {
+            d->findChild<QLineEdit*>(QStringLiteral("txtLast"))->setText(last);
+            d->findChild<QPushButton*>(QStringLiteral("cmdFind"))->click();
+            EXPECT_EQ(d->findChild<platform::ui::FlexGrid*>(QStringLiteral("msSearch"))->Rows() - 1, rows) << qPrintable(last);
+            d->findChild<QPushButton*>(QStringLiteral("cmdOK"))->click();
+            EXPECT_EQ(d->isVisible(), staysOpen) << qPrintable(last);
+            if (d->isVisible())
+                d->findChild<QPushButton*>(QStringLiteral("cmdCancel"))->click();
+        });
+        w->acbVlReports_ToolClick(tool(QStringLiteral("mniFindUser")));
+    };
+    EXPECT_TRUE(tool(QStringLiteral("mniFindUser"))->Enabled());
+    // A user in a folder: the folders are loaded on the way and the grid lists the attempts.
+    findAndChoose(QStringLiteral("Dunn"), 1, false);
+    ASSERT_NE(w->tvwVLReports()->SelectedItem(), nullptr);
+    EXPECT_EQ(w->tvwVLReports()->SelectedItem()->Key(), QStringLiteral("mniUsers_3_%1_%2").arg(f1).arg(t4));
+    EXPECT_TRUE(w->fgdVlReports()->isVisible());
+    EXPECT_EQ(w->fgdVlReports()->Rows(), 2);
+    // A user without a folder stands at the top of the takers.
+    findAndChoose(QStringLiteral("Baker"), 1, false);
+    EXPECT_EQ(w->tvwVLReports()->SelectedItem()->Key(), QStringLiteral("mniUsers_3_0_%1").arg(t2));
+    // A taker filed in an instructors' folder is found but not shown: the dialog stays.
+    prompts().answer(vb::vbOK, QStringLiteral("This user is not shown in the tree."));
+    findAndChoose(QStringLiteral("Ek"), 1, true);
+    EXPECT_EQ(prompts().lastText(), QStringLiteral("This user is not shown in the tree."));
+    EXPECT_EQ(w->tvwVLReports()->SelectedItem()->Key(), QStringLiteral("mniUsers_3_0_%1").arg(t2));
+    // Instructors and administrators are not looked for.
+    prompts().answer(vb::vbOK);
+    findAndChoose(QStringLiteral("Inst"), 0, true);
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, MainWindow, VTS_ALL_DB_ENGINES);
