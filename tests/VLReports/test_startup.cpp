@@ -315,6 +315,14 @@ TEST_P(Login, LauncherUpdateOnlyFromASafeFile)
     QFile::remove(tmp);
     ASSERT_TRUE(QFile::rename(link, tmp));
     chmod(QFile::encodeName(tmp).constData(), 0755);
+    // Another user's file: left alone (only the superuser can make one here).
+    if (::geteuid() == 0) {
+        ASSERT_EQ(chown(QFile::encodeName(tmp).constData(), 65534, 65534), 0);
+        w->loadData();
+        EXPECT_TRUE(QFile::exists(tmp));
+        EXPECT_TRUE(w->isVisible());
+        ASSERT_EQ(chown(QFile::encodeName(tmp).constData(), ::geteuid(), ::getegid()), 0);
+    }
     prompts().answer(vb::vbOK, QStringLiteral("Veltora update complete.  Please restart the application."));
     w->loadData();
     EXPECT_FALSE(QFile::exists(tmp));
