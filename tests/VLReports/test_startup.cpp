@@ -4,6 +4,7 @@
 #include "VLReports/ui/VLReportsProgram.h"
 #include "VLReports/ui/frmLogin.h"
 #include "VLReports/ui/frmVLReports.h"
+#include "common/modCache.h"
 #include "common/modRegistry.h"
 #include "common/modSuiteKeys.h"
 #include "common/VLTaker.h"
@@ -378,11 +379,16 @@ TEST_P(Login, WideLogoAtTheLeftEdge)
     QDir().mkpath(vlreports::Session().sPath() + QStringLiteral("/logo"));
     const QString file = vlreports::Session().sPath() + QStringLiteral("/logo/wide.png");
     ASSERT_TRUE(wide.save(file));
+    // Where the database keeps the logo, it goes there.
+    if (modCache::HasLogoBlob(vl())) {
+        modCache::CacheSession cache = modCache::CacheSession::of(*vlreports::Session().common());
+        modCache::StoreLogoFile(vl(), cache, file, QStringLiteral("wide.png"));
+    }
     sql(QStringLiteral("update admin set ad_testlogoshow = %1, ad_testlogoname = 'wide.png'").arg(ado().EscapeBoolDB(true, true)));
     w->loadData();
     QLabel* logo = w->findChild<QLabel*>(QStringLiteral("Picture1"));
-    if (!logo->isVisible() || logo->pixmap().isNull())
-        GTEST_SKIP() << "the logo is kept in the database here";
+    ASSERT_TRUE(logo->isVisible());
+    ASSERT_FALSE(logo->pixmap().isNull());
     EXPECT_EQ(logo->x(), 0);
     EXPECT_EQ(logo->width(), 900);
 }
