@@ -10,11 +10,10 @@
 #include "VLReports/ui/clsVLReports.h"
 #include "VLReports/ui/frmVLReports.h"
 #include "common/CDAC_ADO_Params.h"
-#include "common/modRegistry.h"
 #include "platform/db/Recordset.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/TreeView.h"
-#include "schema/CreateDatabase.h"
+#include "tests/support/LocalSuiteDatabase.h"
 
 #include <QApplication>
 #include <QTemporaryDir>
@@ -43,12 +42,7 @@ VLDatabase& vldb() { return *Session().vldb(); }
 
 void insertRows(const QString& head, int count, const std::function<QString(int)>& row)
 {
-    for (int start = 0; start < count; start += 500) {
-        QStringList values;
-        for (int i = start; i < std::min(count, start + 500); ++i)
-            values << row(i);
-        vldb().ExecuteSQL(head + values.join(u','));
-    }
+    vts::local::insertRows(vldb(), head, count, row);
 }
 
 int32_t single(const QString& field, const QString& table, const QString& where)
@@ -59,20 +53,7 @@ int32_t single(const QString& field, const QString& table, const QString& where)
 void buildDatabase()
 {
     g_dir = std::make_unique<QTemporaryDir>();
-    qputenv("VTS_REGISTRY_DIR", (g_dir->path() + QStringLiteral("/registry")).toLocal8Bit());
-    qputenv("VTS_SETTINGS_DIR", (g_dir->path() + QStringLiteral("/settings")).toLocal8Bit());
-    schema::Target target;
-    target.engine = 1;
-    target.dataFolder = g_dir->path();
-    g_params.setLDBType(1);
-    g_params.setSPath(g_dir->path());
-    g_params.setSDBName(g_dir->path() + QStringLiteral("/Veltora.MDB"));
-    g_params.setSDBNameMedia(g_dir->path() + QStringLiteral("/Media.MDB"));
-    g_params.setSDBNameQB(g_dir->path() + QStringLiteral("/QBank.MDB"));
-    g_params.setSDBNameEssay(g_dir->path() + QStringLiteral("/Essay.MDB"));
-    schema::CreateEmptyDatabase(target, QStringLiteral("Bench-pw1"));
-    modRegistry::CreateKey(modRegistry::SuiteKey(), modRegistry::Hive::LocalMachine);
-    modRegistry::SetHKLMValue(modRegistry::SuiteKey(), QStringLiteral("myPath"), g_dir->path(), modRegistry::REG_SZ);
+    vts::local::createFileDatabase(g_dir->path(), g_dir->path(), QStringLiteral("Bench-pw1"), g_params);
     NewSession(&g_params);
     if (!Session().StartUp())
         std::abort();
