@@ -1,4 +1,5 @@
 #include "MainMenu/VTSVL_VLModel.h"
+#include "MainMenu/EditorRowText.h"
 #include "MainMenu/CSession.h"
 #include "MainMenu/Module1.h"
 #include "common/CDAC_ADO.h"
@@ -17,6 +18,8 @@
 
 using platform::GridModel;
 using platform::db::Recordset;
+using editorrows::isType;
+using editorrows::wholeNumber;
 
 // ---- seams ----------------------------------------------------------------------------------------------
 
@@ -60,10 +63,7 @@ void SectionTabStrip::select(int position)
 
 namespace {
 
-const char* const kTypes[] = {"Multiple Choice", "CheckBoxes", "True / False", "Short Answer", "Ordering", "Matching",
-                              "Fill in the Blanks", "Point and Click", "Essay", "Likert", "Numeric"};
 
-bool isType(const QString& t, const char* name) { return t.compare(QLatin1String(name), Qt::CaseInsensitive) == 0; }
 
 // A flag value as the database returned it, "False" for Null.
 QString flagText(const QVariant& v)
@@ -91,15 +91,6 @@ QString numberText(const QVariant& v)
 
 QString textOrEmpty(const QVariant& v) { return v.isNull() ? QString() : v.toString(); }
 
-// A cell that must hold a whole number (keys, counts).
-int32_t wholeNumber(const QString& cell)
-{
-    bool ok = false;
-    const qlonglong n = cell.trimmed().toLongLong(&ok);
-    if (ok)
-        return int32_t(n);
-    return int32_t(vb::CLng(vb::CDbl(cell)));
-}
 
 QString typeString(int32_t type)
 {
@@ -533,6 +524,7 @@ bool VTSVL_VLModel::loadExistingTest(int32_t testId, int32_t classId, int32_t to
         }
         Session().Log(test.Name, 24, uid);
     }
+    adaptToolsToTestType(test.TestType);
     m_seams.layoutBars();
     m_seams.setCaption(getTypeString() + QStringLiteral(" : ") + test.Name);
 
@@ -649,6 +641,7 @@ bool VTSVL_VLModel::newBlankTest(int32_t testType)
     CurrentClass().Reset();
     CurrentTest().Reset();
     CurrentTest().TestType = testType;
+    adaptToolsToTestType(testType);
     VLLock* lock = Session().curLock();
     if (!lock || !lock->LockUser(CurrentUser().ID))
         vb::Raise(vb::AppError(20), modVLCommon::GetErrorSource(),
@@ -672,8 +665,7 @@ bool VTSVL_VLModel::newBlankTest(int32_t testType)
     deleteList.clear();
     sectionDeleteList.clear();
     m_seams.setCaption(getTypeString() + QStringLiteral(": New ") + getTypeString());
-    currentQuestionType.clear();
-    QuestionBuffer().answerCount = 0;
+    resetEditingSurface();
     m_seams.setToolEnabled(QStringLiteral("saveTestAs"), false);
     m_seams.setToolText(QStringLiteral("txtQPoints"), QStringLiteral("0"));
     m_seams.setToolText(QStringLiteral("txtWrongPoints"), QStringLiteral("0"));
@@ -1726,20 +1718,71 @@ void VTSVL_VLModel::goQ()
                                                           .arg(r)
                                                           .arg(pos.questionsInSection)
                                                           .arg(pos.questionsInAll));
+    m_seams.setToolVisible(QStringLiteral("txtMissingInfo"), !g.TextMatrix(r, 27).isEmpty());
+    m_seams.setToolText(QStringLiteral("txtMissingInfo"), g.TextMatrix(r, 27));
+    refreshMediaToolbar();
+    storeQuestionOnChange = 0;
+    suppressAnswerEvents = 0;
     const QString rich = g.TextMatrix(r, 26);
     if (modRTF::IsRTF(rich))
         rtbQuestion.setTextRTF(rich);
     else
         rtbQuestion.setText(rich);
+    // The shown text is the box's own rich text, so showing it is no change.
+    questionTextSnapshot = rtbQuestion.TextRTF();
+    msfgChange.setTextMatrix(0, 26, questionTextSnapshot);
+    storeQuestionOnChange = 1;
+    g.setTextMatrix(r, 26, questionTextSnapshot);
     for (int i = 0; i < 10; ++i)
         buf.answerAreas[i] = g.TextMatrix(r, 5 + i);
+    m_seams.setToolCaption(QStringLiteral("txtSubject"), g.TextMatrix(r, 25).trimmed().toLongLong() != 0 ? g.TextMatrix(r, 4) : QString());
+    m_seams.setToolEnabled(QStringLiteral("editSubject"), true);
+    refreshFeedbackCaption();
+    refreshNotesCaption();
+    m_seams.setToolText(QStringLiteral("txtRef"), g.TextMatrix(r, 23));
+    m_seams.setToolEnabled(QStringLiteral("txtRef"), true);
     m_seams.setToolChecked(QStringLiteral("random"), readsTrue(g.TextMatrix(r, 18)));
     m_seams.setToolChecked(QStringLiteral("partial"), readsTrue(g.TextMatrix(r, 19)));
     m_seams.setToolChecked(QStringLiteral("spec_ans_score"), readsTrue(g.TextMatrix(r, 41)));
     m_seams.setToolChecked(QStringLiteral("ckOmitWrong"), readsTrue(g.TextMatrix(r, 53)));
+    enableQuestionOptionsOfType(currentQuestionType);
     const bool perAnswer = readsTrue(g.TextMatrix(r, 41));
     for (const char* t : {"txtQPoints", "txtWrongPoints", "ckOmitWrong"})
         m_seams.setToolEnabled(QString::fromLatin1(t), !perAnswer);
+    const QString& t = currentQuestionType;
+    if (g.Visible()) {
+        for (const char* f : {"FrameRBL", "FrameRBR", "FrameCBL", "FrameCBR", "FrameOL", "FrameOR", "FrameSPECL", "FrameSPECR"})
+            frames[QString::fromLatin1(f)].visible = false;
+        for (AnswerBox& b : answerBoxes)
+            b.visible = false;
+        m_seams.setToolEnabled(QStringLiteral("miStandardizeFont"), true);
+    } else {
+        enableAddAnswerTools(true);
+        const bool fitb = isType(t, "Fill in the Blanks");
+        m_seams.setToolTooltip(QStringLiteral("addA"), fitb ? QStringLiteral("Add Blank") : QStringLiteral("Add Answer"));
+        m_seams.setToolCaption(QStringLiteral("addA"), fitb ? QStringLiteral("Add Blank") : QStringLiteral("Add Answer"));
+        for (const char* n : {"clearA", "summary", "editMedia"})
+            m_seams.setToolEnabled(QString::fromLatin1(n), true);
+        m_seams.setToolEnabled(QStringLiteral("miStandardizeFont"), false);
+        m_seams.setToolEnabled(QStringLiteral("mnuRemoveDuplicateQuestions"), false);
+        m_seams.setBandEnabled(QStringLiteral("Format"), true);
+        if (isType(t, "Multiple Choice") || isType(t, "CheckBoxes") || isType(t, "Ordering") || isType(t, "Matching") ||
+            isType(t, "Likert") || isType(t, "Numeric")) {
+            m_seams.setToolEnabled(QStringLiteral("mnuRA"), true);
+            m_seams.setToolEnabled(QStringLiteral("mnuAA"), true);
+        } else if (isType(t, "True / False")) {
+            m_seams.setToolEnabled(QStringLiteral("clearA"), false);
+            m_seams.setToolEnabled(QStringLiteral("mnuRA"), false);
+            enableAddAnswerTools(false);
+        } else if (isType(t, "Point and Click") || isType(t, "Essay")) {
+            enableAddAnswerTools(false);
+            m_seams.setToolEnabled(QStringLiteral("clearA"), false);
+        } else if (fitb) {
+            m_seams.setToolEnabled(QStringLiteral("addA"), false);
+        } else if (isType(t, "Short Answer") && CurrentTest().TestType == 1) {
+            enableAddAnswerTools(false);
+        }
+    }
     showRowAnswers();
 }
 
@@ -1759,11 +1802,16 @@ void VTSVL_VLModel::showRowAnswers()
             txtAnsPoints[i] = g.TextMatrix(r, 42 + i);
         }
         suppressAnswerEvents = 0;
-        const int count = QuestionBuffer().answerCount;
-        for (int i = 0; i < 10; ++i)
-            answerBoxes[i].visible = i < count && !isType(currentQuestionType, "Point and Click") &&
-                                     !isType(currentQuestionType, "Essay");
-        applyCorrectCode();
+        layoutForType();
+        if (isType(currentQuestionType, "True / False"))
+            enableAddAnswerTools(false);
+        if (QuestionBuffer().answerCount == 10)
+            enableAddAnswerTools(false);
+        if (m_seams.mediaChooserOpen())
+            m_seams.mediaLoadData(QuestionBuffer().mediaId, isType(currentQuestionType, "Point and Click"),
+                                  QuestionBuffer().mediaOptions);
+        if (questionBoxVisible)
+            m_seams.requestFocus(QStringLiteral("rtbQuestion"));
     }
     if (r > 0 && r < g.Rows())
         g.setTextMatrix(r, 0, QStringLiteral(">") + QString::number(r));

@@ -65,6 +65,9 @@ public:
         (void)options;
     }
     virtual void refreshMRUMenu() { ++mruRefreshes; }
+    // Every tool of a band at once (the Format band), and unchecking a band's tools.
+    virtual void setBandEnabled(const QString& band, bool on) { bandEnabled[band] = on; }
+    virtual void uncheckBand(const QString& band) { bandsUnchecked << band; }
     virtual void requestFocus(const QString& control) { focusRequests << control; }
     virtual ProgressSink* progress() { return nullptr; }
 
@@ -73,6 +76,8 @@ public:
     bool bRefreshTree = false;
     int barLayouts = 0, mediaCloses = 0, mruRefreshes = 0;
     QStringList focusRequests;
+    QHash<QString, bool> bandEnabled;
+    QStringList bandsUnchecked;
 
 private:
     QHash<QString, Tool> m_tools;
@@ -183,6 +188,101 @@ public:
     QString correctCodeFromMarkers();
     int nextFreeRank(int button);
 
+    // ---- navigation (the window calls these for its commands and the grid's events)
+    void nextQ();
+    void prevQ();
+    void JumpToQuestion(int q);
+    void openRow();
+    void MSFlexGrid1_RowColChange();
+    void addQuestionRow(const QString& type);
+    void resetEditingSurface();
+    void showSummaryList();
+    void showNewQuestionHint();
+    void enableAddAnswerTools(bool on);
+    void enableFormatBand(bool on);
+    void txtQRefChange(const QString& ref);
+    // Subject names of the current section's questions with their counts and ids, questions without a subject first.
+    QStringList listOfSubjects(QList<int16_t>& counts, QList<int32_t>& ids);
+    // The row writes of the subject command after the choose dialog ("ShowTopics").
+    void setSubject();
+    void refreshMediaToolbar();
+    void refreshFeedbackCaption();
+    void refreshNotesCaption();
+    void adaptToolsToTestType(int32_t kind);
+
+    // ---- question types and the layout of the answer area
+    enum class Markers { None, Option, Check, Rank };
+    struct Geometry {
+        int rows = 0, width = 0, top = 0, height = 0, rowHeight = 0;
+    };
+    // Sizes the view reports, in twips.
+    struct SurfaceSizes {
+        int innerWidth = 9135, innerHeight = 6500, controlWidth = 9135;
+        int questionFrameTop = 0, questionFrameHeight = 2175, vsplitHeight = 60;
+        int frameWidth = 495, markerHeight = 375, pointsBoxHeight = 315, pointsFrameWidth = 615;
+    } sizes;
+    // The set-up command of a type (tools newQMC ... newQNUM): a new question of that type.
+    void setUpQuestion(const QString& type);
+    bool handleSetupTool(const QString& toolName);
+    void enableQuestionOptions(bool partial, bool random, bool perAnswer);
+    void enableQuestionOptionsOfType(const QString& type);
+    void layoutForType();
+    Geometry answerBoxGeometry(int count) const;
+    void layoutAnswers(int count, Markers markers);
+    void layoutAnswerPoints(int count, int rowHeight);
+    void relayoutAnswerWidths(int count);
+    Markers markersOfType() const;
+
+    // ---- answers
+    void addAnswerCommand();
+    void addOneAnswer();
+    void removeAnswer();
+    void removeOrderedAnswer(int slot);
+    void clearAnswers();
+    void rtbAnswer_SelChange(int index);
+    // false: the key is dropped.
+    bool rtbAnswer_KeyPress(int index, int keyAscii);
+    void rtbAnswer_GotFocus(int index);
+    void toggleMarker(int index);   // Ctrl+K in an answer box
+
+    // ---- scoring options and points
+    void setRandom();
+    void setPartial(bool force);
+    void setSpecAnsScore(bool force);
+    void setOmitWrong(bool force);
+    void updateQPoints(const QString& pts, bool isPoints, bool force);
+    void txtPointsChange(const QString& pts, bool force) { updateQPoints(pts, true, force); }
+    void txtWrongPointsChange(const QString& pts, bool force) { updateQPoints(pts, false, force); }
+    void txtAnsPoints_Change(int index);
+    void txtAnsPoints_LostFocus(int index);
+    void questionTextChanged();
+
+    // ---- blanks
+    void mnuFITBCreateAnswer_Click();
+    void reletterBlanks(int count);
+    void storeBlankAnswers();
+    void removeBlank(int index);
+
+    // ---- sections
+    void mnuNewSection_Click();
+    void mnuMoveSection_Click();
+    void mnuRemoveSection_Click();
+    void sectionTab_Click();
+
+    // ---- order, copies and deletion
+    void deleteQuestion(int row);
+    void removeQuestions(bool ask, bool copyToBuffer, bool useSelection);
+    void moveQuestion();
+    void moveQuestionNewSection();
+    void swapQuestion();
+    void cloneQuestion();
+    void copyRowToBuffer(int row);
+    void copySelectionToBuffer();
+    void pasteBuffer();
+    void removeGridRow(int gridIndex, int row);
+    void removeDuplicateQuestions();
+    void refreshAnswerMarks(int gridIndex, int fromRow);
+
     // ---- bank transfer
     void importFromQuestionBank();
     void exportToQuestionBank();
@@ -209,8 +309,10 @@ public:
     std::array<AnswerMarker, 10> oAnswer, Check1, btnAnswer;
     std::array<QString, 10> txtAnsPoints;
     std::array<AnswerBox, 10> answerBoxes;
+    std::array<AnswerBox, 10> pointsBoxes;   // inside the per-answer points frames
     QHash<QString, FramePlace> frames;
     bool questionBoxEnabled = false;
+    bool questionBoxVisible = true;
     QString lastControl;
     QString currentQuestionType;
     std::bitset<24> usedRanks;
@@ -221,6 +323,10 @@ public:
     int16_t suppressFlush = 0;
     int16_t suppressMarkerEvents = 0;
     int16_t suppressAnswerEvents = 0;
+    int16_t suppressBlankTools = 0;
+    int16_t suppressFocusEvents = 0;
+    int16_t storeQuestionOnChange = 1;
+    QString questionTextSnapshot;
     QString testScoreText, sectionScoreText;
 
     // Statements of hit-count changes applied after the last successful save (tests).

@@ -125,7 +125,7 @@ protected:
         QString cols = QStringLiteral("tst_id, section_id, q_number, q_type, q_text, q_textrtf, q_points, q_correct, "
                                       "q_numberofanswers, q_random, q_partial, q_spec_ans_score, q_count_omit_inc, "
                                       "q_inc_points, q_referencetext, q_feedback, fb_label, fb_url, q_notes, media_opts");
-        QString vals = QStringLiteral("%1, %2, %3, '%4', 'Question %3 of %4', '{\\rtf1\\ansi Question %3}', 2.5, '%5', %6, "
+        QString vals = QStringLiteral("%1, %2, %3, '%4', 'Question %3 of %4', '%9', 2.5, '%5', %6, "
                                       "%7, %8, %8, %7, -0.5, 'ref %3', 'feedback %3', 'label', 'https://example.org/%3', "
                                       "'notes %3', 'opts'")
                            .arg(testId)
@@ -133,11 +133,12 @@ protected:
                            .arg(number)
                            .arg(type, correct)
                            .arg(answers)
-                           .arg(yes(), no());
+                           .arg(yes(), no())
+                           .arg(db().EscapeSQL(QStringLiteral("{\\rtf1\\ansi Question %1}").arg(number)));
         for (int a = 1; a <= answers; ++a) {
             cols += QStringLiteral(", q_answer%1, q_ans%1_points").arg(a);
-            vals += QStringLiteral(", '%1', %2").arg(a % 2 ? QStringLiteral("{\\rtf1\\ansi Answer %1}").arg(a)
-                                                           : QStringLiteral("Answer %1").arg(a))
+            vals += QStringLiteral(", '%1', %2")
+                        .arg(db().EscapeSQL(a % 2 ? QStringLiteral("{\\rtf1\\ansi Answer %1}").arg(a) : QStringLiteral("Answer %1").arg(a)))
                         .arg(a);
         }
         if (!extraCols.isEmpty()) {

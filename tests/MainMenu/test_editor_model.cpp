@@ -96,8 +96,11 @@ TEST_P(EditorModel, LoadsEveryColumnAsTheTableSays)
                            "Answer 4", "", "", "", "", "", "", "Heart", "feedback 1", "False", "1", "2", "3", "4", "0", "0", "0",
                            "0", "0", "0", "-0.5", "True", "label", QString::number(fb), "https://example.org/1", "Lungs",
                            "notes 1", "opts"};
+    // The shown question's rich text is the question box's own (the same text).
+    EXPECT_TRUE(a.TextMatrix(1, 26).startsWith(QStringLiteral("{\\rtf1")));
+    EXPECT_EQ(model->plainOf(a.TextMatrix(1, 26)), QStringLiteral("Question 1"));
     for (int c = 1; c < 60; ++c) {
-        if (c == 24)
+        if (c == 24 || c == 26)
             continue;
         QString cell = a.TextMatrix(1, c);
         if (c >= 18 && c <= 53 && (full[c] == QLatin1String("True") || full[c] == QLatin1String("False")))
@@ -179,6 +182,10 @@ TEST_P(EditorModel, FirstSaveKeepsAFullRowUnchanged)
         for (int c = 0; c < a.size(); ++c) {
             if (b[c].toString().isEmpty())
                 continue;
+            if (r == 0 && c == 5) {   // q_textrtf of the shown question: the box's form of the same text
+                EXPECT_EQ(model->plainOf(a[c].toString()), model->plainOf(b[c].toString()));
+                continue;
+            }
             EXPECT_EQ(a[c].toString(), b[c].toString()) << "row " << r << " column " << c;
         }
     }
