@@ -629,6 +629,88 @@ TEST_P(EditorModel, ALetterCaseCorrectionIsAChange)
     EXPECT_TRUE(model->isChanged());
 }
 
+TEST_P(EditorModel, TheRandomisationResetAndAnIncompleteTest)
+{
+    seedAlpha();
+    exec(QStringLiteral("update tests set tst_bank = 'false', tst_active = %1 where tst_id = %2").arg(yes()).arg(tst));
+    exec(QStringLiteral("update sections set section_bank = '1,5' where section_id = %1").arg(s3));
+    ASSERT_TRUE(load());
+    EXPECT_TRUE(CurrentTest().TestingPermitted);
+    model->structureChanged = 1;
+    // One question loses its correct answer: saved, but neither complete nor active.
+    g(1).setTextMatrix(1, 15, QString());
+    QuestionBuffer().mediaId = pic;
+    model->sectionGrid(1)->setVisible(true);   // the list: the row keeps its code
+    prompts().answer(vb::vbOK, QStringLiteral("no questions in one or more sections"));
+    prompts().answer(vb::vbExclamation == 0 ? vb::vbOK : vb::vbOK, QStringLiteral("the randomization options have been disabled"));
+    ASSERT_TRUE(model->SaveTest());
+    EXPECT_EQ(scalar(QStringLiteral("select tst_bank from tests where tst_id = %1").arg(tst)).toString(), QStringLiteral("FALSE"));
+    EXPECT_EQ(scalar(QStringLiteral("select section_bank from sections where section_id = %1").arg(s3)).toString(), QStringLiteral("FALSE"));
+    EXPECT_FALSE(model->structureChanged);
+    EXPECT_FALSE(CurrentTest().TestingPermitted);
+    EXPECT_FALSE(scalar(QStringLiteral("select tst_active from tests where tst_id = %1").arg(tst)).toBool());
+}
+
+TEST_P(EditorModel, RemovingAStoredSectionDeletesItsRowsAndMessages)
+{
+    seedAlpha();
+    exec(QStringLiteral("insert into message (owner_id, msg_owner_type, msg_when, msg_type, msg_text) values (%1, 2, 1, 2, 'Hello')").arg(s3));
+    ASSERT_TRUE(load());
+    model->sectionTab.select(3);
+    model->sectionTab_Click();
+    ASSERT_EQ(EditorPosition().currentSection, 3);
+    prompts().answer(vb::vbYes, QStringLiteral("delete this section and all of its questions"));
+    model->mnuRemoveSection_Click();
+    ASSERT_TRUE(save());
+    EXPECT_EQ(count(QStringLiteral("select count(*) from sections where tst_id = %1").arg(tst)), 2);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from vl_questions where tst_id = %1").arg(tst)), 2);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from message where msg_owner_type = 2 and owner_id = %1").arg(s3)), 0);
+    EXPECT_TRUE(model->deleteList.isEmpty());
+    EXPECT_TRUE(model->sectionDeleteList.isEmpty());
+    // Sections numbered by their tabs.
+    EXPECT_EQ(count(QStringLiteral("select section_num from sections where section_id = %1").arg(s2)), 2);
+}
+
+TEST_P(EditorModel, PromptToSaveAsksOnlyWhenChanged)
+{
+    seedAlpha();
+    ASSERT_TRUE(load());
+    EXPECT_TRUE(model->promptToSaveTest());
+    model->setSave(true);
+    EXPECT_TRUE(seams.toolEnabled(QStringLiteral("saveTestAs")));
+    prompts().answer(vb::vbCancel, QStringLiteral("Do you want to save the changes you made to this Test?"));
+    EXPECT_FALSE(model->promptToSaveTest());
+    EXPECT_EQ(prompts().shown().last().title, QStringLiteral("Test: Alpha"));
+    prompts().answer(vb::vbNo);
+    EXPECT_TRUE(model->promptToSaveTest());
+    EXPECT_FALSE(model->isChanged());
+    EXPECT_TRUE(seams.toolEnabled(QStringLiteral("saveTestAs")));   // disabling Save leaves Save As
+}
+
+TEST_P(EditorModel, ANewBankSubjectIsNamedAndStored)
+{
+    exec(QStringLiteral("insert into topics (topic_name, parent_topic) values ('Parent', 0)"));
+    ASSERT_TRUE(model->newBlankTest(3));
+    EXPECT_EQ(CurrentTest().Name, QStringLiteral("New Question Bank"));
+    model->setUpQuestion(QStringLiteral("Essay"));
+    seams.onChoose = [&](const QString& action) {
+        ASSERT_EQ(action, QStringLiteral("SaveQBank"));
+        exec(QStringLiteral("insert into topics (topic_name, parent_topic) values ('Fresh bank', 0)"));
+        CurrentTest().ID = idOf(QStringLiteral("topic_id"), QStringLiteral("topics"), QStringLiteral("topic_name = 'Fresh bank'"));
+        CurrentTest().Name = QStringLiteral("Fresh bank");
+    };
+    ASSERT_TRUE(model->SaveTest());
+    const int32_t id = CurrentTest().ID;
+    EXPECT_EQ(count(QStringLiteral("select count(*) from qb_questions where topic_id = %1").arg(id), 3), 1);
+    EXPECT_EQ(g(1).TextMatrix(1, 4), QStringLiteral("Fresh bank"));
+    EXPECT_EQ(g(1).TextMatrix(1, 25), QString::number(id));
+    EXPECT_EQ(count(QStringLiteral("select count(*) from tests")), 0);
+    // A cancelled dialog stores nothing.
+    CurrentTest().ID = 0;
+    seams.onChoose = nullptr;
+    EXPECT_FALSE(model->SaveTest());
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, EditorModel, VTS_ALL_DB_ENGINES);
 
 // ---- the grid model ----
