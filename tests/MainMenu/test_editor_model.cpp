@@ -8,6 +8,8 @@
 using namespace vts::test;
 using platform::GridModel;
 
+bool isType(const char* a, const char* b) { return qstricmp(a, b) == 0; }
+
 namespace {
 
 class EditorModel : public EditorDbTest {
@@ -709,6 +711,83 @@ TEST_P(EditorModel, ANewBankSubjectIsNamedAndStored)
     CurrentTest().ID = 0;
     seams.onChoose = nullptr;
     EXPECT_FALSE(model->SaveTest());
+}
+
+TEST_P(EditorModel, EveryTypeStoredFromTheSurfaceAndReloaded)
+{
+    cls = addClass(QStringLiteral("ALL"));
+    tst = addTest(QStringLiteral("Every type"), cls);
+    pic = addMedia(QStringLiteral("Map"));
+    s1 = addSection(tst, 1, QStringLiteral("All"));
+    struct Type {
+        const char* type;
+        const char* code;     // as stored
+        int answers;
+        const char* stored;   // what storing the surface writes
+    };
+    const Type types[] = {
+        {"Multiple Choice", "1", 3, "1"},
+        {"CheckBoxes", "0110000000", 3, "0110000000"},
+        {"True / False", "0", 2, "0"},
+        {"Short Answer", "", 2, ""},
+        {"Ordering", "201XXXXXXX", 3, "201XXXXXXX"},
+        {"Matching", "0101XXXXXX", 4, "0101XXXXXX"},
+        {"Fill in the Blanks", "X", 1, "X"},
+        {"Point and Click", "", 1, ""},
+        {"Essay", "", 0, ""},
+        {"Likert", "", 3, ""},
+        {"Numeric", "", 1, ""},
+    };
+    int n = 0;
+    for (const Type& t : types) {
+        ++n;
+        addQuestion(tst, s1, n, QString::fromLatin1(t.type), QString::fromLatin1(t.code), t.answers,
+                    QStringLiteral("pic_id"), QString::number(isType(t.type, "Point and Click") ? pic : 0));
+    }
+    exec(QStringLiteral("update vl_questions set q_answer1 = 'R,10,10,50,50' where q_type = 'Point and Click'"));
+    ASSERT_TRUE(model->loadExistingTest(tst, cls, 0));
+    GridModel& a = g(1);
+    ASSERT_EQ(a.Rows(), 12);
+    // Each question shown on the surface and stored back from its markers.
+    model->sectionGrid(1)->setVisible(false);
+    for (int r = 1; r <= n; ++r) {
+        EditorPosition().currentQuestion = r;
+        model->goQ();
+        model->storeQuestionRow();
+        EXPECT_EQ(a.TextMatrix(r, 15), QString::fromLatin1(types[r - 1].stored)) << types[r - 1].type;
+        EXPECT_EQ(a.TextMatrix(r, 16), QString::number(types[r - 1].answers)) << types[r - 1].type;
+    }
+    EXPECT_EQ(a.TextMatrix(8, 29), QStringLiteral("R,10,10,50,50"));
+    EXPECT_EQ(a.TextMatrix(8, 20), QString::number(pic));
+    QList<QStringList> before;
+    for (int r = 1; r <= n; ++r) {
+        QStringList row;
+        for (int c = 1; c < 60; ++c)
+            row << (c == 24 || c == 26 ? QString() : a.TextMatrix(r, c));
+        before << row;
+    }
+    // Every question is complete: no warnings at the save or the reload.
+    const int16_t missing = model->findMissingInfo(false);
+    EXPECT_EQ(missing, 0);
+    if (missing > 0)
+        prompts().answer(vb::vbOK, QStringLiteral("not been completed"));
+    ASSERT_TRUE(model->SaveTest());
+    if (missing > 0)
+        prompts().answer(vb::vbOK, QStringLiteral("not been completed"));
+    ASSERT_TRUE(model->loadExistingTest(tst, cls, 0));
+    GridModel& b = g(1);
+    for (int r = 1; r <= n; ++r)
+        for (int c = 1; c < 60; ++c) {
+            if (c == 24 || c == 26 || c == 27)
+                continue;
+            const QString x = b.TextMatrix(r, c), y = before[r - 1][c - 1];
+            // Flags come back in the engine's own form: compare what they read as.
+            if (c == 18 || c == 19 || c == 22 || c == 41 || c == 53) {
+                EXPECT_EQ(VTSVL_VLModel::readsTrue(x), VTSVL_VLModel::readsTrue(y)) << types[r - 1].type << " column " << c;
+                continue;
+            }
+            EXPECT_EQ(x, y) << types[r - 1].type << " column " << c;
+        }
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, EditorModel, VTS_ALL_DB_ENGINES);
