@@ -554,6 +554,28 @@ TEST_P(EditorEditing, NavigationWrapsAndAddsRowsAfterTheCurrent)
     EXPECT_EQ(seams.tool(QStringLiteral("txtFeedback")).caption, QStringLiteral("Label: More, Text: Read chapter  2 agai..."));
 }
 
+TEST_P(EditorEditing, TypeWordsRichMarkersAndTheEmptySection)
+{
+    for (const auto& [type, word] : {std::pair{0, "Test"}, {1, "Survey"}, {2, "Test"}, {3, "Question Bank"}, {7, "Question Bank"}}) {
+        CurrentTest().TestType = type;
+        EXPECT_EQ(model->getTypeString(), QString::fromLatin1(word)) << type;
+    }
+    CurrentTest().TestType = 0;
+    EXPECT_EQ(model->plainOf(QStringLiteral("{\\RTF1\\ansi Capital}")), QStringLiteral("Capital"));
+    EXPECT_EQ(model->plainOf(QStringLiteral("x{\\rtf1\\ansi y}")), QStringLiteral("x{\\rtf1\\ansi y}"));
+    // A new test: one section, one empty row, counted as empty.
+    EXPECT_EQ(model->sectionCount(), 1);
+    EXPECT_EQ(model->sectionTab.tabs[0].caption, QStringLiteral("Section 1"));
+    EXPECT_FALSE(model->sectionHasQuestions(1));
+    EXPECT_FLOAT_EQ(model->computeTestTotal(), 0);
+    EXPECT_EQ(model->sectionScoreText, QStringLiteral("Section Score: 0"));
+    EXPECT_EQ(model->gridIndexOfSection(0), 0);
+    EXPECT_EQ(model->gridIndexOfSection(5), 0);
+    EXPECT_EQ(model->gridIndexOfSection(-1), model->sectionTab.tabs[0].tag);
+    EXPECT_EQ(seams.caption, QStringLiteral("Test: New Test"));
+    EXPECT_EQ(Session().curLock()->LockType(), 1);
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, EditorEditing, ::testing::Values(DbEngine::SQLite), engineParamName);
 
 } // namespace
