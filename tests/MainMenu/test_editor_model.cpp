@@ -713,6 +713,33 @@ TEST_P(EditorModel, ANewBankSubjectIsNamedAndStored)
     EXPECT_FALSE(model->SaveTest());
 }
 
+TEST_P(EditorModel, TheChooseDialogsRowWrites)
+{
+    seedAlpha();
+    const int32_t other = addClass(QStringLiteral("CHEM"));
+    CurrentTest().InitFromDB(vldb(), tst);
+    prompts().answer(vb::vbOK, QStringLiteral("A test with that name already exists in this Class. Please choose a different name."));
+    EXPECT_TRUE(model->TestAlreadyExists(QStringLiteral("Alpha"), cls));
+    EXPECT_FALSE(model->TestAlreadyExists(QStringLiteral("Alpha"), other));
+    prompts().answer(vb::vbOK, QStringLiteral("already exists"));
+    EXPECT_EQ(model->createTestRecord(QStringLiteral("Alpha"), cls), 0);
+    EXPECT_EQ(model->createTestRecord(QString(), cls), 0);
+    // A stored test named and linked to another class.
+    ASSERT_TRUE(model->renameAndLinkStoredTest(QStringLiteral("Alpha II"), other));
+    EXPECT_EQ(scalar(QStringLiteral("select tst_name from tests where tst_id = %1").arg(tst)).toString(), QStringLiteral("Alpha II"));
+    EXPECT_EQ(count(QStringLiteral("select count(*) from tests_classes where tst_id = %1 and cl_id = %2").arg(tst).arg(other)), 1);
+    EXPECT_EQ(CurrentClass().ID, other);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from logs where log_type = 20")), 1);
+    // A new survey gets the survey's retake settings.
+    CurrentTest().TestType = 1;
+    const int32_t survey = model->createTestRecord(QStringLiteral("Poll"), other);
+    ASSERT_GT(survey, 0);
+    EXPECT_EQ(CurrentTest().RetakeOptions, 1);
+    EXPECT_TRUE(CurrentTest().MultipleScores);
+    EXPECT_EQ(CurrentTest().RetakeBeginning, 2);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from tests_classes where tst_id = %1").arg(survey)), 1);
+}
+
 TEST_P(EditorModel, EveryTypeStoredFromTheSurfaceAndReloaded)
 {
     cls = addClass(QStringLiteral("ALL"));
