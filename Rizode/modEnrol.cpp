@@ -77,8 +77,8 @@ EnrolResult Enrol(VLDatabase& vldb, const NewTaker& t)
 
     CDAC_ADO::TransactionGuard txn(db);
     RecordsetPtr rs = db.RunSQLReturnRS(QStringLiteral("select * from takers where 1 = 0"), 1, 3, 1);
-    db.SetNextInsertID(*rs, QStringLiteral("takers"), QStringLiteral("ta_id"));
     rs->AddNew();
+    db.SetNextInsertID(*rs, QStringLiteral("takers"), QStringLiteral("ta_id"));
     auto set = [&](const char* column, const QVariant& v) { rs->Fields(QString::fromLatin1(column)) = v; };
     set("ta_usertype", 3);
     // Stored as typed; the checks above trimmed only for the test.
