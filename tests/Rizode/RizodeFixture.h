@@ -110,11 +110,12 @@ protected:
     int32_t addTest(const QString& name, const QDateTime& from, const QDateTime& to, int32_t classId, const QString& extra = QString())
     {
         db().RunSQL(QStringLiteral("insert into tests (tst_name, tst_desc, tst_active, tst_active_from, tst_active_to, tst_testtype, "
-                                   "tst_retake_options, tst_retake_when, tst_disc, tst_enableps, tst_enablecp) values ('%1', 'About %1', ")
+                                   "tst_retake_options, tst_retake_when, tst_disc, tst_enableps, tst_enablecp, tst_created, tst_modified) values ('%1', 'About %1', ")
                         .arg(name)
                     + db().EscapeBoolDB(true) + QStringLiteral(", ") + db().EscapeDateDB(from) + QStringLiteral(", ")
                     + db().EscapeDateDB(to) + QStringLiteral(", 0, 1, 2, 0, ") + db().EscapeBoolDB(true) + QStringLiteral(", ")
-                    + db().EscapeBoolDB(true) + QStringLiteral(")"));
+                    + db().EscapeBoolDB(true) + QStringLiteral(", ") + db().EscapeDateDB(from) + QStringLiteral(", ")
+                    + db().EscapeDateDB(from) + QStringLiteral(")"));
         const int32_t id = lastId(QStringLiteral("tests"), QStringLiteral("tst_id"));
         if (!extra.isEmpty())
             db().RunSQL(QStringLiteral("update tests set %1 where tst_id = %2").arg(extra).arg(id));
