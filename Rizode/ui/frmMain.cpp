@@ -1,5 +1,6 @@
 #include "Rizode/ui/frmMain.h"
 #include "Rizode/CSession.h"
+#include "Rizode/modMessage.h"
 #include "Rizode/secureVL.h"
 #include "Rizode/ui/RizodeForms.h"
 #include "Rizode/ui/frmDualLogin.h"
@@ -442,11 +443,7 @@ void frmMain::showDisclaimer()
     setYesNoButtons();
     btnOK->setFocus();
     // The placeholders are filled on the work model; the page shows its rich text.
-    if (modRTF::IsRTF(test.DisclaimerText))
-        m_converter->setTextRTF(test.DisclaimerText);
-    else
-        m_converter->setText(test.DisclaimerText);
-    rtbDisclaimer->setTextRTF(m_converter->TextRTF());
+    rtbDisclaimer->setTextRTF(modMessage::ExpandPlaceholders(test.DisclaimerText, QString(), true, *m_converter, false));
     rtbDisclaimer->setSelStart(0);
     rtbDisclaimer->setSelLength(rtbDisclaimer->Text().size() * 2);
     rtbDisclaimer->model()->setSelIndent(500);
