@@ -4,6 +4,7 @@
 #include "Rizode/ui/frmMain.h"
 #include "common/HTMLHelp.h"
 #include "platform/VLError.h"
+#include "platform/ui/Tabs.h"
 
 #include <QApplication>
 #include <QTimer>
@@ -20,6 +21,8 @@ frmSummary::frmSummary(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("frmSummary"));
     setWindowTitle(QStringLiteral("Rizode"));
+    m_sectionTab = new platform::ui::TabStrip(this, QStringLiteral("sectionTab"));
+    m_sectionTab->Tabs().Add(1, QStringLiteral("1s"), QString());
 }
 
 frmMedia::frmMedia(QWidget* parent) : QWidget(parent)

@@ -10,6 +10,10 @@
 #include <array>
 #include <functional>
 
+namespace platform::ui {
+class TabStrip;
+}
+
 namespace rizode {
 
 class frmLogin;
@@ -31,8 +35,16 @@ class frmSummary : public QWidget {
     Q_OBJECT
 public:
     explicit frmSummary(QWidget* parent = nullptr);
-    void loadGrid() {}
+    void loadGrid() { ++gridLoads; }
     void loadSubjGrid() {}
+    // The hand-backs from the main window's message pages.
+    void BackFromPostTestMsg() { ++postTestBacks; }
+    void BackFromPostSectionMsg() { ++postSectionBacks; }
+    platform::ui::TabStrip* sectionTab() const { return m_sectionTab; }
+    int gridLoads = 0, postTestBacks = 0, postSectionBacks = 0;
+
+private:
+    platform::ui::TabStrip* m_sectionTab;
 };
 
 class frmMedia : public QWidget {

@@ -5,7 +5,12 @@
 #include "Rizode/ui/RizodeForms.h"
 #include "Rizode/ui/frmDualLogin.h"
 #include "Rizode/ui/secureWindows.h"
+#include "Rizode/modRizodeUtil.h"
+#include "common/RTFBuilder.h"
+#include "common/VLMessage.h"
 #include "common/VLSection.h"
+#include "common/mail/clsSendMail.h"
+#include "common/modRTF2HTML.h"
 #include "common/VLTest.h"
 #include "common/modErrors.h"
 #include "common/modRTF.h"
@@ -15,6 +20,7 @@
 #include "platform/rtf/RichTextModel.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/RichTextBox.h"
+#include "platform/ui/Tabs.h"
 
 #include <QCloseEvent>
 #include <QFrame>
@@ -22,12 +28,26 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QTemporaryFile>
+#include <QDir>
 #include <QVBoxLayout>
 
 namespace rizode {
 
 namespace {
 QString textOrEmpty(const QVariant& v) { return v.isNull() ? QString() : v.toString(); }
+
+// The section at index i, or an empty one beyond the loaded sections.
+VLSection& sectionAt(int i)
+{
+    auto& sections = CurrentSections();
+    if (i < 0 || size_t(i) >= sections.size()) {
+        static VLSection none;
+        none = VLSection();
+        return none;
+    }
+    return sections[size_t(i)];
+}
 
 template <class F> void guarded(F&& f)
 {
@@ -82,6 +102,7 @@ frmMain::frmMain(QWidget* parent) : QWidget(parent, Qt::Window)
     inform->addWidget(InformRTFDisplay, 1);
     btnOKInform = new QPushButton(QStringLiteral("OK"), frameInform);
     btnOKInform->setObjectName(QStringLiteral("btnOKInform"));
+    btnOKInform->setToolTip(QStringLiteral("OK, ready to go; There is no way back now."));
     inform->addWidget(btnOKInform, 0, Qt::AlignRight);
     frameInform->setVisible(false);
     layout->addWidget(frameInform, 1);
@@ -123,7 +144,15 @@ frmMain::frmMain(QWidget* parent) : QWidget(parent, Qt::Window)
         Session().suID = 0;
         return QString();
     };
-    loadSectionQuestions = [this] { notBuiltYet(); };
+    // Until the question records are built here, the sections alone lead to the pages.
+    loadSectionQuestions = [this] {
+        loadSections();
+        questionsLoaded = true;
+        Session().pauseAt = QDateTime();
+        informStep();
+    };
+    startAttempt = [this](int) { notBuiltYet(); };
+    sendMail = [](clsSendMail& mail) { mail.Send(); };
     initMainWindow();
 }
 
@@ -452,6 +481,33 @@ void frmMain::showDisclaimer()
     okMode = 3;
 }
 
+void frmMain::loadSections()
+{
+    platform::Hourglass busy;
+    for (QWidget* w : std::initializer_list<QWidget*>{lblInstructions, lblComment, rtbDisclaimer, btnOK, btnCancel, msfChoices})
+        w->setVisible(false);
+    lblLoadingTest->setText(QStringLiteral("Loading ") + testKindWord(CurrentTest()) + QStringLiteral("..."));
+    lblLoadingTest->setVisible(true);
+    CurrentTest().BankMethod = QStringLiteral(" order by section_num");
+    VLDatabase& vldb = *Session().vldb();
+    RecordsetPtr rs = vldb.Database().RunSQLReturnRS(
+        QStringLiteral("select section_id from sections where tst_id = %1 order by section_num").arg(CurrentTest().ID), 0, 1, 1);
+    QList<int32_t> ids;
+    for (; !rs->Eof(); rs->MoveNext())
+        ids << rs->value(0).toInt();
+    rs->Close();
+    platform::ui::TabStrip* tabs = Forms().SummaryForm()->sectionTab();
+    tabs->Tabs().Clear();
+    tabs->Tabs().Add(1, QStringLiteral("1s"), QString());
+    auto& sections = CurrentSections();
+    sections.assign(1, VLSection());
+    for (int32_t id : ids) {
+        sections.emplace_back();
+        sections.back().InitFromDB(vldb, id);
+    }
+    Session().TotSections = int16_t(ids.size());
+}
+
 void frmMain::btnOKInform_Click()
 {
     btnOKInform->setEnabled(false);
@@ -461,7 +517,312 @@ void frmMain::btnOKInform_Click()
 void frmMain::informStep()
 {
     InformRTFDisplay->setText(QStringLiteral("Loading..."));
-    notBuiltYet();
+    VLTest& t = CurrentTest();
+    switch (informStage) {
+    case 3:
+        ShowTimedSectionMsg();
+        return;
+    case 4:
+        startAttempt(Session().currSection);
+        return;
+    case 5:
+        showPreSectionMsg();
+        return;
+    case 6:
+        backToSummary(false);
+        return;
+    case 7:
+        loadSectionMessages(t.last_section, true);
+        return;
+    case 8:
+        backToSummary(true);
+        return;
+    default:
+        break;
+    }
+    const bool features = t.ShowCorrectAnswer || t.ShowScore || t.AnswerOnce || t.ForwardOnly || t.ShowPassFail || t.PrintCertificate;
+    if (features && !t.bHideFeatures && informStage < 1) {
+        showTestFeatures();
+    } else if (t.IsTimed && informStage < 2) {
+        showTimedTestMsg();
+    } else {
+        lblLoadingTest->setVisible(false);
+        lblInstructions->setVisible(false);
+        loadTestMessages(true, false);
+    }
+}
+
+void frmMain::showInformPage(RTFBuilder& page, int nextStage, int helpContext)
+{
+    m_helpContext = helpContext;
+    frameInform->setVisible(false);
+    msfChoices->setVisible(false);
+    rtbDisclaimer->setVisible(false);
+    lblComment->setVisible(false);
+    page.DisplayRTF(*InformRTFDisplay->model());
+    btnOKInform->setDefault(true);
+    btnOK->setDefault(false);
+    btnOK->setVisible(false);
+    btnCancel->setVisible(false);
+    InformRTFDisplay->setVisible(true);
+    btnOKInform->setVisible(true);
+    frameInform->setVisible(true);
+    informStage = nextStage;
+    btnOKInform->setEnabled(true);
+    btnOKInform->setFocus();
+    Forms().MainForm()->show();
+}
+
+void frmMain::showTestFeatures()
+{
+    const VLTest& t = CurrentTest();
+    InformRTFDisplay->setVisible(false);
+    RTFBuilder page;
+    page.InsertTitle(QStringLiteral("This Test has the following features enabled:"));
+    const std::pair<bool, const char*> items[] = {
+        {t.ShowCorrectAnswer || t.FeedbackQuestion, "You will receive immediate feedback after you answer each question"},
+        {t.ShowScore, "The Test score will be displayed after you complete the Test"},
+        {t.AnswerOnce, "Only the first answer attempt to a question will be accepted"},
+        {t.AllowReview, "You will be allowed to review your answers after the Test is complete"},
+        {t.ForwardOnly, "You must answer questions in the order they are given. You cannot go back to a previous question"},
+        {t.PrintCertificate, "A certificate stating your Test result will be printed when you close the Test"},
+        {t.ShowPassFail, "You will be notified whether you passed or failed once you complete the Test"},
+        {modMessage::TestPrintOption(1), "A report showing the correct answers and your answers will be printed when you close the Test"},
+    };
+    for (const auto& [on, text] : items)
+        if (on)
+            page.InsertListItem(QString::fromLatin1(text));
+    showInformPage(page, 1, 2415);
+}
+
+void frmMain::showTimedTestMsg()
+{
+    const VLTest& t = CurrentTest();
+    const QString kind = testKindWord(t);
+    RTFBuilder page;
+    page.InsertTitle(QStringLiteral("This is a timed ") + kind);
+    page.InsertParagraph(QString());
+    bool flag = true;
+    const auto seconds = int32_t(vb::Round(t.TimeLimit - t.TimeUsed));
+    page.InsertParagraph(QStringLiteral("You have ") + secondsToWords(seconds, flag) + QStringLiteral(" to complete this ") + kind);
+    showInformPage(page, 2, 2414);
+}
+
+void frmMain::ShowTimedSectionMsg()
+{
+    const VLSection& s = sectionAt(Session().currSection);
+    if (s.IsTimed) {
+        const auto remaining = int32_t(vb::Round(s.TimeLimit - s.TimeUsed));
+        if (remaining >= 1) {
+            RTFBuilder page;
+            page.InsertTitle(QStringLiteral("This is a timed section"));
+            page.InsertParagraph(QString());
+            bool flag = true;
+            page.InsertParagraph(QStringLiteral("You have ") + secondsToWords(remaining, flag) + QStringLiteral(" to complete this section"));
+            showInformPage(page, 4, 2415);
+            return;
+        }
+    }
+    startAttempt(Session().currSection);
+}
+
+void frmMain::sendMessageMail(const VLMessage& m, const QString& passFail, bool withResult)
+{
+    clsSendMail mail(Session().vldb());
+    // An unsendable mail is dropped without a word: the outcome is not looked at.
+    try {
+        mail.setFrom(m.from);
+        mail.setFromDisplayName(m.from);
+        modMessage::GetRecipientList(m, mail);
+        mail.setSubject(modMessage::ExpandPlaceholders(m.subject, QString(), true, *m_converter, true));
+        mail.setMessage(modRTF2HTML::RTFtoHTML(modMessage::ExpandPlaceholders(m.MessageText, passFail, true, *m_converter, false), QString()));
+    } catch (const vb::VLError&) {
+        return;
+    }
+    std::unique_ptr<QTemporaryFile> guide;
+    if (withResult && m.includeResult && modMessage::PrintStudyGuideByOption(true) && modMessage::StudyGuide().rtf) {
+        guide = std::make_unique<QTemporaryFile>(QDir::tempPath() + QStringLiteral("/VLXXXXXX.rtf"));
+        if (guide->open()) {
+            guide->setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+            guide->write(modMessage::StudyGuide().rtf().toLatin1());
+            guide->flush();
+            mail.setAttachment(guide->fileName());
+        } else {
+            guide.reset();
+        }
+    }
+    sendMail(mail);
+    // The guide's file goes with the object, after the send.
+}
+
+void frmMain::loadTestMessages(bool before, bool after)
+{
+    VLTest& t = CurrentTest();
+    const VLMessageList msgs = t.GetTestMessages();
+    RTFBuilder page;
+    bool found = false;
+    for (int i = 1; i <= msgs.UBound(); ++i) {
+        const VLMessage& m = *msgs.at(i);
+        if (!m.IsActive)
+            continue;
+        if (before && m.MessageWhen == 1) {
+            if (m.MessageType == 2) {
+                page.InsertParagraph(modMessage::ExpandPlaceholders(m.MessageText, QString(), true, *m_converter, false));
+                found = true;
+            } else if (m.MessageType == 1) {
+                sendMessageMail(m, QString(), false);
+            }
+        } else if (after && m.MessageWhen == 2) {
+            std::optional<QString> code;
+            if (m.MessageType == 2)
+                code = m.options;
+            else if (m.MessageType == 1)
+                code = modMessage::MailCondition(m);
+            if (!code || !modMessage::MessageApplies(m, *code, true))
+                continue;
+            const QString passFail = t.isTestPassed_Compute(*Session().vldb(), Session().suID) ? QStringLiteral("Pass") : QStringLiteral("Fail");
+            if (m.MessageType == 2) {
+                page.InsertParagraph(modMessage::ExpandPlaceholders(m.MessageText, passFail, true, *m_converter, false));
+                found = true;
+            } else {
+                sendMessageMail(m, passFail, true);
+            }
+        }
+    }
+    if (before) {
+        if (found)
+            showInformPage(page, 7, 2415);
+        else
+            loadSectionMessages(t.last_section, true);
+        return;
+    }
+    if (found) {
+        showInformPage(page, 8, 2415);
+    } else {
+        informStage = 8;
+        informStep();
+    }
+}
+
+void frmMain::showPreSectionMsg()
+{
+    const VLMessageList msgs = sectionAt(Session().currSection).GetSectionMessages();
+    RTFBuilder page;
+    bool found = false;
+    for (int i = 1; i <= msgs.UBound(); ++i) {
+        const VLMessage& m = *msgs.at(i);
+        if (m.IsActive && m.MessageWhen == 1 && m.MessageType == 2) {
+            page.InsertParagraph(modMessage::ExpandPlaceholders(m.MessageText, QString(), false, *m_converter, false));
+            found = true;
+        }
+    }
+    if (found)
+        showInformPage(page, 3, 2415);
+    else
+        ShowTimedSectionMsg();
+}
+
+bool frmMain::showPostSectionMsg(bool nextFollows)
+{
+    const VLSection& s = sectionAt(Session().currSection);
+    const VLMessageList msgs = s.GetSectionMessages();
+    RTFBuilder page;
+    bool found = false;
+    for (int i = 1; i <= msgs.UBound(); ++i) {
+        const VLMessage& m = *msgs.at(i);
+        if (!m.IsActive || m.MessageWhen != 2)
+            continue;
+        if (!modMessage::MessageApplies(m.LessThanScoreType, m.LessThanScoreVal, m.GreaterThanScoreType, m.GreaterThanScoreVal, m.options,
+                                        QString(), 0, QString(), 0, false))
+            continue;
+        const QString passFail = s.percent >= s.PassFailPercent ? QStringLiteral("Pass") : QStringLiteral("Fail");
+        if (m.MessageType == 2) {
+            page.InsertParagraph(modMessage::ExpandPlaceholders(m.MessageText, passFail, false, *m_converter, false));
+            found = true;
+        }
+    }
+    if (found) {
+        showInformPage(page, nextFollows ? 5 : 6, 2415);
+        return true;
+    }
+    if (!nextFollows) {
+        informStage = 6;
+        informStep();
+    }
+    return false;
+}
+
+void frmMain::loadSectionMessages(int n, bool entering)
+{
+    CSession& s = Session();
+    frmSummary* summary = Forms().SummaryForm();
+    platform::ui::TabStrip* tabs = summary->sectionTab();
+    auto tab = [tabs](int i, const QString& key) {
+        while (tabs->Tabs().Count() < i)
+            tabs->Tabs().Add(tabs->Tabs().Count() + 1, QString::number(tabs->Tabs().Count() + 1) + u's', QString());
+        Q_UNUSED(key);
+        return tabs->Tabs().Item(i);
+    };
+    if (entering) {
+        if (summary->isVisible() || !isVisible()) {
+            summary->hide();
+            setGeometry(summary->geometry());
+            show();
+        }
+        tab(1, QStringLiteral("1s"))->setCaption(sectionAt(n).Name);
+        bool shown = false;
+        if (n >= 2 && s.currSection != 0) {
+            sectionAt(s.currSection).pauseAt = vb::Now();
+            s.pauseAt = vb::Now();
+            shown = showPostSectionMsg(true);
+        }
+        s.currSection = int16_t(n);
+        if (!shown)
+            showPreSectionMsg();
+        return;
+    }
+    if (s.currSection > 0)
+        sectionAt(s.currSection).pauseAt = vb::Now();
+    tab(n, QString::number(n) + u's')->setCaption(sectionAt(n).Name);
+    s.currSection = int16_t(n);
+    VLSection& target = sectionAt(n);
+    // The zero date (or none) means the section was never left.
+    if (target.pauseAt.isValid() && target.pauseAt != vb::FromOADate(0)) {
+        const qint64 away = target.pauseAt.secsTo(vb::Now());
+        target.timeStart = target.timeStart.addSecs(away);
+        target.pauseAt = vb::FromOADate(0);
+    }
+    summary->loadGrid();
+    summary->loadSubjGrid();
+    if (!summary->isVisible()) {
+        if (!(windowState() & (Qt::WindowMinimized | Qt::WindowMaximized))) {
+            if (summary->windowState() & Qt::WindowMaximized)
+                summary->setWindowState(Qt::WindowNoState);
+            else
+                summary->setGeometry(geometry());
+        } else {
+            summary->setWindowState(windowState());
+        }
+        hide();
+        summary->show();
+    }
+}
+
+void frmMain::backToSummary(bool afterTest)
+{
+    frmSummary* summary = Forms().SummaryForm();
+    if (windowState() & (Qt::WindowMaximized | Qt::WindowMinimized))
+        summary->setWindowState(windowState());
+    else if (summary->windowState() & Qt::WindowMaximized)
+        summary->setWindowState(Qt::WindowNoState);
+    else
+        summary->setGeometry(geometry());
+    hide();
+    summary->show();
+    if (afterTest)
+        summary->BackFromPostTestMsg();
+    else
+        summary->BackFromPostSectionMsg();
 }
 
 void frmMain::notBuiltYet()

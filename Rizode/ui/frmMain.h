@@ -8,6 +8,9 @@
 
 class QFrame;
 class QLabel;
+class RTFBuilder;
+class clsSendMail;
+class VLMessage;
 class QPushButton;
 namespace platform::ui {
 class FlexGrid;
@@ -48,12 +51,32 @@ public:
     void chooseTest();
     void informStep();
 
+    // The information pages (each OK runs the next stage).
+    void showInformPage(RTFBuilder& page, int nextStage, int helpContext);
+    void showTestFeatures();
+    void showTimedTestMsg();
+    void ShowTimedSectionMsg();
+    // The test's messages before (true, false) or after (false, true) the attempt.
+    void loadTestMessages(bool before, bool after);
+    void showPreSectionMsg();
+    bool showPostSectionMsg(bool nextFollows);
+    // Makes section n current: entering it in the course of the attempt, or
+    // switching to it from the summary window's tabs.
+    void loadSectionMessages(int n, bool entering);
+    // Starts or resumes the attempt at a section; the attempt start provides it.
+    std::function<void(int section)> startAttempt;
+    // Sends one mail (tests and the program may replace it); the outcome is not looked at.
+    std::function<void(clsSendMail&)> sendMail;
+
     // The attempt rules and the loading of the questions; the attempt-logic
     // modules provide them (these defaults list every enrolment and treat every
     // test as never attempted).
     std::function<bool(int32_t taId, int32_t clId, int32_t tstId, QDateTime& enrolled)> isTestOpenToTaker;
     std::function<QString()> attemptStatus;
     std::function<void()> loadSectionQuestions;
+    // The sections of the chosen test in section_num order (the loader's first half):
+    // CurrentSections, Session().TotSections and the summary's tab strip.
+    void loadSections();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -67,6 +90,8 @@ private:
     void refuse(const QString& message, int style, const QString& title = QString());
     void showDisclaimer();
     void notBuiltYet();
+    void sendMessageMail(const VLMessage& m, const QString& passFail, bool withResult);
+    void backToSummary(bool afterTest);
 
     platform::ui::FlexGrid* msfChoices;
     QLabel* lblComment;
