@@ -1,5 +1,6 @@
 #include "Rizode/ui/frmMain.h"
 #include "Rizode/CSession.h"
+#include "Rizode/modEligibility.h"
 #include "Rizode/modMessage.h"
 #include "Rizode/secureVL.h"
 #include "Rizode/ui/RizodeForms.h"
@@ -133,17 +134,10 @@ frmMain::frmMain(QWidget* parent) : QWidget(parent, Qt::Window)
             guarded([this] { chooseTest(); });
     });
 
-    isTestOpenToTaker = [](int32_t, int32_t, int32_t, QDateTime&) { return true; };
-    attemptStatus = [] {
-        VLTest& t = CurrentTest();
-        t.Attempts = 0;
-        t.TestComplete = true;
-        t.ExitOK = true;
-        t.TimeUsed = 0;
-        t.last_section = 1;
-        Session().suID = 0;
-        return QString();
+    isTestOpenToTaker = [](int32_t taId, int32_t clId, int32_t tstId, QDateTime& enrolled) {
+        return rizode::isTestOpenToTaker(*Session().vldb(), taId, clId, tstId, enrolled);
     };
+    attemptStatus = [] { return rizode::attemptStatus(*Session().vldb(), CurrentTest(), Session().UserTAID(), Session().suID); };
     // Until the question records are built here, the sections alone lead to the pages.
     loadSectionQuestions = [this] {
         loadSections();

@@ -68,9 +68,8 @@ public:
     // Sends one mail (tests and the program may replace it); the outcome is not looked at.
     std::function<void(clsSendMail&)> sendMail;
 
-    // The attempt rules and the loading of the questions; the attempt-logic
-    // modules provide them (these defaults list every enrolment and treat every
-    // test as never attempted).
+    // The attempt rules (modEligibility) and the loading of the questions; tests
+    // may replace them.
     std::function<bool(int32_t taId, int32_t clId, int32_t tstId, QDateTime& enrolled)> isTestOpenToTaker;
     std::function<QString()> attemptStatus;
     std::function<void()> loadSectionQuestions;
