@@ -31,7 +31,7 @@ if printf '%s\n' "$second" | grep -q 'Password:'; then
   echo "second run made a new database"; exit 1
 fi
 # A program that is not built yet is refused by name; an unknown one too.
-for p in rizode nosuchprogram; do
+for p in vlreports nosuchprogram; do
   rc=0; out="$("$root/scripts/run" "$p" 2>&1)" || rc=$?
   [ "$rc" = 2 ] && printf '%s\n' "$out" | grep -q "$p" || { echo "$out"; echo "run $p: exit $rc"; exit 1; }
 done
