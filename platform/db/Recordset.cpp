@@ -479,6 +479,7 @@ void Recordset::Open(const QString& source, Connection* connection, int cursorTy
         raiseAdo(err::ObjectClosed, QStringLiteral("Operation is not allowed when the object is closed."));
     m_conn = connection;
     m_phys = connection->physical();
+    m_phys->noteWork(connection);
     m_engine = m_phys->engine();
     m_source = source;
     m_cursorType = cursorType;
@@ -585,6 +586,7 @@ void Recordset::Open(const QString& source, Connection* connection, int cursorTy
 Recordset::WriteResult Recordset::runWrite(char kind, const std::function<QString()>& build, const QVector<QVariant>& binds,
                                           bool wantReturn)
 {
+    m_phys->noteWork(m_conn);
     // Keyed by the kind, the fields written and the values read that are Null.
     const int nc = int(m_cols.size());
     QByteArray key(nc * 2 + 1, Qt::Uninitialized);
