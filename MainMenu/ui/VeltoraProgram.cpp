@@ -30,10 +30,12 @@ void EndIfNoWindowOpen()
     });
 }
 
-int Run(CDAC_ADO_Params* params)
+int Run(CDAC_ADO_Params* params, std::function<void()> showLogin)
 {
+    if (!showLogin)
+        showLogin = ShowLoginWindow;
     // A failed start ends the program, unless an error came after a window opened.
-    if (!Main(ShowLoginWindow, params) && !anyWindowShown()) {
+    if (!Main(std::move(showLogin), params) && !anyWindowShown()) {
         ReleaseSession();
         return 1;
     }
