@@ -368,7 +368,13 @@ bool parameterize(const QString& sql, QString* shape, QVector<QVariant>* binds)
         if (t.kind != TokenKind::Operator)
             return false;
         const QStringView op = t.text(s);
-        return op == u"=" || op == u"<>" || op == u"!=" || op == u"<" || op == u">" || op == u"<=" || op == u">=";
+        const char16_t a = op.size() > 0 ? op[0].unicode() : 0;
+        if (op.size() == 1)
+            return a == u'=' || a == u'<' || a == u'>';
+        if (op.size() != 2)
+            return false;
+        const char16_t b = op[1].unicode();
+        return (a == u'<' && (b == u'>' || b == u'=')) || (a == u'!' && b == u'=') || (a == u'>' && b == u'=');
     };
     auto tokenAt = [&](int pos) { return pos < n ? scanSqlToken(s, pos, syntax) : SqlToken{TokenKind::Space, n, 0}; };
     // A number ends where the next token begins only when no name or dot is glued to it ("5x", "1.2.3").
@@ -414,7 +420,17 @@ bool parameterize(const QString& sql, QString* shape, QVector<QVariant>* binds)
                 bool ok = false;
                 const QStringView digits = num.text(s);
                 const bool real = digits.contains(u'.') || digits.contains(u'e') || digits.contains(u'E');
-                QVariant v = real ? QVariant(text.toDouble(&ok)) : QVariant(text.toLongLong(&ok));
+                QVariant v;
+                if (!real && text.size() <= 18 && text.size() == digits.size()) {
+                    // A plain whole number, as most keys are: no conversion routine needed.
+                    qint64 n = 0;
+                    for (const QChar c : digits)
+                        n = n * 10 + (c.unicode() - u'0');
+                    v = QVariant(qlonglong(n));
+                    ok = true;
+                } else {
+                    v = real ? QVariant(text.toDouble(&ok)) : QVariant(text.toLongLong(&ok));
+                }
                 if (ok)
                     replace(t.pos, num.pos + num.len, std::move(v));
             }
@@ -437,6 +453,8 @@ void Physical::invalidate()
     m_cache.clear();
     m_lru.clear();
     m_tables.clear();
+    openPlans[0].clear();
+    openPlans[1].clear();
     serverLayouts.clear();
     m_pgColumns.clear();
 }

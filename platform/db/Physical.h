@@ -131,6 +131,16 @@ public:
     // false with the error when it fails. Never marks the transaction aborted.
     bool control(const QString& sql, QSqlError* error = nullptr);
 
+    // SQLite: what opening a statement of a shape takes (its single table, the
+    // text run with the key columns added and how many they are), by shape, for
+    // read-only [0] and updatable [1] recordsets; cleared with the catalogue.
+    struct OpenPlan {
+        QString table;
+        QString run;
+        int hidden = 0;
+    };
+    QHash<QString, OpenPlan> openPlans[2];
+
     // Servers: the layouts of results already described, by their table and
     // fields, so a query opened again keeps its prepared writes.
     QHash<QString, std::shared_ptr<Layout>> serverLayouts;
