@@ -99,8 +99,14 @@ bool toNumber(const QVariant& v, double* out)
 bool exactInteger(const QVariant& v, qint64* out)
 {
     switch (v.typeId()) {
-    case QMetaType::Int: case QMetaType::LongLong: case QMetaType::Short: case QMetaType::Char: case QMetaType::SChar:
-    case QMetaType::Long:
+    // The common ones read in place, without QVariant's conversions.
+    case QMetaType::Int:
+        *out = *static_cast<const int*>(v.constData());
+        return true;
+    case QMetaType::LongLong:
+        *out = *static_cast<const qlonglong*>(v.constData());
+        return true;
+    case QMetaType::Short: case QMetaType::Char: case QMetaType::SChar: case QMetaType::Long:
         *out = v.toLongLong();
         return true;
     case QMetaType::UInt: case QMetaType::UShort: case QMetaType::UChar: case QMetaType::ULong: case QMetaType::ULongLong: {
