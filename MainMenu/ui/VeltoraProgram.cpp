@@ -7,10 +7,12 @@ namespace VeltoraProgram {
 
 void EndIfNoWindowOpen() { ProgramLoop::EndIfNoWindowOpen(); }
 
-int Run(CDAC_ADO_Params* params)
+int Run(CDAC_ADO_Params* params, std::function<void()> showLogin)
 {
+    if (!showLogin)
+        showLogin = ShowLoginWindow;
     // A failed start ends the program, unless an error came after a window opened.
-    if (!Main(ShowLoginWindow, params) && !ProgramLoop::AnyWindowShown()) {
+    if (!Main(std::move(showLogin), params) && !ProgramLoop::AnyWindowShown()) {
         ReleaseSession();
         return 1;
     }

@@ -549,6 +549,11 @@ void frmTreeview::Form_Load()
             platform::MsgBox(QStringLiteral("Unexpected Error: ") + QString::fromLocal8Bit(e.what()), vb::vbOKOnly);
             QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
             return;
+        } catch (...) {
+            // Nothing may leave the window's constructor: an error of any kind ends the program the same way.
+            platform::MsgBox(QStringLiteral("Unexpected Error: An error of an unknown kind occurred."), vb::vbOKOnly);
+            QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
+            return;
         }
     }
 }
