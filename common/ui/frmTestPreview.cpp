@@ -23,6 +23,12 @@ using platform::ui::Band;
 using platform::ui::CommandBar;
 using platform::ui::Tool;
 
+std::function<void(QDialog&)>& frmTestPreview::modalShow()
+{
+    static std::function<void(QDialog&)> show = [](QDialog& d) { d.exec(); };
+    return show;
+}
+
 int frmTestPreview::twipsToPixels(int twips) { return int(std::lround(twips / frmRTPreview::screenTwipsPerPixel())); }
 
 frmTestPreview::frmTestPreview(VLDatabase& db, QWidget* parent)
