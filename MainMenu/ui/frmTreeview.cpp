@@ -8,7 +8,9 @@
 #include "common/modErrors.h"
 #include "common/modRegistry.h"
 #include "common/modSuiteKeys.h"
+#include "common/ui/frmFind.h"
 #include "common/ui/modURL_RTF.h"
+#include "common/modFindUser.h"
 #include "platform/App.h"
 #include "platform/Paths.h"
 #include "platform/Prompt.h"
@@ -51,7 +53,7 @@ QPointer<frmTreeview> g_current;
 
 // Commands whose target window or tree operation is not in the program yet.
 const char* const kNotYetAvailable[] = {
-    "newTest", "newSurvey", "newQBank", "testWizard", "openTest", "newUser", "newClass", "findUser",
+    "newTest", "newSurvey", "newQBank", "testWizard", "openTest", "newUser", "newClass",
     "deleteObject", "newFolder", "newFolderUnder",
     "cut", "copy", "paste", "clear", "deleteGrid", "updateLegacyData",
     "mnuList0", "mnuList1", "mnuList2", "mnuList3", "mnuList4",
@@ -887,6 +889,8 @@ void frmTreeview::runCommand(const QString& name)
             const QString tag = selectedTag();
             setGridTools(tag == QLatin1String("Locks") || tag == QLatin1String("Logs"));
         }
+    } else if (name == QLatin1String("findUser")) {
+        findUser();
     } else if (name == QLatin1String("mnuURefresh")) {
         uctreeview->refreshUsers();
     } else if (name == QLatin1String("mnuTPrintPreview") || name == QLatin1String("mnuSPrintPreview")) {
@@ -926,6 +930,24 @@ void frmTreeview::printSelectedTest()
     }
     if (ok)
         frmTestPreview::modalShow()(preview);
+}
+
+void frmTreeview::findUser()
+{
+    auto select = [this](int32_t id) {
+        uctreeview->ensureUserFolder(id);
+        Node* n = tvwDB()->Nodes().Find(QStringLiteral("u%1").arg(id));
+        if (!n)
+            return false;
+        n->EnsureVisible();
+        tvwDB()->setSelectedItem(n);
+        uctreeview->tvwDB_NodeClick(n);
+        return true;
+    };
+    frmFind dialog(this, Session().vldb()->Database(),
+                   modFindUser::UserTypeFloor(CurrentUser().UserType, CurrentUser().Username), uctreeview->showDisabledUsers,
+                   select);
+    dialog.exec();
 }
 
 void frmTreeview::openWebPage(const QString& settingName, const QString& builtIn)

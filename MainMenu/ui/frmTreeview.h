@@ -122,6 +122,8 @@ private:
     QObject* panel(const QString& name) const;
     void doTools(bool compact);
     void toggleDisabledUsers();
+    // The find-user dialog over this window; its choice is selected in the tree.
+    void findUser();
     void goHome();
     void searchKeyDown(platform::ui::Tool* tool, int keyCode, int shift);
     void openWebPage(const QString& settingName, const QString& builtIn);

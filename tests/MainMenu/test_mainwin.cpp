@@ -316,7 +316,7 @@ TEST_P(MainWindow, UnavailableCommandsStayDisabledWhateverEnablesThem)
     // Exactly the commands whose windows or tree operations are still to come.
     QStringList expected{
         QStringLiteral("newTest"), QStringLiteral("newSurvey"), QStringLiteral("newQBank"), QStringLiteral("testWizard"),
-        QStringLiteral("openTest"), QStringLiteral("newUser"), QStringLiteral("newClass"), QStringLiteral("findUser"),
+        QStringLiteral("openTest"), QStringLiteral("newUser"), QStringLiteral("newClass"),
         QStringLiteral("deleteObject"), QStringLiteral("newFolder"), QStringLiteral("newFolderUnder"),
         QStringLiteral("impMedia"), QStringLiteral("impScores"), QStringLiteral("impVLTest"),
         QStringLiteral("impUsers"), QStringLiteral("expUsers"), QStringLiteral("expMedia"), QStringLiteral("expTestQ"),
