@@ -199,7 +199,8 @@ QList<TreeNode> ReadFolderContent(CDAC_ADO& db, int32_t folder, int32_t userType
         sql += QStringLiteral(" or hier_id is null");
     sql += QStringLiteral(") and ta_userType = %1").arg(userType);
     if (!showDisabledUsers)
-        sql += QStringLiteral(" and ta_isdisabled = ") + db.EscapeBoolDB(false, true);
+        // A Null flag reads as false: such users are not disabled.
+        sql += QStringLiteral(" and (ta_isdisabled = ") + db.EscapeBoolDB(false, true) + QStringLiteral(" or ta_isdisabled is null)");
     sql += QStringLiteral(" order by ta_last, ta_first");
     rs = read(db, sql);
     const QString image = userType == 1 ? QStringLiteral("Admin") : userType == 2 ? QStringLiteral("Instructor") : QStringLiteral("User");

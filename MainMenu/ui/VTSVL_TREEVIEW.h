@@ -1,6 +1,8 @@
 #pragma once
 // The control that fills the main window: the navigation tree tvwDB on the left,
 // the splitter bar, and on the right the frame that holds the administration panels.
+#include "common/modFindUser.h"
+
 #include <QPointer>
 #include <QString>
 #include <QVariant>
@@ -34,7 +36,7 @@ public:
 
     // The user name that the database chooser gives the first administrator; only
     // that user (compared case-sensitively) sees the administrators' branch.
-    static QString InitialAdministratorUserID() { return QStringLiteral("admin"); }
+    static QString InitialAdministratorUserID() { return modFindUser::InitialAdministratorUserID(); }
 
     // Public data members of the control.
     bool showDisabledUsers = false;

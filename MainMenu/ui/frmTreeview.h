@@ -117,9 +117,13 @@ private:
     void setBandToolTip(const QString& band, const QString& tool, const QString& tip);
     platform::ui::Node* selectedNode() const;
     QString selectedTag() const;
+    // "Print Test" and "Print Survey": the selected test in the Format Output window.
+    void printSelectedTest();
     QObject* panel(const QString& name) const;
     void doTools(bool compact);
     void toggleDisabledUsers();
+    // The find-user dialog over this window; its choice is selected in the tree.
+    void findUser();
     void goHome();
     void searchKeyDown(platform::ui::Tool* tool, int keyCode, int shift);
     void openWebPage(const QString& settingName, const QString& builtIn);
