@@ -159,6 +159,9 @@ VTSVL_VLModel::VTSVL_VLModel(VLDatabase& vldb, EditorSeams& seams)
     }
     writeGridHeader(0);
     setSave(false);
+    // The hint of an empty section; the window puts the New Question tool's picture between the two parts.
+    rtfNewQuestionText.setTextRTF(QStringLiteral("{\\rtf1\\ansi{\\fonttbl{\\f0 MS Sans Serif;}}\\pard\\f0\\fs24 To start adding "
+                                                 "questions, click on the  icon in the toolbar.\\par}"));
 }
 
 VTSVL_VLModel::~VTSVL_VLModel() = default;
@@ -1155,12 +1158,17 @@ bool VTSVL_VLModel::saveTestEx(int32_t oldId)
 
     // The media counts move only with a committed save.
     lastHitCountChanges = 0;
-    for (const auto& [id, delta] : hits.changes) {
-        db.RunSQL(QStringLiteral("UPDATE media SET media_hitcount = media_hitcount %1 1 WHERE media_id = %2")
-                      .arg(delta > 0 ? QLatin1Char('+') : QLatin1Char('-'))
-                      .arg(id),
-                  2);
-        ++lastHitCountChanges;
+    try {
+        for (const auto& [id, delta] : hits.changes) {
+            db.RunSQL(QStringLiteral("UPDATE media SET media_hitcount = media_hitcount %1 1 WHERE media_id = %2")
+                          .arg(delta > 0 ? QLatin1Char('+') : QLatin1Char('-'))
+                          .arg(id),
+                      2);
+            ++lastHitCountChanges;
+        }
+    } catch (const vb::VLError& e) {
+        // The questions are stored; only the media use counts are behind.
+        platform::MsgBox(e.Description(), vb::vbExclamation);
     }
     if (!bank && oldId > 0 && test.TestingPermitted)
         db.RunSQL(QStringLiteral("UPDATE tests SET tst_active = %1 WHERE tst_id = %2").arg(db.EscapeBoolDB(true, true)).arg(test.ID), 1);
