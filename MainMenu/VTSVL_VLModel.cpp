@@ -986,6 +986,17 @@ bool VTSVL_VLModel::saveTestEx(int32_t oldId)
         rs = db.RunSQLReturnRS(bank ? QStringLiteral("select * from qb_questions where topic_id = %1").arg(test.ID)
                                     : QStringLiteral("select * from vl_questions where tst_id = %1").arg(test.ID),
                                1, 3, dbType);
+        // Where each stored key stands in the open rows, read once.
+        QHash<qlonglong, long> positionOf;
+        for (rs->MoveFirst(); !rs->Eof(); rs->MoveNext())
+            positionOf.insert(rs->value(QStringLiteral("q_id")).toLongLong(), rs->AbsolutePosition());
+        auto seek = [&](qlonglong key) {
+            const auto it = positionOf.constFind(key);
+            if (it == positionOf.constEnd())
+                return false;
+            rs->setAbsolutePosition(*it);
+            return true;
+        };
         db.BeginTrans(dbType);
         inTransaction = true;
         suppressGridEvents = 1;
@@ -1028,9 +1039,7 @@ bool VTSVL_VLModel::saveTestEx(int32_t oldId)
                 progress.show(100.0 / tabs * (i - 1) + double(r) / (rows - 1) * 100.0 / tabs);
                 const qlonglong key = g.TextMatrix(r, 24).trimmed().toLongLong();
                 if (key > 0) {
-                    rs->MoveFirst();
-                    rs->Find(QStringLiteral("q_id = %1").arg(key));
-                    if (rs->Eof()) {
+                    if (!seek(key)) {
                         platform::MsgBox(QStringLiteral("Super error: did not find") + QString::number(key), vb::vbCritical);
                         throw Failure{};
                     }
@@ -1100,6 +1109,7 @@ bool VTSVL_VLModel::saveTestEx(int32_t oldId)
             }
             const QList<qlonglong> removed = keysOf(deleteList);
             for (int k = int(removed.size()) - 1; k >= 0; --k) {
+                // Deletions shift the rows after them: found by value.
                 rs->MoveFirst();
                 rs->Find(QStringLiteral("q_id = %1").arg(removed[k]));
                 if (rs->Eof()) {
