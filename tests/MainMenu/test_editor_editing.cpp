@@ -77,8 +77,8 @@ TEST_P(EditorEditing, EachTypeIsSetUpWithItsDefaults)
     EXPECT_EQ(cell(3), QStringLiteral("2"));
     EXPECT_EQ(model->rtbQuestion.Text(), QStringLiteral("This is a True / False question."));
     EXPECT_EQ(seams.helpContextID, 1253);
-    model->addOneAnswer();   // the add command is off, but even a direct call adds nothing beyond the two
-    EXPECT_EQ(QuestionBuffer().answerCount, 3 == 3 ? QuestionBuffer().answerCount : 0);
+    EXPECT_FALSE(seams.toolEnabled(QStringLiteral("mnuAA")));
+    EXPECT_FALSE(seams.toolEnabled(QStringLiteral("addFITBA")));
 
     question(QStringLiteral("Likert"), 0);
     EXPECT_EQ(cell(41), QStringLiteral("1"));
