@@ -112,6 +112,20 @@ void VTSVL_VLModel::MSFlexGrid1_RowColChange()
         goQ();
 }
 
+void VTSVL_VLModel::MSFlexGrid1_GotFocus()
+{
+    // The selection of the rich-text box used last collapses.
+    if (lastControl == QLatin1String("rtbQuestion"))
+        rtbQuestion.setSelLength(0);
+    else if (lastControl.startsWith(QLatin1String("rtbAnswer(")))
+        rtbAnswer[qBound(0, lastControl.mid(10, lastControl.size() - 11).toInt(), 9)]->setSelLength(0);
+    lastControl = QStringLiteral("MSFlexGrid1");
+    m_seams.setToolEnabled(QStringLiteral("removeA"), false);
+    m_seams.setToolEnabled(QStringLiteral("cut"), true);
+    m_seams.setToolEnabled(QStringLiteral("undo"), false);
+    enableFormatBand(false);
+}
+
 void VTSVL_VLModel::enableAddAnswerTools(bool on)
 {
     for (const char* t : {"addA", "addFITBA", "mnuAA"})

@@ -630,6 +630,8 @@ bool VTSVL_VLModel::loadExistingTest(int32_t testId, int32_t classId, int32_t to
         m_seams.setToolEnabled(QString::fromLatin1(t), false);
     setSave(false);
     isLoading = 0;
+    m_seams.requestFocus(QStringLiteral("MSFlexGrid1"));
+    MSFlexGrid1_GotFocus();
     return true;
 }
 

@@ -610,6 +610,15 @@ TEST_P(EditorEditing, SubjectReferenceAndTheEmptySectionHint)
     EXPECT_EQ(g().TextMatrix(1, 23), QStringLiteral("p. 12"));
     EXPECT_EQ(g().TextMatrix(2, 23), QStringLiteral("p. 12"));
     EXPECT_TRUE(g().TextMatrix(3, 23).isEmpty());
+    // The grid taking the focus collapses the answer box's selection and switches the tools.
+    model->rtbAnswer[0]->setText(QStringLiteral("abc"));
+    model->rtbAnswer_GotFocus(0);
+    EXPECT_EQ(model->rtbAnswer[0]->SelLength(), 3);
+    model->MSFlexGrid1_GotFocus();
+    EXPECT_EQ(model->rtbAnswer[0]->SelLength(), 0);
+    EXPECT_EQ(model->lastControl, QStringLiteral("MSFlexGrid1"));
+    EXPECT_FALSE(seams.toolEnabled(QStringLiteral("removeA")));
+    EXPECT_FALSE(seams.bandEnabled.value(QStringLiteral("Format"), true));
     // The media tools follow the row.
     g().setTextMatrix(1, 20, QStringLiteral("4"));
     g().setTextMatrix(1, 39, QStringLiteral("Heart"));
