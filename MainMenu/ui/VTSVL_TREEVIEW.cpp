@@ -3,6 +3,8 @@
 #include "MainMenu/TreeModel.h"
 #include "MainMenu/ui/Module1Ui.h"
 #include "MainMenu/ui/VTSVL_APPHELP.h"
+#include "MainMenu/ui/VTSVL_LOCKS.h"
+#include "MainMenu/ui/VTSVL_LOGS.h"
 #include "platform/Prompt.h"
 #include "platform/VLError.h"
 #include "platform/db/Recordset.h"
@@ -114,8 +116,14 @@ VTSVL_TREEVIEW::VTSVL_TREEVIEW(QWidget* parent) : QWidget(parent)
     m_appHelp->setObjectName(QStringLiteral("ucAppHelp"));
     m_appHelp->move(0, 0);
     m_appHelp->hide();
-    // The other panels (ucMedia, ucQuestionBank, ucLogs, ucLocks, ucTaker, ucTest,
-    // ucClasses, ucSysControl) join the frame here, stacked at its origin and hidden.
+    // The other panels join the frame here, stacked at its origin and hidden
+    // (ucMedia, ucQuestionBank, ucTaker, ucTest, ucClasses, ucSysControl to come).
+    m_logs = new VTSVL_LOGS(m_rightPanel);
+    m_locks = new VTSVL_LOCKS(m_rightPanel);
+    for (QWidget* panel : {static_cast<QWidget*>(m_logs), static_cast<QWidget*>(m_locks)}) {
+        panel->move(0, 0);
+        panel->hide();
+    }
 
     m_scrollTimer = new VBTimer(this, QStringLiteral("scrollTimer"), 200, false);
 
@@ -168,8 +176,11 @@ QObject* VTSVL_TREEVIEW::panelByName(const QString& name) const
 {
     if (name == QLatin1String("ucAppHelp"))
         return m_appHelp;
-    // ucMedia, ucClasses, ucLogs, ucLocks, ucTaker, ucTest, ucQuestionBank and
-    // ucSysControl are not built yet.
+    if (name == QLatin1String("ucLogs"))
+        return m_logs;
+    if (name == QLatin1String("ucLocks"))
+        return m_locks;
+    // ucMedia, ucClasses, ucTaker, ucTest, ucQuestionBank and ucSysControl are not built yet.
     return nullptr;
 }
 

@@ -23,6 +23,8 @@ class Recordset;
 }
 
 class VTSVL_APPHELP;
+class VTSVL_LOGS;
+class VTSVL_LOCKS;
 namespace TreeModel {
 struct TreeNode;
 }
@@ -111,6 +113,8 @@ private:
     QFrame* m_rightPanel = nullptr;
     platform::ui::VBTimer* m_scrollTimer = nullptr;
     VTSVL_APPHELP* m_appHelp = nullptr;
+    VTSVL_LOGS* m_logs = nullptr;
+    VTSVL_LOCKS* m_locks = nullptr;
 
     platform::ui::Node* m_workNode = nullptr;
     QString m_lastKey;
