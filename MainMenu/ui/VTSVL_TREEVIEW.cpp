@@ -5,6 +5,7 @@
 #include "MainMenu/ui/VTSVL_APPHELP.h"
 #include "MainMenu/ui/VTSVL_LOCKS.h"
 #include "MainMenu/ui/VTSVL_LOGS.h"
+#include "MainMenu/ui/VTSVL_SysControl.h"
 #include "platform/Prompt.h"
 #include "platform/VLError.h"
 #include "platform/db/Recordset.h"
@@ -117,10 +118,11 @@ VTSVL_TREEVIEW::VTSVL_TREEVIEW(QWidget* parent) : QWidget(parent)
     m_appHelp->move(0, 0);
     m_appHelp->hide();
     // The other panels join the frame here, stacked at its origin and hidden
-    // (ucMedia, ucQuestionBank, ucTaker, ucTest, ucClasses, ucSysControl to come).
+    // (ucMedia, ucQuestionBank, ucTaker, ucTest, ucClasses to come).
     m_logs = new VTSVL_LOGS(m_rightPanel);
     m_locks = new VTSVL_LOCKS(m_rightPanel);
-    for (QWidget* panel : {static_cast<QWidget*>(m_logs), static_cast<QWidget*>(m_locks)}) {
+    m_sysControl = new VTSVL_SysControl(m_rightPanel);
+    for (QWidget* panel : {static_cast<QWidget*>(m_logs), static_cast<QWidget*>(m_locks), static_cast<QWidget*>(m_sysControl)}) {
         panel->move(0, 0);
         panel->hide();
     }
@@ -134,6 +136,12 @@ VTSVL_TREEVIEW::VTSVL_TREEVIEW(QWidget* parent) : QWidget(parent)
 }
 
 VTSVL_TREEVIEW::~VTSVL_TREEVIEW() = default;
+
+void VTSVL_TREEVIEW::TerminatePanels()
+{
+    if (m_sysControl)
+        m_sysControl->Terminate();
+}
 
 void VTSVL_TREEVIEW::buildImages()
 {
@@ -180,7 +188,9 @@ QObject* VTSVL_TREEVIEW::panelByName(const QString& name) const
         return m_logs;
     if (name == QLatin1String("ucLocks"))
         return m_locks;
-    // ucMedia, ucClasses, ucTaker, ucTest, ucQuestionBank and ucSysControl are not built yet.
+    if (name == QLatin1String("ucSysControl"))
+        return m_sysControl;
+    // ucMedia, ucClasses, ucTaker, ucTest and ucQuestionBank are not built yet.
     return nullptr;
 }
 

@@ -25,6 +25,7 @@ class Recordset;
 class VTSVL_APPHELP;
 class VTSVL_LOGS;
 class VTSVL_LOCKS;
+class VTSVL_SysControl;
 namespace TreeModel {
 struct TreeNode;
 }
@@ -54,6 +55,10 @@ public:
     QWidget* picSplitter() const;
     platform::ui::VBTimer* scrollTimer() const;
     VTSVL_APPHELP* ucAppHelp() const;
+
+    // The panels' Terminate: each stores what it still holds (the main window's
+    // shutdown, while the session is open).
+    void TerminatePanels();
 
     void LoadNodes();
     void treeAddClasses();
@@ -115,6 +120,7 @@ private:
     VTSVL_APPHELP* m_appHelp = nullptr;
     VTSVL_LOGS* m_logs = nullptr;
     VTSVL_LOCKS* m_locks = nullptr;
+    VTSVL_SysControl* m_sysControl = nullptr;
 
     platform::ui::Node* m_workNode = nullptr;
     QString m_lastKey;

@@ -768,6 +768,10 @@ void frmTreeview::shutdown(QWidget* leaveOpen)
     m_shutDown = true;
     Timer1->setEnabled(false);
     try {
+        uctreeview->TerminatePanels();
+    } catch (...) {
+    }
+    try {
         Session().Log(QString(), 2, CurrentUser().ID);
     } catch (...) {
     }
