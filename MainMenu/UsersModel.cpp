@@ -15,14 +15,20 @@ bool anyRow(CDAC_ADO& db, const QString& sql)
     return found;
 }
 
-std::optional<int32_t> folderType(CDAC_ADO& db, int32_t folderId)
+// The first column of the first row as a number (Null as 0), nullopt without a row.
+std::optional<int32_t> firstNumber(CDAC_ADO& db, const QString& sql)
 {
-    auto rs = db.RunSQLReturnRS(QStringLiteral("select hier_type from taker_hier where hier_id = %1").arg(folderId));
+    auto rs = db.RunSQLReturnRS(sql);
     if (rs->Eof())
         return std::nullopt;
-    const QVariant t = rs->value(0);
+    const QVariant v = rs->value(0);
     rs->Close();
-    return t.toInt();
+    return v.isNull() ? 0 : v.toInt();
+}
+
+std::optional<int32_t> folderType(CDAC_ADO& db, int32_t folderId)
+{
+    return firstNumber(db, QStringLiteral("select hier_type from taker_hier where hier_id = %1").arg(folderId));
 }
 
 } // namespace
@@ -110,12 +116,7 @@ std::optional<int32_t> DestinationFolder(const QString& destination, int32_t use
 
 std::optional<int32_t> ParentOf(CDAC_ADO& db, int32_t folderId)
 {
-    auto rs = db.RunSQLReturnRS(QStringLiteral("select parent_id from taker_hier where hier_id = %1").arg(folderId));
-    if (rs->Eof())
-        return std::nullopt;
-    const QVariant p = rs->value(0);
-    rs->Close();
-    return p.isNull() ? 0 : p.toInt();
+    return firstNumber(db, QStringLiteral("select parent_id from taker_hier where hier_id = %1").arg(folderId));
 }
 
 bool MoveUser(CDAC_ADO& db, int32_t userId, int32_t folderId, int32_t userType)
