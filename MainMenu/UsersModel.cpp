@@ -7,9 +7,23 @@ namespace UsersModel {
 
 namespace {
 
+uint64_t g_statements = 0;
+
+RecordsetPtr query(CDAC_ADO& db, const QString& sql, int cursor = 0, int lock = 1)
+{
+    ++g_statements;
+    return db.RunSQLReturnRS(sql, cursor, lock, 1);
+}
+
+void run(CDAC_ADO& db, const QString& sql)
+{
+    ++g_statements;
+    db.RunSQL(sql, 1);
+}
+
 bool anyRow(CDAC_ADO& db, const QString& sql)
 {
-    auto rs = db.RunSQLReturnRS(sql);
+    auto rs = query(db, sql);
     const bool found = !rs->Eof();
     rs->Close();
     return found;
@@ -18,7 +32,7 @@ bool anyRow(CDAC_ADO& db, const QString& sql)
 // The first column of the first row as a number (Null as 0), nullopt without a row.
 std::optional<int32_t> firstNumber(CDAC_ADO& db, const QString& sql)
 {
-    auto rs = db.RunSQLReturnRS(sql);
+    auto rs = query(db, sql);
     if (rs->Eof())
         return std::nullopt;
     const QVariant v = rs->value(0);
@@ -55,7 +69,7 @@ NameCheck CheckNewUserName(CDAC_ADO& db, const QString& typed)
 
 int32_t InsertUser(CDAC_ADO& db, const QString& name, int32_t userType, int32_t folderId)
 {
-    auto rs = db.RunSQLReturnRS(QStringLiteral("select * from takers where 1 = 0"), 1, 3, 1);
+    auto rs = query(db, QStringLiteral("select * from takers where 1 = 0"), 1, 3);
     rs->AddNew();
     db.SetNextInsertID(*rs, QStringLiteral("takers"), QStringLiteral("ta_id"));
     rs->Fields(QStringLiteral("ta_username")) = name;
@@ -75,13 +89,13 @@ void DeleteUser(CDAC_ADO& db, int32_t userId)
 {
     CDAC_ADO::TransactionGuard tx(db, 1);
     for (const char* table : {"takers_classes", "takers_tests", "takers"})
-        db.RunSQL(QStringLiteral("DELETE FROM %1 WHERE ta_id = %2").arg(QLatin1String(table)).arg(userId), 1);
+        run(db, QStringLiteral("DELETE FROM %1 WHERE ta_id = %2").arg(QLatin1String(table)).arg(userId));
     tx.commit();
 }
 
 int32_t InsertFolder(CDAC_ADO& db, const QString& name, int32_t parentId, int32_t userType)
 {
-    auto rs = db.RunSQLReturnRS(QStringLiteral("select * from taker_hier where 1 = 0"), 1, 3, 1);
+    auto rs = query(db, QStringLiteral("select * from taker_hier where 1 = 0"), 1, 3);
     rs->AddNew();
     db.SetNextInsertID(*rs, QStringLiteral("taker_hier"), QStringLiteral("hier_id"));
     rs->Fields(QStringLiteral("hier_name")) = name;
@@ -95,7 +109,7 @@ int32_t InsertFolder(CDAC_ADO& db, const QString& name, int32_t parentId, int32_
 
 void RenameFolder(CDAC_ADO& db, int32_t folderId, const QString& name)
 {
-    auto rs = db.RunSQLReturnRS(QStringLiteral("select * from taker_hier where hier_id = %1").arg(folderId), 1, 3, 1);
+    auto rs = query(db, QStringLiteral("select * from taker_hier where hier_id = %1").arg(folderId), 1, 3);
     if (!rs->Eof()) {
         rs->Fields(QStringLiteral("hier_name")) = name;
         rs->Update();
@@ -126,7 +140,7 @@ bool MoveUser(CDAC_ADO& db, int32_t userId, int32_t folderId, int32_t userType)
     const QString here = folderId == 0 ? QStringLiteral("(hier_id = 0 or hier_id is null)") : QStringLiteral("hier_id = %1").arg(folderId);
     if (anyRow(db, QStringLiteral("select 1 from takers where ta_id = %1 and ").arg(userId) + here))
         return false;
-    db.RunSQL(QStringLiteral("update takers set hier_id = %1 where ta_id = %2").arg(folderId).arg(userId), 1);
+    run(db, QStringLiteral("update takers set hier_id = %1 where ta_id = %2").arg(folderId).arg(userId));
     return true;
 }
 
@@ -148,7 +162,7 @@ bool MoveFolder(CDAC_ADO& db, int32_t folderId, int32_t destinationId, int32_t u
             return false;
         current = *parent;
     }
-    db.RunSQL(QStringLiteral("update taker_hier set parent_id = %1 where hier_id = %2").arg(destinationId).arg(folderId), 1);
+    run(db, QStringLiteral("update taker_hier set parent_id = %1 where hier_id = %2").arg(destinationId).arg(folderId));
     return true;
 }
 
@@ -156,11 +170,13 @@ int32_t DeleteFolder(CDAC_ADO& db, int32_t folderId)
 {
     CDAC_ADO::TransactionGuard tx(db, 1);
     const int32_t parent = ParentOf(db, folderId).value_or(0);
-    db.RunSQL(QStringLiteral("update takers set hier_id = %1  where hier_id = %2").arg(parent).arg(folderId), 1);
-    db.RunSQL(QStringLiteral("delete from taker_hier where hier_id = %1").arg(folderId), 1);
-    db.RunSQL(QStringLiteral("update taker_hier set parent_id = %1 where parent_id = %2").arg(parent).arg(folderId), 1);
+    run(db, QStringLiteral("update takers set hier_id = %1  where hier_id = %2").arg(parent).arg(folderId));
+    run(db, QStringLiteral("delete from taker_hier where hier_id = %1").arg(folderId));
+    run(db, QStringLiteral("update taker_hier set parent_id = %1 where parent_id = %2").arg(parent).arg(folderId));
     tx.commit();
     return parent;
 }
+
+uint64_t StatementCount() { return g_statements; }
 
 } // namespace UsersModel

@@ -51,4 +51,7 @@ int32_t DeleteFolder(CDAC_ADO& db, int32_t folderId);
 // The folder's parent id, nullopt when there is no such folder.
 std::optional<int32_t> ParentOf(CDAC_ADO& db, int32_t folderId);
 
+// Statements run by these routines since the program started (for the benchmarks).
+uint64_t StatementCount();
+
 } // namespace UsersModel
