@@ -16,8 +16,8 @@ namespace {
 using namespace benchdb;
 
 int32_t g_otherFolder = 0;
-int32_t g_movingUser = 0;    // a user of the second folder
-int32_t g_leavingUser = 0;   // a user deleted and put back each time
+int32_t g_movingUser = 0;  // a user of the second folder
+int32_t g_leavingUser = 0; // a user deleted and put back each time
 
 CDAC_ADO& ado() { return vldb().Database(); }
 
@@ -38,19 +38,33 @@ void report(benchmark::State& state, uint64_t statements)
     state.counters["statements"] = double(statements) / double(state.iterations());
 }
 
-void BM_DropUserIntoBiggestFolder(benchmark::State& state)
+// Times the suite's routine; restore puts the database back outside the timing.
+template <class Op, class Restore> void timeSuite(benchmark::State& state, Op op, Restore restore)
 {
     uint64_t statements = 0;
     for (auto _ : state) {
         const uint64_t before = UsersModel::StatementCount();
-        if (!UsersModel::MoveUser(ado(), g_movingUser, g_biggestFolder, 3))
-            std::abort();
+        op();
         statements += UsersModel::StatementCount() - before;
         state.PauseTiming();
-        vldb().ExecuteSQL(QStringLiteral("update takers set hier_id = %1 where ta_id = %2").arg(g_otherFolder).arg(g_movingUser));
+        restore();
         state.ResumeTiming();
     }
     report(state, statements);
+}
+
+void BM_DropUserIntoBiggestFolder(benchmark::State& state)
+{
+    timeSuite(
+        state,
+        [] {
+            if (!UsersModel::MoveUser(ado(), g_movingUser, g_biggestFolder, 3))
+                std::abort();
+        },
+        [] {
+            vldb().ExecuteSQL(
+                QStringLiteral("update takers set hier_id = %1 where ta_id = %2").arg(g_otherFolder).arg(g_movingUser));
+        });
 }
 
 void BM_PlainDropUserIntoBiggestFolder(benchmark::State& state)
@@ -58,11 +72,21 @@ void BM_PlainDropUserIntoBiggestFolder(benchmark::State& state)
     QSqlDatabase db = plainConnection();
     uint64_t statements = 0;
     for (auto _ : state) {
-        plainExec(db, QStringLiteral("select hier_type from taker_hier where hier_id = %1").arg(g_biggestFolder), statements);
-        plainExec(db, QStringLiteral("select 1 from takers where ta_id = %1 and hier_id = %2").arg(g_movingUser).arg(g_biggestFolder), statements);
-        plainExec(db, QStringLiteral("update takers set hier_id = %1 where ta_id = %2").arg(g_biggestFolder).arg(g_movingUser), statements);
+        plainExec(db, QStringLiteral("select hier_type from taker_hier where hier_id = %1").arg(g_biggestFolder),
+                  statements);
+        plainExec(db,
+                  QStringLiteral("select 1 from takers where ta_id = %1 and hier_id = %2")
+                      .arg(g_movingUser)
+                      .arg(g_biggestFolder),
+                  statements);
+        plainExec(
+            db,
+            QStringLiteral("update takers set hier_id = %1 where ta_id = %2").arg(g_biggestFolder).arg(g_movingUser),
+            statements);
         state.PauseTiming();
-        plainExec(db, QStringLiteral("update takers set hier_id = %1 where ta_id = %2").arg(g_otherFolder).arg(g_movingUser), statements);
+        plainExec(
+            db, QStringLiteral("update takers set hier_id = %1 where ta_id = %2").arg(g_otherFolder).arg(g_movingUser),
+            statements);
         --statements;
         state.ResumeTiming();
     }
@@ -71,17 +95,16 @@ void BM_PlainDropUserIntoBiggestFolder(benchmark::State& state)
 
 void BM_MoveBiggestFolderUnderAnother(benchmark::State& state)
 {
-    uint64_t statements = 0;
-    for (auto _ : state) {
-        const uint64_t before = UsersModel::StatementCount();
-        if (!UsersModel::MoveFolder(ado(), g_biggestFolder, g_otherFolder, 3))
-            std::abort();
-        statements += UsersModel::StatementCount() - before;
-        state.PauseTiming();
-        vldb().ExecuteSQL(QStringLiteral("update taker_hier set parent_id = 0 where hier_id = %1").arg(g_biggestFolder));
-        state.ResumeTiming();
-    }
-    report(state, statements);
+    timeSuite(
+        state,
+        [] {
+            if (!UsersModel::MoveFolder(ado(), g_biggestFolder, g_otherFolder, 3))
+                std::abort();
+        },
+        [] {
+            vldb().ExecuteSQL(
+                QStringLiteral("update taker_hier set parent_id = 0 where hier_id = %1").arg(g_biggestFolder));
+        });
 }
 
 void BM_PlainMoveBiggestFolderUnderAnother(benchmark::State& state)
@@ -89,13 +112,25 @@ void BM_PlainMoveBiggestFolderUnderAnother(benchmark::State& state)
     QSqlDatabase db = plainConnection();
     uint64_t statements = 0;
     for (auto _ : state) {
-        plainExec(db, QStringLiteral("select hier_type from taker_hier where hier_id = %1").arg(g_biggestFolder), statements);
-        plainExec(db, QStringLiteral("select hier_type from taker_hier where hier_id = %1").arg(g_otherFolder), statements);
-        plainExec(db, QStringLiteral("select 1 from taker_hier where hier_id = %1 and parent_id = %2").arg(g_biggestFolder).arg(g_otherFolder), statements);
-        plainExec(db, QStringLiteral("select parent_id from taker_hier where hier_id = %1").arg(g_otherFolder), statements);
-        plainExec(db, QStringLiteral("update taker_hier set parent_id = %1 where hier_id = %2").arg(g_otherFolder).arg(g_biggestFolder), statements);
+        plainExec(db, QStringLiteral("select hier_type from taker_hier where hier_id = %1").arg(g_biggestFolder),
+                  statements);
+        plainExec(db, QStringLiteral("select hier_type from taker_hier where hier_id = %1").arg(g_otherFolder),
+                  statements);
+        plainExec(db,
+                  QStringLiteral("select 1 from taker_hier where hier_id = %1 and parent_id = %2")
+                      .arg(g_biggestFolder)
+                      .arg(g_otherFolder),
+                  statements);
+        plainExec(db, QStringLiteral("select parent_id from taker_hier where hier_id = %1").arg(g_otherFolder),
+                  statements);
+        plainExec(db,
+                  QStringLiteral("update taker_hier set parent_id = %1 where hier_id = %2")
+                      .arg(g_otherFolder)
+                      .arg(g_biggestFolder),
+                  statements);
         state.PauseTiming();
-        plainExec(db, QStringLiteral("update taker_hier set parent_id = 0 where hier_id = %1").arg(g_biggestFolder), statements);
+        plainExec(db, QStringLiteral("update taker_hier set parent_id = 0 where hier_id = %1").arg(g_biggestFolder),
+                  statements);
         --statements;
         state.ResumeTiming();
     }
@@ -105,27 +140,26 @@ void BM_PlainMoveBiggestFolderUnderAnother(benchmark::State& state)
 // Puts the biggest folder and its users back after a deletion.
 void restoreBiggestFolder()
 {
-    vldb().ExecuteSQL(QStringLiteral("insert into taker_hier (hier_id, hier_name, parent_id, hier_type) values (%1, 'Folder 000', 0, 3)")
-                          .arg(g_biggestFolder));
-    vldb().ExecuteSQL(QStringLiteral("update takers set hier_id = %1 where ta_username in (select ta_username from takers where "
-                                     "hier_id = 0 and ta_usertype = 3 and ta_username like 'user%')")
-                          .arg(g_biggestFolder));
+    vldb().ExecuteSQL(
+        QStringLiteral(
+            "insert into taker_hier (hier_id, hier_name, parent_id, hier_type) values (%1, 'Folder 000', 0, 3)")
+            .arg(g_biggestFolder));
+    vldb().ExecuteSQL(
+        QStringLiteral("update takers set hier_id = %1 where ta_username in (select ta_username from takers where "
+                       "hier_id = 0 and ta_usertype = 3 and ta_username like 'user%')")
+            .arg(g_biggestFolder));
 }
 
 void BM_DeleteBiggestFolder(benchmark::State& state)
 {
-    uint64_t statements = 0;
-    for (auto _ : state) {
-        const uint64_t before = UsersModel::StatementCount();
-        UsersModel::DeleteFolder(ado(), g_biggestFolder);
-        statements += UsersModel::StatementCount() - before;
-        state.PauseTiming();
-        if (vldb().Count(QStringLiteral("takers"), QStringLiteral("hier_id = 0 and ta_usertype = 3")) != kBiggestFolderUsers)
-            std::abort();
-        restoreBiggestFolder();
-        state.ResumeTiming();
-    }
-    report(state, statements);
+    timeSuite(
+        state, [] { UsersModel::DeleteFolder(ado(), g_biggestFolder); },
+        [] {
+            if (vldb().Count(QStringLiteral("takers"), QStringLiteral("hier_id = 0 and ta_usertype = 3"))
+                != kBiggestFolderUsers)
+                std::abort();
+            restoreBiggestFolder();
+        });
 }
 
 void BM_PlainDeleteBiggestFolder(benchmark::State& state)
@@ -134,10 +168,13 @@ void BM_PlainDeleteBiggestFolder(benchmark::State& state)
     uint64_t statements = 0;
     for (auto _ : state) {
         db.transaction();
-        plainExec(db, QStringLiteral("select parent_id from taker_hier where hier_id = %1").arg(g_biggestFolder), statements);
-        plainExec(db, QStringLiteral("update takers set hier_id = 0  where hier_id = %1").arg(g_biggestFolder), statements);
+        plainExec(db, QStringLiteral("select parent_id from taker_hier where hier_id = %1").arg(g_biggestFolder),
+                  statements);
+        plainExec(db, QStringLiteral("update takers set hier_id = 0  where hier_id = %1").arg(g_biggestFolder),
+                  statements);
         plainExec(db, QStringLiteral("delete from taker_hier where hier_id = %1").arg(g_biggestFolder), statements);
-        plainExec(db, QStringLiteral("update taker_hier set parent_id = 0 where parent_id = %1").arg(g_biggestFolder), statements);
+        plainExec(db, QStringLiteral("update taker_hier set parent_id = 0 where parent_id = %1").arg(g_biggestFolder),
+                  statements);
         db.commit();
         state.PauseTiming();
         restoreBiggestFolder();
@@ -148,24 +185,17 @@ void BM_PlainDeleteBiggestFolder(benchmark::State& state)
 
 void restoreLeavingUser()
 {
-    vldb().ExecuteSQL(QStringLiteral("insert into takers (ta_id, ta_username, ta_last, ta_usertype, hier_id) values (%1, 'leaver', "
-                                     "'Leaver', 3, %2)")
-                          .arg(g_leavingUser)
-                          .arg(g_otherFolder));
+    vldb().ExecuteSQL(
+        QStringLiteral("insert into takers (ta_id, ta_username, ta_last, ta_usertype, hier_id) values (%1, 'leaver', "
+                       "'Leaver', 3, %2)")
+            .arg(g_leavingUser)
+            .arg(g_otherFolder));
 }
 
 void BM_DeleteUser(benchmark::State& state)
 {
-    uint64_t statements = 0;
-    for (auto _ : state) {
-        const uint64_t before = UsersModel::StatementCount();
-        UsersModel::DeleteUser(ado(), g_leavingUser);
-        statements += UsersModel::StatementCount() - before;
-        state.PauseTiming();
-        restoreLeavingUser();
-        state.ResumeTiming();
-    }
-    report(state, statements);
+    timeSuite(
+        state, [] { UsersModel::DeleteUser(ado(), g_leavingUser); }, [] { restoreLeavingUser(); });
 }
 
 void BM_PlainDeleteUser(benchmark::State& state)
@@ -175,7 +205,9 @@ void BM_PlainDeleteUser(benchmark::State& state)
     for (auto _ : state) {
         db.transaction();
         for (const char* table : {"takers_classes", "takers_tests", "takers"})
-            plainExec(db, QStringLiteral("DELETE FROM %1 WHERE ta_id = %2").arg(QLatin1String(table)).arg(g_leavingUser), statements);
+            plainExec(db,
+                      QStringLiteral("DELETE FROM %1 WHERE ta_id = %2").arg(QLatin1String(table)).arg(g_leavingUser),
+                      statements);
         db.commit();
         state.PauseTiming();
         restoreLeavingUser();
@@ -201,12 +233,15 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     buildDatabase();
     g_otherFolder = g_biggestFolder + 1;
-    g_movingUser = vldb().SelectSingletonField(QStringLiteral("min(ta_id)"), QStringLiteral("takers"),
-                                               QStringLiteral("hier_id = %1").arg(g_otherFolder)).toInt();
+    g_movingUser = vldb()
+                       .SelectSingletonField(QStringLiteral("min(ta_id)"), QStringLiteral("takers"),
+                                             QStringLiteral("hier_id = %1").arg(g_otherFolder))
+                       .toInt();
     g_leavingUser = UsersModel::InsertUser(ado(), QStringLiteral("leaver"), 3, g_otherFolder);
     vldb().ExecuteSQL(QStringLiteral("delete from takers where ta_id = %1").arg(g_leavingUser));
     restoreLeavingUser();
-    std::printf("engine %d; database: %d users in %d folders (biggest %d)\n", g_target.engine, kUsers, kFolders, kBiggestFolderUsers);
+    std::printf("engine %d; database: %d users in %d folders (biggest %d)\n", g_target.engine, kUsers, kFolders,
+                kBiggestFolderUsers);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
