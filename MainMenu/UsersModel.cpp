@@ -51,13 +51,14 @@ bool UserNameTaken(CDAC_ADO& db, const QString& name, int32_t exceptId)
 {
     const QString column = db.MapFunction(QStringLiteral("upper"), QStringLiteral("ta_username"));
     const QString value = db.MapFunction(QStringLiteral("upper"), u'\'' + db.EscapeSQL(name) + u'\'');
-    return anyRow(db, QStringLiteral("select ta_id from takers where ") + column + QStringLiteral(" = ") + value
-                          + QStringLiteral(" and ta_id <> %1").arg(exceptId));
+    return anyRow(db,
+                  QStringLiteral("select ta_id from takers where ") + column + QStringLiteral(" = ") + value
+                      + QStringLiteral(" and ta_id <> %1").arg(exceptId));
 }
 
 NameCheck CheckNewUserName(CDAC_ADO& db, const QString& typed)
 {
-    NameCheck c{typed.trimmed(), NameProblem::None};
+    NameCheck c {typed.trimmed(), NameProblem::None};
     if (c.name.isEmpty())
         c.problem = NameProblem::Empty;
     else if (c.name.size() > kMaxUserNameLength)
@@ -137,7 +138,8 @@ bool MoveUser(CDAC_ADO& db, int32_t userId, int32_t folderId, int32_t userType)
 {
     if (folderId != 0 && folderType(db, folderId) != userType)
         return false;
-    const QString here = folderId == 0 ? QStringLiteral("(hier_id = 0 or hier_id is null)") : QStringLiteral("hier_id = %1").arg(folderId);
+    const QString here = folderId == 0 ? QStringLiteral("(hier_id = 0 or hier_id is null)")
+                                       : QStringLiteral("hier_id = %1").arg(folderId);
     if (anyRow(db, QStringLiteral("select 1 from takers where ta_id = %1 and ").arg(userId) + here))
         return false;
     run(db, QStringLiteral("update takers set hier_id = %1 where ta_id = %2").arg(folderId).arg(userId));
@@ -150,7 +152,10 @@ bool MoveFolder(CDAC_ADO& db, int32_t folderId, int32_t destinationId, int32_t u
         return false;
     if (folderType(db, folderId) != userType || (destinationId != 0 && folderType(db, destinationId) != userType))
         return false;
-    if (anyRow(db, QStringLiteral("select 1 from taker_hier where hier_id = %1 and parent_id = %2").arg(folderId).arg(destinationId)))
+    if (anyRow(db,
+               QStringLiteral("select 1 from taker_hier where hier_id = %1 and parent_id = %2")
+                   .arg(folderId)
+                   .arg(destinationId)))
         return false;
     // Never into its own descendant; a broken chain (a loop) stops the walk too.
     int32_t current = destinationId;
