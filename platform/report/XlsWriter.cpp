@@ -1,0 +1,242 @@
+#include "platform/report/XlsWriter.h"
+#include "platform/report/ReportError.h"
+#include "platform/VB.h"
+
+#include <QDateTime>
+#include <QtEndian>
+#include <cstring>
+
+namespace platform::report {
+
+namespace {
+
+class Bytes {
+public:
+    QByteArray data;
+    void u8(int v) { data.append(char(v & 0xFF)); }
+    void u16(int v) { u8(v); u8(v >> 8); }
+    void u32(quint32 v) { u16(int(v & 0xFFFF)); u16(int(v >> 16)); }
+    void f64(double d)
+    {
+        quint64 bits;
+        std::memcpy(&bits, &d, 8);
+        u32(quint32(bits & 0xFFFFFFFFu));
+        u32(quint32(bits >> 32));
+    }
+    // A string as BIFF8 writes it: 8-bit when every character is below 256, else UTF-16.
+    void chars(const QString& s)
+    {
+        bool narrow = true;
+        for (QChar c : s)
+            narrow = narrow && c.unicode() < 256;
+        u8(narrow ? 0 : 1);
+        for (QChar c : s) {
+            if (narrow)
+                u8(c.unicode());
+            else
+                u16(c.unicode());
+        }
+    }
+    void shortString(const QString& s) { u8(int(s.size())); chars(s); }
+    void longString(const QString& s) { u16(int(s.size())); chars(s); }
+};
+
+constexpr int kMaxRecord = 8224;
+
+void record(Bytes& out, int type, const Bytes& body)
+{
+    out.u16(type);
+    out.u16(int(body.data.size()));
+    out.data.append(body.data);
+}
+
+void bof(Bytes& out, int kind)
+{
+    Bytes b;
+    b.u16(0x0600);
+    b.u16(kind);
+    b.u16(0x0DBB);
+    b.u16(0x07CC);
+    b.u32(0);
+    b.u32(6);
+    record(out, 0x0809, b);
+}
+
+void xf(Bytes& out, int font, int format, bool style)
+{
+    Bytes b;
+    b.u16(font);
+    b.u16(format);
+    b.u16(style ? 0xFFF5 : 0x0001);
+    b.u8(0x20);            // bottom aligned
+    b.u8(0);
+    b.u8(0);
+    b.u8(style ? 0 : 0xF8);
+    b.u32(0);              // no borders
+    b.u32(0);
+    b.u16(0x20C0);         // default pattern colours
+    record(out, 0x00E0, b);
+}
+
+QByteArray workbookStream(const QString& sheetName, const QList<QList<QVariant>>& rows, int columns)
+{
+    Bytes g;
+    bof(g, 0x0005);
+    { Bytes b; b.u16(1200); record(g, 0x0042, b); }           // CODEPAGE: UTF-16
+    { Bytes b; b.u16(0); b.u16(0); b.u16(0x4000); b.u16(0x2000); b.u16(0x0038); b.u16(0); b.u16(0); b.u16(1); b.u16(0x0258); record(g, 0x003D, b); }
+    for (int i = 0; i < 5; ++i) {                            // FONT 0-3 and 5 (4 is never used)
+        Bytes b;
+        b.u16(200); b.u16(0); b.u16(0x7FFF); b.u16(400); b.u16(0); b.u8(0); b.u8(0); b.u8(0); b.u8(0);
+        b.shortString(QStringLiteral("Arial"));
+        record(g, 0x0031, b);
+    }
+    const QString formats[] = {QStringLiteral("yyyy-mm-dd"), QStringLiteral("yyyy-mm-dd hh:mm:ss")};
+    for (int i = 0; i < 2; ++i) {
+        Bytes b;
+        b.u16(164 + i);
+        b.longString(formats[i]);
+        record(g, 0x041E, b);
+    }
+    for (int i = 0; i < 15; ++i)
+        xf(g, 0, 0, true);
+    xf(g, 0, 0, false);       // 15: cells
+    xf(g, 0, 164, false);     // 16: dates
+    xf(g, 0, 165, false);     // 17: dates with a time
+    { Bytes b; b.u16(0x8000); b.u8(0); b.u8(0xFF); record(g, 0x0293, b); }   // STYLE Normal
+    const qsizetype sheetOffsetAt = g.data.size() + 4;
+    { Bytes b; b.u32(0); b.u16(0); b.shortString(sheetName.left(31)); record(g, 0x0085, b); }
+    { Bytes b; record(g, 0x000A, b); }
+
+    Bytes s;
+    bof(s, 0x0010);
+    { Bytes b; b.u32(0); b.u32(quint32(rows.size())); b.u16(0); b.u16(columns); b.u16(0); record(s, 0x0200, b); }
+    { Bytes b; b.u16(0x06B6); b.u16(0); b.u16(0); b.u16(0x40); b.u16(0); b.u16(0); b.u16(0); b.u32(0); record(s, 0x023E, b); }
+    for (int r = 0; r < rows.size(); ++r) {
+        for (int c = 0; c < rows[r].size(); ++c) {
+            const QVariant& v = rows[r][c];
+            if (v.isNull() || !v.isValid())
+                continue;
+            Bytes b;
+            b.u16(r);
+            b.u16(c);
+            if (v.typeId() == QMetaType::Bool) {
+                b.u16(15);
+                b.u8(v.toBool() ? 1 : 0);
+                b.u8(0);
+                record(s, 0x0205, b);
+            } else if (v.typeId() == QMetaType::QDateTime || v.typeId() == QMetaType::QDate) {
+                const QDateTime d = v.typeId() == QMetaType::QDate ? QDateTime(v.toDate(), QTime(0, 0)) : v.toDateTime();
+                b.u16(d.time() == QTime(0, 0) ? 16 : 17);
+                b.f64(vb::ToOADate(d));
+                record(s, 0x0203, b);
+            } else if (v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Int || v.typeId() == QMetaType::LongLong
+                       || v.typeId() == QMetaType::UInt || v.typeId() == QMetaType::Float) {
+                b.u16(15);
+                b.f64(v.toDouble());
+                record(s, 0x0203, b);
+            } else {
+                // A text longer than one record holds is cut to what fits.
+                QString text = v.toString();
+                text = text.left(32767);
+                b.u16(15);
+                Bytes probe;
+                probe.longString(text);
+                while (b.data.size() + probe.data.size() > kMaxRecord) {
+                    text.chop(std::max<qsizetype>(1, (b.data.size() + probe.data.size() - kMaxRecord) / 2));
+                    probe = Bytes();
+                    probe.longString(text);
+                }
+                b.data.append(probe.data);
+                record(s, 0x0204, b);
+            }
+        }
+    }
+    { Bytes b; record(s, 0x000A, b); }
+
+    QByteArray out = g.data;
+    qToLittleEndian<quint32>(quint32(out.size()), out.data() + sheetOffsetAt);
+    out.append(s.data);
+    return out;
+}
+
+// The compound file holding one stream named "Workbook".
+QByteArray compoundFile(QByteArray stream)
+{
+    constexpr quint32 kFree = 0xFFFFFFFF, kEnd = 0xFFFFFFFE, kFat = 0xFFFFFFFD;
+    // Streams under 4,096 bytes would go to the mini stream; padding keeps one layout.
+    if (stream.size() < 4096)
+        stream.append(QByteArray(4096 - stream.size(), '\0'));
+    const quint32 size = quint32(stream.size());
+    if (stream.size() % 512)
+        stream.append(QByteArray(512 - stream.size() % 512, '\0'));
+    const quint32 dataSectors = quint32(stream.size() / 512);
+    quint32 fatSectors = 1;
+    while (fatSectors * 128 < fatSectors + 1 + dataSectors)
+        ++fatSectors;
+    if (fatSectors > 109)
+        RaiseReport(ErrExport, QStringLiteral("The workbook is too large for the spreadsheet export."));
+    const quint32 dirSector = fatSectors;
+    const quint32 firstData = fatSectors + 1;
+
+    Bytes h;
+    h.data.append(QByteArray::fromHex("D0CF11E0A1B11AE1"));
+    h.data.append(QByteArray(16, '\0'));
+    h.u16(0x003E); h.u16(0x0003); h.u16(0xFFFE); h.u16(9); h.u16(6);
+    h.data.append(QByteArray(6, '\0'));
+    h.u32(0); h.u32(fatSectors); h.u32(dirSector); h.u32(0); h.u32(4096);
+    h.u32(kEnd); h.u32(0); h.u32(kEnd); h.u32(0);
+    for (quint32 i = 0; i < 109; ++i)
+        h.u32(i < fatSectors ? i : kFree);
+
+    Bytes fat;
+    for (quint32 i = 0; i < fatSectors; ++i)
+        fat.u32(kFat);
+    fat.u32(kEnd);   // directory
+    for (quint32 i = 0; i < dataSectors; ++i)
+        fat.u32(i + 1 < dataSectors ? firstData + i + 1 : kEnd);
+    while (fat.data.size() < qsizetype(fatSectors) * 512)
+        fat.u32(kFree);
+
+    Bytes dir;
+    auto entry = [&](const QString& name, int type, quint32 child, quint32 start, quint32 length) {
+        const qsizetype at = dir.data.size();
+        for (QChar c : name)
+            dir.u16(c.unicode());
+        while (dir.data.size() < at + 64)
+            dir.u8(0);
+        dir.u16(name.isEmpty() ? 0 : int(name.size() + 1) * 2);
+        dir.u8(type);
+        dir.u8(type ? 1 : 0);   // black
+        dir.u32(kFree); dir.u32(kFree); dir.u32(child);
+        dir.data.append(QByteArray(16 + 4 + 16, '\0'));
+        dir.u32(start);
+        dir.u32(length);
+        dir.u32(0);
+    };
+    entry(QStringLiteral("Root Entry"), 5, 1, kEnd, 0);
+    entry(QStringLiteral("Workbook"), 2, kFree, firstData, size);
+    entry(QString(), 0, kFree, 0, 0);
+    entry(QString(), 0, kFree, 0, 0);
+
+    QByteArray out = h.data;
+    out.append(fat.data);
+    out.append(dir.data);
+    out.append(stream);
+    return out;
+}
+
+} // namespace
+
+QByteArray XlsWorkbook(const QString& sheetName, const QList<QList<QVariant>>& rows)
+{
+    if (rows.size() > 65536)
+        RaiseReport(ErrExport, QStringLiteral("The report has %1 rows; a workbook sheet holds 65,536.").arg(rows.size()));
+    int columns = 0;
+    for (const auto& r : rows)
+        columns = std::max(columns, int(r.size()));
+    if (columns > 256)
+        RaiseReport(ErrExport, QStringLiteral("The report has %1 columns; a workbook sheet holds 256.").arg(columns));
+    return compoundFile(workbookStream(sheetName.isEmpty() ? QStringLiteral("Sheet1") : sheetName, rows, columns));
+}
+
+} // namespace platform::report

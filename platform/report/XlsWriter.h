@@ -1,0 +1,16 @@
+#pragma once
+// A BIFF8 workbook (the .xls format) with one worksheet, in its compound file:
+// numbers as numbers, dates as numbers with a date format, Booleans, texts,
+// and Null as an empty cell. Spreadsheet programs open it as a workbook.
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <QVariant>
+
+namespace platform::report {
+
+// rows[r][c]; raises ErrExport beyond 65,536 rows or 256 columns, or when the
+// workbook would exceed the 7 MB a compound file without extra FAT sectors holds.
+QByteArray XlsWorkbook(const QString& sheetName, const QList<QList<QVariant>>& rows);
+
+} // namespace platform::report

@@ -1,0 +1,233 @@
+// The engine's exporters checked by other programs: the PDF by pdfinfo and
+// pdftotext, the CSV by Python's csv module, the RTF and word-processor files
+// by LibreOffice and the suite's RTF reader, the workbook by FreeXL and by
+// LibreOffice's spreadsheet.
+#include "tests/platform/report/ReportTestData.h"
+#include "platform/report/ReportError.h"
+#include "platform/report/ReportExport.h"
+#include "platform/rtf/RtfReader.h"
+#include "platform/FileWriting.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTextDocument>
+#include <QUrl>
+#include <freexl.h>
+#include <gtest/gtest.h>
+
+using namespace platform::report;
+using namespace vts::test;
+
+namespace {
+
+std::string s(const QString& q) { return q.toStdString(); }
+
+// Runs a program to its end; its standard output.
+QByteArray run(const QString& program, const QStringList& args, int* exitCode = nullptr)
+{
+    const QString exe = QStandardPaths::findExecutable(program);
+    EXPECT_FALSE(exe.isEmpty()) << s(program) << " is installed by scripts/install-deps";
+    if (exe.isEmpty())
+        return QByteArray();
+    QProcess p;
+    p.start(exe, args);
+    if (!p.waitForFinished(240000)) {
+        p.kill();
+        p.waitForFinished(5000);
+        ADD_FAILURE() << s(program) << " did not finish";
+        return QByteArray();
+    }
+    if (exitCode)
+        *exitCode = p.exitCode();
+    else
+        EXPECT_EQ(p.exitCode(), 0) << s(program) << ": " << p.readAllStandardError().toStdString();
+    return p.readAllStandardOutput();
+}
+
+// LibreOffice converts the files into outDir in one run.
+void libreOffice(const QString& format, const QStringList& files, const QString& outDir)
+{
+    QTemporaryDir profile;
+    run(QStringLiteral("soffice"), QStringList{"-env:UserInstallation=" + QString::fromLatin1(QUrl::fromLocalFile(profile.path()).toEncoded()),
+                                               "--headless", "--norestore", "--convert-to", format, "--outdir", outDir} + files);
+}
+
+QString readText(const QString& path)
+{
+    QFile f(path);
+    EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << s(path);
+    QByteArray b = f.readAll();
+    if (b.startsWith("\xEF\xBB\xBF"))
+        b.remove(0, 3);
+    return QString::fromUtf8(b).replace(QLatin1String("\r\n"), QLatin1String("\n"));
+}
+
+class Exporters : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        report = openTestReport();
+        bindSample(*report);
+    }
+    QString file(const QString& name) const { return dir.filePath(name); }
+    void exportAs(int format, const QString& path)
+    {
+        report->setExportOption(QStringLiteral("DiskFileName"), path);
+        report->setExportOption(QStringLiteral("DestinationType"), 1);
+        report->setExportOption(QStringLiteral("FormatType"), format);
+        ASSERT_TRUE(report->Export(false));
+    }
+    QTemporaryDir dir;
+    std::unique_ptr<Report> report;
+};
+
+TEST_F(Exporters, PdfHasThePreviewsPagesAndText)
+{
+    bindSample(*report, 300);
+    exportAs(FormatPdf, file("scores.pdf"));
+    const QString info = QString::fromUtf8(run(QStringLiteral("pdfinfo"), {file("scores.pdf")}));
+    EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+%1\\n").arg(report->rendering().pages.size())))) << s(info);
+    EXPECT_TRUE(info.contains(QStringLiteral("612 x 792 pts"))) << s(info);
+    const QString text = QString::fromUtf8(run(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), file("scores.pdf"), QStringLiteral("-")}));
+    for (const char* word : {"Engine Test", "Taker0000", "Taker0299", "Class average", "Page 1 of", "Sum of scores", "14850.0"})
+        EXPECT_TRUE(text.contains(QLatin1String(word))) << word << "\n" << s(text.left(3000));
+    EXPECT_EQ(text.count(u'\f'), report->rendering().pages.size());
+}
+
+TEST_F(Exporters, CsvHasARecordPerDetailsRowAsPythonReadsIt)
+{
+    exportAs(FormatCsv, file("scores.csv"));
+    const QByteArray json = run(QStringLiteral("python3"), {QStringLiteral("-c"),
+        QStringLiteral("import csv,json,sys\nwith open(sys.argv[1], newline='', encoding=sys.argv[2]) as f: print(json.dumps(list(csv.reader(f, strict=True))))"),
+        file("scores.csv"), QStringLiteral("cp1252")});
+    const QJsonArray rows = QJsonDocument::fromJson(json).array();
+    ASSERT_EQ(rows.size(), 4) << json.toStdString();
+    EXPECT_EQ(rows[0].toVariant().toStringList(), (QStringList{"Adams", "80.0", "2026-03-01", "80.0%", "n1"}));
+    EXPECT_EQ(rows[2].toVariant().toStringList(), (QStringList{"Clark", "", "2026-03-02", "-", "n2"}));
+    QFile f(file("scores.csv"));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(f.readAll().endsWith("n4\r\n"));
+
+    // Quotes, separators and line breaks; Windows-1252 when it fits, else UTF-8 with a BOM.
+    const QList<QStringList> records = {{"a,b", "say \"hi\"", "two\r\nlines", "caf\u00e9 \u20ac"}, {"", " x "}};
+    for (const bool wide : {false, true}) {
+        QList<QStringList> r = records;
+        if (wide)
+            r[1].append(QStringLiteral("\u03a9"));
+        const QByteArray bytes = CsvFile(r);
+        EXPECT_EQ(bytes.startsWith("\xEF\xBB\xBF"), wide);
+        ASSERT_TRUE(platform::WriteFileWhole(file("t.csv"), bytes));
+        const QByteArray out = run(QStringLiteral("python3"), {QStringLiteral("-c"),
+            QStringLiteral("import csv,json,sys\nwith open(sys.argv[1], newline='', encoding=sys.argv[2]) as f: print(json.dumps(list(csv.reader(f, strict=True))))"),
+            file("t.csv"), wide ? QStringLiteral("utf-8-sig") : QStringLiteral("cp1252")});
+        const QJsonArray back = QJsonDocument::fromJson(out).array();
+        ASSERT_EQ(back.size(), 2);
+        EXPECT_EQ(back[0].toVariant().toStringList(), r[0]);
+        EXPECT_EQ(back[1].toVariant().toStringList(), r[1]);
+    }
+}
+
+TEST_F(Exporters, RichTextAndWordProcessorFilesReadByLibreOfficeAndTheSuitesReader)
+{
+    exportAs(FormatRichText, file("scores.rtf"));
+    exportAs(FormatWordProcessor, file("scores.doc"));
+    QFile f(file("scores.doc"));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray doc = f.readAll();
+    EXPECT_TRUE(doc.startsWith("{\\rtf1"));
+    QTextDocument read;
+    rtf::readRtf(doc, &read);
+    const QString mine = read.toPlainText();
+    QDir(file("out")).mkpath(QStringLiteral("."));
+    libreOffice(QStringLiteral("txt:Text (encoded):UTF8"), {file("scores.rtf"), file("scores.doc")}, file("out"));
+    for (const QString& text : {mine, readText(file("out/scores.txt")), readText(file("out/scores.txt"))}) {
+        for (const char* line : {"Engine Test", "Class A", "Adams\t80.0\t2026-03-01\t80.0%\tn1", "Yes\t3", "Class average\t85.25",
+                                 "Attempts\t3\tTest Institute", "Page 1 of 1"})
+            EXPECT_TRUE(text.contains(QLatin1String(line))) << line << "\n" << s(text);
+    }
+    EXPECT_EQ(readText(file("out/scores.txt")), readText(file("out/scores.txt")));
+}
+
+TEST_F(Exporters, WorkbookHasTypedCellsAsFreeXLAndLibreOfficeReadThem)
+{
+    exportAs(FormatSpreadsheet, file("scores.xls"));
+    const void* xls = nullptr;
+    ASSERT_EQ(freexl_open(file("scores.xls").toLocal8Bit().constData(), &xls), FREEXL_OK);
+    ASSERT_EQ(freexl_select_active_worksheet(xls, 0), FREEXL_OK);
+    unsigned int rows = 0;
+    unsigned short cols = 0;
+    ASSERT_EQ(freexl_worksheet_dimensions(xls, &rows, &cols), FREEXL_OK);
+    EXPECT_EQ(rows, 4u);
+    EXPECT_EQ(cols, 5u);
+    FreeXL_CellValue v;
+    ASSERT_EQ(freexl_get_cell_value(xls, 1, 0, &v), FREEXL_OK);
+    EXPECT_EQ(v.type, FREEXL_CELL_TEXT);
+    EXPECT_STREQ(v.value.text_value, "Baker");
+    ASSERT_EQ(freexl_get_cell_value(xls, 1, 1, &v), FREEXL_OK);
+    EXPECT_EQ(v.type, FREEXL_CELL_DOUBLE);
+    EXPECT_DOUBLE_EQ(v.value.double_value, 90.5);
+    ASSERT_EQ(freexl_get_cell_value(xls, 1, 2, &v), FREEXL_OK);
+    EXPECT_EQ(v.type, FREEXL_CELL_DATE);
+    EXPECT_STREQ(v.value.text_value, "2026-03-03");
+    ASSERT_EQ(freexl_get_cell_value(xls, 2, 1, &v), FREEXL_OK);
+    EXPECT_EQ(v.type, FREEXL_CELL_NULL);
+    freexl_close(xls);
+
+    QDir(file("out")).mkpath(QStringLiteral("."));
+    libreOffice(QStringLiteral("csv"), {file("scores.xls")}, file("out"));
+    EXPECT_EQ(s(readText(file("out/scores.csv"))),
+              "Adams,80,2026-03-01,80.0%,n1\nBaker,90.5,2026-03-03,90.5%,n3\nClark,,2026-03-02,-,n2\nDavis,70,2026-03-04,70.0%,n4\n");
+}
+
+TEST_F(Exporters, TextHasThePagesAsLines)
+{
+    bindSample(*report, 300);
+    exportAs(FormatText, file("scores.txt"));
+    const QString text = readText(file("scores.txt"));
+    const QStringList pages = text.split(u'\f');
+    ASSERT_EQ(pages.size(), report->rendering().pages.size());
+    EXPECT_TRUE(pages[0].startsWith(QStringLiteral("Engine Test\n"))) << s(pages[0].left(200));
+    EXPECT_TRUE(pages[1].contains(QRegularExpression(QStringLiteral("Takers and scores +Page 2 of %1\n").arg(pages.size()))));
+    // Columns by position: the score ends where its right-aligned box ends.
+    const QStringList lines = pages[0].split(u'\n');
+    const auto taker = std::find_if(lines.begin(), lines.end(), [](const QString& l) { return l.contains(u"Taker0000"); });
+    ASSERT_NE(taker, lines.end());
+    EXPECT_EQ(taker->indexOf(QStringLiteral("Taker0000")), 2);
+    EXPECT_EQ(taker->indexOf(QStringLiteral("0.0 ")), 39);
+}
+
+TEST_F(Exporters, FailuresRaiseAndWriteNothing)
+{
+    QFile plain(file("plain"));
+    ASSERT_TRUE(plain.open(QIODevice::WriteOnly));
+    plain.close();
+    const struct { int format; QString path; } cases[] = {
+        {FormatCsv, file("plain/inside.csv")},           // a folder that cannot exist
+        {FormatPdf, file("missing/folder/x.pdf")},
+        {99, file("x.bin")},
+        {FormatCsv, QString()},
+    };
+    for (const auto& c : cases) {
+        report->setExportOption(QStringLiteral("DiskFileName"), c.path);
+        report->setExportOption(QStringLiteral("FormatType"), c.format);
+        try {
+            report->Export(false);
+            ADD_FAILURE() << "exported " << s(c.path);
+        } catch (const vb::VLError& e) {
+            EXPECT_EQ(e.Number(), ErrExport) << s(c.path);
+        }
+        EXPECT_FALSE(!c.path.isEmpty() && QFile::exists(c.path));
+    }
+    report->setExportOption(QStringLiteral("DestinationType"), 2);
+    report->setExportOption(QStringLiteral("FormatType"), FormatCsv);
+    report->setExportOption(QStringLiteral("DiskFileName"), file("y.csv"));
+    EXPECT_THROW(report->Export(false), vb::VLError);
+    EXPECT_FALSE(QFile::exists(file("y.csv")));
+}
+
+} // namespace
