@@ -12,6 +12,7 @@
 #include <memory>
 
 namespace platform::ui {
+struct DataObject;
 class TreeView;
 class Node;
 class ImageList;
@@ -84,6 +85,14 @@ public:
     QString lastClickedKey() const { return m_lastKey; }
     bool clickedTwice() const { return m_clickedTwice; }
 
+    // Drag and drop (the platform's OLE events of tvwDB): the drag text of the selected
+    // node, the drop action of a drag over a point, the drop, the auto-scroll tick.
+    void tvwDB_OLEStartDrag(platform::ui::DataObject& Data, int& AllowedEffects);
+    void tvwDB_OLEDragOver(const platform::ui::DataObject& Data, int& Effect, int Shift, float x, float y);
+    void tvwDB_OLEDragDrop(const platform::ui::DataObject& Data, float x, float y);
+    void scrollTimer_Timer();
+    int dropAction() const { return m_dropAction; }
+
     // Statements the tree ran since it was made (for the benchmarks).
     uint64_t statementCount() const;
 
@@ -129,4 +138,11 @@ private:
     uint64_t m_statements = 0;
     uint64_t m_modelStatementsBefore = 0;   // the model's count when the control was made
     int m_treeWidth = 3600;    // twips
+    // The text of the drag this tree started: a text that is not it came from
+    // another program and is not a tree drag.
+    QString m_dragText;
+    int m_dropAction = 0;
+    int m_scrollDirection = 0;
+    float m_dragX = 0, m_dragY = 0;
+    void moveUsersDrop(const QString& text, platform::ui::Node* target);
 };
