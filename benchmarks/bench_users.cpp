@@ -4,9 +4,12 @@
 // statements by plain QSqlQuery on a connection of its own. The database is put back
 // between iterations, outside the timing. Counters: statements per iteration.
 #include "MainMenu/UsersModel.h"
+#include "MainMenu/ui/VTSVL_TREEVIEW.h"
 #include "benchmarks/LargeSuiteDatabase.h"
+#include "platform/ui/TreeView.h"
 
 #include <QApplication>
+#include <QPoint>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <benchmark/benchmark.h>
@@ -216,10 +219,81 @@ void BM_PlainDeleteUser(benchmark::State& state)
     report(state, statements);
 }
 
+// The same drop through the tree: its drag start, drag over, drop and node move, with
+// the Takers branch, the biggest folder and the second folder loaded beforehand.
+std::unique_ptr<VTSVL_TREEVIEW> loadedTree()
+{
+    auto tree = std::make_unique<VTSVL_TREEVIEW>();
+    tree->resize(900, 4000);
+    tree->userClassesSQL = QStringLiteral("select cl_id, cl_code from classes order by cl_code");
+    platform::ui::Node* root = tree->tvwDB()->Nodes().Add(QVariant(), platform::ui::tvwLast, QString(),
+                                                          QStringLiteral("Boss"), QStringLiteral("Top"));
+    root->setTag(QStringLiteral("Top"));
+    tree->LoadNodes();
+    tree->show();
+    for (const QString& key : {QStringLiteral("Users"), QStringLiteral("Takers"),
+                               QStringLiteral("r%1").arg(g_biggestFolder), QStringLiteral("r%1").arg(g_otherFolder)})
+        tree->tvwDB()->Nodes().Find(key)->setExpanded(true);
+    return tree;
+}
+
+// Drags the node onto the target through the tree's own drag events.
+void treeDrop(VTSVL_TREEVIEW& tree, const QString& dragged, const QString& target)
+{
+    platform::ui::TreeView* t = tree.tvwDB();
+    t->setSelectedItem(t->Nodes().Find(dragged));
+    platform::ui::DataObject data;
+    int allowed = 0;
+    tree.tvwDB_OLEStartDrag(data, allowed);
+    platform::ui::Node* to = t->Nodes().Find(target);
+    to->EnsureVisible();
+    const QPoint c = t->visualItemRect(to).center();
+    const float x = float(platform::ui::PixelsToTwips(c.x())), y = float(platform::ui::PixelsToTwips(c.y()));
+    int effect = 0;
+    tree.tvwDB_OLEDragOver(data, effect, 0, x, y);
+    tree.tvwDB_OLEDragDrop(data, x, y);
+    if (t->Nodes().Find(dragged)->Parent() != to)
+        std::abort();
+}
+
+void BM_TreeDropUserIntoBiggestFolder(benchmark::State& state)
+{
+    auto tree = loadedTree();
+    const QString user = QStringLiteral("u%1").arg(g_movingUser);
+    uint64_t statements = 0;
+    for (auto _ : state) {
+        const uint64_t before = tree->statementCount() + UsersModel::StatementCount();
+        treeDrop(*tree, user, QStringLiteral("r%1").arg(g_biggestFolder));
+        statements += tree->statementCount() + UsersModel::StatementCount() - before;
+        state.PauseTiming();
+        treeDrop(*tree, user, QStringLiteral("r%1").arg(g_otherFolder));
+        state.ResumeTiming();
+    }
+    report(state, statements);
+}
+
+void BM_TreeMoveBiggestFolderUnderAnother(benchmark::State& state)
+{
+    auto tree = loadedTree();
+    const QString folder = QStringLiteral("r%1").arg(g_biggestFolder);
+    uint64_t statements = 0;
+    for (auto _ : state) {
+        const uint64_t before = tree->statementCount() + UsersModel::StatementCount();
+        treeDrop(*tree, folder, QStringLiteral("r%1").arg(g_otherFolder));
+        statements += tree->statementCount() + UsersModel::StatementCount() - before;
+        state.PauseTiming();
+        treeDrop(*tree, folder, QStringLiteral("Takers"));
+        state.ResumeTiming();
+    }
+    report(state, statements);
+}
+
 BENCHMARK(BM_DropUserIntoBiggestFolder)->Unit(benchmark::kMillisecond)->Iterations(50);
 BENCHMARK(BM_PlainDropUserIntoBiggestFolder)->Unit(benchmark::kMillisecond)->Iterations(50);
+BENCHMARK(BM_TreeDropUserIntoBiggestFolder)->Unit(benchmark::kMillisecond)->Iterations(20);
 BENCHMARK(BM_MoveBiggestFolderUnderAnother)->Unit(benchmark::kMillisecond)->Iterations(50);
 BENCHMARK(BM_PlainMoveBiggestFolderUnderAnother)->Unit(benchmark::kMillisecond)->Iterations(50);
+BENCHMARK(BM_TreeMoveBiggestFolderUnderAnother)->Unit(benchmark::kMillisecond)->Iterations(20);
 BENCHMARK(BM_DeleteBiggestFolder)->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(BM_PlainDeleteBiggestFolder)->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(BM_DeleteUser)->Unit(benchmark::kMillisecond)->Iterations(50);
