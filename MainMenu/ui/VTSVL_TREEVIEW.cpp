@@ -8,6 +8,7 @@
 #include "MainMenu/ui/VTSVL_LOCKS.h"
 #include "MainMenu/ui/VTSVL_LOGS.h"
 #include "MainMenu/ui/VTSVL_SysControl.h"
+#include "MainMenu/ui/frmTreeview.h"
 #include "platform/Prompt.h"
 #include "platform/VLError.h"
 #include "platform/db/Recordset.h"
@@ -146,7 +147,19 @@ VTSVL_TREEVIEW::VTSVL_TREEVIEW(QWidget* parent) : QWidget(parent)
         if (button == 1 && m_tree->isVisible() && draggable.contains(tagOf(m_tree->SelectedItem())))
             m_tree->OLEDrag();
     });
-    connect(m_tree, &TreeView::MouseUp, this, [this](int, int, float, float) { m_scrollTimer->setEnabled(false); });
+    connect(m_tree, &TreeView::MouseUp, this, [this](int button, int, float x, float y) {
+        m_scrollTimer->setEnabled(false);
+        if (button != 2)
+            return;
+        Node* n = m_tree->HitTest(x, y);
+        if (!n)
+            return;
+        m_tree->setSelectedItem(n);
+        const TreeRules::NodeMenu menu = TreeRules::MenuOf(tagOf(n), n->Text());
+        if (!menu.band.isEmpty())
+            if (frmTreeview* main = frmTreeview::current())
+                main->showTreeMenu(menu.band, menu.items);
+    });
     connect(m_tree, &TreeView::NodeClick, this, [this](Node* n) { tvwDB_NodeClick(n); });
     connect(m_tree, &TreeView::Expand, this, [this](Node* n) { onExpand(n); });
     connect(m_tree, &TreeView::Collapse, this, [this](Node* n) { onCollapse(n); });

@@ -404,6 +404,22 @@ void frmTreeview::enableDelete(bool enabled)
                    enabled && n ? QStringLiteral("Delete ") + n->Text() : QString());
 }
 
+void frmTreeview::showTreeMenu(const QString& band, const QList<TreeRules::MenuItem>& items)
+{
+    Band* menu = ActiveBar21->Bands().Find(band);
+    if (!menu)
+        return;
+    for (const TreeRules::MenuItem& item : items) {
+        setToolEnabled(item.name, item.enabled);
+        if (Tool* t = ActiveBar21->Tools().Find(item.name))
+            t->setVisible(item.visible);
+        if (!item.caption.isEmpty())
+            if (Tool* placed = menu->Tools().Find(item.name))
+                placed->setCaption(item.caption);
+    }
+    menu->PopupMenu();
+}
+
 void frmTreeview::enableRefresh(bool enabled) { setToolEnabled(QStringLiteral("refreshGrid"), enabled); }
 
 void frmTreeview::enablePrintPreview(bool enabled)

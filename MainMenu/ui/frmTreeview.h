@@ -3,6 +3,8 @@
 // navigation control with the administration panels, the command dispatch and the
 // switching of the right-hand panel. Closing it is the program's shutdown.
 #include <QPointer>
+#include "MainMenu/TreeRules.h"
+
 #include <QHash>
 #include <QSet>
 #include <QString>
@@ -77,6 +79,10 @@ public:
 
     // The command handler: every tool click arrives here with the bar's tool.
     void ActiveBar21_ToolClick(platform::ui::Tool* tool);
+
+    // The tree's pop-up menu for a node: its items' states set through the availability
+    // rule, then the menu opened.
+    void showTreeMenu(const QString& band, const QList<TreeRules::MenuItem>& items);
 
     void setGridTools(bool groupEnabled);
     void setFolderTools(bool newEnabled, bool underEnabled, const QString& word, const QString& nodeText);
