@@ -187,7 +187,9 @@ LoadOutcome LoadSectionQuestions(VLDatabase& vldb, VLTest& test, int32_t suID, s
                 + QStringLiteral(" order by de_question_order");
             restoreMode = 0;
         } else {
-            const QString kept = sectionAttemptState(vldb, sectionId, suID, sec, test);
+            // The state answers "" for a finished attempt; the filter it stored is in LastBank.
+            sectionAttemptState(vldb, sectionId, suID, sec, test);
+            const QString kept = sec.LastBank;
             QString filter;
             if (test.RetakeBeginning == 2) {
                 if (!test.MultipleScores)
