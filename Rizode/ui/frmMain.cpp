@@ -842,7 +842,10 @@ void frmMain::loadTestMessages(bool before, bool after)
     RTFBuilder page;
     bool found = false;
     for (int i = 1; i <= msgs.UBound(); ++i) {
-        const VLMessage& m = *msgs.at(i);
+        // The mail options as its stored options text says (a copy holds only the stored members).
+        VLMessage m = *msgs.at(i);
+        if (m.MessageType == 1)
+            m.parseOptions(m.options);
         if (!m.IsActive)
             continue;
         if (before && m.MessageWhen == 1) {
