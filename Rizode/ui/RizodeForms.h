@@ -80,6 +80,11 @@ private:
     std::array<QPointer<QWidget>, 6> m_forms;
 };
 
+// Makes the print window the messages' study-guide service (one window, kept for
+// the guide's text until the next guide or the end).
+void InstallStudyGuidePrinter();
+void ReleaseStudyGuidePrinter();
+
 // The session's form manager (raises 91 when there is none).
 RizodeFormManager& Forms();
 

@@ -739,6 +739,8 @@ void frmMain::showInformPage(RTFBuilder& page, int nextStage, int helpContext)
     msfChoices->setVisible(false);
     rtbDisclaimer->setVisible(false);
     lblComment->setVisible(false);
+    // The page's frame covers the window, the loading label included.
+    lblLoadingTest->setVisible(false);
     page.DisplayRTF(*InformRTFDisplay->model());
     btnOKInform->setDefault(true);
     btnOK->setDefault(false);
