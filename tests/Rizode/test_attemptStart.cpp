@@ -225,6 +225,31 @@ TEST_P(AttemptStart, ASectionWithoutQuestionsGoesBackToTheLogIn)
     EXPECT_EQ(count(QStringLiteral("summary")), 0);
 }
 
+TEST_P(AttemptStart, ABankSectionDrawsAndARetakeKeepsTheDraw)
+{
+    db().RunSQL(QStringLiteral("update sections set section_bank = '1,2' where section_id = %1").arg(s1));
+    take();
+    ASSERT_TRUE(questionsShown());
+    ASSERT_EQ(rizode::AttemptLists().count(1), 2);
+    EXPECT_EQ(rizode::AttemptLists().count(2), 3);
+    auto numbers = [] {
+        QList<int> n;
+        for (const rizode::AttemptQuestion& q : rizode::AttemptLists().list(1))
+            n << q.wholeNumber(rizode::AttemptQuestion::questionNumber);
+        std::sort(n.begin(), n.end());
+        return n;
+    };
+    const QList<int> drawn = numbers();
+    const QString stored = vl().SelectSingletonField(QStringLiteral("su_s_q_bank"), QStringLiteral("summary_section"),
+                                                     QStringLiteral("section_id = %1").arg(s1)).toString();
+    EXPECT_TRUE(stored.contains(QStringLiteral("q_number IN"))) << stored.toStdString();
+    EXPECT_EQ(details(), 5);
+    leave(true);
+    take();
+    ASSERT_TRUE(questionsShown());
+    EXPECT_EQ(numbers(), drawn);   // retake mode 0: the same questions
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, AttemptStart, VTS_ALL_DB_ENGINES);
 
 } // namespace
