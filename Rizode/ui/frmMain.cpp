@@ -476,33 +476,6 @@ void frmMain::showDisclaimer()
     okMode = 3;
 }
 
-void frmMain::loadSections()
-{
-    platform::Hourglass busy;
-    for (QWidget* w : std::initializer_list<QWidget*>{lblInstructions, lblComment, rtbDisclaimer, btnOK, btnCancel, msfChoices})
-        w->setVisible(false);
-    lblLoadingTest->setText(QStringLiteral("Loading ") + testKindWord(CurrentTest()) + QStringLiteral("..."));
-    lblLoadingTest->setVisible(true);
-    CurrentTest().BankMethod = QStringLiteral(" order by section_num");
-    VLDatabase& vldb = *Session().vldb();
-    RecordsetPtr rs = vldb.Database().RunSQLReturnRS(
-        QStringLiteral("select section_id from sections where tst_id = %1 order by section_num").arg(CurrentTest().ID), 0, 1, 1);
-    QList<int32_t> ids;
-    for (; !rs->Eof(); rs->MoveNext())
-        ids << rs->value(0).toInt();
-    rs->Close();
-    platform::ui::TabStrip* tabs = Forms().SummaryForm()->sectionTab();
-    tabs->Tabs().Clear();
-    tabs->Tabs().Add(1, QStringLiteral("1s"), QString());
-    auto& sections = CurrentSections();
-    sections.assign(1, VLSection());
-    for (int32_t id : ids) {
-        sections.emplace_back();
-        sections.back().InitFromDB(vldb, id);
-    }
-    Session().TotSections = int16_t(ids.size());
-}
-
 void frmMain::loadAttemptQuestions()
 {
     platform::Hourglass busy;
@@ -624,21 +597,22 @@ void frmMain::startAttemptAt(int S)
         s.pauseAt = QDateTime();
     }
     frmSummary* summary = Forms().SummaryForm();
-    if (sec.IsTimed && sec.TimeLimit <= sec.TimeUsed) {
+    // The summary window in this window's place, filled, instead of the questions.
+    auto summaryInstead = [this, summary] {
         placeSummary();
         summary->loadGrid();
         summary->loadSubjGrid();
         summary->show();
+    };
+    if (sec.IsTimed && sec.TimeLimit <= sec.TimeUsed) {
+        summaryInstead();
         summary->sectionTimedOut();
         hide();
         return;
     }
     WorkBoxes boxes{*m_work1, *m_work2};
     if (sec.last_question == 0 && !test.ExitOK) {
-        placeSummary();
-        summary->loadGrid();
-        summary->loadSubjGrid();
-        summary->show();
+        summaryInstead();
         RTFBuilder notice;
         if (StopSection(sec, AttemptLists(), S, notice, boxes))
             summary->sectionstopped(notice);
@@ -660,10 +634,7 @@ void frmMain::startAttemptAt(int S)
         setWindowState(Qt::WindowNoState);
     RTFBuilder notice;
     if (StopSection(sec, AttemptLists(), S, notice, boxes)) {
-        placeSummary();
-        summary->loadGrid();
-        summary->loadSubjGrid();
-        summary->show();
+        summaryInstead();
         summary->sectionstopped(notice);
         hide();
         s.currQuestion = 1;
@@ -996,12 +967,7 @@ void frmMain::loadSectionMessages(int n, bool entering)
 void frmMain::backToSummary(bool afterTest)
 {
     frmSummary* summary = Forms().SummaryForm();
-    if (windowState() & (Qt::WindowMaximized | Qt::WindowMinimized))
-        summary->setWindowState(windowState());
-    else if (summary->windowState() & Qt::WindowMaximized)
-        summary->setWindowState(Qt::WindowNoState);
-    else
-        summary->setGeometry(geometry());
+    placeSummary();
     hide();
     summary->show();
     if (afterTest)

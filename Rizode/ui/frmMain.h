@@ -73,9 +73,6 @@ public:
     std::function<bool(int32_t taId, int32_t clId, int32_t tstId, QDateTime& enrolled)> isTestOpenToTaker;
     std::function<QString()> attemptStatus;
     std::function<void()> loadSectionQuestions;
-    // The sections of the chosen test in section_num order (the loader's first half):
-    // CurrentSections, Session().TotSections and the summary's tab strip.
-    void loadSections();
     // The loader of the questions and the start of the attempt (the defaults).
     void loadAttemptQuestions();
     void startAttemptAt(int section);
