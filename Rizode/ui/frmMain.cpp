@@ -151,7 +151,11 @@ frmMain::frmMain(QWidget* parent) : QWidget(parent, Qt::Window)
     initMainWindow();
 }
 
-frmMain::~frmMain() = default;
+frmMain::~frmMain()
+{
+    // The backdrop is a window of its own, not a child.
+    delete m_secureBG;
+}
 
 void frmMain::initMainWindow()
 {
