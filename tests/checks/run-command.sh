@@ -37,5 +37,7 @@ for p in vlreports nosuchprogram; do
 done
 third="$(VTS_RUN_ONCE=1 "$root/scripts/run" veltora 2>&1)" || { echo "$third"; echo "run veltora failed"; exit 1; }
 printf '%s\n' "$third" | grep -q "run: starting veltora" || { echo "$third"; echo "run veltora started something else"; exit 1; }
+reports="$(VTS_RUN_ONCE=1 "$root/scripts/run" vlreports 2>&1)" || { echo "$reports"; echo "run vlreports failed"; exit 1; }
+printf '%s\n' "$reports" | grep -q "run: starting vlreports" || { echo "$reports"; echo "run vlreports started something else"; exit 1; }
 
-echo "run command: database, settings and administrator made once; Veltora started twice"
+echo "run command: database, settings and administrator made once; Veltora started twice, VLReports once"
