@@ -216,6 +216,20 @@ TEST_P(AttemptStart, AUsedUpTimedSectionOpensTheSummary)
     EXPECT_EQ(count(QStringLiteral("summary")), 1);
 }
 
+TEST_P(AttemptStart, AClosedSectionOfAnInterruptedAttemptOpensTheSummary)
+{
+    take();
+    // The stored attempt had closed its first section.
+    db().RunSQL(QStringLiteral("update summary_section set su_s_current_question = 0 where section_id = %1").arg(s1));
+    leave(false);
+    take();
+    EXPECT_FALSE(questionsShown());
+    EXPECT_TRUE(rizode::Forms().SummaryForm()->isVisible());
+    EXPECT_EQ(rizode::Forms().SummaryForm()->timedOutPanes, 0);
+    EXPECT_EQ(rizode::Session().currQuestion, 1);
+    EXPECT_EQ(count(QStringLiteral("summary")), 1);
+}
+
 TEST_P(AttemptStart, ASectionWithoutQuestionsGoesBackToTheLogIn)
 {
     section(3);
