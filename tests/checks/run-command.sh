@@ -30,8 +30,8 @@ second="$(VTS_RUN_ONCE=1 "$root/scripts/run" 2>&1)" || { echo "$second"; echo "s
 if printf '%s\n' "$second" | grep -q 'Password:'; then
   echo "second run made a new database"; exit 1
 fi
-# A program that is not built yet is refused by name; an unknown one too.
-for p in vlreports nosuchprogram; do
+# An unknown program is refused by name.
+for p in nosuchprogram; do
   rc=0; out="$("$root/scripts/run" "$p" 2>&1)" || rc=$?
   [ "$rc" = 2 ] && printf '%s\n' "$out" | grep -q "$p" || { echo "$out"; echo "run $p: exit $rc"; exit 1; }
 done
