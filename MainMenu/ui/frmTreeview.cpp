@@ -26,6 +26,7 @@
 #include "MainMenu/ui/VeltoraPanel.h"
 #include "MainMenu/ui/VeltoraProgram.h"
 #include "MainMenu/ui/frmAbout.h"
+#include "common/ui/frmTestPreview.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -53,14 +54,14 @@ QPointer<frmTreeview> g_current;
 // Commands whose target window or tree operation is not in the program yet.
 const char* const kNotYetAvailable[] = {
     "newTest", "newSurvey", "newQBank", "testWizard", "openTest", "newUser", "newClass",
-    "deleteObject", "newFolder", "newFolderUnder", "print", "printpreview",
+    "deleteObject", "newFolder", "newFolderUnder",
     "cut", "copy", "paste", "clear", "deleteGrid", "updateLegacyData",
     "mnuList0", "mnuList1", "mnuList2", "mnuList3", "mnuList4",
     "impMedia", "impScores", "impVLTest", "impUsers",
     "expUsers", "expMedia", "expTestQ", "expScores", "expVLTest", "expSCORM12", "expTestAct",
     "mnuCAdd", "mnuCRemove",
-    "mnuSEdit", "mnuSAdd", "mnuSRemove", "mnuSPrintPreview", "mnuSEssay", "mnuSProperties", "mnuSReports",
-    "mnuTEdit", "mnuTAdd", "mnuTRemove", "mnuTPrintPreview", "mnuTEssay", "mnuTProps",
+    "mnuSEdit", "mnuSAdd", "mnuSRemove", "mnuSEssay", "mnuSProperties", "mnuSReports",
+    "mnuTEdit", "mnuTAdd", "mnuTRemove", "mnuTEssay", "mnuTProps",
     "mnuUIAdd", "mnuUAAdd", "mnuUAdd", "mnuURemove", "mnuNewUserFolder", "mnuNewUserFolderUnder",
     "mnuRemoveUserFolder",
     "mnuEditSubject", "mnuNewSubj", "mnuNewSubjUnder", "mnuSubjRemove",
@@ -484,9 +485,33 @@ void frmTreeview::endPercent()
 
 // ---- load -------------------------------------------------------------------------------
 
+bool frmTreeview::RunLoadSteps(const std::vector<std::function<void()>>& steps)
+{
+    const auto endWith = [](const QString& description) {
+        platform::MsgBox(QStringLiteral("Unexpected Error: ") + description, vb::vbOKOnly);
+        QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
+        return false;
+    };
+    for (const auto& step : steps) {
+        try {
+            step();
+        } catch (const vb::VLError& e) {
+            if (e.Number() == 3024)
+                continue;
+            return endWith(e.Description());
+        } catch (const std::exception& e) {
+            return endWith(QString::fromLocal8Bit(e.what()));
+        } catch (...) {
+            // Nothing may leave the window's constructor: an error of any kind ends the program the same way.
+            return endWith(QStringLiteral("An error of an unknown kind occurred."));
+        }
+    }
+    return true;
+}
+
 void frmTreeview::Form_Load()
 {
-    const std::function<void()> steps[] = {
+    const std::vector<std::function<void()>> steps = {
         [&] { syncBandViews(); },
         [&] { ActiveBar21->Tools().Item(QStringLiteral("statusPercent"))->setCustom(ProgressBar1); },
         [&] {
@@ -536,26 +561,7 @@ void frmTreeview::Form_Load()
             ActiveBar21->Tools().Item(QStringLiteral("mnuCRemove"))->setCaption(QStringLiteral("Remove ") + cls);
         },
     };
-    for (const auto& step : steps) {
-        try {
-            step();
-        } catch (const vb::VLError& e) {
-            if (e.Number() == 3024)
-                continue;
-            platform::MsgBox(QStringLiteral("Unexpected Error: ") + e.Description(), vb::vbOKOnly);
-            QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
-            return;
-        } catch (const std::exception& e) {
-            platform::MsgBox(QStringLiteral("Unexpected Error: ") + QString::fromLocal8Bit(e.what()), vb::vbOKOnly);
-            QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
-            return;
-        } catch (...) {
-            // Nothing may leave the window's constructor: an error of any kind ends the program the same way.
-            platform::MsgBox(QStringLiteral("Unexpected Error: An error of an unknown kind occurred."), vb::vbOKOnly);
-            QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
-            return;
-        }
-    }
+    RunLoadSteps(steps);
 }
 
 void frmTreeview::prepareTreeAndMenus()
@@ -897,9 +903,43 @@ void frmTreeview::runCommand(const QString& name)
         findUser();
     } else if (name == QLatin1String("mnuURefresh")) {
         uctreeview->refreshUsers();
+    } else if (name == QLatin1String("mnuTPrintPreview") || name == QLatin1String("mnuSPrintPreview")) {
+        printSelectedTest();
+    } else if (name == QLatin1String("print") || name == QLatin1String("printpreview")) {
+        // By node: a test or survey as "Print Test"; classes and users nothing; else the panel's report.
+        const QString tag = selectedTag();
+        if (tag == QLatin1String("Tests") || tag == QLatin1String("Surveys")) {
+            printSelectedTest();
+        } else if (tag != QLatin1String("Class") && tag != QLatin1String("User") && tag != QLatin1String("MyAccount") && shown) {
+            try {
+                shown->printReport(name == QLatin1String("printpreview") ? 1 : 2);
+            } catch (const vb::VLError&) {
+            }
+        }
     }
     // Every other name (cut, copy, paste, deleteGrid, updateLegacyData, txtSearchTree,
     // menu titles) does nothing.
+}
+
+void frmTreeview::printSelectedTest()
+{
+    Node* node = selectedNode();
+    if (!node)
+        return;
+    const QString key = node->Key();
+    const int k = int(key.indexOf(u'k'));
+    const int32_t testId = int32_t(vb::Val(k > 0 ? key.mid(1, k - 1) : key.mid(1)));
+    const int32_t classId = k > 0 ? int32_t(vb::Val(key.mid(k + 1))) : 0;
+    frmTestPreview preview(*Session().vldb(), this);
+    if (VLCommonSession* common = Session().common())
+        preview.setCacheSession(modCache::CacheSession::of(*common));
+    bool ok = false;
+    {
+        platform::Hourglass busy;
+        ok = preview.PrintTest(testId, classId, 1);
+    }
+    if (ok)
+        frmTestPreview::modalShow()(preview);
 }
 
 void frmTreeview::findUser()

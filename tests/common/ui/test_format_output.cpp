@@ -4,6 +4,7 @@
 #include "common/ui/frmPrintingXofY.h"
 #include "common/ui/frmRTPreview.h"
 #include "common/ui/frmTestPreview.h"
+#include "common/ui/modURL_RTF.h"
 #include "platform/rtf/RichTextModel.h"
 #include "platform/ui/CommandBar.h"
 #include "platform/ui/CommonDialog.h"
@@ -383,6 +384,52 @@ TEST_P(FormatOutput, NoPrinterIsReported)
     EXPECT_EQ(prompts().pending(), 0);
 }
 
+TEST_P(FormatOutput, LinksInTheOutputOpenAndCloseUnhooks)
+{
+    questions(1);
+    sql(QStringLiteral("UPDATE vl_questions SET q_text = 'see https://www.veltora.example/notes now'"));
+    auto saved = modURL_RTF::urlOpener();
+    QStringList opened;
+    modURL_RTF::urlOpener() = [&](const QString& url) {
+        opened << url;
+        return true;
+    };
+    {
+        frmTestPreview w(*vldb);
+        EXPECT_TRUE(modURL_RTF::IsHooked(&w));
+        ASSERT_TRUE(w.PrintTest(1, 1, 1));
+        const int at = w.output().Find(QStringLiteral("veltora.example"));
+        ASSERT_GE(at, 0);
+        w.output().notifyLinkDoubleClick(at);
+        w.close();
+        EXPECT_FALSE(modURL_RTF::IsHooked(&w));
+        EXPECT_TRUE(w.output().Text().isEmpty()) << "the box is emptied on unload";
+    }
+    modURL_RTF::urlOpener() = saved;
+    EXPECT_EQ(opened, QStringList{QStringLiteral("https://www.veltora.example/notes")});
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, FormatOutput, ::testing::Values(vts::test::DbEngine::SQLite), vts::test::engineParamName);
 
 } // namespace
+
+// The menus word the tools their own way; the toolbar keeps its captions.
+TEST_P(FormatOutput, MenusAndToolbarCaptionTheSameToolsApart)
+{
+    frmTestPreview w(*vldb);
+    auto caption = [&](const char* band, const char* tool) {
+        return w.commandBar()->Bands().Item(QString::fromLatin1(band))->Tools().Item(QString::fromLatin1(tool))->action()->text();
+    };
+    const struct { const char* tool; const char* menu; const char* bar; const char* inMenu; } rows[] = {
+        {"save", "mnuFile", "Band1", " &Export to File"}, {"pageSetup", "mnuFile", "Band1", "Page Setup..."},
+        {"printPreview", "mnuFile", "Band1", "Print Preview"}, {"print", "mnuFile", "Band1", "Print..."},
+        {"Close", "mnuFile", "Band1", "&Close"},           {"undo", "mnuEdit", "Band1", "&Undo"},
+        {"cut", "mnuEdit", "Band1", "&Cut"},               {"copy", "mnuEdit", "Band1", "&Copy"},
+        {"paste", "mnuEdit", "Band1", "&Paste"},           {"clear", "mnuEdit", "Band1", "Clear"},
+    };
+    for (const auto& r : rows)
+        EXPECT_EQ(caption(r.menu, r.tool), QString::fromLatin1(r.inMenu)) << r.tool;
+    EXPECT_EQ(caption("Band1", "save"), QStringLiteral("Export To File"));
+    EXPECT_EQ(caption("Band1", "print"), QStringLiteral("Print"));
+    EXPECT_EQ(caption("Band1", "Close"), QStringLiteral("Close"));
+}
