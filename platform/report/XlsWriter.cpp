@@ -3,6 +3,7 @@
 #include "platform/VB.h"
 
 #include <QDateTime>
+#include <QHash>
 #include <QtEndian>
 #include <cstring>
 
@@ -78,8 +79,67 @@ void xf(Bytes& out, int font, int format, bool style)
     record(out, 0x00E0, b);
 }
 
+// The shared string table: each text once, written in UTF-16 and split over
+// CONTINUE records where a record is full (a string's header never split, its
+// characters led by their flags byte again after a split).
+class SharedStrings {
+public:
+    int add(QString text)
+    {
+        ++m_total;
+        if (text.size() > 32767)
+            text.truncate(32767);   // a cell's limit in spreadsheet programs
+        const auto it = m_index.constFind(text);
+        if (it != m_index.constEnd())
+            return *it;
+        const int i = int(m_strings.size());
+        m_index.insert(text, i);
+        m_strings.append(text);
+        return i;
+    }
+    QByteArray records() const
+    {
+        Bytes out, cur;
+        bool first = true;
+        const auto flush = [&] {
+            record(out, first ? 0x00FC : 0x003C, cur);
+            first = false;
+            cur = Bytes();
+        };
+        cur.u32(quint32(m_total));
+        cur.u32(quint32(m_strings.size()));
+        for (const QString& text : m_strings) {
+            if (cur.data.size() + 5 > kMaxRecord)
+                flush();
+            cur.u16(int(text.size()));
+            cur.u8(1);
+            qsizetype i = 0;
+            while (i < text.size()) {
+                qsizetype room = (kMaxRecord - cur.data.size()) / 2;
+                if (room == 0) {
+                    flush();
+                    cur.u8(1);
+                    room = (kMaxRecord - 1) / 2;
+                }
+                const qsizetype n = std::min(room, text.size() - i);
+                for (qsizetype k = 0; k < n; ++k)
+                    cur.u16(text[i + k].unicode());
+                i += n;
+            }
+        }
+        flush();
+        return out.data;
+    }
+
+private:
+    QHash<QString, int> m_index;
+    QList<QString> m_strings;
+    int m_total = 0;
+};
+
 QByteArray workbookStream(const QString& sheetName, const QList<QList<QVariant>>& rows, int columns)
 {
+    SharedStrings sst;
     Bytes g;
     bof(g, 0x0005);
     { Bytes b; b.u16(1200); record(g, 0x0042, b); }           // CODEPAGE: UTF-16
@@ -105,6 +165,7 @@ QByteArray workbookStream(const QString& sheetName, const QList<QList<QVariant>>
     { Bytes b; b.u16(0x8000); b.u8(0); b.u8(0xFF); record(g, 0x0293, b); }   // STYLE Normal
     const qsizetype sheetOffsetAt = g.data.size() + 4;
     { Bytes b; b.u32(0); b.u16(0); b.shortString(sheetName.left(31)); record(g, 0x0085, b); }
+    const qsizetype sstAt = g.data.size();
     { Bytes b; record(g, 0x000A, b); }
 
     Bytes s;
@@ -135,25 +196,18 @@ QByteArray workbookStream(const QString& sheetName, const QList<QList<QVariant>>
                 b.f64(v.toDouble());
                 record(s, 0x0203, b);
             } else {
-                // A text longer than one record holds is cut to what fits.
-                QString text = v.toString();
-                text = text.left(32767);
                 b.u16(15);
-                Bytes probe;
-                probe.longString(text);
-                while (b.data.size() + probe.data.size() > kMaxRecord) {
-                    text.chop(std::max<qsizetype>(1, (b.data.size() + probe.data.size() - kMaxRecord) / 2));
-                    probe = Bytes();
-                    probe.longString(text);
-                }
-                b.data.append(probe.data);
-                record(s, 0x0204, b);
+                b.u32(quint32(sst.add(v.toString())));
+                record(s, 0x00FD, b);   // LABELSST
             }
         }
     }
     { Bytes b; record(s, 0x000A, b); }
 
+    // The shared strings follow the sheet list in the globals.
+    const QByteArray strings = sst.records();
     QByteArray out = g.data;
+    out.insert(sstAt, strings);
     qToLittleEndian<quint32>(quint32(out.size()), out.data() + sheetOffsetAt);
     out.append(s.data);
     return out;

@@ -5,6 +5,7 @@
 #include "tests/platform/report/ReportTestData.h"
 #include "platform/report/ReportError.h"
 #include "platform/report/ReportExport.h"
+#include "platform/report/XlsWriter.h"
 #include "platform/rtf/RtfReader.h"
 #include "platform/FileWriting.h"
 
@@ -135,8 +136,8 @@ TEST_F(Exporters, CsvHasARecordPerDetailsRowAsPythonReadsIt)
 TEST_F(Exporters, RichTextAndWordProcessorFilesReadByLibreOfficeAndTheSuitesReader)
 {
     exportAs(FormatRichText, file("scores.rtf"));
-    exportAs(FormatWordProcessor, file("scores.doc"));
-    QFile f(file("scores.doc"));
+    exportAs(FormatWordProcessor, file("word.doc"));
+    QFile f(file("word.doc"));
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     const QByteArray doc = f.readAll();
     EXPECT_TRUE(doc.startsWith("{\\rtf1"));
@@ -144,13 +145,13 @@ TEST_F(Exporters, RichTextAndWordProcessorFilesReadByLibreOfficeAndTheSuitesRead
     rtf::readRtf(doc, &read);
     const QString mine = read.toPlainText();
     QDir(file("out")).mkpath(QStringLiteral("."));
-    libreOffice(QStringLiteral("txt:Text (encoded):UTF8"), {file("scores.rtf"), file("scores.doc")}, file("out"));
-    for (const QString& text : {mine, readText(file("out/scores.txt")), readText(file("out/scores.txt"))}) {
+    libreOffice(QStringLiteral("txt:Text (encoded):UTF8"), {file("scores.rtf"), file("word.doc")}, file("out"));
+    for (const QString& text : {mine, readText(file("out/scores.txt")), readText(file("out/word.txt"))}) {
         for (const char* line : {"Engine Test", "Class A", "Adams\t80.0\t2026-03-01\t80.0%\tn1", "Yes\t3", "Class average\t85.25",
                                  "Attempts\t3\tTest Institute", "Page 1 of 1"})
             EXPECT_TRUE(text.contains(QLatin1String(line))) << line << "\n" << s(text);
     }
-    EXPECT_EQ(readText(file("out/scores.txt")), readText(file("out/scores.txt")));
+    EXPECT_EQ(readText(file("out/scores.txt")), readText(file("out/word.txt")));
 }
 
 TEST_F(Exporters, WorkbookHasTypedCellsAsFreeXLAndLibreOfficeReadThem)
@@ -166,7 +167,7 @@ TEST_F(Exporters, WorkbookHasTypedCellsAsFreeXLAndLibreOfficeReadThem)
     EXPECT_EQ(cols, 5u);
     FreeXL_CellValue v;
     ASSERT_EQ(freexl_get_cell_value(xls, 1, 0, &v), FREEXL_OK);
-    EXPECT_EQ(v.type, FREEXL_CELL_TEXT);
+    EXPECT_EQ(v.type, FREEXL_CELL_SST_TEXT);
     EXPECT_STREQ(v.value.text_value, "Baker");
     ASSERT_EQ(freexl_get_cell_value(xls, 1, 1, &v), FREEXL_OK);
     EXPECT_EQ(v.type, FREEXL_CELL_DOUBLE);
@@ -182,6 +183,50 @@ TEST_F(Exporters, WorkbookHasTypedCellsAsFreeXLAndLibreOfficeReadThem)
     libreOffice(QStringLiteral("csv"), {file("scores.xls")}, file("out"));
     EXPECT_EQ(s(readText(file("out/scores.csv"))),
               "Adams,80,2026-03-01,80.0%,n1\nBaker,90.5,2026-03-03,90.5%,n3\nClark,,2026-03-02,-,n2\nDavis,70,2026-03-04,70.0%,n4\n");
+}
+
+// Texts go to the shared string table, which spans CONTINUE records: long
+// texts, texts beyond Latin-1 and thousands of distinct ones come back whole.
+// FreeXL reads a text split over at most two records, so the longest texts
+// are read back by LibreOffice.
+TEST_F(Exporters, WorkbookKeepsLongAndManyTexts)
+{
+    const auto words = [](int length) {
+        QString t;
+        for (int i = 0; t.size() < length; ++i)
+            t += QStringLiteral("word%1 ").arg(i);
+        return t;
+    };
+    QList<QList<QVariant>> rows;
+    rows.append({words(6000), QStringLiteral("\u03a9mega \u00fcber \u20ac")});
+    for (int i = 0; i < 3000; ++i)
+        rows.append({QStringLiteral("distinct text number %1 \u0416").arg(i), double(i), QStringLiteral("same")});
+    ASSERT_TRUE(platform::WriteFileWhole(file("texts.xls"), XlsWorkbook(QStringLiteral("Texts"), rows)));
+    const void* xls = nullptr;
+    ASSERT_EQ(freexl_open(file("texts.xls").toLocal8Bit().constData(), &xls), FREEXL_OK);
+    ASSERT_EQ(freexl_select_active_worksheet(xls, 0), FREEXL_OK);
+    FreeXL_CellValue v;
+    const auto text = [&](unsigned row, unsigned short col) {
+        EXPECT_EQ(freexl_get_cell_value(xls, row, col, &v), FREEXL_OK);
+        return v.type == FREEXL_CELL_SST_TEXT || v.type == FREEXL_CELL_TEXT ? QString::fromUtf8(v.value.text_value) : QString();
+    };
+    EXPECT_EQ(text(0, 0), words(6000));
+    EXPECT_EQ(s(text(0, 1)), "\u03a9mega \u00fcber \u20ac");
+    for (unsigned i = 0; i < 3000; i += 7)
+        EXPECT_EQ(text(i + 1, 0), QStringLiteral("distinct text number %1 \u0416").arg(i)) << i;
+    EXPECT_EQ(s(text(3000, 2)), "same");
+    freexl_close(xls);
+
+    const QList<QList<QVariant>> longRows = {{words(20000).trimmed()}, {QString(40000, u'x')}, {QStringLiteral("after")}};
+    ASSERT_TRUE(platform::WriteFileWhole(file("long.xls"), XlsWorkbook(QStringLiteral("Long"), longRows)));
+    QDir(file("out")).mkpath(QStringLiteral("."));
+    libreOffice(QStringLiteral("csv"), {file("long.xls")}, file("out"));
+    const QStringList lines = readText(file("out/long.csv")).split(u'\n');
+    ASSERT_GE(lines.size(), 3);
+    EXPECT_EQ(lines[0].size(), words(20000).trimmed().size());
+    EXPECT_EQ(lines[0], words(20000).trimmed());
+    EXPECT_EQ(lines[1], QString(32767, u'x'));   // a cell's limit
+    EXPECT_EQ(s(lines[2]), "after");
 }
 
 TEST_F(Exporters, TextHasThePagesAsLines)
