@@ -53,4 +53,40 @@ TimeOut checkTimeLimits(const VLTest& test, const VLSection* section, const Cloc
     return sectionOut ? TimeOut::Section : TimeOut::None;
 }
 
+int32_t testTimeUsedTotal(const VLTest& test, const ClockMoments& m)
+{
+    return test.TimeUsed + elapsedSeconds(m.sessionStart, m.now);
+}
+
+int32_t sectionTimeUsedTotal(const VLSection& section, const ClockMoments& m)
+{
+    return section.TimeUsed + elapsedSeconds(section.timeStart, m.now);
+}
+
+namespace {
+
+// A pause moment is set when it is neither empty nor the date zero that clears it.
+bool isSet(const QDateTime& d) { return d.isValid() && d != vb::FromOADate(0); }
+
+// The start moved later by the whole seconds from pausedAt to now; pausedAt cleared to zero.
+void shiftPastPause(QDateTime& start, QDateTime& pausedAt, const QDateTime& now, bool shift)
+{
+    if (!isSet(pausedAt))
+        return;
+    if (shift)
+        start = vb::DateAdd(QStringLiteral("s"), elapsedSeconds(pausedAt, now), start);
+    pausedAt = vb::FromOADate(0);
+}
+
+} // namespace
+
+void endPauseBetweenSections(const VLTest& test, QDateTime& sessionStart, QDateTime& pauseAt, const QDateTime& now)
+{
+    shiftPastPause(sessionStart, pauseAt, now, test.PauseTimeBetweenSections);
+}
+
+void pauseSection(VLSection& section, const QDateTime& now) { section.pauseAt = now; }
+
+void resumeSection(VLSection& section, const QDateTime& now) { shiftPastPause(section.timeStart, section.pauseAt, now, true); }
+
 } // namespace rizode

@@ -32,4 +32,19 @@ enum class TimeOut { None, Test, Section };
 // one that ran out first; the test on a tie. A hidden clock still ends the test.
 TimeOut checkTimeLimits(const VLTest& test, const VLSection* section, const ClockMoments& m);
 
+// The totals the time-used save writes: what was used before the clock started
+// plus the whole seconds since (the attempt's clock for the test, the section's own).
+int32_t testTimeUsedTotal(const VLTest& test, const ClockMoments& m);
+int32_t sectionTimeUsedTotal(const VLSection& section, const ClockMoments& m);
+
+// A pause between sections ends when the section starts: with the test's
+// PauseTimeBetweenSections the attempt's clock start moves later by the whole
+// seconds paused; pauseAt is cleared to the date zero either way (nothing happens when it is
+// not set: empty or zero).
+void endPauseBetweenSections(const VLTest& test, QDateTime& sessionStart, QDateTime& pauseAt, const QDateTime& now);
+// Leaving a section through the summary screen's tabs, and coming back to it: its
+// clock start moves later by the whole seconds it was left, so that time is not its own.
+void pauseSection(VLSection& section, const QDateTime& now);
+void resumeSection(VLSection& section, const QDateTime& now);
+
 } // namespace rizode

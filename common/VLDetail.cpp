@@ -4,6 +4,8 @@
 #include "common/modVLCommon.h"
 #include "platform/VB.h"
 
+#include <cmath>
+
 using namespace VLRecordRow;
 
 void VLDetail::clear()
@@ -13,7 +15,8 @@ void VLDetail::clear()
 
 int32_t VLDetail::StoredTimeSpent(double t)
 {
-    return vb::CLng(t + 0.5);
+    // A fraction of a second counts as a whole one; a whole number stays as it is.
+    return vb::CLng(std::ceil(t));
 }
 
 void VLDetail::InitFromDB(VLDatabase& vldb, int32_t summaryId, int32_t questionNumber, int32_t sectionId)

@@ -28,7 +28,7 @@ public:
     void InitFromDB(VLDatabase& vldb, int32_t summaryId, int32_t questionNumber, int32_t sectionId);
     // Inserts when no row holds the three keys, else updates it.
     void CommitToDB(VLDatabase& vldb);
-    // The stored whole number of a time spent: the nearest to t + 0.5, halves to even.
+    // The stored whole number of a time spent: the smallest not below it.
     static int32_t StoredTimeSpent(double t);
 
 private:

@@ -48,7 +48,8 @@ RecordsetPtr GetTestSections(VLDatabase& vldb, int32_t testId)
         0, 1, 1);
 }
 
-RecordsetPtr GetSectionQuestions(VLDatabase& vldb, platform::db::Recordset& sectionRow, int32_t sectionId, QuestionOrder& order)
+RecordsetPtr GetSectionQuestions(VLDatabase& vldb, platform::db::Recordset& sectionRow, int32_t sectionId, QuestionOrder& order,
+                                 BankSelection selection)
 {
     order.clear();
     QString bank = GetFieldText(sectionRow, QStringLiteral("section_bank"), QString()).toUpper();
@@ -56,7 +57,8 @@ RecordsetPtr GetSectionQuestions(VLDatabase& vldb, platform::db::Recordset& sect
         bank.clear();
     QString filter;
     if (!bank.isEmpty()) {
-        filter = modQBank::GetBankFilter(vldb, bank, sectionId);
+        filter = selection == BankSelection::EmptyBankFilter ? modQBank::EmptyBankFilter(bank, sectionId)
+                                                             : modQBank::GetBankFilter(vldb, bank, sectionId);
         // The bank message has been shown where one was due; "?" is no SQL.
         if (filter == QStringLiteral("?"))
             return nullptr;

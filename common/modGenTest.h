@@ -24,8 +24,11 @@ RecordsetPtr GetTestHeader(VLDatabase& vldb, int32_t testId, int32_t classId);
 RecordsetPtr GetTestSections(VLDatabase& vldb, int32_t testId);
 // The section's questions that its bank string selects, with their subject names, on
 // the first row. When the bank cannot be honoured (its message already shown) no
-// query runs: the result is null and the order empty.
-RecordsetPtr GetSectionQuestions(VLDatabase& vldb, platform::db::Recordset& sectionRow, int32_t sectionId, QuestionOrder& order);
+// query runs: the result is null and the order empty. The Rizode's study guide
+// passes EmptyBankFilter: it asks modQBank::EmptyBankFilter and makes no selection.
+enum class BankSelection { Draw, EmptyBankFilter };
+RecordsetPtr GetSectionQuestions(VLDatabase& vldb, platform::db::Recordset& sectionRow, int32_t sectionId, QuestionOrder& order,
+                                 BankSelection selection = BankSelection::Draw);
 // The questions and answers of a stored attempt's section, in the order presented.
 // A stored bank filter that cannot be read shows the bank message and leaves the order empty.
 RecordsetPtr GetSummaryQuestions(VLDatabase& vldb, int32_t attemptId, int32_t sectionId, QuestionOrder& order);

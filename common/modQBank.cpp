@@ -6,6 +6,7 @@
 #include "platform/VB.h"
 
 #include <QList>
+#include <algorithm>
 #include <QPair>
 
 namespace modQBank {
@@ -62,27 +63,58 @@ QString BankErrorMessage()
 
 void ShowBankError() { platform::MsgBox(BankErrorMessage(), vb::vbCritical); }
 
-QString GetBankFilter(VLDatabase& vldb, const QString& bank, int32_t sectionId)
+namespace {
+
+// The section's questions (of one test, when testId is not 0) and their subjects.
+// A Null subject reads as 0; the subjects are sorted here, so that subject 0 comes
+// first whichever way the engine orders Nulls.
+void loadWorkingLists(VLDatabase& vldb, int32_t testId, int32_t sectionId)
 {
     WorkingLists& w = lists();
     w.questions.clear();
     w.subjects.clear();
+    const QString where = testId == 0 ? QStringLiteral("section_id = %1").arg(sectionId)
+                                      : QStringLiteral("section_id = %1 and tst_id = %2").arg(sectionId).arg(testId);
     CDAC_ADO& db = vldb.Database();
-    RecordsetPtr rs = db.RunSQLReturnRS(
-        QStringLiteral("SELECT q_number, topic_id from vl_questions WHERE section_id = %1 order by q_number").arg(sectionId), 0, 1, 1);
+    RecordsetPtr rs = db.RunSQLReturnRS(QStringLiteral("SELECT q_number, topic_id from vl_questions WHERE %1 order by q_number").arg(where), 0, 1, 1);
     for (; !rs->Eof(); rs->MoveNext())
         w.questions.append({rs->value(0).toInt(), rs->value(1).isNull() ? 0 : rs->value(1).toInt()});
     rs->Close();
-    rs = db.RunSQLReturnRS(QStringLiteral("SELECT DISTINCT topic_id from vl_questions WHERE section_id = %1 ORDER BY topic_id").arg(sectionId), 0, 1, 1);
+    rs = db.RunSQLReturnRS(QStringLiteral("SELECT DISTINCT topic_id from vl_questions WHERE %1 ORDER BY topic_id").arg(where), 0, 1, 1);
     for (; !rs->Eof(); rs->MoveNext())
         w.subjects.append(rs->value(0).isNull() ? 0 : rs->value(0).toInt());
     rs->Close();
-    return BuildBankFilter(bank);
+    std::sort(w.subjects.begin(), w.subjects.end());
+    w.subjects.erase(std::unique(w.subjects.begin(), w.subjects.end()), w.subjects.end());
 }
 
-QString BuildBankFilter(const QString& bank)
+} // namespace
+
+QString GetBankFilter(VLDatabase& vldb, const QString& bank, int32_t sectionId)
+{
+    loadWorkingLists(vldb, 0, sectionId);
+    return BuildBankFilter(bank, Rules::Authoring);
+}
+
+QString GetBankFilter(VLDatabase& vldb, const QString& bank, int32_t testId, int32_t sectionId)
+{
+    loadWorkingLists(vldb, testId, sectionId);
+    return BuildBankFilter(bank, Rules::Attempt);
+}
+
+QString EmptyBankFilter(const QString& bank, int32_t sectionId)
+{
+    Q_UNUSED(bank);
+    Q_UNUSED(sectionId);
+    return QString();
+}
+
+QString BuildBankFilter(const QString& bank, Rules rules)
 {
     WorkingLists& w = lists();
+    const bool attempt = rules == Rules::Attempt;
+    // An attempt shows the message on every way of failing; a preview only where the draw asks too much.
+    auto nothing = [&] { return attempt ? failWithMessage() : kFailed; };
     const int32_t mode = bank.isEmpty() ? 0 : int32_t(vb::Val(bank.left(1)));
     bool withoutSubject = false;   // F: questions without a subject count as a subject
     int32_t n = 0, s = 0;
@@ -111,6 +143,8 @@ QString BuildBankFilter(const QString& bank)
         break;
     }
     default:
+        if (attempt)
+            return failWithMessage();
         break;
     }
 
@@ -121,6 +155,8 @@ QString BuildBankFilter(const QString& bank)
         subjects.removeLast();
     }
     w.subjects = subjects;
+    if (attempt && (w.questions.isEmpty() || (mode >= 2 && mode <= 4 && subjects.isEmpty())))
+        return failWithMessage();
 
     QList<int32_t> chosen;
     switch (mode) {
@@ -129,7 +165,7 @@ QString BuildBankFilter(const QString& bank)
         if (n > count)
             return failWithMessage();
         if (n <= 0)
-            return kFailed;
+            return nothing();
         // Positions in the section's list, which need not run 1..count without gaps.
         for (int32_t p : PickRandomIndexes(n, count, true))
             chosen.append(w.questions[p - 1].first);
@@ -139,7 +175,7 @@ QString BuildBankFilter(const QString& bank)
         if (n > subjects.size())
             return failWithMessage();
         if (n <= 0)
-            return kFailed;
+            return nothing();
         for (int32_t p : PickRandomIndexes(n, int32_t(subjects.size()), true))
             chosen.append(subjects[p - 1]);
         return numberList(QStringLiteral(" AND vl_questions.topic_id IN ( "), chosen, QStringLiteral("-1) "));
@@ -148,29 +184,39 @@ QString BuildBankFilter(const QString& bank)
         for (qsizetype p = 1; p <= subjects.size(); ++p) {
             const QStringList pool = QuestionsOfTopicAt(int32_t(p));
             if (pool.isEmpty())
-                return kFailed;
+                return nothing();
             if (pool.size() < n)
                 return failWithMessage();
             appendDrawn(pool, n, chosen);
         }
+        if (attempt && chosen.isEmpty())
+            return failWithMessage();
         return qNumberFilter(chosen);
     case 4: {
+        if (attempt && s > subjects.size())
+            return failWithMessage();
         const std::vector<int32_t> drawn = PickRandomIndexes(s, int32_t(subjects.size()), true);
         if (s <= 0)
-            return kFailed;
+            return nothing();
         for (int32_t p : drawn) {
             const QStringList pool = QuestionsOfTopicAt(p);
             if (pool.size() < n)
                 return failWithMessage();
             if (n <= 0)
-                return kFailed;
+                return nothing();
             appendDrawn(pool, n, chosen);
         }
         return qNumberFilter(chosen, QStringLiteral("-1 ) "));
     }
     case 5:
-        for (const auto& pair : pairs)
-            appendDrawn(QuestionsOfTopic(pair.first), pair.second, chosen);
+        for (const auto& pair : pairs) {
+            const QStringList pool = QuestionsOfTopic(pair.first);
+            if (attempt && pair.second > pool.size())
+                return failWithMessage();
+            appendDrawn(pool, pair.second, chosen);
+        }
+        if (attempt && chosen.isEmpty())
+            return failWithMessage();
         return qNumberFilter(chosen);
     default:
         return QString();

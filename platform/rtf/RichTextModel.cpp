@@ -1079,7 +1079,9 @@ int RichTextModel::FormatRange(QPainter* painter, QPaintDevice* target, int char
         const QRectF clip(0, top, width, qMax<qreal>(0, cut - top));
         painter->setClipRect(clip, Qt::IntersectClip);
         QAbstractTextDocumentLayout::PaintContext ctx;
-        ctx.clip = clip;
+        // Blocks that only touch the range stay undrawn: a PDF keeps clipped text,
+        // and its readers would find the neighbouring pages' lines.
+        ctx.clip = clip.adjusted(0, 0.5, 0, -0.5);
         ctx.palette.setColor(QPalette::Text, Qt::black);
         lay->draw(painter, ctx);
         painter->restore();

@@ -2,6 +2,7 @@
 #include "Rizode/modClock.h"
 #include "common/VLSection.h"
 #include "common/VLTest.h"
+#include "platform/VB.h"
 
 #include <gtest/gtest.h>
 
@@ -101,6 +102,49 @@ TEST(AttemptClock, LimitsTable)
         s.section.TimeLimit = c.sectionLimit;
         EXPECT_EQ(rizode::checkTimeLimits(s.test, &s.section, s.moments), c.result) << c.name;
     }
+}
+
+TEST(AttemptClock, TimeUsedTotalsFromTheSameBase)
+{
+    VLTest test;
+    test.TimeUsed = 100;
+    VLSection section;
+    section.TimeUsed = 20;
+    section.timeStart = at(23, 59, 30, 0, 4);
+    const rizode::ClockMoments m{at(23, 58, 0, 500, 4), at(0, 0, 30, 0, 5)};
+    EXPECT_EQ(rizode::testTimeUsedTotal(test, m), 100 + 150) << "the attempt's clock across midnight";
+    EXPECT_EQ(rizode::sectionTimeUsedTotal(section, m), 20 + 60) << "the section's own clock";
+    EXPECT_EQ(rizode::testTimeUsedTotal(test, m), 250) << "nothing carried changes";
+}
+
+TEST(AttemptClock, PausesDoNotCount)
+{
+    VLTest test;
+    QDateTime start = at(9, 0, 0);
+    QDateTime pauseAt = at(10, 0, 0);
+    rizode::endPauseBetweenSections(test, start, pauseAt, at(10, 1, 30));
+    EXPECT_EQ(start, at(9, 0, 0)) << "without PauseTimeBetweenSections the pause counts";
+    EXPECT_EQ(pauseAt, vb::FromOADate(0));
+    test.PauseTimeBetweenSections = true;
+    pauseAt = at(10, 0, 0, 700);
+    rizode::endPauseBetweenSections(test, start, pauseAt, at(10, 1, 30, 100));
+    EXPECT_EQ(start, at(9, 1, 30)) << "90 whole seconds later";
+    EXPECT_EQ(pauseAt, vb::FromOADate(0));
+    rizode::endPauseBetweenSections(test, start, pauseAt, at(11, 0, 0));
+    EXPECT_EQ(start, at(9, 1, 30)) << "no pause set";
+    QDateTime never;
+    rizode::endPauseBetweenSections(test, start, never, at(11, 0, 0));
+    EXPECT_EQ(start, at(9, 1, 30));
+
+    // Leaving a section through its tab at 10:00:00 and coming back at 10:05:30.
+    VLSection s;
+    s.timeStart = at(9, 30, 0);
+    rizode::resumeSection(s, at(10, 0, 0));
+    EXPECT_EQ(s.timeStart, at(9, 30, 0)) << "a section never paused keeps its clock";
+    rizode::pauseSection(s, at(10, 0, 0));
+    rizode::resumeSection(s, at(10, 5, 30));
+    EXPECT_EQ(s.timeStart, at(9, 35, 30));
+    EXPECT_EQ(s.pauseAt, vb::FromOADate(0));
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "tests/support/ErrorNumber.h"
 #include "tests/support/FacadeFixture.h"
 
+#include <QRegularExpression>
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
@@ -15,6 +16,16 @@
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 namespace vts::test {
+
+// The numbers of a question-bank filter, without the closing -1.
+inline QList<int> filterNumbers(const QString& filter)
+{
+    QList<int> out;
+    const QRegularExpression re(QStringLiteral("(-?\\d+),"));
+    for (auto it = re.globalMatch(filter); it.hasNext();)
+        out.append(it.next().captured(1).toInt());
+    return out;
+}
 
 class ModelDbTest : public FacadeDbTest {
 protected:

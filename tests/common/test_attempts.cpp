@@ -40,7 +40,9 @@ TEST(VLDetailPlain, TimeSpentAndValidity)
     EXPECT_EQ(VLDetail::StoredTimeSpent(12.2), 13);
     EXPECT_EQ(VLDetail::StoredTimeSpent(12.7), 13);
     EXPECT_EQ(VLDetail::StoredTimeSpent(12.0), 12);
-    EXPECT_EQ(VLDetail::StoredTimeSpent(13.0), 14);
+    EXPECT_EQ(VLDetail::StoredTimeSpent(13.0), 13) << "a whole number stays, odd or even";
+    EXPECT_EQ(VLDetail::StoredTimeSpent(13.0001), 14);
+    EXPECT_EQ(VLDetail::StoredTimeSpent(0), 0);
     VLDetail d;
     d.section_id = 4;
     EXPECT_FALSE(d.IsValid());
@@ -189,7 +191,7 @@ TEST_P(Attempts, DetailsKeyedByQuestionAttemptAndSection)
     l.InitFromDB(*vldb, 40, 3, 2);
     EXPECT_EQ(l.section_id, 2);
     EXPECT_DOUBLE_EQ(l.score, 0.25);
-    EXPECT_DOUBLE_EQ(l.TimeSpent, 14);
+    EXPECT_DOUBLE_EQ(l.TimeSpent, 13);
     EXPECT_EQ(l.feedback, QStringLiteral("fb \u00a6"));
     l.InitFromDB(*vldb, 40, 3, 1);
     EXPECT_EQ(l.section_id, 1);

@@ -16,15 +16,7 @@ namespace {
 using vts::test::errorNumber;
 using vts::test::prompts;
 
-// The numbers of a filter, without the closing -1.
-QList<int> filterNumbers(const QString& filter)
-{
-    QList<int> out;
-    const QRegularExpression re(QStringLiteral("(-?\\d+),"));
-    for (auto it = re.globalMatch(filter); it.hasNext();)
-        out.append(it.next().captured(1).toInt());
-    return out;
-}
+using vts::test::filterNumbers;
 
 // Reseeds the program's generator after its one seeding from the clock, as the print preview does.
 void seed(int n)

@@ -1,0 +1,27 @@
+#!/usr/bin/env bash
+# A progress save reported done survives a kill: a child saves answers in a loop
+# and is killed at a random moment, 1,000 times on SQLite (its files checked with
+# integrity_check after each kill) and 100 times on each test server whose
+# variables are set. Every answer printed as saved must be in its row.
+set -euo pipefail
+root="$(cd "$(dirname "$0")/../.." && pwd)"
+build="${VTS_BUILD_DIR:-$root/build}"
+bin="$build/tests/Rizode_test_progressKill"
+if [ ! -x "$bin" ]; then
+  cmake --build "$build" -j "${VTS_CHECK_JOBS:-4}" --target Rizode_test_progressKill >/dev/null
+fi
+export QT_QPA_PLATFORM=offscreen
+export VTS_KILL_ROUNDS_SQLITE="${VTS_KILL_ROUNDS_SQLITE:-1000}"
+export VTS_KILL_ROUNDS_SERVER="${VTS_KILL_ROUNDS_SERVER:-100}"
+log="$build/progress-kill.log"
+set +e
+"$bin" --gtest_filter='*ProgressKill*' > "$log" 2>&1
+status=$?
+set -e
+grep -E 'kills,|^\[  (PASSED|FAILED|SKIPPED) ' "$log" || true
+if [ $status -ne 0 ]; then
+  tail -n 40 "$log"
+  echo "progress-kill: a save reported done was lost or a file was damaged (status $status); log in $log"
+  exit 1
+fi
+echo "progress-kill: every save reported done was found after each kill"
