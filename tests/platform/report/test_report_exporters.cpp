@@ -8,6 +8,7 @@
 #include "platform/report/XlsWriter.h"
 #include "platform/rtf/RtfReader.h"
 #include "platform/FileWriting.h"
+#include "tests/support/PdfReader.h"
 
 #include <QDir>
 #include <QFile>
@@ -91,12 +92,14 @@ TEST_F(Exporters, PdfHasThePreviewsPagesAndText)
 {
     bindSample(*report, 300);
     exportAs(FormatPdf, file("scores.pdf"));
-    const QString info = QString::fromUtf8(run(QStringLiteral("pdfinfo"), {file("scores.pdf")}));
-    EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+%1\\n").arg(report->rendering().pages.size())))) << s(info);
-    EXPECT_TRUE(info.contains(QStringLiteral("612 x 792 pts"))) << s(info);
-    const QString text = QString::fromUtf8(run(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), file("scores.pdf"), QStringLiteral("-")}));
-    for (const char* word : {"Engine Test", "Taker0000", "Taker0299", "Class average", "Page 1 of", "Sum of scores", "14850.0"})
-        EXPECT_TRUE(text.contains(QLatin1String(word))) << word << "\n" << s(text.left(3000));
+    const int pages = int(report->rendering().pages.size());
+    EXPECT_EQ(pdfPages(file("scores.pdf")), pages);
+    EXPECT_EQ(pdfPageSize(file("scores.pdf")), QSizeF(612, 792));
+    EXPECT_TRUE(pdfPageText(file("scores.pdf"), 1).startsWith(QStringLiteral("Engine Test Takers and scores Page 1 of %1 Class A Taker0000").arg(pages)));
+    const QString last = pdfPageText(file("scores.pdf"), pages);
+    for (const char* words : {"Taker0299", "Class average", "Attempts", "300", "Sum of scores", "14850.0", "Test Institute"})
+        EXPECT_TRUE(last.contains(QLatin1String(words))) << words << "\n" << s(last);
+    const QString text = QString::fromUtf8(run(QStringLiteral("pdftotext"), {file("scores.pdf"), QStringLiteral("-")}));
     EXPECT_EQ(text.count(u'\f'), report->rendering().pages.size());
 }
 

@@ -2,6 +2,7 @@
 // search, print and export, printing to a PDF file in place of the printer,
 // and the engine's own export prompt.
 #include "tests/platform/report/ReportTestData.h"
+#include "tests/support/PdfReader.h"
 #include "platform/report/ReportError.h"
 #include "platform/report/ui/ReportPreviewWindow.h"
 #include "platform/report/ui/ReportWindows.h"
@@ -23,16 +24,6 @@ using platform::PromptRequest;
 namespace {
 
 std::string s(const QString& q) { return q.toStdString(); }
-
-int pdfPages(const QString& path)
-{
-    QProcess p;
-    p.start(QStringLiteral("pdfinfo"), {path});
-    EXPECT_TRUE(p.waitForFinished(60000));
-    const QString out = QString::fromUtf8(p.readAllStandardOutput());
-    const auto m = QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)")).match(out);
-    return m.hasMatch() ? m.captured(1).toInt() : -1;
-}
 
 class Preview : public ::testing::Test {
 protected:
