@@ -3,6 +3,7 @@
 #include "platform/report/ReportError.h"
 #include "platform/report/ReportPainter.h"
 #include "platform/Prompt.h"
+#include "platform/ui/PrinterService.h"
 #include "platform/VLError.h"
 
 #include <QAction>
@@ -163,7 +164,7 @@ void ReportPreviewWindow::applyZoom(int index)
 void ReportPreviewWindow::print()
 {
     try {
-        if (printTargetFile().isEmpty()) {
+        if (platform::ui::Printer::instance().pdfTarget().isEmpty()) {
             QPrintDialog dialog(m_printer.get(), this);
             dialog.setObjectName(QStringLiteral("dlgPrint"));
             if (dialog.exec() != QDialog::Accepted)

@@ -1,11 +1,12 @@
 // The engine's windows: the preview with its options, pages, navigation,
-// search, print and export, printing to a PDF file in place of the printer,
+// search, print and export, printing to the printer service's PDF target,
 // and the engine's own export prompt.
 #include "tests/platform/report/ReportTestData.h"
 #include "tests/support/PdfReader.h"
 #include "platform/report/ReportError.h"
 #include "platform/report/ui/ReportPreviewWindow.h"
 #include "platform/report/ui/ReportWindows.h"
+#include "platform/ui/PrinterService.h"
 
 #include <QAction>
 #include <QApplication>
@@ -33,7 +34,11 @@ protected:
         report = openTestReport();
         bindSample(*report, 300);
     }
-    void TearDown() override { setPrintTargetFile(QString()); }
+    void TearDown() override
+    {
+        platform::ui::Printer::instance().setPdfTarget(QString());
+        platform::ui::Printer::instance().setSystemPrintersHidden(false);
+    }
     QTemporaryDir dir;
     std::unique_ptr<Report> report;
 };
@@ -83,13 +88,13 @@ TEST_F(Preview, WindowShowsThePagesWithTheNamedOptions)
 
 TEST_F(Preview, PrintingGoesToTheTargetFileAndWithoutAPrinterRaises)
 {
-    setPrintTargetFile(dir.filePath(QStringLiteral("printed.pdf")));
+    platform::ui::Printer::instance().setPdfTarget(dir.filePath(QStringLiteral("printed.pdf")));
     report->SelectPrinter(QStringLiteral("drv"), QStringLiteral("no such printer"), QStringLiteral("port"));
     report->PrintOut();
     EXPECT_EQ(pdfPages(dir.filePath(QStringLiteral("printed.pdf"))), report->rendering().pages.size());
 
     // The preview's print button prints the same pages.
-    setPrintTargetFile(dir.filePath(QStringLiteral("from-preview.pdf")));
+    platform::ui::Printer::instance().setPdfTarget(dir.filePath(QStringLiteral("from-preview.pdf")));
     QPointer<QObject> w = report->Preview(QStringLiteral("Reports - Class Scores"));
     auto* win = qobject_cast<ReportPreviewWindow*>(w.data());
     ASSERT_TRUE(win);
@@ -97,15 +102,14 @@ TEST_F(Preview, PrintingGoesToTheTargetFileAndWithoutAPrinterRaises)
     EXPECT_EQ(pdfPages(dir.filePath(QStringLiteral("from-preview.pdf"))), report->rendering().pages.size());
     win->close();
 
-    setPrintTargetFile(QString());
-    if (QPrinterInfo::defaultPrinter().isNull() && QPrinterInfo::availablePrinters().isEmpty()) {
-        try {
-            report->PrintOut();
-            ADD_FAILURE() << "printed without a printer";
-        } catch (const vb::VLError& e) {
-            EXPECT_EQ(e.Number(), ErrPrint);
-            EXPECT_EQ(s(e.Description()), "No printer is installed.");
-        }
+    platform::ui::Printer::instance().setPdfTarget(QString());
+    platform::ui::Printer::instance().setSystemPrintersHidden(true);
+    try {
+        report->PrintOut();
+        ADD_FAILURE() << "printed without a printer";
+    } catch (const vb::VLError& e) {
+        EXPECT_EQ(e.Number(), ErrPrint);
+        EXPECT_EQ(s(e.Description()), "No printer is installed.");
     }
 }
 
