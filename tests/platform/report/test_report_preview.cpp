@@ -98,12 +98,26 @@ TEST_F(Preview, PrintingGoesToTheTargetFileAndWithoutAPrinterRaises)
     QPointer<QObject> w = report->Preview(QStringLiteral("Reports - Class Scores"));
     auto* win = qobject_cast<ReportPreviewWindow*>(w.data());
     ASSERT_TRUE(win);
+    prompts().reply(PromptRequest::Printer, platform::CancelReply());
     win->action(QStringLiteral("cmdPrint"))->trigger();
-    EXPECT_EQ(pdfPages(dir.filePath(QStringLiteral("from-preview.pdf"))), report->rendering().pages.size());
-    win->close();
-
+    EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("from-preview.pdf"))));
+    platform::PromptReply pages;
+    pages.accepted = true;
+    pages.extra = {{QStringLiteral("fromPage"), 2}, {QStringLiteral("toPage"), 3}, {QStringLiteral("copies"), 1}};
+    prompts().reply(PromptRequest::Printer, pages);
+    win->action(QStringLiteral("cmdPrint"))->trigger();
+    EXPECT_EQ(prompts().shown().last().options.value(QStringLiteral("max")).toInt(), report->rendering().pages.size());
+    EXPECT_EQ(pdfPages(dir.filePath(QStringLiteral("from-preview.pdf"))), 2);
+    EXPECT_TRUE(pdfPageText(dir.filePath(QStringLiteral("from-preview.pdf")), 1).contains(QStringLiteral("Page 2 of")));
+    // Without a printer the button says so and prints nothing.
     platform::ui::Printer::instance().setPdfTarget(QString());
     platform::ui::Printer::instance().setSystemPrintersHidden(true);
+    prompts().reply(PromptRequest::Printer, pages);
+    prompts().answer(vb::vbOK, QStringLiteral("No printer is installed."));
+    win->action(QStringLiteral("cmdPrint"))->trigger();
+    EXPECT_EQ(prompts().pending(), 0);
+    win->close();
+
     try {
         report->PrintOut();
         ADD_FAILURE() << "printed without a printer";
