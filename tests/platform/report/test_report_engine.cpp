@@ -353,3 +353,36 @@ TEST(ReportLayout, TotalsAndPageNumbersOverManyPages)
 }
 
 } // namespace
+
+namespace {
+
+TEST(ReportLayout, FailuresWhileLayingOutRaise)
+{
+    const struct { std::function<void(Report&)> change; int error; const char* words; } cases[] = {
+        {[](Report& r) { r.FormulaFields(2).setText(QStringLiteral("{summary.nosuch}")); }, ErrData, "no field \"nosuch\""},
+        {[](Report& r) { r.FormulaFields(2).setText(QStringLiteral("{other.col}")); }, ErrData, "no table \"other\""},
+        {[](Report& r) { r.FormulaFields(1).setText(QStringLiteral("{@fHeader} & \"x\"")); }, ErrFormula, "refers to itself"},
+        {[](Report& r) { r.FormulaFields(2).setText(QStringLiteral("1 / ({summary.su_score} - 80)")); }, ErrFormula, "division by zero"},
+        {[](Report& r) { r.Sections(4).Format().setBackgroundColorFormula(QStringLiteral("\"red\"")); }, ErrFormula, "a colour must be a number"},
+        {[](Report& r) { r.Sections(4).Format().setBackgroundColorFormula(QStringLiteral("16777216")); }, ErrFormula, "is not a colour"},
+        {[](Report& r) {
+             r.FormulaFields(2).setText(QStringLiteral("\"-\""));
+             r.Tables(1).SetDataRows({QStringLiteral("cl_name"), QStringLiteral("ta_last"), QStringLiteral("su_score"), QStringLiteral("su_datestarted")},
+                                     {{QStringLiteral("A"), QStringLiteral("Adams"), QStringLiteral("high"), QVariant()}});
+         }, ErrData, "needs numbers"},
+    };
+    for (const auto& c : cases) {
+        auto r = openTestReport();
+        bindSample(*r);
+        c.change(*r);
+        try {
+            r->rendering();
+            ADD_FAILURE() << "laid out: " << c.words;
+        } catch (const vb::VLError& e) {
+            EXPECT_EQ(e.Number(), c.error) << c.words;
+            EXPECT_TRUE(e.Description().contains(QLatin1String(c.words))) << c.words << " -> " << e.Description().toStdString();
+        }
+    }
+}
+
+} // namespace
