@@ -112,7 +112,8 @@ ReportPreviewWindow::~ReportPreviewWindow() = default;
 void ReportPreviewWindow::paintPages(QPrinter* printer)
 {
     try {
-        PrintRendering(*printer, m_rendering, windowTitle());
+        printer->setFullPage(true);
+        PaintPages(*printer, m_rendering, m_highlight);
     } catch (const vb::VLError& e) {
         showError(e);
     }
@@ -140,6 +141,10 @@ bool ReportPreviewWindow::findText(const QString& text)
         const int page = (start - 1 + step) % n + 1;
         for (const PageItem& item : m_rendering.pages[page - 1].items)
             if (item.kind == PageItem::Text && item.text.contains(text, Qt::CaseInsensitive)) {
+                if (m_highlight != text) {
+                    m_highlight = text;
+                    m_pages->updatePreview();
+                }
                 setCurrentPage(page);
                 return true;
             }

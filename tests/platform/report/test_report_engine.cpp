@@ -386,3 +386,29 @@ TEST(ReportLayout, FailuresWhileLayingOutRaise)
 }
 
 } // namespace
+
+namespace {
+
+TEST(ReportPainter, ASearchMarksTheTextsThatHoldIt)
+{
+    auto r = openTestReport();
+    bindSample(*r);
+    const RenderedPage& first = r->rendering().pages[0];
+    QImage page(612, 792, QImage::Format_RGB32);
+    page.fill(Qt::white);
+    {
+        QPainter p(&page);
+        PaintPage(p, first, 1.0, QStringLiteral("aDaMs"));
+    }
+    int marked = 0;
+    for (const auto& item : first.items) {
+        if (item.kind != PageItem::Text || (item.text != u"Adams" && item.text != u"Baker"))
+            continue;
+        const QColor c = page.pixelColor(int(item.rect.right()) - 2, int(item.rect.center().y()));
+        EXPECT_EQ(c, item.text == u"Adams" ? QColor(255, 255, 0) : QColor(Qt::white)) << item.text.toStdString();
+        marked += item.text == u"Adams";
+    }
+    EXPECT_EQ(marked, 1);
+}
+
+} // namespace

@@ -73,6 +73,7 @@ TEST_F(Preview, WindowShowsThePagesWithTheNamedOptions)
     search->setText(QStringLiteral("taker0299"));
     win->action(QStringLiteral("cmdSearch"))->trigger();
     EXPECT_EQ(win->currentPage(), pages);
+    EXPECT_EQ(s(win->highlight()), "taker0299");
     prompts().answer(vb::vbOK, QStringLiteral("was not found"));
     search->setText(QStringLiteral("nobody of that name"));
     win->action(QStringLiteral("cmdSearch"))->trigger();
