@@ -216,7 +216,7 @@ QByteArray workbookStream(const QString& sheetName, const QList<QList<QVariant>>
 // The compound file holding one stream named "Workbook".
 QByteArray compoundFile(QByteArray stream)
 {
-    constexpr quint32 kFree = 0xFFFFFFFF, kEnd = 0xFFFFFFFE, kFat = 0xFFFFFFFD;
+    constexpr quint32 kFree = 0xFFFFFFFF, kEnd = 0xFFFFFFFE, kFat = 0xFFFFFFFD, kDifat = 0xFFFFFFFC;
     // Streams under 4,096 bytes would go to the mini stream; padding keeps one layout.
     if (stream.size() < 4096)
         stream.append(QByteArray(4096 - stream.size(), '\0'));
@@ -224,13 +224,17 @@ QByteArray compoundFile(QByteArray stream)
     if (stream.size() % 512)
         stream.append(QByteArray(512 - stream.size() % 512, '\0'));
     const quint32 dataSectors = quint32(stream.size() / 512);
-    quint32 fatSectors = 1;
-    while (fatSectors * 128 < fatSectors + 1 + dataSectors)
+    // FAT sectors first, then the DIFAT sectors that list the FAT sectors
+    // beyond the header's 109, then the directory and the stream.
+    quint32 fatSectors = 1, difatSectors = 0;
+    for (;;) {
+        difatSectors = fatSectors > 109 ? (fatSectors - 109 + 126) / 127 : 0;
+        if (fatSectors * 128 >= fatSectors + difatSectors + 1 + dataSectors)
+            break;
         ++fatSectors;
-    if (fatSectors > 109)
-        RaiseReport(ErrExport, QStringLiteral("The workbook is too large for the spreadsheet export."));
-    const quint32 dirSector = fatSectors;
-    const quint32 firstData = fatSectors + 1;
+    }
+    const quint32 dirSector = fatSectors + difatSectors;
+    const quint32 firstData = dirSector + 1;
 
     Bytes h;
     h.data.append(QByteArray::fromHex("D0CF11E0A1B11AE1"));
@@ -238,13 +242,24 @@ QByteArray compoundFile(QByteArray stream)
     h.u16(0x003E); h.u16(0x0003); h.u16(0xFFFE); h.u16(9); h.u16(6);
     h.data.append(QByteArray(6, '\0'));
     h.u32(0); h.u32(fatSectors); h.u32(dirSector); h.u32(0); h.u32(4096);
-    h.u32(kEnd); h.u32(0); h.u32(kEnd); h.u32(0);
+    h.u32(kEnd); h.u32(0); h.u32(difatSectors ? fatSectors : kEnd); h.u32(difatSectors);
     for (quint32 i = 0; i < 109; ++i)
         h.u32(i < fatSectors ? i : kFree);
+
+    Bytes difat;
+    for (quint32 k = 0; k < difatSectors; ++k) {
+        for (quint32 j = 0; j < 127; ++j) {
+            const quint32 fat = 109 + k * 127 + j;
+            difat.u32(fat < fatSectors ? fat : kFree);
+        }
+        difat.u32(k + 1 < difatSectors ? fatSectors + k + 1 : kEnd);
+    }
 
     Bytes fat;
     for (quint32 i = 0; i < fatSectors; ++i)
         fat.u32(kFat);
+    for (quint32 i = 0; i < difatSectors; ++i)
+        fat.u32(kDifat);
     fat.u32(kEnd);   // directory
     for (quint32 i = 0; i < dataSectors; ++i)
         fat.u32(i + 1 < dataSectors ? firstData + i + 1 : kEnd);
@@ -274,6 +289,7 @@ QByteArray compoundFile(QByteArray stream)
 
     QByteArray out = h.data;
     out.append(fat.data);
+    out.append(difat.data);
     out.append(dir.data);
     out.append(stream);
     return out;

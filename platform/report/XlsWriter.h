@@ -10,8 +10,7 @@
 
 namespace platform::report {
 
-// rows[r][c]; raises ErrExport beyond 65,536 rows or 256 columns, or when the
-// workbook would exceed the 7 MB a compound file without extra FAT sectors holds.
+// rows[r][c]; raises ErrExport beyond 65,536 rows or 256 columns.
 QByteArray XlsWorkbook(const QString& sheetName, const QList<QList<QVariant>>& rows);
 
 } // namespace platform::report

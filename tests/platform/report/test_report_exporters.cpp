@@ -232,6 +232,37 @@ TEST_F(Exporters, WorkbookKeepsLongAndManyTexts)
     EXPECT_EQ(s(lines[2]), "after");
 }
 
+// A full sheet needs more FAT sectors than the compound file's header lists.
+TEST_F(Exporters, WorkbookOfAFullSheetAndBeyond)
+{
+    QList<QList<QVariant>> rows;
+    for (int i = 0; i < 65536; ++i) {
+        QList<QVariant> r;
+        for (int c = 0; c < 7; ++c)
+            r.append(double(i * 10 + c));
+        rows.append(r);
+    }
+    const QByteArray book = XlsWorkbook(QStringLiteral("Full"), rows);
+    EXPECT_GT(book.size(), 109 * 128 * 512);
+    ASSERT_TRUE(platform::WriteFileWhole(file("full.xls"), book));
+    const void* xls = nullptr;
+    ASSERT_EQ(freexl_open(file("full.xls").toLocal8Bit().constData(), &xls), FREEXL_OK);
+    ASSERT_EQ(freexl_select_active_worksheet(xls, 0), FREEXL_OK);
+    unsigned int n = 0;
+    unsigned short cols = 0;
+    ASSERT_EQ(freexl_worksheet_dimensions(xls, &n, &cols), FREEXL_OK);
+    EXPECT_EQ(n, 65536u);
+    EXPECT_EQ(cols, 7u);
+    FreeXL_CellValue v;
+    ASSERT_EQ(freexl_get_cell_value(xls, 65535, 6, &v), FREEXL_OK);
+    EXPECT_DOUBLE_EQ(v.value.double_value, 655356.0);
+    freexl_close(xls);
+
+    rows.append({1.0});
+    EXPECT_THROW(XlsWorkbook(QStringLiteral("Over"), rows), vb::VLError);
+    EXPECT_THROW(XlsWorkbook(QStringLiteral("Wide"), {QList<QVariant>(257, 1.0)}), vb::VLError);
+}
+
 TEST_F(Exporters, TextHasThePagesAsLines)
 {
     bindSample(*report, 300);
