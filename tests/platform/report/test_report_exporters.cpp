@@ -258,7 +258,7 @@ TEST_F(Exporters, WorkbookOfAFullSheetAndBeyond)
     EXPECT_DOUBLE_EQ(v.value.double_value, 655356.0);
     freexl_close(xls);
 
-    rows.append({1.0});
+    rows.append(QList<QVariant>{1.0});
     EXPECT_THROW(XlsWorkbook(QStringLiteral("Over"), rows), vb::VLError);
     EXPECT_THROW(XlsWorkbook(QStringLiteral("Wide"), {QList<QVariant>(257, 1.0)}), vb::VLError);
 }
