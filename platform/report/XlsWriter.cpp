@@ -4,6 +4,7 @@
 
 #include <QDateTime>
 #include <QHash>
+#include <QLocale>
 #include <QtEndian>
 #include <cstring>
 
@@ -213,8 +214,105 @@ QByteArray workbookStream(const QString& sheetName, const QList<QList<QVariant>>
     return out;
 }
 
-// The compound file holding one stream named "Workbook".
-QByteArray compoundFile(QByteArray stream)
+// BIFF5 (the format before shared strings): texts in Windows-1252 of at most
+// 255 characters in LABEL records, at most 16,384 rows.
+QByteArray workbookStream5(const QString& sheetName, const QList<QList<QVariant>>& rows, int columns)
+{
+    const auto bof5 = [](Bytes& out, int kind) {
+        Bytes b;
+        b.u16(0x0500);
+        b.u16(kind);
+        b.u16(0x0DBB);
+        b.u16(0x07CC);
+        record(out, 0x0809, b);
+    };
+    const auto bytes = [](Bytes& b, const QString& text) { b.data.append(vb::ToCp1252(text)); };
+    Bytes g;
+    bof5(g, 0x0005);
+    { Bytes b; b.u16(1252); record(g, 0x0042, b); }
+    { Bytes b; b.u16(0); b.u16(0); b.u16(0x4000); b.u16(0x2000); b.u16(0x0038); b.u16(0); b.u16(0); b.u16(1); b.u16(0x0258); record(g, 0x003D, b); }
+    for (int i = 0; i < 5; ++i) {
+        Bytes b;
+        b.u16(200); b.u16(0); b.u16(0x7FFF); b.u16(400); b.u16(0); b.u8(0); b.u8(0); b.u8(0); b.u8(0);
+        b.u8(5);
+        bytes(b, QStringLiteral("Arial"));
+        record(g, 0x0031, b);
+    }
+    const QString formats[] = {QStringLiteral("yyyy-mm-dd"), QStringLiteral("yyyy-mm-dd hh:mm:ss")};
+    for (int i = 0; i < 2; ++i) {
+        Bytes b;
+        b.u16(164 + i);
+        b.u8(int(formats[i].size()));
+        bytes(b, formats[i]);
+        record(g, 0x041E, b);
+    }
+    const auto xf5 = [&](int format, bool style) {
+        Bytes b;
+        b.u16(0);
+        b.u16(format);
+        b.u16(style ? 0xFFF5 : 0x0001);
+        b.u8(0x20);         // bottom aligned
+        b.u8(style ? 0 : 0xF8);
+        b.u32(0x000020C0);  // default pattern colours, no fill, no bottom line
+        b.u32(0);           // no other lines
+        record(g, 0x00E0, b);
+    };
+    for (int i = 0; i < 15; ++i)
+        xf5(0, true);
+    xf5(0, false);
+    xf5(164, false);
+    xf5(165, false);
+    { Bytes b; b.u16(0x8000); b.u8(0); b.u8(0xFF); record(g, 0x0293, b); }
+    const qsizetype sheetOffsetAt = g.data.size() + 4;
+    const QString name = sheetName.left(31);
+    { Bytes b; b.u32(0); b.u16(0); b.u8(int(name.size())); bytes(b, name); record(g, 0x0085, b); }
+    { Bytes b; record(g, 0x000A, b); }
+
+    Bytes s;
+    bof5(s, 0x0010);
+    { Bytes b; b.u16(0); b.u16(int(rows.size())); b.u16(0); b.u16(columns); b.u16(0); record(s, 0x0200, b); }
+    { Bytes b; b.u16(0x06B6); b.u16(0); b.u16(0); b.u32(0); record(s, 0x023E, b); }
+    for (int r = 0; r < rows.size(); ++r) {
+        for (int c = 0; c < rows[r].size(); ++c) {
+            const QVariant& v = rows[r][c];
+            if (v.isNull() || !v.isValid())
+                continue;
+            Bytes b;
+            b.u16(r);
+            b.u16(c);
+            if (v.typeId() == QMetaType::Bool) {
+                b.u16(15);
+                b.u8(v.toBool() ? 1 : 0);
+                b.u8(0);
+                record(s, 0x0205, b);
+            } else if (v.typeId() == QMetaType::QDateTime || v.typeId() == QMetaType::QDate) {
+                const QDateTime d = v.typeId() == QMetaType::QDate ? QDateTime(v.toDate(), QTime(0, 0)) : v.toDateTime();
+                b.u16(d.time() == QTime(0, 0) ? 16 : 17);
+                b.f64(vb::ToOADate(d));
+                record(s, 0x0203, b);
+            } else if (v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Int || v.typeId() == QMetaType::LongLong
+                       || v.typeId() == QMetaType::UInt || v.typeId() == QMetaType::Float) {
+                b.u16(15);
+                b.f64(v.toDouble());
+                record(s, 0x0203, b);
+            } else {
+                const QString text = v.toString().left(255);   // the format's limit
+                b.u16(15);
+                b.u16(int(text.size()));
+                bytes(b, text);
+                record(s, 0x0204, b);
+            }
+        }
+    }
+    { Bytes b; record(s, 0x000A, b); }
+    QByteArray out = g.data;
+    qToLittleEndian<quint32>(quint32(out.size()), out.data() + sheetOffsetAt);
+    out.append(s.data);
+    return out;
+}
+
+// The compound file holding one stream ("Workbook" for BIFF8, "Book" for BIFF5).
+QByteArray compoundFile(QByteArray stream, const QString& streamName)
 {
     constexpr quint32 kFree = 0xFFFFFFFF, kEnd = 0xFFFFFFFE, kFat = 0xFFFFFFFD, kDifat = 0xFFFFFFFC;
     // Streams under 4,096 bytes would go to the mini stream; padding keeps one layout.
@@ -283,7 +381,7 @@ QByteArray compoundFile(QByteArray stream)
         dir.u32(0);
     };
     entry(QStringLiteral("Root Entry"), 5, 1, kEnd, 0);
-    entry(QStringLiteral("Workbook"), 2, kFree, firstData, size);
+    entry(streamName, 2, kFree, firstData, size);
     entry(QString(), 0, kFree, 0, 0);
     entry(QString(), 0, kFree, 0, 0);
 
@@ -297,16 +395,20 @@ QByteArray compoundFile(QByteArray stream)
 
 } // namespace
 
-QByteArray XlsWorkbook(const QString& sheetName, const QList<QList<QVariant>>& rows)
+QByteArray XlsWorkbook(const QString& sheetName, const QList<QList<QVariant>>& rows, XlsFormat format)
 {
-    if (rows.size() > 65536)
-        RaiseReport(ErrExport, QStringLiteral("The report has %1 rows; a workbook sheet holds 65,536.").arg(rows.size()));
+    const int maxRows = format == XlsFormat::Biff5 ? 16384 : 65536;
+    if (rows.size() > maxRows)
+        RaiseReport(ErrExport, QStringLiteral("The report has %1 rows; a workbook sheet holds %2.").arg(rows.size()).arg(QLocale::c().toString(maxRows)));
     int columns = 0;
     for (const auto& r : rows)
         columns = std::max(columns, int(r.size()));
     if (columns > 256)
         RaiseReport(ErrExport, QStringLiteral("The report has %1 columns; a workbook sheet holds 256.").arg(columns));
-    return compoundFile(workbookStream(sheetName.isEmpty() ? QStringLiteral("Sheet1") : sheetName, rows, columns));
+    const QString name = sheetName.isEmpty() ? QStringLiteral("Sheet1") : sheetName;
+    if (format == XlsFormat::Biff5)
+        return compoundFile(workbookStream5(name, rows, columns), QStringLiteral("Book"));
+    return compoundFile(workbookStream(name, rows, columns), QStringLiteral("Workbook"));
 }
 
 } // namespace platform::report

@@ -263,6 +263,39 @@ TEST_F(Exporters, WorkbookOfAFullSheetAndBeyond)
     EXPECT_THROW(XlsWorkbook(QStringLiteral("Wide"), {QList<QVariant>(257, 1.0)}), vb::VLError);
 }
 
+// The older format: FreeXL names its version, LibreOffice reads its values.
+TEST_F(Exporters, WorkbookInBiff5)
+{
+    const QList<QList<QVariant>> rows = {
+        {QStringLiteral("Adams"), 80.5, QDateTime(QDate(2026, 3, 1), QTime(0, 0)), true},
+        {QStringLiteral("caf\u00e9 \u20ac"), QVariant(), QDateTime(QDate(2026, 3, 2), QTime(9, 30)), QString(300, u'y')},
+    };
+    ASSERT_TRUE(platform::WriteFileWhole(file("old.xls"), XlsWorkbook(QStringLiteral("Old"), rows, XlsFormat::Biff5)));
+    const void* xls = nullptr;
+    ASSERT_EQ(freexl_open(file("old.xls").toLocal8Bit().constData(), &xls), FREEXL_OK);
+    unsigned int info = 0;
+    ASSERT_EQ(freexl_get_info(xls, FREEXL_BIFF_VERSION, &info), FREEXL_OK);
+    EXPECT_EQ(info, unsigned(FREEXL_BIFF_VER_5));
+    ASSERT_EQ(freexl_select_active_worksheet(xls, 0), FREEXL_OK);
+    FreeXL_CellValue v;
+    ASSERT_EQ(freexl_get_cell_value(xls, 0, 0, &v), FREEXL_OK);
+    EXPECT_STREQ(v.value.text_value, "Adams");
+    ASSERT_EQ(freexl_get_cell_value(xls, 0, 1, &v), FREEXL_OK);
+    EXPECT_DOUBLE_EQ(v.value.double_value, 80.5);
+    ASSERT_EQ(freexl_get_cell_value(xls, 0, 2, &v), FREEXL_OK);
+    EXPECT_EQ(v.type, FREEXL_CELL_DATE);
+    ASSERT_EQ(freexl_get_cell_value(xls, 1, 2, &v), FREEXL_OK);
+    EXPECT_EQ(v.type, FREEXL_CELL_DATETIME);
+    EXPECT_STREQ(v.value.text_value, "2026-03-02 09:30:00");
+    freexl_close(xls);
+    QDir(file("out")).mkpath(QStringLiteral("."));
+    libreOffice(QStringLiteral("csv:Text - txt - csv (StarCalc):44,34,76"), {file("old.xls")}, file("out"));
+    EXPECT_EQ(s(readText(file("out/old.csv"))),
+              s(QStringLiteral("Adams,80.5,2026-03-01,1\ncaf\u00e9 \u20ac,,2026-03-02 09:30:00,") + QString(255, u'y') + u'\n'));
+    QList<QList<QVariant>> many(16385, QList<QVariant>{1.0});
+    EXPECT_THROW(XlsWorkbook(QStringLiteral("Many"), many, XlsFormat::Biff5), vb::VLError);
+}
+
 TEST_F(Exporters, TextHasThePagesAsLines)
 {
     bindSample(*report, 300);
