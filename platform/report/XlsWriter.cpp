@@ -80,6 +80,39 @@ void xf(Bytes& out, int font, int format, bool style)
     record(out, 0x00E0, b);
 }
 
+// A Null, Boolean, date or number cell (the same in BIFF5 and BIFF8): written,
+// or nothing for a Null; false for a text, which each format writes its way.
+bool valueCell(Bytes& sheet, int r, int c, const QVariant& v)
+{
+    if (v.isNull() || !v.isValid())
+        return true;
+    Bytes b;
+    b.u16(r);
+    b.u16(c);
+    if (v.typeId() == QMetaType::Bool) {
+        b.u16(15);
+        b.u8(v.toBool() ? 1 : 0);
+        b.u8(0);
+        record(sheet, 0x0205, b);
+        return true;
+    }
+    if (v.typeId() == QMetaType::QDateTime || v.typeId() == QMetaType::QDate) {
+        const QDateTime d = v.typeId() == QMetaType::QDate ? QDateTime(v.toDate(), QTime(0, 0)) : v.toDateTime();
+        b.u16(d.time() == QTime(0, 0) ? 16 : 17);
+        b.f64(vb::ToOADate(d));
+        record(sheet, 0x0203, b);
+        return true;
+    }
+    if (v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Int || v.typeId() == QMetaType::LongLong
+        || v.typeId() == QMetaType::UInt || v.typeId() == QMetaType::Float) {
+        b.u16(15);
+        b.f64(v.toDouble());
+        record(sheet, 0x0203, b);
+        return true;
+    }
+    return false;
+}
+
 // The shared string table: each text once, written in UTF-16 and split over
 // CONTINUE records where a record is full (a string's header never split, its
 // characters led by their flags byte again after a split).
@@ -176,31 +209,14 @@ QByteArray workbookStream(const QString& sheetName, const QList<QList<QVariant>>
     for (int r = 0; r < rows.size(); ++r) {
         for (int c = 0; c < rows[r].size(); ++c) {
             const QVariant& v = rows[r][c];
-            if (v.isNull() || !v.isValid())
+            if (valueCell(s, r, c, v))
                 continue;
             Bytes b;
             b.u16(r);
             b.u16(c);
-            if (v.typeId() == QMetaType::Bool) {
-                b.u16(15);
-                b.u8(v.toBool() ? 1 : 0);
-                b.u8(0);
-                record(s, 0x0205, b);
-            } else if (v.typeId() == QMetaType::QDateTime || v.typeId() == QMetaType::QDate) {
-                const QDateTime d = v.typeId() == QMetaType::QDate ? QDateTime(v.toDate(), QTime(0, 0)) : v.toDateTime();
-                b.u16(d.time() == QTime(0, 0) ? 16 : 17);
-                b.f64(vb::ToOADate(d));
-                record(s, 0x0203, b);
-            } else if (v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Int || v.typeId() == QMetaType::LongLong
-                       || v.typeId() == QMetaType::UInt || v.typeId() == QMetaType::Float) {
-                b.u16(15);
-                b.f64(v.toDouble());
-                record(s, 0x0203, b);
-            } else {
-                b.u16(15);
-                b.u32(quint32(sst.add(v.toString())));
-                record(s, 0x00FD, b);   // LABELSST
-            }
+            b.u16(15);
+            b.u32(quint32(sst.add(v.toString())));
+            record(s, 0x00FD, b);   // LABELSST
         }
     }
     { Bytes b; record(s, 0x000A, b); }
@@ -275,33 +291,16 @@ QByteArray workbookStream5(const QString& sheetName, const QList<QList<QVariant>
     for (int r = 0; r < rows.size(); ++r) {
         for (int c = 0; c < rows[r].size(); ++c) {
             const QVariant& v = rows[r][c];
-            if (v.isNull() || !v.isValid())
+            if (valueCell(s, r, c, v))
                 continue;
             Bytes b;
             b.u16(r);
             b.u16(c);
-            if (v.typeId() == QMetaType::Bool) {
-                b.u16(15);
-                b.u8(v.toBool() ? 1 : 0);
-                b.u8(0);
-                record(s, 0x0205, b);
-            } else if (v.typeId() == QMetaType::QDateTime || v.typeId() == QMetaType::QDate) {
-                const QDateTime d = v.typeId() == QMetaType::QDate ? QDateTime(v.toDate(), QTime(0, 0)) : v.toDateTime();
-                b.u16(d.time() == QTime(0, 0) ? 16 : 17);
-                b.f64(vb::ToOADate(d));
-                record(s, 0x0203, b);
-            } else if (v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Int || v.typeId() == QMetaType::LongLong
-                       || v.typeId() == QMetaType::UInt || v.typeId() == QMetaType::Float) {
-                b.u16(15);
-                b.f64(v.toDouble());
-                record(s, 0x0203, b);
-            } else {
-                const QString text = v.toString().left(255);   // the format's limit
-                b.u16(15);
-                b.u16(int(text.size()));
-                bytes(b, text);
-                record(s, 0x0204, b);
-            }
+            const QString text = v.toString().left(255);   // the format's limit
+            b.u16(15);
+            b.u16(int(text.size()));
+            bytes(b, text);
+            record(s, 0x0204, b);
         }
     }
     { Bytes b; record(s, 0x000A, b); }
