@@ -9,6 +9,7 @@
 #include <QImage>
 #include <QPainter>
 
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -48,6 +49,28 @@ TEST(ReportTemplate, TestTemplateValidatesAgainstTheSchemaAndOpens)
     EXPECT_EQ(def.tables, (QStringList{"summary", "admin", "extra"}));
     EXPECT_EQ(def.sections.size(), 8);
     EXPECT_EQ(def.subreports.size(), 1);
+}
+
+// Every template the report program ships validates and opens.
+TEST(ReportTemplate, ShippedTemplatesValidateAndOpen)
+{
+    const QDir folder(sourceDir() + QStringLiteral("/VLReports/Reports"));
+    const QFileInfoList files = folder.entryInfoList({QStringLiteral("*.rpt"), QStringLiteral("*.RPT")}, QDir::Files);
+    if (files.isEmpty())
+        GTEST_SKIP() << "no templates in VLReports/Reports yet";
+    for (const QFileInfo& f : files) {
+        QProcess p;
+        p.setProcessChannelMode(QProcess::MergedChannels);
+        p.start(QStringLiteral("xmllint"), {QStringLiteral("--noout"), QStringLiteral("--nonet"), QStringLiteral("--schema"),
+                                            sourceDir() + QStringLiteral("/docs/report-template.xsd"), f.filePath()});
+        ASSERT_TRUE(p.waitForFinished(60000));
+        EXPECT_EQ(p.exitCode(), 0) << f.fileName().toStdString() << ": " << p.readAll().toStdString();
+        try {
+            ReportApplication().OpenReport(f.filePath());
+        } catch (const vb::VLError& e) {
+            ADD_FAILURE() << f.fileName().toStdString() << ": " << e.Description().toStdString();
+        }
+    }
 }
 
 TEST(ReportTemplate, RefusesWhatATemplateMayNotHold)
