@@ -1,4 +1,5 @@
 #include "MainMenu/Module1.h"
+#include "MainMenu/EditorState.h"
 #include "common/CDAC_ADO.h"
 #include "platform/db/Recordset.h"
 
@@ -16,10 +17,9 @@ VLClass& CurrentClass()
     return cls;
 }
 
-// The test record joins these when the editor and the test panel arrive.
-bool CurrentTestIsValid() { return false; }
-int32_t CurrentTestID() { return 0; }
-int32_t CurrentTestType() { return 0; }
+bool CurrentTestIsValid() { return CurrentTest().IsValid(); }
+int32_t CurrentTestID() { return CurrentTest().ID; }
+int32_t CurrentTestType() { return CurrentTest().TestType; }
 
 namespace Module1 {
 

@@ -8,8 +8,8 @@ VLTaker& CurrentUser();
 // The class of the test open in the editor or shown in the test panel.
 VLClass& CurrentClass();
 
-// The test open in the editor or shown in the test panel: until the test record is
-// wired in, what the tree needs of it to reselect its node after a rebuild.
+// What the tree needs of the edited test (CurrentTest, EditorState.h) to reselect
+// its node after a rebuild.
 bool CurrentTestIsValid();
 int32_t CurrentTestID();
 int32_t CurrentTestType();   // 3 for a question-bank subject

@@ -49,6 +49,13 @@ void vacuumFile(const QString& path)
 
 } // namespace
 
+QString SqlServerCompactStatement(const QString& databaseName)
+{
+    QString quoted = databaseName;
+    quoted.replace(u']', QStringLiteral("]]"));
+    return QStringLiteral("DBCC SHRINKDATABASE ([") + quoted + QStringLiteral("])");
+}
+
 void Compact(CDAC_ADO_Params& params)
 {
     switch (params.lDBType()) {
@@ -84,6 +91,15 @@ void Compact(CDAC_ADO_Params& params)
             quoted.replace(u'`', QStringLiteral("``"));
             db.RunSQLReturnRS(QStringLiteral("OPTIMIZE TABLE `") + quoted + u'`', 0, 1, 1)->Close();
         }
+        return;
+    }
+    case 5: {
+        CDAC_ADO db;
+        db.setGDBParams(&params);
+        db.OpenDBs(false);
+        if (db.OpenResult() != 0)
+            vb::Raise(vb::vbObjectError + 1004, QStringLiteral("tools"), QStringLiteral("The database could not be opened."));
+        db.RunSQL(SqlServerCompactStatement(params.sDBName()), 1);
         return;
     }
     default:

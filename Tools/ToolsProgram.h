@@ -21,6 +21,9 @@ struct Options {
 // Runs the command line (the words after the program name).
 Outcome Run(const QStringList& args, const Options& options = {});
 
+// SQL Server's compact statement for a database name (the name quoted as an identifier).
+QString SqlServerCompactStatement(const QString& databaseName);
+
 // The compact commands, on an open session's engine.
 void Compact(CDAC_ADO_Params& params);
 // Copies the Access files into "VLBackup" under the folder; returns the backup folder.

@@ -14,6 +14,7 @@
 #include "platform/db/Recordset.h"
 #include "platform/ui/TreeView.h"
 #include "schema/CreateDatabase.h"
+#include "tests/support/LocalSuiteDatabase.h"
 
 #include <QApplication>
 #include <QSqlDatabase>
@@ -46,12 +47,7 @@ VLDatabase& vldb() { return *Session().vldb(); }
 // Rows in statements of 500.
 void insertRows(const QString& head, int count, const std::function<QString(int)>& row)
 {
-    for (int start = 0; start < count; start += 500) {
-        QStringList values;
-        for (int i = start; i < std::min(count, start + 500); ++i)
-            values << row(i);
-        vldb().ExecuteSQL(head + values.join(u','));
-    }
+    vts::local::insertRows(vldb(), head, count, row);
 }
 
 schema::Target g_target;
@@ -61,8 +57,7 @@ schema::Target g_target;
 void buildDatabase()
 {
     g_dir = std::make_unique<QTemporaryDir>();
-    qputenv("VTS_REGISTRY_DIR", (g_dir->path() + QStringLiteral("/registry")).toLocal8Bit());
-    qputenv("VTS_SETTINGS_DIR", (g_dir->path() + QStringLiteral("/settings")).toLocal8Bit());
+    vts::local::keepSettingsIn(g_dir->path());
     const QByteArray engine = qgetenv("VTS_BENCH_ENGINE");
     if (engine == "pg" || engine == "mysql") {
         const QByteArray prefix = engine == "pg" ? "VTS_TEST_PG_" : "VTS_TEST_MYSQL_";
@@ -88,12 +83,7 @@ void buildDatabase()
     } else {
         g_target.engine = 1;
         g_target.dataFolder = g_dir->path();
-        g_params.setLDBType(1);
-        g_params.setSPath(g_dir->path());
-        g_params.setSDBName(g_dir->path() + QStringLiteral("/Veltora.MDB"));
-        g_params.setSDBNameMedia(g_dir->path() + QStringLiteral("/Media.MDB"));
-        g_params.setSDBNameQB(g_dir->path() + QStringLiteral("/QBank.MDB"));
-        g_params.setSDBNameEssay(g_dir->path() + QStringLiteral("/Essay.MDB"));
+        vts::local::fileParams(g_dir->path(), g_params);
     }
     schema::CreateEmptyDatabase(g_target, QStringLiteral("Bench-pw1"));
     Session().params = &g_params;

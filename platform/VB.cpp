@@ -1,3 +1,4 @@
+#include <charconv>
 #include "platform/VB.h"
 #include "platform/VLError.h"
 
@@ -328,6 +329,24 @@ double CDbl(const QVariant& v)
     if (!ok)
         RaiseRuntime(13);
     return d;
+}
+
+QString CStrSingle(float x)
+{
+    if (x == 0)
+        return QStringLiteral("0");
+    char buf[64];
+    const auto r = std::to_chars(buf, buf + sizeof buf, x);
+    QString s = QString::fromLatin1(buf, int(r.ptr - buf));
+    if (s.contains(u'e')) {
+        s = s.toUpper();
+        if (!s.contains(u'-') || s.indexOf(u'E') > s.indexOf(u'-'))
+            s.replace(QStringLiteral("E"), QStringLiteral("E+"));
+        s.replace(QStringLiteral("E+-"), QStringLiteral("E-"));
+        s.replace(QStringLiteral("E+0"), QStringLiteral("E+"));
+        s.replace(QStringLiteral("E-0"), QStringLiteral("E-"));
+    }
+    return s;
 }
 
 QString CStr(double x)

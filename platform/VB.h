@@ -46,6 +46,8 @@ bool CBool(const QVariant& v);
 bool TryCBool(const QVariant& v, bool* out);
 // A number written as Str/CStr writes it: shortest form, "." separator, no leading blank.
 QString CStr(double x);
+// A single-precision number in its shortest form ("12.5", "10", "3.34"), as the runtime writes a Single.
+QString CStrSingle(float x);
 
 // ---- Text ------------------------------------------------------------------
 QStringList Split(const QString& text, const QString& delimiter = QStringLiteral(" "), int limit = -1);

@@ -1,6 +1,7 @@
 #pragma once
 // The routines of Module1 that work on windows.
 #include "MainMenu/Module1.h"
+#include "common/ui/PrintCertificate.h"
 
 namespace platform::ui {
 class TreeView;
@@ -16,5 +17,8 @@ void RefreshMRUMenu();
 // Moves the archive class node ("k" + CSession.ArchiveID) to the end of "Classes",
 // with text "ARCHIVE", image "archive" and tag "ArchiveClass", keeping its tests.
 void PlaceArchiveClassNode(platform::ui::TreeView& tree);
+
+// The shared certificate printing, under the name the program calls it by.
+using ::PrintCertificate;
 
 } // namespace Module1

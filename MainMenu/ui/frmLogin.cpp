@@ -4,7 +4,7 @@
 #include "MainMenu/ui/FixedDialog.h"
 #include "MainMenu/ui/VeltoraProgram.h"
 #include "MainMenu/ui/frmFirstTime.h"
-#include "MainMenu/ui/frmResetPassword.h"
+#include "common/ui/frmResetPassword.h"
 #include "MainMenu/ui/frmTreeview.h"
 #include "common/HTMLHelp.h"
 #include "common/modCache.h"

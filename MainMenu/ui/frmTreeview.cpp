@@ -26,6 +26,7 @@
 #include "MainMenu/ui/VeltoraPanel.h"
 #include "MainMenu/ui/VeltoraProgram.h"
 #include "MainMenu/ui/frmAbout.h"
+#include "common/ui/frmTestPreview.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -53,14 +54,14 @@ QPointer<frmTreeview> g_current;
 // Commands whose target window or tree operation is not in the program yet.
 const char* const kNotYetAvailable[] = {
     "newTest", "newSurvey", "newQBank", "testWizard", "openTest", "newUser", "newClass",
-    "deleteObject", "newFolder", "newFolderUnder", "print", "printpreview",
+    "deleteObject", "newFolder", "newFolderUnder",
     "cut", "copy", "paste", "clear", "deleteGrid", "updateLegacyData",
     "mnuList0", "mnuList1", "mnuList2", "mnuList3", "mnuList4",
     "impMedia", "impScores", "impVLTest", "impUsers",
     "expUsers", "expMedia", "expTestQ", "expScores", "expVLTest", "expSCORM12", "expTestAct",
     "mnuCAdd", "mnuCRemove",
-    "mnuSEdit", "mnuSAdd", "mnuSRemove", "mnuSPrintPreview", "mnuSEssay", "mnuSProperties", "mnuSReports",
-    "mnuTEdit", "mnuTAdd", "mnuTRemove", "mnuTPrintPreview", "mnuTEssay", "mnuTProps",
+    "mnuSEdit", "mnuSAdd", "mnuSRemove", "mnuSEssay", "mnuSProperties", "mnuSReports",
+    "mnuTEdit", "mnuTAdd", "mnuTRemove", "mnuTEssay", "mnuTProps",
     "mnuUIAdd", "mnuUAAdd", "mnuUAdd", "mnuURemove", "mnuNewUserFolder", "mnuNewUserFolderUnder",
     "mnuRemoveUserFolder",
     "mnuEditSubject", "mnuNewSubj", "mnuNewSubjUnder", "mnuSubjRemove",
@@ -549,6 +550,11 @@ void frmTreeview::Form_Load()
             platform::MsgBox(QStringLiteral("Unexpected Error: ") + QString::fromLocal8Bit(e.what()), vb::vbOKOnly);
             QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
             return;
+        } catch (...) {
+            // Nothing may leave the window's constructor: an error of any kind ends the program the same way.
+            platform::MsgBox(QStringLiteral("Unexpected Error: An error of an unknown kind occurred."), vb::vbOKOnly);
+            QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
+            return;
         }
     }
 }
@@ -892,9 +898,43 @@ void frmTreeview::runCommand(const QString& name)
         findUser();
     } else if (name == QLatin1String("mnuURefresh")) {
         uctreeview->refreshUsers();
+    } else if (name == QLatin1String("mnuTPrintPreview") || name == QLatin1String("mnuSPrintPreview")) {
+        printSelectedTest();
+    } else if (name == QLatin1String("print") || name == QLatin1String("printpreview")) {
+        // By node: a test or survey as "Print Test"; classes and users nothing; else the panel's report.
+        const QString tag = selectedTag();
+        if (tag == QLatin1String("Tests") || tag == QLatin1String("Surveys")) {
+            printSelectedTest();
+        } else if (tag != QLatin1String("Class") && tag != QLatin1String("User") && tag != QLatin1String("MyAccount") && shown) {
+            try {
+                shown->printReport(name == QLatin1String("printpreview") ? 1 : 2);
+            } catch (const vb::VLError&) {
+            }
+        }
     }
     // Every other name (cut, copy, paste, deleteGrid, updateLegacyData, txtSearchTree,
     // menu titles) does nothing.
+}
+
+void frmTreeview::printSelectedTest()
+{
+    Node* node = selectedNode();
+    if (!node)
+        return;
+    const QString key = node->Key();
+    const int k = int(key.indexOf(u'k'));
+    const int32_t testId = int32_t(vb::Val(k > 0 ? key.mid(1, k - 1) : key.mid(1)));
+    const int32_t classId = k > 0 ? int32_t(vb::Val(key.mid(k + 1))) : 0;
+    frmTestPreview preview(*Session().vldb(), this);
+    if (VLCommonSession* common = Session().common())
+        preview.setCacheSession(modCache::CacheSession::of(*common));
+    bool ok = false;
+    {
+        platform::Hourglass busy;
+        ok = preview.PrintTest(testId, classId, 1);
+    }
+    if (ok)
+        frmTestPreview::modalShow()(preview);
 }
 
 void frmTreeview::findUser()

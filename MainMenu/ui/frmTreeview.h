@@ -117,6 +117,8 @@ private:
     void setBandToolTip(const QString& band, const QString& tool, const QString& tip);
     platform::ui::Node* selectedNode() const;
     QString selectedTag() const;
+    // "Print Test" and "Print Survey": the selected test in the Format Output window.
+    void printSelectedTest();
     QObject* panel(const QString& name) const;
     void doTools(bool compact);
     void toggleDisabledUsers();

@@ -79,6 +79,7 @@ frmRTPreview::frmRTPreview(QWidget* parent) : QDialog(parent)
     }
     connect(ActiveBar21, &CommandBar::ToolClick, this, &frmRTPreview::toolClick);
     connect(ActiveBar21, &CommandBar::ComboSelChange, this, &frmRTPreview::comboChange);
+    connect(ActiveBar21, &CommandBar::Resize, this, &frmRTPreview::placeViewport);
 
     PicZ = new QWidget(this);
     PicZ->setObjectName(QStringLiteral("PicZ"));
@@ -112,6 +113,13 @@ frmRTPreview::~frmRTPreview()
 void frmRTPreview::layoutChildren()
 {
     ActiveBar21->RecalcLayout();
+    placeViewport();
+}
+
+void frmRTPreview::placeViewport()
+{
+    if (!PicZ || !VScroll1 || !HScroll1)
+        return;
     const QRect free = ActiveBar21->clientRect();
     const int sb = 16;
     PicZ->setGeometry(free.left(), free.top(), std::max(0, free.width() - sb), std::max(0, free.height() - sb));

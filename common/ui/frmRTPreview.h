@@ -44,6 +44,7 @@ private:
     void renderPage(int page);
     void scrollMoved();
     void layoutChildren();
+    void placeViewport();
     void resizeEvent(QResizeEvent* e) override;
     // Lays out (and draws when painter) the page starting at `from`; returns the next start.
     int formatPage(QPainter* painter, QPaintDevice* target, int from);

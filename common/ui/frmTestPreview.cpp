@@ -23,6 +23,12 @@ using platform::ui::Band;
 using platform::ui::CommandBar;
 using platform::ui::Tool;
 
+std::function<void(QDialog&)>& frmTestPreview::modalShow()
+{
+    static std::function<void(QDialog&)> show = [](QDialog& d) { d.exec(); };
+    return show;
+}
+
 int frmTestPreview::twipsToPixels(int twips) { return int(std::lround(twips / frmRTPreview::screenTwipsPerPixel())); }
 
 frmTestPreview::frmTestPreview(VLDatabase& db, QWidget* parent)
@@ -76,6 +82,11 @@ frmTestPreview::frmTestPreview(VLDatabase& db, QWidget* parent)
         menu->Tools().Add(opener);
     }
     connect(ActiveBar21, &CommandBar::ToolClick, this, &frmTestPreview::toolClick);
+    // The box starts below the bands wherever they end up.
+    connect(ActiveBar21, &CommandBar::Resize, this, [this] {
+        m_toolbarSpace = ActiveBar21->clientRect().top();
+        m_rtbOutput->setGeometry(0, m_toolbarSpace, m_rtbOutput->width(), std::max(0, height() - m_toolbarSpace));
+    });
 
     // Load.
     ActiveBar21->RecalcLayout();
@@ -119,6 +130,8 @@ int16_t frmTestPreview::getTestNumber() const { return m_engine->testNumber; }
 void frmTestPreview::FitWidthToMargins()
 {
     m_resizing = true;
+    ActiveBar21->RecalcLayout();
+    m_toolbarSpace = ActiveBar21->clientRect().top();
     const int width = int(std::lround(9135 - 1440 * (g_leftMargin + g_rightMargin - 2)));
     if (width > 100) {
         resize(twipsToPixels(width), height());
@@ -134,6 +147,7 @@ void frmTestPreview::resizeEvent(QResizeEvent* e)
     if (m_resizing)
         return;
     m_resizing = true;
+    m_toolbarSpace = ActiveBar21->clientRect().top();
     // The width follows the margins only.
     const int wanted = m_rtbOutput->width() + twipsToPixels(100);
     if (width() != wanted)

@@ -44,7 +44,9 @@ public:
     platform::ui::RichTextBox* rtbOutput() const { return m_rtbOutput; }
     platform::ui::CommandBar* commandBar() const { return ActiveBar21; }
     // How the window shows its modal windows (page setup, preview); tests drive them instead.
-    std::function<void(QDialog&)> showModal = [](QDialog& d) { d.exec(); };
+    std::function<void(QDialog&)> showModal = [](QDialog& d) { modalShow()(d); };
+    // How callers show windows modally (the window itself, page setup, preview); tests replace it.
+    static std::function<void(QDialog&)>& modalShow();
 
     static int twipsToPixels(int twips);
 

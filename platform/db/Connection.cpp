@@ -85,6 +85,13 @@ void Physical::raise(const QSqlError& e, const QString& context) const
     // The server ends a transaction in which a statement failed.
     if (m_engine == Engine::PostgreSQL && depth > 0)
         aborted = true;
+    // MariaDB rolls the whole transaction back on a deadlock, and an error says
+    // nothing of the session's state: ask it.
+    if (m_engine == Engine::MySQL && !levels.empty()) {
+        QSqlQuery q(db());
+        if (q.exec(QStringLiteral("SELECT @@in_transaction")) && q.next() && q.value(0).toInt() == 0)
+            ended = true;
+    }
     raiseSqlError(m_engine, e, context);
 }
 
@@ -114,6 +121,43 @@ static bool serverTransactionFailed(const Physical& p)
     return conn && status(conn) == 3;   // PQTRANS_INERROR
 }
 
+// Whether the session is outside any transaction although levels are open: the
+// database ended it (SQLite after some errors, a ROLLBACK run as a statement).
+// False when it cannot be told.
+static bool transactionEnded(const Physical& p)
+{
+    if (p.ended)
+        return true;
+    if (p.engine() == Engine::SQLite)
+        return p.sqlite && sqlite3_get_autocommit(p.sqlite);
+    const QVariant h = p.db().driver()->handle();
+    if (!h.isValid())
+        return false;
+    const void* conn = *static_cast<void* const*>(h.data());
+    if (!conn)
+        return false;
+    if (p.engine() == Engine::PostgreSQL) {
+        static const char* const libs[] = {"libpq.so.5", "libpq.so", nullptr};
+        using Status = int (*)(const void*);
+        static const auto status = reinterpret_cast<Status>(clientLibraryFunction(libs, "PQtransactionStatus"));
+        if (!status || (qstrcmp(h.typeName(), "PGconn*") != 0 && qstrcmp(h.typeName(), "pg_conn*") != 0))
+            return false;
+        return status(conn) == 0;   // PQTRANS_IDLE
+    }
+    if (p.engine() == Engine::MySQL) {
+        static const char* const libs[] = {"libmariadb.so.3", "libmariadb.so", nullptr};
+        using Info = char (*)(const void*, int, void*, ...);
+        static const auto info = reinterpret_cast<Info>(clientLibraryFunction(libs, "mariadb_get_infov"));
+        if (!info || (qstrcmp(h.typeName(), "MYSQL*") != 0 && qstrcmp(h.typeName(), "st_mysql*") != 0))
+            return false;
+        unsigned int status = 0;
+        if (info(conn, 30 /* MARIADB_CONNECTION_SERVER_STATUS */, &status) != 0)
+            return false;
+        return (status & 1) == 0;   // SERVER_STATUS_IN_TRANS
+    }
+    return false;
+}
+
 void Physical::requireUsable() const
 {
     if (!broken.isEmpty())
@@ -130,6 +174,61 @@ bool Physical::control(const QString& sql, QSqlError* error)
     return false;
 }
 
+// ---- savepoints -------------------------------------------------------------------
+
+namespace {
+enum class Savepoint { Set, RollBackTo, Release };
+
+// The statement for a savepoint; empty where the engine has none (SQL Server
+// keeps its savepoints until the transaction ends).
+QString savepointSql(Engine e, Savepoint op, const QString& name)
+{
+    const bool odbc = e == Engine::ODBC;
+    switch (op) {
+    case Savepoint::Set:
+        return (odbc ? QStringLiteral("SAVE TRANSACTION ") : QStringLiteral("SAVEPOINT ")) + name;
+    case Savepoint::RollBackTo:
+        return (odbc ? QStringLiteral("ROLLBACK TRANSACTION ") : QStringLiteral("ROLLBACK TO SAVEPOINT ")) + name;
+    case Savepoint::Release:
+        return odbc ? QString() : QStringLiteral("RELEASE SAVEPOINT ") + name;
+    }
+    return QString();
+}
+
+bool runSavepoint(Physical& p, Savepoint op, const QString& name, QSqlError* e = nullptr)
+{
+    const QString sql = savepointSql(p.engine(), op, name);
+    return sql.isEmpty() || p.control(sql, e);
+}
+
+// The physical transaction itself.
+bool beginPhysical(Physical& p, QSqlError* e)
+{
+    if (p.engine() == Engine::ODBC) {
+        QSqlDatabase d = p.db();
+        if (d.transaction())
+            return true;
+        *e = d.lastError();
+        return false;
+    }
+    // SQLite takes the file's write lock at once, so a writer never waits at its first write.
+    return p.control(p.engine() == Engine::SQLite ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("BEGIN"), e);
+}
+
+bool rollbackPhysical(Physical& p, QSqlError* e)
+{
+    if (p.engine() == Engine::ODBC) {
+        QSqlDatabase d = p.db();
+        if (d.rollback())
+            return true;
+        if (e)
+            *e = d.lastError();
+        return false;
+    }
+    return p.control(QStringLiteral("ROLLBACK"), e);
+}
+} // namespace
+
 // ---- units of statements ---------------------------------------------------------
 
 StatementUnit::StatementUnit(Physical& p) : m_p(p), m_aborted(p.aborted)
@@ -139,8 +238,7 @@ StatementUnit::StatementUnit(Physical& p) : m_p(p), m_aborted(p.aborted)
     if (p.depth > 0) {
         static QAtomicInteger<quint64> counter;
         m_name = QStringLiteral("vts_unit_%1").arg(++counter);
-        const QString sql = p.engine() == Engine::ODBC ? QStringLiteral("SAVE TRANSACTION ") + m_name : QStringLiteral("SAVEPOINT ") + m_name;
-        if (!p.control(sql, &e))
+        if (!runSavepoint(p, Savepoint::Set, m_name, &e))
             raiseSqlError(p.engine(), e);
         return;
     }
@@ -177,7 +275,7 @@ void StatementUnit::commit()
         return;
     }
     m_done = true;
-    if (m_p.engine() != Engine::ODBC && !m_p.control(QStringLiteral("RELEASE SAVEPOINT ") + m_name, &e))
+    if (!runSavepoint(m_p, Savepoint::Release, m_name, &e))
         raiseSqlError(m_p.engine(), e);
 }
 
@@ -186,20 +284,13 @@ StatementUnit::~StatementUnit()
     if (m_done)
         return;
     if (m_own) {
-        if (m_p.engine() == Engine::ODBC)
-            m_p.db().rollback();
-        else
-            m_p.control(QStringLiteral("ROLLBACK"));
+        rollbackPhysical(m_p, nullptr);
         --m_p.depth;
         m_p.aborted = false;
         return;
     }
-    if (m_p.engine() == Engine::ODBC) {
-        m_p.control(QStringLiteral("ROLLBACK TRANSACTION ") + m_name);
-    } else {
-        m_p.control(QStringLiteral("ROLLBACK TO SAVEPOINT ") + m_name);
-        m_p.control(QStringLiteral("RELEASE SAVEPOINT ") + m_name);
-    }
+    runSavepoint(m_p, Savepoint::RollBackTo, m_name);
+    runSavepoint(m_p, Savepoint::Release, m_name);
     // Back at the savepoint, the transaction is as it was before the unit.
     m_p.aborted = m_aborted;
 }
@@ -277,7 +368,13 @@ bool parameterize(const QString& sql, QString* shape, QVector<QVariant>* binds)
         if (t.kind != TokenKind::Operator)
             return false;
         const QStringView op = t.text(s);
-        return op == u"=" || op == u"<>" || op == u"!=" || op == u"<" || op == u">" || op == u"<=" || op == u">=";
+        const char16_t a = op.size() > 0 ? op[0].unicode() : 0;
+        if (op.size() == 1)
+            return a == u'=' || a == u'<' || a == u'>';
+        if (op.size() != 2)
+            return false;
+        const char16_t b = op[1].unicode();
+        return (a == u'<' && (b == u'>' || b == u'=')) || (a == u'!' && b == u'=') || (a == u'>' && b == u'=');
     };
     auto tokenAt = [&](int pos) { return pos < n ? scanSqlToken(s, pos, syntax) : SqlToken{TokenKind::Space, n, 0}; };
     // A number ends where the next token begins only when no name or dot is glued to it ("5x", "1.2.3").
@@ -323,7 +420,17 @@ bool parameterize(const QString& sql, QString* shape, QVector<QVariant>* binds)
                 bool ok = false;
                 const QStringView digits = num.text(s);
                 const bool real = digits.contains(u'.') || digits.contains(u'e') || digits.contains(u'E');
-                QVariant v = real ? QVariant(text.toDouble(&ok)) : QVariant(text.toLongLong(&ok));
+                QVariant v;
+                if (!real && text.size() <= 18 && text.size() == digits.size()) {
+                    // A plain whole number, as most keys are: no conversion routine needed.
+                    qint64 n = 0;
+                    for (const QChar c : digits)
+                        n = n * 10 + (c.unicode() - u'0');
+                    v = QVariant(qlonglong(n));
+                    ok = true;
+                } else {
+                    v = real ? QVariant(text.toDouble(&ok)) : QVariant(text.toLongLong(&ok));
+                }
                 if (ok)
                     replace(t.pos, num.pos + num.len, std::move(v));
             }
@@ -346,6 +453,8 @@ void Physical::invalidate()
     m_cache.clear();
     m_lru.clear();
     m_tables.clear();
+    openPlans[0].clear();
+    openPlans[1].clear();
     serverLayouts.clear();
     m_pgColumns.clear();
 }
@@ -852,63 +961,48 @@ void Connection::Open(const QString& connectionString)
     }
     m_phys = std::move(phys);
     m_connectionString = connectionString;
-    m_txn = 0;
-    m_epoch = m_phys->epoch;
-}
-
-void Connection::Close()
-{
-    if (!m_phys)
-        return;
-    // Begins of this connection that were never committed end with it.
-    if (m_txn > 0 && m_epoch == m_phys->epoch) {
-        try {
-            RollbackTrans();
-        } catch (...) {
-        }
-    }
-    auto phys = std::move(m_phys);
-    m_phys.reset();
-    if (phys.use_count() == 1 && !phys->folderKey.isEmpty())
-        sharedFolders().remove(phys->folderKey);
-}
-
-static void requireOpen(const std::shared_ptr<Physical>& p)
-{
-    if (!p)
-        vb::Raise(err::ObjectClosed, adoConnectionSource(), QStringLiteral("Operation is not allowed when the object is closed."));
-}
-
-long Connection::Execute(const QString& sql)
-{
-    requireOpen(m_phys);
-    return m_phys->execute(sql);
-}
-
-void Connection::BeginTrans()
-{
-    requireOpen(m_phys);
-    Physical& p = *m_phys;
-    p.requireUsable();
-    if (m_epoch != p.epoch)
-        m_txn = 0;
-    if (p.depth == 0) {
-        QSqlError e;
-        if (p.engine() == Engine::ODBC) {
-            QSqlDatabase d = p.db();
-            if (!d.transaction())
-                p.raise(d.lastError());
-        } else if (!p.control(p.engine() == Engine::SQLite ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("BEGIN"), &e)) {
-            p.raise(e);
-        }
-        p.aborted = false;
-    }
-    ++p.depth;
-    ++m_txn;
-    m_epoch = p.epoch;
+    m_levels.clear();
 }
 
 namespace {
+
+const QString& lostToOther()
+{
+    static const QString t = QStringLiteral("it was rolled back through another database of the same connection");
+    return t;
+}
+
+[[noreturn]] void raiseLost(Engine e, const QString& why)
+{
+    vb::Raise(err::Provider, sourceFor(e),
+              QStringLiteral("The transaction could not be committed: ") + why + QStringLiteral(", and its changes are lost."));
+}
+
+// Rolls back level k and every level above it (the whole transaction for the
+// outermost). `id` is the level whose owner asked; the others are lost for `why`.
+// A savepoint that cannot be gone back to takes the whole transaction with it.
+void rollbackLevels(Physical& p, int k, uint64_t id, QString why)
+{
+    QSqlError e;
+    if (k > 0) {
+        const Physical::TxnLevel& l = p.levels[size_t(k)];
+        if (runSavepoint(p, Savepoint::RollBackTo, l.savepoint, &e)) {
+            runSavepoint(p, Savepoint::Release, l.savepoint);
+            p.aborted = l.abortedBefore;
+            p.dropLevelsFrom(k, id, why);
+            return;
+        }
+        why = QStringLiteral("the transaction could not be rolled back to where a nested one began, so all of it was rolled back");
+        id = 0;
+    }
+    const bool ended = transactionEnded(p);
+    const bool ok = rollbackPhysical(p, &e) || ended;
+    p.aborted = false;
+    p.ended = false;
+    p.dropLevelsFrom(0, id, why);
+    if (!ok)
+        raiseSqlError(p.engine(), e);
+}
 
 bool isBusy(const QSqlError& e)
 {
@@ -924,13 +1018,11 @@ bool isBusy(const QSqlError& e)
     QSqlError rollbackError;
     if (p.engine() == Engine::SQLite && p.sqlite && sqlite3_get_autocommit(p.sqlite))
         gone = true;   // SQLite ended the transaction itself
-    else if (p.engine() == Engine::ODBC)
-        gone = p.db().rollback();
     else
-        gone = p.control(QStringLiteral("ROLLBACK"), &rollbackError);
-    p.depth = 0;
+        gone = rollbackPhysical(p, &rollbackError);
     p.aborted = false;
-    ++p.epoch;
+    p.ended = false;
+    p.dropLevelsFrom(0, 0, QStringLiteral("the commit of the enclosing transaction failed"));
     if (!gone) {
         QString why = rollbackError.databaseText().trimmed();
         if (why.isEmpty())
@@ -945,33 +1037,11 @@ bool isBusy(const QSqlError& e)
     raiseSqlError(p.engine(), commitError);
 }
 
-} // namespace
-
-void Connection::CommitTrans()
+// COMMIT of the physical transaction, every level of it committed. With
+// mayStayOpen a commit that is still only busy is reported with the transaction
+// left open, so that its owner may commit again or roll back.
+void commitPhysical(Physical& p, bool mayStayOpen)
 {
-    requireOpen(m_phys);
-    Physical& p = *m_phys;
-    p.requireUsable();
-    if (m_txn == 0 || m_epoch != p.epoch) {
-        m_txn = 0;   // rolled back meanwhile: nothing left to commit
-        return;
-    }
-    if (p.depth > 1) {
-        --m_txn;
-        --p.depth;
-        return;
-    }
-    if (p.aborted || serverTransactionFailed(p)) {
-        // COMMIT would answer ROLLBACK without an error.
-        p.control(QStringLiteral("ROLLBACK"));
-        p.depth = 0;
-        p.aborted = false;
-        ++p.epoch;
-        m_txn = 0;
-        vb::Raise(err::Provider, sourceFor(p.engine()),
-                  QStringLiteral("The transaction could not be committed: a statement in it failed, and the server rolled the "
-                                 "transaction back."));
-    }
     QSqlError e;
     bool ok;
     if (p.engine() == Engine::ODBC) {
@@ -989,17 +1059,211 @@ void Connection::CommitTrans()
                 QThread::msleep(20);
                 ok = p.control(QStringLiteral("COMMIT"), &e);
             }
-            if (!ok && isBusy(e) && !sqlite3_get_autocommit(p.sqlite))
-                p.raise(e);   // still open: the caller may commit again or roll back
+            if (!ok && mayStayOpen && isBusy(e) && !sqlite3_get_autocommit(p.sqlite)) {
+                p.levels.front().committed = false;
+                raiseSqlError(p.engine(), e);
+            }
         }
     }
-    if (!ok) {
-        m_txn = 0;
+    if (!ok)
         failCommit(p, e);
+    p.dropLevelsFrom(0, 0, QString());
+}
+
+// Ends the levels on top that their owners committed while others above them
+// were still open: their savepoints are released, and the physical transaction
+// is committed when every level of it was.
+void settle(Physical& p)
+{
+    while (!p.levels.empty() && p.levels.back().committed) {
+        if (p.levels.size() == 1) {
+            commitPhysical(p, false);
+            return;
+        }
+        QSqlError e;
+        if (!runSavepoint(p, Savepoint::Release, p.levels.back().savepoint, &e)) {
+            rollbackLevels(p, 0, 0, QStringLiteral("a nested transaction could not be ended"));
+            raiseSqlError(p.engine(), e);
+        }
+        // Its work now belongs to the level below, and so does the record of who did it.
+        Physical::TxnLevel& below = p.levels[p.levels.size() - 2];
+        for (const auto& visitor : p.levels.back().visitors)
+            if (visitor.second != below.id && !below.visitors.contains(visitor))
+                below.visitors.append(visitor);
+        p.dropLevelsFrom(int(p.levels.size()) - 1, 0, QString());
     }
-    p.depth = 0;
-    ++p.epoch;
-    m_txn = 0;
+}
+
+} // namespace
+
+int Physical::levelIndex(uint64_t id) const
+{
+    for (int i = int(levels.size()) - 1; i >= 0; --i)
+        if (levels[size_t(i)].id == id)
+            return i;
+    return -1;
+}
+
+void Physical::noteForeignWork(const void* who)
+{
+    uint64_t own = 0;
+    for (auto it = levels.rbegin(); it != levels.rend(); ++it) {
+        if (it->owner == who) {
+            own = it->id;
+            break;
+        }
+    }
+    if (own == 0)
+        return;   // no transaction of its own that could be told
+    const QPair<const void*, uint64_t> entry(who, own);
+    QVector<QPair<const void*, uint64_t>>& v = levels.back().visitors;
+    if (!v.contains(entry))
+        v.append(entry);
+}
+
+void Physical::dropLevelsFrom(int k, uint64_t endedId, const QString& why)
+{
+    for (int i = int(levels.size()) - 1; i >= k; --i) {
+        const TxnLevel& l = levels[size_t(i)];
+        // Work that another connection did while this level was the innermost
+        // goes with it: that connection's own level can no longer commit whole.
+        for (const auto& visitor : l.visitors) {
+            const int j = levelIndex(visitor.second);
+            if (j >= 0 && j < k)
+                levels[size_t(j)].damaged = true;
+        }
+        if (l.id != endedId && !l.committed && !why.isEmpty())
+            lostLevels.insert(l.id, why);
+        --depth;
+    }
+    levels.erase(levels.begin() + k, levels.end());
+}
+
+void Connection::Close()
+{
+    if (!m_phys)
+        return;
+    // Levels of this connection that were never committed end with it, and so
+    // does whatever another database began inside them.
+    Physical& p = *m_phys;
+    int lowest = -1;
+    for (const uint64_t id : m_levels) {
+        const int i = p.levelIndex(id);
+        if (i >= 0 && (lowest < 0 || i < lowest))
+            lowest = i;
+    }
+    if (lowest >= 0) {
+        try {
+            rollbackLevels(p, lowest, p.levels[size_t(lowest)].id, lostToOther());
+            settle(p);
+        } catch (...) {
+        }
+    }
+    for (const uint64_t id : m_levels)
+        p.lostLevels.remove(id);
+    m_levels.clear();
+    auto phys = std::move(m_phys);
+    m_phys.reset();
+    if (phys.use_count() == 1 && !phys->folderKey.isEmpty())
+        sharedFolders().remove(phys->folderKey);
+}
+
+static void requireOpen(const std::shared_ptr<Physical>& p)
+{
+    if (!p)
+        vb::Raise(err::ObjectClosed, adoConnectionSource(), QStringLiteral("Operation is not allowed when the object is closed."));
+}
+
+long Connection::Execute(const QString& sql)
+{
+    requireOpen(m_phys);
+    m_phys->noteWork(this);
+    return m_phys->execute(sql);
+}
+
+void Connection::BeginTrans()
+{
+    requireOpen(m_phys);
+    Physical& p = *m_phys;
+    p.requireUsable();
+    // Levels whose transaction the database already ended cannot hold a new one:
+    // a savepoint there would start a transaction of its own.
+    if (!p.levels.empty() && transactionEnded(p)) {
+        p.ended = false;
+        p.aborted = false;
+        p.dropLevelsFrom(0, 0, QStringLiteral("the database ended the transaction before the commit"));
+    }
+    Physical::TxnLevel level;
+    level.id = p.nextLevel++;
+    level.owner = this;
+    QSqlError e;
+    if (p.levels.empty()) {
+        if (!beginPhysical(p, &e))
+            p.raise(e);
+        p.aborted = false;
+        p.ended = false;
+    } else {
+        level.abortedBefore = p.aborted;
+        level.savepoint = QStringLiteral("vts_level_%1").arg(level.id);
+        if (!runSavepoint(p, Savepoint::Set, level.savepoint, &e))
+            p.raise(e);
+    }
+    p.levels.push_back(std::move(level));
+    ++p.depth;
+    m_levels.push_back(p.levels.back().id);
+}
+
+void Connection::CommitTrans()
+{
+    requireOpen(m_phys);
+    Physical& p = *m_phys;
+    p.requireUsable();
+    if (m_levels.empty())
+        return;
+    const uint64_t id = m_levels.back();
+    const int k = p.levelIndex(id);
+    if (k < 0) {
+        m_levels.pop_back();
+        const QString why = p.lostLevels.take(id);
+        raiseLost(p.engine(), why.isEmpty() ? QStringLiteral("it was rolled back meanwhile") : why);
+    }
+    if (p.levels[size_t(k)].damaged) {
+        m_levels.pop_back();
+        rollbackLevels(p, k, id, lostToOther());
+        settle(p);
+        raiseLost(p.engine(), QStringLiteral("part of its work was rolled back through another database of the same connection"));
+    }
+    if (transactionEnded(p)) {
+        m_levels.pop_back();
+        p.ended = false;
+        p.aborted = false;
+        p.dropLevelsFrom(0, id, QStringLiteral("the database ended the transaction before the commit"));
+        raiseLost(p.engine(), QStringLiteral("the database ended the transaction before the commit"));
+    }
+    if (p.aborted || serverTransactionFailed(p)) {
+        // COMMIT would answer ROLLBACK without an error; a savepoint is gone back to.
+        m_levels.pop_back();
+        rollbackLevels(p, k, id, QStringLiteral("a statement in an enclosing transaction failed"));
+        settle(p);
+        vb::Raise(err::Provider, sourceFor(p.engine()),
+                  QStringLiteral("The transaction could not be committed: a statement in it failed, and the server rolled the "
+                                 "transaction back."));
+    }
+    p.levels[size_t(k)].committed = true;
+    if (p.levels.size() == 1) {
+        try {
+            commitPhysical(p, true);
+        } catch (...) {
+            // A commit that is only busy stays open, and the level with it.
+            if (p.levelIndex(id) < 0)
+                m_levels.pop_back();
+            throw;
+        }
+        m_levels.pop_back();
+        return;
+    }
+    m_levels.pop_back();
+    settle(p);
 }
 
 void Connection::RollbackTrans()
@@ -1008,28 +1272,21 @@ void Connection::RollbackTrans()
     Physical& p = *m_phys;
     // A connection that began nothing (or whose transaction already ended) leaves
     // the transaction that another connection of its data folder began alone.
-    if (m_txn == 0 || m_epoch != p.epoch) {
-        m_txn = 0;
+    if (m_levels.empty())
+        return;
+    const uint64_t id = m_levels.back();
+    m_levels.pop_back();
+    const int k = p.levelIndex(id);
+    if (k < 0) {
+        p.lostLevels.remove(id);
         return;
     }
-    m_txn = 0;
-    if (p.depth == 0)
-        return;
-    p.depth = 0;
-    p.aborted = false;
-    ++p.epoch;
-    m_epoch = p.epoch;
-    if (!p.broken.isEmpty())
-        return;
-    if (p.engine() == Engine::ODBC) {
-        QSqlDatabase d = p.db();
-        if (!d.rollback())
-            p.raise(d.lastError());
+    if (!p.broken.isEmpty()) {
+        p.dropLevelsFrom(0, id, p.broken);
         return;
     }
-    QSqlError e;
-    if (!p.control(QStringLiteral("ROLLBACK"), &e))
-        p.raise(e);
+    rollbackLevels(p, k, id, lostToOther());
+    settle(p);
 }
 
 void Connection::RunIsolated(const std::function<void()>& work)

@@ -8,6 +8,7 @@
 #include <QString>
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace platform::db {
 
@@ -34,17 +35,22 @@ public:
     // Runs a statement that returns no rows; the number of rows it touched.
     long Execute(const QString& sql);
 
-    // Transactions, counted per physical connection: only the outermost commit
-    // commits; a rollback ends the physical transaction at once, and commits
-    // still outstanding on it then do nothing. A rollback by a connection that
-    // began nothing leaves the others' transaction alone. The outermost commit
-    // raises when the server already ended the transaction (PostgreSQL, after a
-    // failed statement); a failed commit rolls back, and one that cannot be rolled
-    // back either leaves the connection unusable. SQLite retries a busy commit.
+    // Transactions nest as Jet's do: a nested begin is a savepoint, a nested
+    // commit keeps its work for the enclosing level, and a rollback undoes only
+    // the innermost level of this connection. The logical databases of one data
+    // folder share one physical transaction: their levels stack on it, a rollback
+    // by a connection that began nothing leaves the others' levels alone, and a
+    // commit raises whenever what it would keep is in fact gone (rolled back by
+    // another database of the connection, by the server after a failed statement,
+    // or ended behind the connection's back). A commit of the outermost level while
+    // another database's levels above it are open takes effect when they end. A
+    // failed commit rolls back, and one that cannot be rolled back either leaves
+    // the connection unusable. SQLite retries a busy commit.
     void BeginTrans();
     void CommitTrans();
     void RollbackTrans();
-    int transactionLevel() const { return m_txn; }
+    // Levels begun and not yet committed or rolled back (lost ones included).
+    int transactionLevel() const { return int(m_levels.size()); }
     // Runs work so that its failure cannot end a transaction in progress: on
     // PostgreSQL, where a failed statement aborts the whole transaction, under a
     // savepoint that is rolled back when work raises. Errors pass on to the caller.
@@ -59,8 +65,7 @@ private:
     std::shared_ptr<Physical> m_phys;
     QString m_connectionString;
     bool m_share = true;
-    int m_txn = 0;
-    uint64_t m_epoch = 0;
+    std::vector<uint64_t> m_levels;   // the levels this connection began, innermost last
 };
 
 } // namespace platform::db

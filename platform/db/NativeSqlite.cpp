@@ -72,10 +72,10 @@ void NativeStatement::bind(int index0, const QVariant& v)
             break;
         }
         case QMetaType::QString: {
-            // Borrowed: the callers' values outlive the run, and reset() drops the bindings.
             const QString& s = *static_cast<const QString*>(v.constData());
-            const void* text = s.isNull() ? static_cast<const void*>(u"") : static_cast<const void*>(s.utf16());
-            rc = sqlite3_bind_text16(m_stmt, i, text, int(s.size() * sizeof(char16_t)), SQLITE_STATIC);
+            m_texts.append(s.toUtf8());
+            const QByteArray& utf8 = m_texts.constLast();
+            rc = sqlite3_bind_text(m_stmt, i, utf8.isNull() ? "" : utf8.constData(), int(utf8.size()), SQLITE_STATIC);
             break;
         }
         default: {
@@ -131,6 +131,7 @@ void NativeStatement::reset()
 {
     sqlite3_reset(m_stmt);
     sqlite3_clear_bindings(m_stmt);
+    m_texts.clear();
 }
 
 long NativeStatement::changes() const { return long(sqlite3_changes(m_db)); }

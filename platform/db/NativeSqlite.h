@@ -3,6 +3,8 @@
 // own handle: the hot paths (whole results, rows written by key) skip the
 // per-call bookkeeping of the Qt layer. Internal to the stand-in.
 #include <QString>
+#include <QVector>
+#include <QByteArray>
 #include <QStringView>
 #include <QVariant>
 
@@ -37,6 +39,9 @@ private:
     [[noreturn]] void raiseLast() const;
     sqlite3* m_db;
     sqlite3_stmt* m_stmt = nullptr;
+    // Texts bound as UTF-8, which the file stores, so SQLite translates nothing;
+    // kept until reset().
+    QVector<QByteArray> m_texts;
 };
 
 // The collation that the schema's text columns compare with: case folded as

@@ -9,6 +9,7 @@
 #include <QSqlQuery>
 #include <QString>
 #include <list>
+#include <vector>
 #include <memory>
 
 namespace platform::db {
@@ -84,14 +85,44 @@ public:
     sqlite3* sqlite = nullptr;
     std::shared_ptr<NativeStatement> prepareNative(const QString& sql);
 
-    // Transactions.
+    // Transactions: the levels that the connections on this one began, outermost
+    // first. The outermost is the physical transaction; each nested level is a
+    // savepoint, so rolling it back undoes only what was done since it began.
+    struct TxnLevel {
+        uint64_t id = 0;
+        const void* owner = nullptr;   // the connection that began it
+        QString savepoint;             // empty for the outermost
+        bool committed = false;        // committed by its owner while levels above were still open
+        bool damaged = false;          // work of its owner was undone by another's rollback
+        bool abortedBefore = false;
+        // Connections that worked while this level was the innermost, with their own
+        // innermost level at the time: a rollback of this level undoes that work too.
+        QVector<QPair<const void*, uint64_t>> visitors;
+    };
+    std::vector<TxnLevel> levels;
+    uint64_t nextLevel = 1;
+    // Why levels that a connection still counts as open were ended, by level.
+    QHash<uint64_t, QString> lostLevels;
+    int levelIndex(uint64_t id) const;
+    // Records that `who` runs a statement now (cheap while it owns the innermost level).
+    void noteWork(const void* who)
+    {
+        if (!levels.empty() && levels.back().owner != who)
+            noteForeignWork(who);
+    }
+    void noteForeignWork(const void* who);
+    // Removes levels k and above; those still open, other than endedId, are lost for `why`.
+    void dropLevelsFrom(int k, uint64_t endedId, const QString& why);
+    // Statement units of their own plus the levels above.
     int depth = 0;
     // MariaDB: the session's packet limit in bytes (0 where there is none to keep).
     qint64 packetLimit = 0;
-    uint64_t epoch = 1;
     // PostgreSQL: a statement failed inside the transaction, which the server
     // has therefore ended; its COMMIT would only roll back.
     mutable bool aborted = false;
+    // The server ended the transaction on its own (MariaDB after a deadlock): its
+    // levels are gone and what follows runs outside any transaction.
+    mutable bool ended = false;
     // Why the connection cannot be used any more (a failed COMMIT that could not
     // be rolled back either); empty while it is usable.
     QString broken;
@@ -99,6 +130,16 @@ public:
     // Runs a statement of the transaction machinery (BEGIN, COMMIT, SAVEPOINT ...);
     // false with the error when it fails. Never marks the transaction aborted.
     bool control(const QString& sql, QSqlError* error = nullptr);
+
+    // SQLite: what opening a statement of a shape takes (its single table, the
+    // text run with the key columns added and how many they are), by shape, for
+    // read-only [0] and updatable [1] recordsets; cleared with the catalogue.
+    struct OpenPlan {
+        QString table;
+        QString run;
+        int hidden = 0;
+    };
+    QHash<QString, OpenPlan> openPlans[2];
 
     // Servers: the layouts of results already described, by their table and
     // fields, so a query opened again keeps its prepared writes.

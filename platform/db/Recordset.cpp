@@ -99,8 +99,14 @@ bool toNumber(const QVariant& v, double* out)
 bool exactInteger(const QVariant& v, qint64* out)
 {
     switch (v.typeId()) {
-    case QMetaType::Int: case QMetaType::LongLong: case QMetaType::Short: case QMetaType::Char: case QMetaType::SChar:
-    case QMetaType::Long:
+    // The common ones read in place, without QVariant's conversions.
+    case QMetaType::Int:
+        *out = *static_cast<const int*>(v.constData());
+        return true;
+    case QMetaType::LongLong:
+        *out = *static_cast<const qlonglong*>(v.constData());
+        return true;
+    case QMetaType::Short: case QMetaType::Char: case QMetaType::SChar: case QMetaType::Long:
         *out = v.toLongLong();
         return true;
     case QMetaType::UInt: case QMetaType::UShort: case QMetaType::UChar: case QMetaType::ULong: case QMetaType::ULongLong: {
@@ -285,7 +291,15 @@ long Field::ActualSize() const
 }
 
 QVariant Field::Value() const { return m_rs->fieldValue(m_rs->requireField(m_index)); }
-void Field::setValue(const QVariant& v) { m_rs->setFieldValue(m_rs->requireField(m_index), StorableValue(v, Name())); }
+void Field::setValue(const QVariant& v)
+{
+    const int col = m_rs->requireField(m_index);
+    // Only a text can hold what the database cannot store.
+    if (v.typeId() == QMetaType::QString)
+        m_rs->setFieldValue(col, StorableValue(v, m_rs->m_cols.at(col).name));
+    else
+        m_rs->setFieldValue(col, v);
+}
 
 void Field::AppendChunk(const QByteArray& data)
 {
@@ -452,12 +466,15 @@ void Recordset::describe(const QVector<ColumnSource>& sources, const QString& ta
 
 // The query with the key columns of its table added after its fields, so that a
 // row can be found again whatever fields the caller chose; hidden receives their number.
-QString Recordset::withKeyColumns(const QString& sql, const QString& tableName, int* hidden)
+// known is cleared when the table is not known (yet): the answer may change.
+QString Recordset::withKeyColumns(const QString& sql, const QString& tableName, int* hidden, bool* known)
 {
     *hidden = 0;
     if (tableName.isEmpty() || m_lockType == adLockReadOnly)
         return sql;
     const TableInfoPtr t = m_phys->table(tableName);
+    if (!t && known)
+        *known = false;
     if (!t || t->keyColumns.isEmpty())
         return sql;
     int end = -1;
@@ -479,6 +496,7 @@ void Recordset::Open(const QString& source, Connection* connection, int cursorTy
         raiseAdo(err::ObjectClosed, QStringLiteral("Operation is not allowed when the object is closed."));
     m_conn = connection;
     m_phys = connection->physical();
+    m_phys->noteWork(connection);
     m_engine = m_phys->engine();
     m_source = source;
     m_cursorType = cursorType;
@@ -496,13 +514,28 @@ void Recordset::Open(const QString& source, Connection* connection, int cursorTy
         m_visible = m_layout->visible;
     };
     m_phys->requireUsable();
-    const QString table = singleTableOf(sql, syntaxOf(m_engine));
-    int hidden = 0;
-    const QString run = withKeyColumns(sql, table, &hidden);
     if (m_engine == Engine::SQLite) {
+        // The plan of a shape is the same whatever its values: made once.
         QString shape;
         QVector<QVariant> binds;
-        const Physical::Statement st = m_phys->statement(parameterize(run, &shape, &binds) ? shape : run);
+        const QString& text = parameterize(sql, &shape, &binds) ? shape : sql;
+        QHash<QString, Physical::OpenPlan>& plans = m_phys->openPlans[m_lockType == adLockReadOnly ? 0 : 1];
+        auto found = plans.constFind(text);
+        Physical::OpenPlan made;
+        if (found == plans.constEnd()) {
+            made.table = singleTableOf(text, syntaxOf(m_engine));
+            bool known = true;
+            made.run = withKeyColumns(text, made.table, &made.hidden, &known);
+            if (known) {
+                if (plans.size() >= 1024)
+                    plans.clear();
+                found = plans.insert(text, made);
+            }
+        }
+        const Physical::OpenPlan plan = found != plans.constEnd() ? found.value() : made;
+        const QString& table = plan.table;
+        const int hidden = plan.hidden;
+        const Physical::Statement st = m_phys->statement(plan.run);
         NativeStatement& q = *st.native;
         for (int i = 0; i < binds.size(); ++i)
             q.bind(i, binds[i]);
@@ -535,6 +568,9 @@ void Recordset::Open(const QString& source, Connection* connection, int cursorTy
         q.reset();
         m_layout->lastRows = m_rows;
     } else {
+        const QString table = singleTableOf(sql, syntaxOf(m_engine));
+        int hidden = 0;
+        const QString run = withKeyColumns(sql, table, &hidden);
         // The servers stream their rows: no other query may run on the
         // connection until they are all read, so the columns are described after.
         if (!table.isEmpty())
@@ -585,6 +621,7 @@ void Recordset::Open(const QString& source, Connection* connection, int cursorTy
 Recordset::WriteResult Recordset::runWrite(char kind, const std::function<QString()>& build, const QVector<QVariant>& binds,
                                           bool wantReturn)
 {
+    m_phys->noteWork(m_conn);
     // Keyed by the kind, the fields written and the values read that are Null.
     const int nc = int(m_cols.size());
     QByteArray key(nc * 2 + 1, Qt::Uninitialized);
@@ -942,9 +979,9 @@ void Recordset::setFieldValue(int col, const QVariant& v)
 {
     requireRow();
     requireUpdatable();
-    const QVariant value = coerce(m_cols.at(col), v);
+    QVariant value = coerce(m_cols.at(col), v);
     beginEdit();
-    cell(col) = value;
+    cell(col) = std::move(value);
     m_dirty[col] = true;
 }
 
@@ -1000,6 +1037,7 @@ void Recordset::insertRow()
 {
     const TableInfo& t = *m_table;
     QVector<QVariant> binds;
+    binds.reserve(m_cols.size());
     int autoCol = -1;   // the recordset field of the column the engine assigns
     for (int i = 0; i < m_cols.size(); ++i) {
         const Col& c = m_cols.at(i);
@@ -1109,6 +1147,7 @@ void Recordset::updateRow()
     const TableInfo& t = *m_table;
     QStringList sets;
     QVector<QVariant> binds;
+    binds.reserve(m_cols.size() + t.keyColumns.size());
     for (int i = 0; i < m_cols.size(); ++i) {
         if (!m_dirty[i])
             continue;

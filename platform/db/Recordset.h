@@ -142,7 +142,7 @@ private:
     void describe(const QVector<ColumnSource>& sources, const QString& table, int visible);
     void describeColumns(const QSqlRecord& rec, const QString& table, const QVector<QPair<QString, QString>>& bases, int visible);
     void describeNative(const NativeStatement& st, const QString& table, int visible);
-    QString withKeyColumns(const QString& sql, const QString& table, int* hidden);
+    QString withKeyColumns(const QString& sql, const QString& table, int* hidden, bool* known = nullptr);
     bool rowCondition(QVector<QVariant>& binds, QString* text) const;
     struct WriteResult {
         long changes = 0;

@@ -4,8 +4,21 @@ namespace platform::db {
 
 namespace {
 
-bool identStart(QChar c) { return c.isLetter() || c == u'_'; }
-bool identPart(QChar c) { return c.isLetterOrNumber() || c == u'_' || c == u'$'; }
+bool asciiLetter(char16_t c) { return (c | 0x20) >= u'a' && (c | 0x20) <= u'z'; }
+bool identStart(QChar c)
+{
+    const char16_t u = c.unicode();
+    if (u < 0x80)
+        return asciiLetter(u) || u == u'_';
+    return c.isLetter();
+}
+bool identPart(QChar c)
+{
+    const char16_t u = c.unicode();
+    if (u < 0x80)
+        return asciiLetter(u) || (u >= u'0' && u <= u'9') || u == u'_' || u == u'$';
+    return c.isLetterOrNumber();
+}
 bool isDigit(QChar c) { return c >= u'0' && c <= u'9'; }
 
 // End of a quoted token that starts at i (the opening quote), past the closing

@@ -55,8 +55,16 @@ int32_t UnstorableTextError() { return vb::AppError(62); }
 
 QString WithoutLoneSurrogates(const QString& text)
 {
+    // Most texts hold no surrogate at all: one cheap look at each character.
+    const char16_t* p = reinterpret_cast<const char16_t*>(text.constData());
+    const qsizetype n = text.size();
+    qsizetype first = 0;
+    while (first < n && (p[first] & 0xF800) != 0xD800)
+        ++first;
+    if (first == n)
+        return text;
     QString out;
-    for (qsizetype i = 0; i < text.size(); ++i) {
+    for (qsizetype i = first; i < text.size(); ++i) {
         const QChar c = text.at(i);
         bool lone = false;
         if (c.isHighSurrogate())

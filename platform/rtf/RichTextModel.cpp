@@ -113,13 +113,21 @@ void RichTextModel::rebuildMap() const
 // do not add up to the document's new length has the map rebuilt.
 void RichTextModel::noteChange(int position, int removed, int added)
 {
-    m_textDirty = true;
-    if (m_mapDirty)
+    if (m_mapDirty) {
+        m_textDirty = true;
         return;
+    }
     const int count = m_doc->characterCount();
     if (position < 0 || removed < 0 || added < 0 || count - m_mapLength != added - removed || position + added > count) {
         m_mapDirty = true;
+        m_textDirty = true;
         return;
+    }
+    // The cached text is patched where it changed, so long edit sequences stay linear.
+    int textFrom = -1, textTo = -1;
+    if (!m_textDirty) {
+        textFrom = toBoxPosition(position);
+        textTo = toBoxPosition(position + removed);
     }
     const int delta = added - removed;
     auto first = std::lower_bound(m_breaks.begin(), m_breaks.end(), position);
@@ -134,6 +142,22 @@ void RichTextModel::noteChange(int position, int removed, int added)
             found.push_back(i);
     m_breaks.insert(first, found.begin(), found.end());
     m_mapLength = count;
+    if (textFrom < 0 || textTo > m_text.size()) {
+        m_textDirty = true;
+        return;
+    }
+    QString added_;
+    added_.reserve(qMax(0, end - position) + int(found.size()));
+    for (int i = position; i < end; ++i) {
+        const QChar c = m_doc->characterAt(i);
+        if (isBreakChar(c))
+            added_ += QLatin1String("\r\n");
+        else
+            added_ += c;
+    }
+    m_text.replace(textFrom, textTo - textFrom, added_);
+    if (m_text.size() != length())
+        m_textDirty = true;
 }
 
 int RichTextModel::toBoxPosition(int docPos) const

@@ -4,7 +4,7 @@
 #include "MainMenu/Module1.h"
 #include "MainMenu/ui/frmLogin.h"
 #include "MainMenu/ui/frmFirstTime.h"
-#include "MainMenu/ui/frmResetPassword.h"
+#include "common/ui/frmResetPassword.h"
 #include "MainMenu/ui/frmTreeview.h"
 #include "common/CMD5.h"
 #include "common/VLDatabase.h"

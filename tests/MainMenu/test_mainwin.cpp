@@ -6,6 +6,8 @@
 #include "MainMenu/ui/VTSVL_TREEVIEW.h"
 #include "MainMenu/ui/VeltoraPanel.h"
 #include "MainMenu/ui/frmTreeview.h"
+#include "common/ui/frmTestPreview.h"
+#include "platform/rtf/RichTextModel.h"
 #include "common/CMD5.h"
 #include "common/HTMLHelp.h"
 #include "common/modRegistry.h"
@@ -315,14 +317,14 @@ TEST_P(MainWindow, UnavailableCommandsStayDisabledWhateverEnablesThem)
     QStringList expected{
         QStringLiteral("newTest"), QStringLiteral("newSurvey"), QStringLiteral("newQBank"), QStringLiteral("testWizard"),
         QStringLiteral("openTest"), QStringLiteral("newUser"), QStringLiteral("newClass"),
-        QStringLiteral("deleteObject"), QStringLiteral("newFolder"), QStringLiteral("newFolderUnder"), QStringLiteral("print"),
-        QStringLiteral("printpreview"), QStringLiteral("impMedia"), QStringLiteral("impScores"), QStringLiteral("impVLTest"),
+        QStringLiteral("deleteObject"), QStringLiteral("newFolder"), QStringLiteral("newFolderUnder"),
+        QStringLiteral("impMedia"), QStringLiteral("impScores"), QStringLiteral("impVLTest"),
         QStringLiteral("impUsers"), QStringLiteral("expUsers"), QStringLiteral("expMedia"), QStringLiteral("expTestQ"),
         QStringLiteral("expScores"), QStringLiteral("expVLTest"), QStringLiteral("expSCORM12"), QStringLiteral("expTestAct"),
         QStringLiteral("mnuCAdd"), QStringLiteral("mnuCRemove"), QStringLiteral("mnuSEdit"), QStringLiteral("mnuSAdd"),
-        QStringLiteral("mnuSRemove"), QStringLiteral("mnuSPrintPreview"), QStringLiteral("mnuSEssay"),
+        QStringLiteral("mnuSRemove"), QStringLiteral("mnuSEssay"),
         QStringLiteral("mnuSProperties"), QStringLiteral("mnuSReports"), QStringLiteral("mnuTEdit"), QStringLiteral("mnuTAdd"),
-        QStringLiteral("mnuTRemove"), QStringLiteral("mnuTPrintPreview"), QStringLiteral("mnuTEssay"), QStringLiteral("mnuTProps"),
+        QStringLiteral("mnuTRemove"), QStringLiteral("mnuTEssay"), QStringLiteral("mnuTProps"),
         QStringLiteral("mnuUIAdd"), QStringLiteral("mnuUAAdd"), QStringLiteral("mnuUAdd"), QStringLiteral("mnuURemove"),
         QStringLiteral("mnuNewUserFolder"), QStringLiteral("mnuNewUserFolderUnder"), QStringLiteral("mnuRemoveUserFolder"),
         QStringLiteral("mnuEditSubject"), QStringLiteral("mnuNewSubj"), QStringLiteral("mnuNewSubjUnder"),
@@ -351,12 +353,40 @@ TEST_P(MainWindow, UnavailableCommandsStayDisabledWhateverEnablesThem)
     EXPECT_TRUE(tool(QStringLiteral("mnuURefresh"))->Enabled());
     EXPECT_FALSE(tool(QStringLiteral("mnuUIAdd"))->Visible());
     // Made available, the panel switch enables what it should.
-    win->setToolAvailable(QStringLiteral("print"), true);
+    win->setToolAvailable(QStringLiteral("printpreview"), false);
     win->setToolAvailable(QStringLiteral("openTest"), true);
     choose(test);
     EXPECT_TRUE(tool(QStringLiteral("print"))->Enabled());
     EXPECT_TRUE(tool(QStringLiteral("openTest"))->Enabled());
     EXPECT_FALSE(tool(QStringLiteral("printpreview"))->Enabled());
+}
+
+// Print, Print Preview and the pop-up "Print Test" open the test in the Format Output window.
+TEST_P(MainWindow, PrintCommandsOpenTheTestInFormatOutput)
+{
+    db->ExecuteSQL(QStringLiteral("insert into tests (tst_id, tst_name, tst_bank) values (9005, 'Quiz', 'FALSE')"));
+    db->ExecuteSQL(QStringLiteral("insert into classes (cl_id, cl_code) values (9002, 'CHEM1')"));
+    db->ExecuteSQL(QStringLiteral("insert into sections (section_id, section_num, tst_id, section_name, section_bank) "
+                                  "values (9100, 1, 9005, 'One', 'false')"));
+    db->ExecuteSQL(QStringLiteral("insert into vl_questions (q_number, tst_id, section_id, q_type, q_text, q_numberofanswers) "
+                                  "values (1, 9005, 9100, 'Essay', 'Why?', 0)"));
+    Node* test = addNode(QStringLiteral("t9005k9002"), QStringLiteral("Quiz"), QStringLiteral("Tests"));
+    choose(test);
+    QStringList shown;
+    auto saved = frmTestPreview::modalShow();
+    frmTestPreview::modalShow() = [&](QDialog& d) {
+        auto* w = qobject_cast<frmTestPreview*>(&d);
+        ASSERT_TRUE(w);
+        shown << w->output().Text().section(QStringLiteral("\r\n"), 0, 0);
+    };
+    for (const char* name : {"printpreview", "print", "mnuTPrintPreview", "mnuSPrintPreview"}) {
+        EXPECT_TRUE(tool(QString::fromLatin1(name))->Enabled() || QLatin1String(name).startsWith(QLatin1String("mnu"))) << name;
+        click(QString::fromLatin1(name));
+    }
+    frmTestPreview::modalShow() = saved;
+    EXPECT_EQ(shown.size(), 4);
+    for (const QString& first : shown)
+        EXPECT_EQ(first, QStringLiteral("Class:\tCHEM1"));
 }
 
 // The navigation control fills what the bands leave free, also after a band is

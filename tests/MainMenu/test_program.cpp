@@ -10,6 +10,7 @@
 #include "common/VLDatabase.h"
 #include "common/modRegistry.h"
 #include "platform/Settings.h"
+#include "platform/VLError.h"
 #include "platform/db/Connection.h"
 #include "platform/ui/CommandBar.h"
 #include "tests/support/SuiteDbFixture.h"
@@ -32,7 +33,7 @@ using vts::test::prompts;
 namespace {
 
 // Exit codes of the program's process that tell where the drive stopped.
-enum Step { LoginNotReady = 20, MainNotOpen, LoginNotFresh, NotEnded };
+enum Step { LoginNotReady = 20, MainNotOpen, LoginNotFresh, NotEnded, NotReported };
 
 class Program : public vts::test::SuiteDbTest {
 protected:
@@ -51,7 +52,8 @@ protected:
 
     // Runs the program with drive() started once its event loop runs; the process
     // ends with the program's exit code, or with the step at which the drive failed.
-    [[noreturn]] void run(const std::function<int()>& drive)
+    // showLogin: what the start shows the login with (empty: the program's own).
+    [[noreturn]] void run(const std::function<int()>& drive, std::function<void()> showLogin = {})
     {
         alarm(90);   // a program that never ends is killed, which fails the test
         QTimer::singleShot(0, qApp, [drive] {
@@ -59,7 +61,7 @@ protected:
             if (failed != 0)
                 std::_Exit(failed);
         });
-        const int rc = VeltoraProgram::Run(&params);
+        const int rc = VeltoraProgram::Run(&params, std::move(showLogin));
         std::_Exit(rc);
     }
 
@@ -167,6 +169,26 @@ TEST_P(Program, AReconnectThatFailsBehindTheClosedMainWindowEndsTheProcess)
                         return int(NotEnded);
                     return 0;
                 }),
+                ::testing::ExitedWithCode(0), "");
+}
+
+TEST_P(Program, AnErrorInTheStartAfterTheLoginOpenedIsReportedAndTheProgramGoesOn)
+{
+    EXPECT_EXIT(run(
+                    [] {
+                        // The common error report, and the program still running with its login.
+                        if (prompts().shown().size() != 1 || !prompts().lastText().contains(QStringLiteral("The start-up broke after its window")))
+                            return int(NotReported);
+                        if (const int failed = logIn())
+                            return failed;
+                        clickTool(QStringLiteral("exit"));
+                        return 0;
+                    },
+                    [] {
+                        ShowLoginWindow();
+                        prompts().answer(vb::vbOK, QStringLiteral("The start-up broke after its window"));
+                        vb::Raise(vb::vbObjectError + 77, QStringLiteral("test"), QStringLiteral("The start-up broke after its window."));
+                    }),
                 ::testing::ExitedWithCode(0), "");
 }
 

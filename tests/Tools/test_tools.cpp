@@ -34,6 +34,12 @@ protected:
     QStringList started;
 };
 
+TEST(ToolsCompact, SqlServerShrinksTheDatabase)
+{
+    EXPECT_EQ(ToolsProgram::SqlServerCompactStatement(QStringLiteral("Veltora")), QStringLiteral("DBCC SHRINKDATABASE ([Veltora])"));
+    EXPECT_EQ(ToolsProgram::SqlServerCompactStatement(QStringLiteral("a]b; drop")), QStringLiteral("DBCC SHRINKDATABASE ([a]]b; drop])"));
+}
+
 TEST_P(Tools, WrongTokenWarnsAndEnds)
 {
     prompts().answer(vb::vbOK, QStringLiteral("started by Veltora"));

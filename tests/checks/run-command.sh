@@ -31,11 +31,13 @@ if printf '%s\n' "$second" | grep -q 'Password:'; then
   echo "second run made a new database"; exit 1
 fi
 # A program that is not built yet is refused by name; an unknown one too.
-for p in rizode nosuchprogram; do
+for p in vlreports nosuchprogram; do
   rc=0; out="$("$root/scripts/run" "$p" 2>&1)" || rc=$?
   [ "$rc" = 2 ] && printf '%s\n' "$out" | grep -q "$p" || { echo "$out"; echo "run $p: exit $rc"; exit 1; }
 done
 third="$(VTS_RUN_ONCE=1 "$root/scripts/run" veltora 2>&1)" || { echo "$third"; echo "run veltora failed"; exit 1; }
 printf '%s\n' "$third" | grep -q "run: starting veltora" || { echo "$third"; echo "run veltora started something else"; exit 1; }
+reports="$(VTS_RUN_ONCE=1 "$root/scripts/run" vlreports 2>&1)" || { echo "$reports"; echo "run vlreports failed"; exit 1; }
+printf '%s\n' "$reports" | grep -q "run: starting vlreports" || { echo "$reports"; echo "run vlreports started something else"; exit 1; }
 
-echo "run command: database, settings and administrator made once; Veltora started twice"
+echo "run command: database, settings and administrator made once; Veltora started twice, VLReports once"

@@ -191,7 +191,7 @@ TEST_P(Attempts, DetailsKeyedByQuestionAttemptAndSection)
     l.InitFromDB(*vldb, 40, 3, 2);
     EXPECT_EQ(l.section_id, 2);
     EXPECT_DOUBLE_EQ(l.score, 0.25);
-    EXPECT_DOUBLE_EQ(l.TimeSpent, 13);
+    EXPECT_DOUBLE_EQ(l.TimeSpent, 13) << "a whole number of seconds is stored as it is";
     EXPECT_EQ(l.feedback, QStringLiteral("fb \u00a6"));
     l.InitFromDB(*vldb, 40, 3, 1);
     EXPECT_EQ(l.section_id, 1);

@@ -202,7 +202,14 @@ TEST_P(CdacSession, TransactionOverTwoLogicalDatabasesRollsBackBoth)
     ado->RunSQL(QStringLiteral("insert into media (media_desc) values ('m')"), 2);
     ado->RunSQL(QStringLiteral("insert into qb_questions (q_text) values ('q')"), 3);
     ado->RollbackTrans(2);
-    ado->CommitTrans(1);   // outstanding on the rolled-back transaction: does nothing
+    // On the files of a data folder the first database's insert was made while the
+    // second's level was the innermost, so its commit cannot keep it and says so;
+    // on a server both are one connection, and the insert belonged to the level rolled back.
+    const int committed = errorNumber([&] { ado->CommitTrans(1); });
+    if (db.engine == DbEngine::SQLite)
+        EXPECT_NE(committed, 0);
+    else
+        EXPECT_EQ(committed, 0);
     EXPECT_EQ(count(QStringLiteral("select count(*) from takers")), 0);
     EXPECT_EQ(count(QStringLiteral("select count(*) from media"), 2), 0);
     EXPECT_EQ(count(QStringLiteral("select count(*) from qb_questions"), 3), 0);

@@ -130,6 +130,78 @@ TEST_P(SessionTransactions, RollbackOfADatabaseThatBeganNothingKeepsTheOthersWor
     EXPECT_EQ(count(QStringLiteral("select count(*) from takers_classes where cl_id = 400")), 1);
 }
 
+TEST_P(SessionTransactions, GuardInsideACallersTransactionUndoesOnlyItsOwnWork)
+{
+    ado().BeginTrans(1);
+    enroll(1, 500);
+    {
+        CDAC_ADO::TransactionGuard txn(ado());
+        enroll(2, 500);
+    }
+    enroll(3, 500);
+    QString text;
+    EXPECT_EQ(errorNumber([&] { ado().CommitTrans(1); }, &text), 0) << text.toStdString();
+    EXPECT_EQ(count(QStringLiteral("select count(*) from takers_classes where cl_id = 500 and ta_id in (1, 3)")), 2);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from takers_classes where cl_id = 500 and ta_id = 2")), 0);
+    EXPECT_EQ(ado().GetConnection(1)->transactionLevel(), 0);
+}
+
+TEST_P(SessionTransactions, LockRefusedInsideACallersTransactionKeepsTheCallersWork)
+{
+    // The user is locked by another program.
+    ado().RunSQL(QStringLiteral("insert into locks (lk_ta_id, lk_tst_id, lk_action, lk_location) values (6, 0, 1, 'PC-B')"), 1);
+    VLLock lock;
+    lock.setDB(vldb.get());
+    lock.setComputerName(QStringLiteral("PC-A"));
+    ado().BeginTrans(1);
+    enroll(6, 600);
+    if (db.engine == DbEngine::MySQL) {
+        // The named lock cannot be taken inside a transaction there.
+        EXPECT_EQ(errorNumber([&] { lock.LockUser(6); }), vb::vbObjectError + 1004);
+    } else {
+        EXPECT_FALSE(lock.LockUser(6));
+    }
+    enroll(7, 600);
+    QString text;
+    EXPECT_EQ(errorNumber([&] { ado().CommitTrans(1); }, &text), 0) << text.toStdString();
+    EXPECT_EQ(count(QStringLiteral("select count(*) from takers_classes where cl_id = 600")), 2);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from locks where lk_ta_id = 6")), 1);
+}
+
+TEST_P(SessionTransactions, MainAndMediaTransactionsEndTogether)
+{
+    const auto media = [&](const char* desc) {
+        ado().RunSQL(QStringLiteral("insert into media (media_desc) values ('%1')").arg(QLatin1String(desc)), 2);
+    };
+    const auto mediaCount = [&](const char* desc) {
+        return long(ado().RunSQLReturnRS(QStringLiteral("select count(*) from media where media_desc = '%1'").arg(QLatin1String(desc)), 0, 1, 2)
+                        ->Fields(0).Value().toLongLong());
+    };
+    // Deleting a test for good: begin main, then media; commit main, then media.
+    ado().BeginTrans(1);
+    ado().BeginTrans(2);
+    enroll(1, 700);
+    media("kept");
+    ado().CommitTrans(1);
+    ado().CommitTrans(2);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from takers_classes where cl_id = 700")), 1);
+    EXPECT_EQ(mediaCount("kept"), 1);
+    // On a failure: roll back main, then media; nothing stays and nothing raises.
+    ado().BeginTrans(1);
+    ado().BeginTrans(2);
+    enroll(2, 700);
+    media("undone");
+    EXPECT_EQ(errorNumber([&] {
+                  ado().RollbackTrans(1);
+                  ado().RollbackTrans(2);
+              }),
+              0);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from takers_classes where cl_id = 700")), 1);
+    EXPECT_EQ(mediaCount("undone"), 0);
+    EXPECT_EQ(ado().GetConnection(1)->transactionLevel(), 0);
+    EXPECT_EQ(ado().GetConnection(2)->transactionLevel(), 0);
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, SessionTransactions, VTS_ALL_DB_ENGINES);
 
 } // namespace

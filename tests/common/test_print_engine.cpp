@@ -9,6 +9,8 @@
 #include "tests/support/TestEnv.h"
 
 #include <QFile>
+#include <QImage>
+#include <QTemporaryDir>
 #include <QRegularExpression>
 #include <QTextBlock>
 #include <QTextDocument>
@@ -632,6 +634,37 @@ TEST_P(PrintEngineDb, MediaLinksToMissingPathsAndPictures)
     EXPECT_TRUE(t.contains(QStringLiteral("see UNKNOWN_MEDIA and UNKNOWN_MEDIA"))) << t.toStdString();
     EXPECT_TRUE(t.contains(QStringLiteral("movie clip one.avi here"))) << "an item that is not a picture leaves its name";
     EXPECT_FALSE(t.contains(QStringLiteral("[Q_MEDIA]")));
+}
+
+// A question's picture at [Q_MEDIA] and a picture link resolved by folder and file name,
+// every occurrence of the same link replaced; both reach the box through the clipboard.
+TEST_P(PrintEngineDb, PicturesAtTheMediaMarkerAndForLinks)
+{
+    QTemporaryDir data, prog, src;
+    ASSERT_TRUE(data.isValid() && prog.isValid() && src.isValid());
+    QImage img(40, 30, QImage::Format_RGB32);
+    img.fill(Qt::red);
+    ASSERT_TRUE(img.save(src.filePath(QStringLiteral("pic one.png"))));
+    const modCache::CacheSession session{data.path(), prog.path(), vb::Now().addSecs(-60)};
+    sql(QStringLiteral("INSERT INTO media_hier (hier_id, hier_name, parent_id) VALUES (3, 'Lab', 0)"));
+    sql(QStringLiteral("INSERT INTO media (media_id, media_type, hier_id, media_filename, media_desc) VALUES (7, 1, 3, 'pic one.png', 'pic')"));
+    QString folder = data.path() + QStringLiteral("/media/Images/");   // where file mode keeps pictures
+    modCache::StoreMediaFile(*vldb, session, 7, src.path() + u'/', QStringLiteral("pic one.png"), folder, 1);
+    engine->setCacheSession(session);
+    useTemplate(templ({QStringLiteral("[S_BEG]"), QStringLiteral("[Q_BEG]"), QStringLiteral("[Q_TEXT]"), QStringLiteral("m:[Q_MEDIA]"),
+                       QStringLiteral("[A_BEG]"), QStringLiteral("[A_END]"), QStringLiteral("[Q_END]"), QStringLiteral("[S_END]")}));
+    section(1, 1, QStringLiteral("One"));
+    question({1, 1, QStringLiteral("Essay"), {}, QString(), 1, QStringLiteral("a vl://media/Lab/pic%20one.png b vl://media/Lab/pic%20one.png c")});
+    sql(QStringLiteral("UPDATE vl_questions SET pic_id = 7"));
+    ASSERT_TRUE(build(1));
+    int pictures = 0;
+    for (QTextBlock blk = box.document()->begin(); blk.isValid(); blk = blk.next())
+        for (auto it = blk.begin(); !it.atEnd(); ++it)
+            if (it.fragment().charFormat().isImageFormat())
+                pictures += it.fragment().length();
+    EXPECT_EQ(pictures, 3) << box.Text().toStdString();
+    EXPECT_FALSE(box.Text().contains(QStringLiteral("vl://")));
+    EXPECT_FALSE(box.Text().contains(QStringLiteral("UNKNOWN_MEDIA")));
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, PrintEngineDb, VTS_ALL_DB_ENGINES);

@@ -345,6 +345,155 @@ TEST_P(Writes, RollbackOfAConnectionThatBeganNothingLeavesTheOtherAlone)
     EXPECT_EQ(count(QStringLiteral("select count(*) from notes where note = 'kept'")), 1);
 }
 
+// Nested levels: a rollback undoes only its own level, a commit keeps its work
+// for the enclosing one.
+TEST_P(Writes, NestedRollbackUndoesOnlyItsOwnLevel)
+{
+    const auto add = [&](const char* note) { conn.Execute(QStringLiteral("insert into notes (note) values ('%1')").arg(QLatin1String(note))); };
+    const auto kept = [&](const char* note) { return count(QStringLiteral("select count(*) from notes where note = '%1'").arg(QLatin1String(note))); };
+    conn.BeginTrans();
+    add("outer");
+    conn.BeginTrans();
+    add("inner");
+    EXPECT_EQ(conn.transactionLevel(), 2);
+    conn.RollbackTrans();
+    EXPECT_EQ(conn.transactionLevel(), 1);
+    add("after");
+    QString text;
+    EXPECT_EQ(errorNumber([&] { conn.CommitTrans(); }, &text), 0) << text.toStdString();
+    EXPECT_EQ(kept("outer"), 1);
+    EXPECT_EQ(kept("inner"), 0);
+    EXPECT_EQ(kept("after"), 1);
+
+    // A nested commit is kept only when the enclosing level commits.
+    conn.BeginTrans();
+    conn.BeginTrans();
+    add("nested commit");
+    conn.CommitTrans();
+    conn.RollbackTrans();
+    EXPECT_EQ(kept("nested commit"), 0);
+    conn.BeginTrans();
+    add("both");
+    conn.BeginTrans();
+    add("both");
+    conn.CommitTrans();
+    conn.CommitTrans();
+    EXPECT_EQ(kept("both"), 2);
+    EXPECT_EQ(conn.transactionLevel(), 0);
+}
+
+TEST_P(Writes, FailedStatementInANestedLevelLeavesTheEnclosingOneUsable)
+{
+    for (const bool commitNested : {true, false}) {
+        SCOPED_TRACE(commitNested ? "nested commit" : "nested rollback");
+        conn.Execute(QStringLiteral("delete from notes"));
+        conn.BeginTrans();
+        conn.Execute(QStringLiteral("insert into notes (note) values ('outer')"));
+        conn.BeginTrans();
+        conn.Execute(QStringLiteral("insert into notes (note) values ('inner')"));
+        EXPECT_NE(errorNumber([&] { conn.Execute(QStringLiteral("insert into no_such_table (x) values (1)")); }), 0);
+        QString text;
+        const int number = errorNumber([&] { commitNested ? conn.CommitTrans() : conn.RollbackTrans(); }, &text);
+        // PostgreSQL refuses the rest of the level after the failure; the others keep it.
+        const bool serverEndedLevel = db.engine == DbEngine::PostgreSQL;
+        if (commitNested && serverEndedLevel)
+            EXPECT_TRUE(text.contains(QStringLiteral("the server rolled the transaction back"))) << text.toStdString();
+        else
+            EXPECT_EQ(number, 0) << text.toStdString();
+        conn.Execute(QStringLiteral("insert into notes (note) values ('after')"));
+        EXPECT_EQ(errorNumber([&] { conn.CommitTrans(); }, &text), 0) << text.toStdString();
+        const QString expected = commitNested && !serverEndedLevel ? QStringLiteral("outer,inner,after") : QStringLiteral("outer,after");
+        EXPECT_EQ(notes(), expected);
+    }
+}
+
+TEST_P(Writes, CommitAfterTheTransactionEndedBehindTheConnectionRaises)
+{
+    conn.BeginTrans();
+    conn.Execute(QStringLiteral("insert into notes (note) values ('gone')"));
+    conn.Execute(QStringLiteral("ROLLBACK"));   // ends it as a server would on its own
+    QString text;
+    EXPECT_NE(errorNumber([&] { conn.CommitTrans(); }, &text), 0);
+    EXPECT_TRUE(text.contains(QStringLiteral("changes are lost"))) << text.toStdString();
+    EXPECT_EQ(conn.transactionLevel(), 0);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from notes where note = 'gone'")), 0);
+    // A nested begin on such a transaction starts a new one.
+    conn.BeginTrans();
+    conn.Execute(QStringLiteral("ROLLBACK"));
+    conn.BeginTrans();
+    conn.Execute(QStringLiteral("insert into notes (note) values ('new')"));
+    conn.CommitTrans();
+    EXPECT_NE(errorNumber([&] { conn.CommitTrans(); }), 0);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from notes where note = 'new'")), 1);
+}
+
+// The files of a data folder: each logical database's levels stack on the one
+// physical transaction.
+TEST_P(Writes, CommitOfWorkThatAnotherDatabaseRolledBackRaises)
+{
+    if (db.engine != DbEngine::SQLite)
+        GTEST_SKIP() << "only the files of a data folder share one physical connection";
+    Connection media;
+    media.Open(db.connectionString(QStringLiteral("Media.MDB")));
+    ASSERT_TRUE(media.sharesPhysicalWith(conn));
+    const auto add = [&](const char* note) { conn.Execute(QStringLiteral("insert into notes (note) values ('%1')").arg(QLatin1String(note))); };
+    const auto kept = [&](const char* note) { return count(QStringLiteral("select count(*) from notes where note = '%1'").arg(QLatin1String(note))); };
+    QString text;
+
+    // The other database's rollback of its own level, begun inside this one,
+    // leaves this one's work alone.
+    conn.BeginTrans();
+    add("mine");
+    media.BeginTrans();
+    media.Execute(QStringLiteral("insert into notes (note) values ('media')"));
+    media.RollbackTrans();
+    EXPECT_EQ(errorNumber([&] { conn.CommitTrans(); }, &text), 0) << text.toStdString();
+    EXPECT_EQ(kept("mine"), 1);
+    EXPECT_EQ(kept("media"), 0);
+
+    // Work done while the other database's level was the innermost goes with it:
+    // the commit says so and keeps nothing.
+    conn.BeginTrans();
+    add("early");
+    media.BeginTrans();
+    add("late");
+    media.RollbackTrans();
+    EXPECT_NE(errorNumber([&] { conn.CommitTrans(); }, &text), 0);
+    EXPECT_TRUE(text.contains(QStringLiteral("another database"))) << text.toStdString();
+    EXPECT_EQ(kept("early"), 0);
+    EXPECT_EQ(kept("late"), 0);
+    EXPECT_EQ(conn.transactionLevel(), 0);
+
+    // A level begun inside the other database's transaction ends with its rollback.
+    media.BeginTrans();
+    conn.BeginTrans();
+    add("inside");
+    media.RollbackTrans();
+    EXPECT_NE(errorNumber([&] { conn.CommitTrans(); }, &text), 0);
+    EXPECT_TRUE(text.contains(QStringLiteral("another database"))) << text.toStdString();
+    EXPECT_EQ(kept("inside"), 0);
+
+    // Commits in either order keep both databases' work once both have committed.
+    conn.BeginTrans();
+    media.BeginTrans();
+    add("together");
+    media.Execute(QStringLiteral("insert into notes (note) values ('together')"));
+    conn.CommitTrans();
+    EXPECT_EQ(media.transactionLevel(), 1);
+    media.CommitTrans();
+    EXPECT_EQ(kept("together"), 2);
+
+    // Closing a database rolls back its levels only.
+    conn.BeginTrans();
+    add("survives");
+    media.BeginTrans();
+    media.Execute(QStringLiteral("insert into notes (note) values ('closed')"));
+    media.Close();
+    EXPECT_EQ(errorNumber([&] { conn.CommitTrans(); }, &text), 0) << text.toStdString();
+    EXPECT_EQ(kept("survives"), 1);
+    EXPECT_EQ(kept("closed"), 0);
+}
+
 INSTANTIATE_TEST_SUITE_P(db, Writes, VTS_ALL_DB_ENGINES);
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "common/ui/frmPrintingXofY.h"
 #include "common/ui/frmRTPreview.h"
 #include "common/ui/frmTestPreview.h"
+#include "common/ui/modURL_RTF.h"
 #include "platform/rtf/RichTextModel.h"
 #include "platform/ui/CommandBar.h"
 #include "platform/ui/CommonDialog.h"
@@ -381,6 +382,31 @@ TEST_P(FormatOutput, NoPrinterIsReported)
     prompts().answer(vb::vbOK, QStringLiteral("An error occurred while printing."));
     w.DirectPrint(false);
     EXPECT_EQ(prompts().pending(), 0);
+}
+
+TEST_P(FormatOutput, LinksInTheOutputOpenAndCloseUnhooks)
+{
+    questions(1);
+    sql(QStringLiteral("UPDATE vl_questions SET q_text = 'see https://www.veltora.example/notes now'"));
+    auto saved = modURL_RTF::urlOpener();
+    QStringList opened;
+    modURL_RTF::urlOpener() = [&](const QString& url) {
+        opened << url;
+        return true;
+    };
+    {
+        frmTestPreview w(*vldb);
+        EXPECT_TRUE(modURL_RTF::IsHooked(&w));
+        ASSERT_TRUE(w.PrintTest(1, 1, 1));
+        const int at = w.output().Find(QStringLiteral("veltora.example"));
+        ASSERT_GE(at, 0);
+        w.output().notifyLinkDoubleClick(at);
+        w.close();
+        EXPECT_FALSE(modURL_RTF::IsHooked(&w));
+        EXPECT_TRUE(w.output().Text().isEmpty()) << "the box is emptied on unload";
+    }
+    modURL_RTF::urlOpener() = saved;
+    EXPECT_EQ(opened, QStringList{QStringLiteral("https://www.veltora.example/notes")});
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, FormatOutput, ::testing::Values(vts::test::DbEngine::SQLite), vts::test::engineParamName);

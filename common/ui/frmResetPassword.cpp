@@ -1,4 +1,4 @@
-#include "MainMenu/ui/frmResetPassword.h"
+#include "common/ui/frmResetPassword.h"
 #include "platform/Prompt.h"
 #include "platform/VB.h"
 

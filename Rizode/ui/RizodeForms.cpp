@@ -1,0 +1,102 @@
+#include "Rizode/ui/RizodeForms.h"
+#include "Rizode/secureVL.h"
+#include "Rizode/ui/frmLogin.h"
+#include "Rizode/ui/frmMain.h"
+#include "common/HTMLHelp.h"
+#include "platform/VLError.h"
+#include "platform/ui/Tabs.h"
+
+#include <QApplication>
+#include <QTimer>
+
+namespace rizode {
+
+frmQuestions::frmQuestions(QWidget* parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("frmQuestions"));
+    setWindowTitle(QStringLiteral("Rizode"));
+}
+
+frmSummary::frmSummary(QWidget* parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("frmSummary"));
+    setWindowTitle(QStringLiteral("Rizode"));
+    m_sectionTab = new platform::ui::TabStrip(this, QStringLiteral("sectionTab"));
+    m_sectionTab->Tabs().Add(1, QStringLiteral("1s"), QString());
+}
+
+frmMedia::frmMedia(QWidget* parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("frmMedia"));
+    setWindowTitle(QStringLiteral("Rizode"));
+}
+
+RizodeFormManager::RizodeFormManager()
+{
+    m_login = new frmLogin();
+    m_summary = new frmSummary();
+    m_questions = new frmQuestions();
+    m_main = new frmMain();
+    m_media = new frmMedia();
+    m_forms = {m_login, m_summary, m_questions, m_main, m_media, nullptr};
+}
+
+RizodeFormManager::~RizodeFormManager()
+{
+    m_login = nullptr;
+    m_summary = nullptr;
+    m_questions = nullptr;
+    m_main = nullptr;
+    m_media = nullptr;
+    for (auto& slot : m_forms) {
+        delete slot.data();
+        slot = nullptr;
+    }
+}
+
+void RizodeFormManager::ShowLogin() { m_login->showLogin(); }
+
+RizodeFormManager& Forms()
+{
+    auto* forms = dynamic_cast<RizodeFormManager*>(Session().tforms());
+    if (!forms)
+        vb::RaiseRuntime(91);
+    return *forms;
+}
+
+std::function<int(QDialog&)>& DialogRunner()
+{
+    static std::function<int(QDialog&)> runner = [](QDialog& d) { return d.exec(); };
+    return runner;
+}
+
+int RunDialog(QDialog& dialog) { return DialogRunner()(dialog); }
+
+namespace {
+bool g_shutDown = false;
+}
+
+void shutDown()
+{
+    g_shutDown = true;
+    if (HasSession()) {
+        CSession& s = Session();
+        try {
+            if (s.curLock())
+                s.curLock()->DropLock();
+        } catch (const std::exception&) {
+            // the end goes on; a lock row left behind is offered for deletion at the next log-in
+        }
+    }
+    secureVL::LeaveSecureMode();
+    AppHelp().HHClose();
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible())
+            w->hide();
+    QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(0); });
+}
+
+bool shutDownCalled() { return g_shutDown; }
+void resetShutDown() { g_shutDown = false; }
+
+} // namespace rizode

@@ -1,0 +1,92 @@
+#pragma once
+// The Rizode's form manager: one instance of each of its five main windows for
+// the whole run, reached only through Session().tforms(). Also the modal runner
+// the windows show their dialogs with (tests answer the dialogs through it).
+#include "Rizode/CSession.h"
+
+#include <QDialog>
+#include <QPointer>
+#include <QWidget>
+#include <array>
+#include <functional>
+
+namespace platform::ui {
+class TabStrip;
+}
+
+namespace rizode {
+
+class frmLogin;
+class frmMain;
+
+// The question window, the summary screen and the media window: what the log-in
+// and the attempt start call of them. Their content comes with the windows' own code.
+class frmQuestions : public QWidget {
+    Q_OBJECT
+public:
+    explicit frmQuestions(QWidget* parent = nullptr);
+    bool disableResizeEvent = false;
+    void ResetForm() {}
+    void goQ(bool) {}
+    void ForceResize() {}
+};
+
+class frmSummary : public QWidget {
+    Q_OBJECT
+public:
+    explicit frmSummary(QWidget* parent = nullptr);
+    void loadGrid() { ++gridLoads; }
+    void loadSubjGrid() {}
+    // The hand-backs from the main window's message pages.
+    void BackFromPostTestMsg() { ++postTestBacks; }
+    void BackFromPostSectionMsg() { ++postSectionBacks; }
+    platform::ui::TabStrip* sectionTab() const { return m_sectionTab; }
+    int gridLoads = 0, postTestBacks = 0, postSectionBacks = 0;
+
+private:
+    platform::ui::TabStrip* m_sectionTab;
+};
+
+class frmMedia : public QWidget {
+    Q_OBJECT
+public:
+    explicit frmMedia(QWidget* parent = nullptr);
+};
+
+class RizodeFormManager : public FormManager {
+public:
+    RizodeFormManager();
+    ~RizodeFormManager() override;
+    void ShowLogin() override;
+
+    frmMain* MainForm() const { return m_main; }
+    frmLogin* LoginForm() const { return m_login; }
+    frmQuestions* QuestionsForm() const { return m_questions; }
+    frmSummary* SummaryForm() const { return m_summary; }
+    frmMedia* MediaForm() const { return m_media; }
+
+private:
+    frmLogin* m_login;
+    frmSummary* m_summary;
+    frmQuestions* m_questions;
+    frmMain* m_main;
+    frmMedia* m_media;
+    std::array<QPointer<QWidget>, 6> m_forms;
+};
+
+// The session's form manager (raises 91 when there is none).
+RizodeFormManager& Forms();
+
+// Shows a dialog modally and answers its result; tests replace it.
+std::function<int(QDialog&)>& DialogRunner();
+int RunDialog(QDialog& dialog);
+
+// Every orderly end of the program: the session's lock dropped, secure mode left,
+// every window closed and the event loop ended; the session is released when the
+// run ends (never inside a window's own handler).
+void shutDown();
+// True once shutDown ran in this run.
+bool shutDownCalled();
+void resetShutDown();
+
+} // namespace rizode

@@ -1,0 +1,56 @@
+#pragma once
+// The report object of the main window: the date range and output choices, the
+// column catalogue, the tree loaders and the details grid's list view.
+#include "VLReports/modReportKeys.h"
+
+#include <QDateTime>
+#include <QString>
+#include <memory>
+namespace platform::db {
+class Recordset;
+}
+using RecordsetPtr = std::unique_ptr<platform::db::Recordset>;
+
+namespace platform::ui {
+class FlexGrid;
+class TreeView;
+class Node;
+}
+
+namespace vlreports {
+
+class clsVLReports {
+public:
+    clsVLReports();
+    ~clsVLReports();
+
+    QDateTime dDateFrom;
+    QDateTime dDateTo;
+    bool bUseDate = false;
+    QString strExportFileName;
+    int16_t TestKeyType = 1;
+    int16_t StudyGuideType = 1;
+
+    int32_t GetTakerToTree(platform::ui::TreeView& tree, const QString& key);
+    int32_t GetClassesToTree(platform::ui::TreeView& tree, const QString& key, bool createChild);
+    int32_t GetTestsToTree(platform::ui::TreeView& tree, const QString& key);
+    void DelTreeNode(platform::ui::TreeView& tree, platform::ui::Node* node);
+
+    void LoadDetailsGrid(platform::ui::FlexGrid& grid, const QString& key, int16_t mode);
+    void LoadDetailsGridStandard(platform::ui::FlexGrid& grid, const QString& key);
+
+    const QList<CatalogueColumn>& catalogue() const { return m_catalogue; }
+    void applyColumnLayout(platform::ui::FlexGrid& grid, const QString& key);
+
+    // Statements run by the tree loaders and the grid (the benchmark counts them).
+    static long StatementCount();
+
+private:
+    void fillDetailsGrid(platform::db::Recordset& rs, platform::ui::FlexGrid& grid, const QString& reportKey);
+    void addFolderNode(const QString& parentKey, platform::ui::TreeView& tree, const QString& newKey, const QString& caption);
+    RecordsetPtr run(const QString& sql);
+
+    QList<CatalogueColumn> m_catalogue;
+};
+
+} // namespace vlreports

@@ -1,0 +1,90 @@
+#pragma once
+// The cells of a grid without a widget: text cells with per-cell colours and bold,
+// fixed rows and columns, the current cell and selection, column widths (0 hides)
+// and row insertion and removal. A grid widget shows one; code without windows
+// (the question editor's rows) works on it directly.
+#include <QObject>
+#include <QString>
+#include <QVector>
+#include <cstdint>
+
+namespace platform {
+
+class GridModel : public QObject {
+    Q_OBJECT
+public:
+    // Colour value meaning "the grid's own colour" (the window text or background).
+    static constexpr uint32_t DefaultColor = 0xFFFFFFFFu;
+
+    explicit GridModel(int rows = 2, int cols = 2, QObject* parent = nullptr);
+
+    int Rows() const { return int(m_cells.size()); }
+    void setRows(int n);
+    int Cols() const { return m_cols; }
+    void setCols(int n);
+    int FixedRows() const { return m_fixedRows; }
+    void setFixedRows(int n) { m_fixedRows = qBound(0, n, Rows()); }
+    int FixedCols() const { return m_fixedCols; }
+    void setFixedCols(int n) { m_fixedCols = qBound(0, n, m_cols); }
+
+    // Out-of-range positions raise runtime error 381 as the control does.
+    QString TextMatrix(int row, int col) const;
+    void setTextMatrix(int row, int col, const QString& text);
+
+    uint32_t cellForeColor(int row, int col) const;
+    void setCellForeColor(int row, int col, uint32_t color);
+    uint32_t cellBackColor(int row, int col) const;
+    void setCellBackColor(int row, int col, uint32_t color);
+    bool cellFontBold(int row, int col) const;
+    void setCellFontBold(int row, int col, bool bold);
+
+    int Row() const { return m_row; }
+    void setRow(int row);
+    int Col() const { return m_col; }
+    void setCol(int col);
+    int RowSel() const { return m_rowSel; }
+    void setRowSel(int row);
+    int ColSel() const { return m_colSel; }
+    void setColSel(int col);
+
+    int ColWidth(int col) const;
+    void setColWidth(int col, int twips);
+
+    // Adds a row at index (-1: at the end) holding the tab-separated texts.
+    void AddItem(const QString& item, int index = -1);
+    void RemoveItem(int index);
+    // Every cell's text and look; rows, columns and widths stay.
+    void Clear();
+
+    bool Redraw() const { return m_redraw; }
+    void setRedraw(bool on);
+    bool Visible() const { return m_visible; }
+    void setVisible(bool on) { m_visible = on; }
+
+signals:
+    // The current cell moved, also by a programmatic move.
+    void RowColChange();
+    // Cells, rows or columns changed while drawing was on (or drawing was turned on).
+    void changed();
+
+private:
+    struct Cell {
+        QString text;
+        uint32_t fore = DefaultColor;
+        uint32_t back = DefaultColor;
+        bool bold = false;
+    };
+    const Cell& at(int row, int col) const;
+    Cell& at(int row, int col);
+    void moved(int oldRow, int oldCol);
+    void touch();
+
+    QVector<QVector<Cell>> m_cells;
+    QVector<int> m_widths;
+    int m_cols = 0;
+    int m_fixedRows = 1, m_fixedCols = 1;
+    int m_row = 1, m_col = 1, m_rowSel = 1, m_colSel = 1;
+    bool m_redraw = true, m_visible = true, m_dirty = false;
+};
+
+} // namespace platform

@@ -1,0 +1,100 @@
+// Pictures of VLReports' login window and of its main window with a "Test Scores"
+// class and its grid, on a small database made in a temporary folder.
+//   xvfb-run -a -s "-screen 0 1280x1024x24" build/tests/demo/vlreports_shots <program folder> <out folder>
+// The program folder is the one holding rtf/ (build/bin).
+#include "VLReports/modMain.h"
+#include "VLReports/ui/frmLogin.h"
+#include "VLReports/ui/frmVLReports.h"
+#include "common/CDAC_ADO_Params.h"
+#include "common/VLDatabase.h"
+#include "common/modRegistry.h"
+#include "platform/App.h"
+#include "platform/ui/TreeView.h"
+#include "platform/ui/WidgetPrompts.h"
+#include "tests/support/LocalSuiteDatabase.h"
+
+#include <QApplication>
+#include <QPixmap>
+#include <QTemporaryDir>
+#include <QTest>
+#include <cstdio>
+
+using namespace vlreports;
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    if (argc < 3) {
+        std::fprintf(stderr, "usage: %s <program folder> <out folder>\n", argv[0]);
+        return 2;
+    }
+    const QString programFolder = QString::fromLocal8Bit(argv[1]);
+    const QString out = QString::fromLocal8Bit(argv[2]);
+    QTemporaryDir dir;
+    vb::App::setTitle(QStringLiteral("VLReports"));
+    platform::ui::WidgetPrompts::install();
+    CDAC_ADO_Params params;
+    vts::local::createFileDatabase(dir.path(), programFolder, QStringLiteral("Shots-pw1"), params);
+    NewSession(&params);
+    if (!Session().StartUp())
+        return 1;
+    VLDatabase& db = *Session().vldb();
+    db.ExecuteSQL(QStringLiteral("update admin set ad_institutioninfo = 'North Valley College', ad_institutionaddl = 'Testing Centre', "
+                                 "sclassname = 'Class', stakername = 'Student', sclassesname = 'Classes', stakersname = 'Students'"));
+    for (const char* code : {"BIO-101", "CHEM-201", "HIST-110"})
+        db.ExecuteSQL(QStringLiteral("insert into classes (cl_code, cl_desc) values ('%1', 'Section %1')").arg(QLatin1String(code)));
+    const QStringList tests = {QStringLiteral("Cells and Tissues"), QStringLiteral("Photosynthesis Quiz"), QStringLiteral("Genetics Midterm"),
+                               QStringLiteral("Lab Safety")};
+    for (const QString& t : tests)
+        db.ExecuteSQL(QStringLiteral("insert into tests (tst_name, tst_desc, tst_testtype) values ('%1', 'Unit test: %1', 0)").arg(t));
+    db.ExecuteSQL(QStringLiteral("insert into tests_classes (tst_id, cl_id) select tst_id, (select min(cl_id) from classes) from tests"));
+    const char* names[][2] = {{"Ada", "Brook"}, {"Ben", "Carter"}, {"Cleo", "Diaz"}, {"Dan", "Evans"}, {"Eli", "Ford"}, {"Fay", "Grant"}};
+    for (int i = 0; i < 6; ++i)
+        db.ExecuteSQL(QStringLiteral("insert into takers (ta_username, ta_first, ta_last, ta_usertype, hier_id, ta_isdisabled) values "
+                                     "('s%1', '%2', '%3', 3, 0, 0)").arg(i).arg(QLatin1String(names[i][0]), QLatin1String(names[i][1])));
+    CDAC_ADO& ado = db.Database();
+    int n = 0;
+    for (int t = 0; t < 3; ++t)
+        for (int s = 0; s < 6 - t; ++s, ++n)
+            db.ExecuteSQL(QStringLiteral("insert into summary (ta_id, tst_id, cl_id, su_lastscore, su_q_bank_score, su_dateended) values "
+                                         "((select ta_id from takers where ta_username = 's%1'), (select tst_id from tests where tst_name = '%2'), "
+                                         "(select min(cl_id) from classes), %3, 20, %4)")
+                              .arg(s).arg(tests.at(t)).arg(10 + (n * 7) % 10)
+                              .arg(ado.EscapeDateDB(QDateTime(QDate(2010, 9, 6 + n % 14), QTime(9 + n % 6, 15)))));
+    const int32_t admin = db.SelectSingletonField(QStringLiteral("ta_id"), QStringLiteral("takers"), QStringLiteral("ta_usertype = 1")).toInt();
+
+    auto shoot = [&](QWidget* w, const QString& file) {
+        QTest::qWait(600);
+        if (!w->grab().save(out + u'/' + file))
+            std::exit(1);
+        std::printf("%s %dx%d\n", qPrintable(file), w->width(), w->height());
+    };
+    auto* login = new frmLogin();
+    login->openMainWindow = [] {};
+    login->show();
+    QTest::qWaitFor([&] { return login->findChild<QWidget*>(QStringLiteral("cmdOK"))->isEnabled(); }, 10000);
+    shoot(login, QStringLiteral("vlreports_login.png"));
+    delete login;
+
+    Program().CurrentUserID = admin;
+    Program().CurrentUserType = 1;
+    loadCurrentUserName();
+    auto* main = new frmVLReports();
+    main->resize(1100, 720);
+    main->show();
+    main->Form_Load();
+    platform::ui::TreeView* tree = main->tvwVLReports();
+    auto click = [&](const QString& key) {
+        platform::ui::Node* node = tree->Nodes().Item(key);
+        tree->setSelectedItem(node);
+        main->tvwVlReports_NodeClick(node);
+    };
+    click(QStringLiteral("mniTestScores"));
+    const QString classKey = QStringLiteral("mniTestScores_%1")
+                                 .arg(db.SelectSingletonField(QStringLiteral("min(cl_id)"), QStringLiteral("classes"), QString()).toInt());
+    click(classKey);
+    shoot(main, QStringLiteral("vlreports_main_window.png"));
+    delete main;
+    ReleaseSession();
+    return 0;
+}
