@@ -7,6 +7,16 @@
 
 namespace vlreports {
 
+GridCells cellsOf(platform::ui::FlexGrid& grid)
+{
+    GridCells cells;
+    cells.rows = grid.Rows();
+    cells.cols = grid.Cols();
+    cells.text = [&grid](int r, int c) { return grid.TextMatrix(r, c); };
+    cells.width = [&grid](int c) { return grid.ColWidth(c); };
+    return cells;
+}
+
 void exportGridToCsv(platform::ui::FlexGrid& grid, platform::ui::CommonDialog& dialog)
 {
     dialog.setDialogTitle(QStringLiteral("Save to File"));
@@ -21,12 +31,7 @@ void exportGridToCsv(platform::ui::FlexGrid& grid, platform::ui::CommonDialog& d
     const QString path = dialog.FileName();
     if (path.isEmpty())
         return;
-    GridCells cells;
-    cells.rows = grid.Rows();
-    cells.cols = grid.Cols();
-    cells.text = [&grid](int r, int c) { return grid.TextMatrix(r, c); };
-    cells.width = [&grid](int c) { return grid.ColWidth(c); };
-    writeGridCsv(path, visibleGridRecords(cells));
+    writeGridCsv(path, visibleGridRecords(cellsOf(grid)));
 }
 
 } // namespace vlreports

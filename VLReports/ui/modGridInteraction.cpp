@@ -1,6 +1,7 @@
 #include "VLReports/ui/modGridInteraction.h"
 
 #include "VLReports/modGridSelection.h"
+#include "VLReports/ui/modGridExportWindow.h"
 #include "platform/ui/FlexGrid.h"
 
 namespace vlreports {
@@ -81,11 +82,7 @@ void Find(const QString& text, FlexGrid& grid, GridFindState& find)
 {
     if (!grid.isVisible())
         return;
-    GridCells cells;
-    cells.rows = grid.Rows();
-    cells.cols = grid.Cols();
-    cells.text = [&grid](int r, int c) { return grid.TextMatrix(r, c); };
-    cells.width = [&grid](int c) { return grid.ColWidth(c); };
+    const GridCells cells = cellsOf(grid);
     // Redraw stays off while the current cell moves.
     const bool redraw = grid.Redraw();
     grid.setRedraw(false);
