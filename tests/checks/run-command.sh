@@ -40,4 +40,7 @@ printf '%s\n' "$third" | grep -q "run: starting veltora" || { echo "$third"; ech
 reports="$(VTS_RUN_ONCE=1 "$root/scripts/run" vlreports 2>&1)" || { echo "$reports"; echo "run vlreports failed"; exit 1; }
 printf '%s\n' "$reports" | grep -q "run: starting vlreports" || { echo "$reports"; echo "run vlreports started something else"; exit 1; }
 
-echo "run command: database, settings and administrator made once; Veltora started twice, VLReports once"
+rizode="$(VTS_RUN_ONCE=1 "$root/scripts/run" rizode 2>&1)" || { echo "$rizode"; echo "run rizode failed"; exit 1; }
+printf '%s\n' "$rizode" | grep -q "run: starting rizode" || { echo "$rizode"; echo "run rizode started something else"; exit 1; }
+
+echo "run command: database, settings and administrator made once; Veltora started twice, VLReports and Rizode once"
