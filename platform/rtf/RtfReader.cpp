@@ -1,4 +1,5 @@
 #include "platform/rtf/RtfReader.h"
+#include "platform/rtf/RichTextModel.h"
 #include "platform/rtf/RtfFormat.h"
 #include "platform/rtf/RtfSymbol.h"
 #include "platform/VB.h"
@@ -157,13 +158,20 @@ QAtomicInt pictCounter;
 class Reader {
 public:
     Reader(const QString& in, QTextCursor& cursor) : m_in(in), m_cur(cursor) {}
-    void run();
+    // Reads only the text, as Text of a document the other reader filled would
+    // give it; false where the text needs a document (tables).
+    Reader(const QString& in, QString* plain) : m_in(in), m_cur(m_noCursor), m_plain(plain) {}
+    bool run();
+    void appendPlainText(const QString& t) { appendPlain(t); }
 
 private:
     // input
     const QString& m_in;
     qsizetype m_pos = 0;
+    QTextCursor m_noCursor;
     QTextCursor& m_cur;
+    QString* m_plain = nullptr;      // the text only, no document
+    bool m_needsDocument = false;    // the text only cannot follow the input
 
     // groups
     std::vector<State> m_stack;
@@ -228,6 +236,7 @@ private:
     void appendChar(QChar c) { appendText(QString(c)); }
     void flushBytes();
     void flushText();
+    void appendPlain(const QString& t);
     void paragraphBreak();
     void finishDocument();
     void finishBlockFormat();
@@ -562,8 +571,30 @@ void Reader::flushText()
         if (u == 0xfffc || u == 0xfdd0 || u == 0xfdd1)
             c = QChar(0xfffd);
     }
-    if (!t.isEmpty())
+    if (t.isEmpty())
+        return;
+    if (m_plain)
+        appendPlain(t);
+    else
         m_cur.insertText(t, charFormat(m_textFormat));
+}
+
+// As the document keeps it: CR LF, CR, LF and the paragraph and line
+// separators each make one break, which Text writes as CR LF.
+void Reader::appendPlain(const QString& t)
+{
+    const qsizetype n = t.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar c = t.at(i);
+        if (c == u'\r' && i + 1 < n && t.at(i + 1) == u'\n') {
+            ++i;
+            *m_plain += QLatin1String("\r\n");
+        } else if (c == u'\r' || c == u'\n' || isBreakChar(c)) {
+            *m_plain += QLatin1String("\r\n");
+        } else {
+            *m_plain += c;
+        }
+    }
 }
 
 void Reader::ensureContext()
@@ -572,6 +603,10 @@ void Reader::ensureContext()
         return;
     if (m_para.intbl) {
         if (!m_table) {
+            if (m_plain) {
+                m_needsDocument = true;
+                return;
+            }
             flushText();
             // The \par before a table ends the paragraph the table follows.
             QTextBlock b = m_cur.block();
@@ -682,6 +717,8 @@ void Reader::leaveTable()
 
 void Reader::finishBlockFormat()
 {
+    if (m_plain)
+        return;  // formats only
     QTextBlockFormat bf = m_cur.blockFormat();
     bf.setAlignment(m_para.align == 1 ? Qt::AlignHCenter
                     : m_para.align == 2 ? Qt::AlignRight
@@ -781,7 +818,10 @@ void Reader::paragraphBreak()
     ensureContext();
     flushText();
     finishBlockFormat();
-    m_cur.insertBlock();
+    if (m_plain)
+        *m_plain += QLatin1String("\r\n");
+    else
+        m_cur.insertBlock();
     m_blockHasContent = false;
     m_para.listText = false;
     m_para.listTextValue.clear();
@@ -797,6 +837,16 @@ void Reader::insertPicture()
     m_pictKind.clear();
     if (data.isEmpty())
         return;
+    if (m_plain) {
+        // the picture is one object character
+        if (m_st.dest != Dest::Text)
+            return;
+        ensureContext();
+        flushText();
+        *m_plain += QChar(0xfffc);
+        m_blockHasContent = true;
+        return;
+    }
     QImage img;
     if (kind == u"pngblip" || kind == u"jpegblip") {
         // Decoded pictures share one budget, so a file of many huge ones
@@ -1180,11 +1230,11 @@ void Reader::controlSymbol(QChar c)
     }
 }
 
-void Reader::run()
+bool Reader::run()
 {
     const qsizetype n = m_in.size();
     const QChar* s = m_in.constData();
-    while (m_pos < n) {
+    while (m_pos < n && !m_needsDocument) {
         const QChar ch = s[m_pos];
         const char16_t u = ch.unicode();
         if (u == '{') {
@@ -1285,7 +1335,10 @@ void Reader::run()
             continue;
         textChar(ch);
     }
+    if (m_needsDocument)
+        return false;
     finishDocument();
+    return !m_needsDocument;
 }
 
 void Reader::finishDocument()
@@ -1299,7 +1352,7 @@ void Reader::finishDocument()
 void readInto(const QString& rtf, QTextCursor& cursor)
 {
     Reader r(rtf, cursor);
-    r.run();
+    (void)r.run();
 }
 
 } // namespace
@@ -1311,6 +1364,24 @@ void readRtf(const QString& rtf, QTextDocument* doc)
     c.beginEditBlock();
     readInto(rtf, c);
     c.endEditBlock();
+}
+
+QString plainTextOf(const QString& rtf)
+{
+    QString out;
+    if (!looksLikeRtf(rtf)) {
+        // as setText keeps it: every kind of line end is one break
+        Reader r(QString(), &out);
+        r.appendPlainText(rtf);
+        return out;
+    }
+    out.reserve(rtf.size() / 4);
+    Reader r(rtf, &out);
+    if (r.run())
+        return out;
+    RichTextModel m;
+    m.setTextRTF(rtf);
+    return m.Text();
 }
 
 void copyPictures(const QTextDocument& from, QTextDocument* to)
