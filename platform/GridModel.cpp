@@ -30,7 +30,8 @@ void GridModel::setRows(int n)
         m_fixedRows = n;
         emit fixedChanged();
     }
-    const int row = n == 0 ? -1 : qBound(qMin(m_fixedRows, n - 1), m_row, n - 1);
+    // A row still there stays current, even a fixed one set on purpose.
+    const int row = n == 0 ? -1 : (m_row < 0 ? qMin(m_fixedRows, n - 1) : qMin(m_row, n - 1));
     const int rowSel = qBound(0, m_rowSel, qMax(0, n - 1));
     place(row, m_col, rowSel, m_colSel);
 }

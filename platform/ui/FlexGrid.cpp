@@ -941,7 +941,10 @@ void FlexGrid::setRedraw(bool on)
         m_model->beginSilence();
         return;
     }
-    m_model->endSilence();
+    {
+        const QScopedValueRollback guard(m_applyingSizes, true);
+        m_model->endSilence();
+    }
     refreshAll();
     viewport()->setUpdatesEnabled(true);
     viewport()->update();
@@ -949,6 +952,8 @@ void FlexGrid::setRedraw(bool on)
 
 void FlexGrid::refreshAll()
 {
+    if (!m_redraw)
+        return;
     applyHeaders();
     applySizes();
     applyMerges();

@@ -233,3 +233,38 @@ TEST(FlexGridStore, MovesRaiseEventsOnceFromEitherSide)
     EXPECT_EQ(n.sel, 1);
     EXPECT_EQ(n.leave, 1);
 }
+
+// Drawing turned off on the model gathers its cell changes into one repaint; off
+// on the control, the view catches up once when it is on again.
+TEST(FlexGridStore, RedrawOffOnEitherSideCatchesUpOnce)
+{
+    GridModel cells(50, 4);
+    FlexGrid grid;
+    grid.setCellStore(&cells);
+    grid.show();
+    QAbstractItemModel* view = grid.model();
+    int resets = 0, repaints = 0;
+    QObject::connect(view, &QAbstractItemModel::modelReset, [&] { ++resets; });
+    QObject::connect(view, &QAbstractItemModel::dataChanged, [&] { ++repaints; });
+
+    cells.setRedraw(false);
+    for (int r = 1; r < 50; ++r)
+        cells.setTextMatrix(r, 2, QString::number(r));
+    cells.AddItem(QStringLiteral("\t\tlast"));
+    EXPECT_EQ(repaints, 0);
+    EXPECT_EQ(view->rowCount(), 51);   // rows are told at once, or the view would read past them
+    cells.setRedraw(true);
+    EXPECT_EQ(repaints, 1);
+    EXPECT_EQ(resets, 0);
+    EXPECT_EQ(view->data(view->index(49, 2)).toString(), QStringLiteral("49"));
+
+    grid.setRedraw(false);
+    cells.AddItem(QStringLiteral("\t\tquiet"), 5);
+    cells.setTextMatrix(6, 2, QStringLiteral("six"));
+    cells.setColWidth(3, 0);
+    grid.setRedraw(true);
+    EXPECT_EQ(view->rowCount(), 52);
+    EXPECT_EQ(view->data(view->index(5, 2)).toString(), QStringLiteral("quiet"));
+    EXPECT_EQ(view->data(view->index(6, 2)).toString(), QStringLiteral("six"));
+    EXPECT_TRUE(grid.isColumnHidden(3));
+}
