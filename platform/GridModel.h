@@ -5,6 +5,7 @@
 // (the question editor's rows) works on it directly.
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <QVector>
 #include <cstdint>
 
@@ -32,20 +33,21 @@ public:
     explicit GridModel(int rows = 2, int cols = 2, QObject* parent = nullptr);
 
     // The store itself, for a grid widget showing it: it keeps every row Cols() cells
-    // long and calls touched() after changing cells itself.
+    // long and calls cellTouched() after changing a cell itself.
     QVector<QVector<Cell>>& cellRows() { return m_cells; }
     QVector<int64_t>& rowData() { return m_rowData; }
     int& colCount() { return m_cols; }
     void touched() { touch(); }
+    void cellTouched(int row, int col) { touchCell(row, col); }
 
     int Rows() const { return int(m_cells.size()); }
     void setRows(int n);
     int Cols() const { return m_cols; }
     void setCols(int n);
     int FixedRows() const { return m_fixedRows; }
-    void setFixedRows(int n) { m_fixedRows = qBound(0, n, Rows()); }
+    void setFixedRows(int n);
     int FixedCols() const { return m_fixedCols; }
-    void setFixedCols(int n) { m_fixedCols = qBound(0, n, m_cols); }
+    void setFixedCols(int n);
 
     // Out-of-range positions raise runtime error 381 as the control does.
     QString TextMatrix(int row, int col) const;
@@ -66,9 +68,15 @@ public:
     void setRowSel(int row);
     int ColSel() const { return m_colSel; }
     void setColSel(int col);
+    // Current cell and selection at once: LeaveCell, then RowColChange when the cell
+    // moved, then SelChange when anything changed, each once.
+    void setCurrent(int row, int col, int rowSel, int colSel);
 
     int ColWidth(int col) const;
     void setColWidth(int col, int twips);
+    // Twips, -1 for the showing grid's default height.
+    int RowHeight(int row) const;
+    void setRowHeight(int row, int twips);
 
     // Adds a row at index (-1: at the end) holding the tab-separated texts.
     void AddItem(const QString& item, int index = -1);
@@ -84,18 +92,41 @@ public:
 signals:
     // The current cell moved, also by a programmatic move.
     void RowColChange();
+    // The current cell or the selection changed.
+    void SelChange();
+    // The current cell is about to move.
+    void LeaveCell();
     // Cells, rows or columns changed while drawing was on (or drawing was turned on).
     void changed();
+
+    // What a view needs to follow without starting over. Rows and columns are
+    // announced before and after they change, cells after, and only while drawing
+    // is on; turning drawing on after changes sends allCellsChanged once.
+    void rowsAboutToBeInserted(int first, int last);
+    void rowsInserted(int first, int last);
+    void rowsAboutToBeRemoved(int first, int last);
+    void rowsRemoved(int first, int last);
+    void colsAboutToChange();
+    void colsChanged();
+    void cellChanged(int row, int col);
+    void allCellsChanged();
+    void colWidthChanged(int col);
+    void rowHeightChanged(int row);
+    void fixedChanged();
 
 private:
     const Cell& at(int row, int col) const;
     Cell& at(int row, int col);
-    void moved(int oldRow, int oldCol);
+    void place(int row, int col, int rowSel, int colSel);
     void touch();
+    void touchCell(int row, int col);
+    void insertRows(int at, int count, const QStringList& texts);
+    void removeRows(int at, int count);
 
     QVector<QVector<Cell>> m_cells;
     QVector<int64_t> m_rowData;
     QVector<int> m_widths;
+    QVector<int> m_heights;   // -1: default
     int m_cols = 0;
     int m_fixedRows = 1, m_fixedCols = 1;
     int m_row = 1, m_col = 1, m_rowSel = 1, m_colSel = 1;

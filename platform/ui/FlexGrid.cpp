@@ -10,6 +10,7 @@
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QPainter>
+#include <QScopedValueRollback>
 #include <QScrollBar>
 #include <QStyledItemDelegate>
 #include <algorithm>
@@ -46,9 +47,9 @@ public:
     QVariant headerData(int section, Qt::Orientation o, int role) const override
     {
         const FlexCell* c = nullptr;
-        if (o == Qt::Horizontal && m_grid->m_fixedRows > 0 && !cells().isEmpty() && section < cols())
+        if (o == Qt::Horizontal && m_grid->FixedRows() > 0 && !cells().isEmpty() && section < cols())
             c = &cells()[0][section];
-        else if (o == Qt::Vertical && m_grid->m_fixedCols > 0 && section < cells().size() && cols() > 0)
+        else if (o == Qt::Vertical && m_grid->FixedCols() > 0 && section < cells().size() && cols() > 0)
             c = &cells()[section][0];
         if (!c)
             return {};
@@ -71,58 +72,36 @@ public:
         }
     }
 
-    void setShape(int rows, int newCols)
+    // The shown model announces its rows; the view hears of them unless silenced.
+    void aboutToInsert(int first, int last)
     {
-        if (newCols != cols()) {
-            if (!silent) {
-                if (newCols > cols())
-                    beginInsertColumns({}, cols(), newCols - 1);
-                else
-                    beginRemoveColumns({}, newCols, cols() - 1);
-            }
-            for (auto& row : cells())
-                row.resize(newCols);
-            const int old = cols();
-            cols() = newCols;
-            if (!silent)
-                (newCols > old) ? endInsertColumns() : endRemoveColumns();
-        }
-        const int old = int(cells().size());
-        if (rows == old)
-            return;
-        if (!silent) {
-            if (rows > old)
-                beginInsertRows({}, old, rows - 1);
-            else
-                beginRemoveRows({}, rows, old - 1);
-        }
-        cells().resize(rows);
-        rowData().resize(rows);
-        for (int r = old; r < rows; ++r)
-            cells()[r].resize(cols());
         if (!silent)
-            (rows > old) ? endInsertRows() : endRemoveRows();
+            beginInsertRows({}, first, last);
     }
-
-    void insertRowAt(int at, QVector<FlexCell> row)
+    void inserted()
     {
-        if (!silent)
-            beginInsertRows({}, at, at);
-        row.resize(cols());
-        cells().insert(at, std::move(row));
-        rowData().insert(at, 0);
         if (!silent)
             endInsertRows();
     }
-
-    void removeRowAt(int at)
+    void aboutToRemove(int first, int last)
     {
         if (!silent)
-            beginRemoveRows({}, at, at);
-        cells().removeAt(at);
-        rowData().removeAt(at);
+            beginRemoveRows({}, first, last);
+    }
+    void removed()
+    {
         if (!silent)
             endRemoveRows();
+    }
+    void aboutToReshape()
+    {
+        if (!silent)
+            beginResetModel();
+    }
+    void reshaped()
+    {
+        if (!silent)
+            endResetModel();
     }
 
     void changed(int row, int col)
@@ -131,9 +110,9 @@ public:
             return;
         const QModelIndex i = index(row, col);
         Q_EMIT dataChanged(i, i);
-        if (row == 0 && m_grid->m_fixedRows > 0)
+        if (row == 0 && m_grid->FixedRows() > 0)
             Q_EMIT headerDataChanged(Qt::Horizontal, col, col);
-        if (col == 0 && m_grid->m_fixedCols > 0)
+        if (col == 0 && m_grid->FixedCols() > 0)
             Q_EMIT headerDataChanged(Qt::Vertical, row, row);
     }
 
@@ -156,16 +135,11 @@ public:
         silent = false;
         endResetModel();
     }
-    void resetAll()
-    {
-        beginResetModel();
-        endResetModel();
-    }
     void rebind(platform::GridModel* s)
     {
-        beginResetModel();
+        aboutToReshape();
         store = s;
-        endResetModel();
+        reshaped();
     }
 
     // The cells live in the grid model the control shows.
@@ -258,7 +232,7 @@ private:
 } // namespace
 
 FlexGrid::FlexGrid(QWidget* parent, const QString& name)
-    : QTableView(parent), m_ownStore(new platform::GridModel(0, 0, this)), m_model(new FlexGridModel(this, m_ownStore)),
+    : QTableView(parent), m_ownStore(new platform::GridModel(2, 2, this)), m_model(new FlexGridModel(this, m_ownStore)),
       m_backColor(vbWindowBackground), m_foreColor(vbWindowText), m_backFixed(vbButtonFace), m_foreFixed(vbButtonText),
       m_backSel(vbHighlight), m_foreSel(vbHighlightText), m_backBkg(vbApplicationWorkspace), m_gridColor(0xC0C0C0u)
 {
@@ -284,16 +258,28 @@ FlexGrid::FlexGrid(QWidget* parent, const QString& name)
     horizontalHeader()->setDefaultSectionSize(64);
     horizontalHeader()->viewport()->installEventFilter(this);
     verticalHeader()->viewport()->installEventFilter(this);
+    // A column dragged wider or narrower by the user is a width of the model.
+    connect(horizontalHeader(), &QHeaderView::sectionResized, this, [this](int col, int, int size) {
+        if (m_applyingSizes || col >= Cols() || size <= 0 || isColumnHidden(col))
+            return;
+        const QScopedValueRollback guard(m_applyingSizes, true);
+        st()->setColWidth(col, PixelsToTwips(size));
+    });
     setBackColorBkg(m_backBkg);
-    m_model->setShape(2, 2);
-    m_colWidths = QVector<int>(2, -1);
-    m_colAlign = QVector<int>(2, flexAlignGeneral);
-    m_colData = QVector<int64_t>(2, 0);
-    applyHeaders();
-    applySizes();
+    bindStore();
+    syncColumns();
+    refreshAll();
 }
 
 platform::GridModel* FlexGrid::cellStore() const { return m_model->store; }
+platform::GridModel* FlexGrid::st() const { return m_model->store; }
+
+int FlexGrid::FixedRows() const { return st()->FixedRows(); }
+int FlexGrid::FixedCols() const { return st()->FixedCols(); }
+int FlexGrid::Row() const { return st()->Row(); }
+int FlexGrid::Col() const { return st()->Col(); }
+int FlexGrid::RowSel() const { return st()->RowSel(); }
+int FlexGrid::ColSel() const { return st()->ColSel(); }
 
 void FlexGrid::setCellStore(platform::GridModel* store)
 {
@@ -301,45 +287,100 @@ void FlexGrid::setCellStore(platform::GridModel* store)
         store = m_ownStore;
     if (store == m_model->store)
         return;
-    QObject::disconnect(m_storeChanged);
-    m_model->rebind(store);
-    if (store != m_ownStore)
-        m_storeChanged = connect(store, &platform::GridModel::changed, this, [this] {
-            if (!m_model->silent)
-                followStore();
-        });
-    followStore();
+    QObject::disconnect(m_model->store, nullptr, this, nullptr);
+    {
+        const QScopedValueRollback guard(m_applyingSizes, true);
+        m_model->rebind(store);
+    }
+    bindStore();
+    syncColumns();
+    refreshAll();
+    viewport()->update();
 }
 
-// The shape, widths and current cell after the shown model changed by itself.
-void FlexGrid::followStore()
+// The view follows the shown model's own changes piece by piece.
+void FlexGrid::bindStore()
 {
-    platform::GridModel* store = m_model->store;
+    using M = platform::GridModel;
+    M* s = st();
+    if (s != m_ownStore)
+        connect(s, &QObject::destroyed, this, [this] {
+            // The model went first: show an empty one of our own again.
+            m_model->store = m_ownStore;
+            m_model->aboutToReshape();
+            m_model->reshaped();
+            bindStore();
+            syncColumns();
+            refreshAll();
+        });
+    connect(s, &M::rowsAboutToBeInserted, this, [this](int f, int l) { m_model->aboutToInsert(f, l); });
+    connect(s, &M::rowsInserted, this, [this](int, int) {
+        m_model->inserted();
+        rowsShifted();
+    });
+    connect(s, &M::rowsAboutToBeRemoved, this, [this](int f, int l) { m_model->aboutToRemove(f, l); });
+    connect(s, &M::rowsRemoved, this, [this](int, int) {
+        m_model->removed();
+        rowsShifted();
+    });
+    connect(s, &M::colsAboutToChange, this, [this] {
+        m_applyingSizes = true;
+        m_model->aboutToReshape();
+    });
+    connect(s, &M::colsChanged, this, [this] {
+        m_model->reshaped();
+        m_applyingSizes = false;
+        syncColumns();
+        refreshAll();
+    });
+    connect(s, &M::cellChanged, this, [this](int r, int c) {
+        m_model->changed(r, c);
+        scheduleMerges();
+    });
+    connect(s, &M::allCellsChanged, this, [this] {
+        m_model->changedAll();
+        scheduleMerges();
+    });
+    connect(s, &M::colWidthChanged, this, [this](int c) { applyColWidth(c); });
+    connect(s, &M::rowHeightChanged, this, [this](int r) { applyRowHeight(r); });
+    connect(s, &M::fixedChanged, this, [this] {
+        applyHeaders();
+        viewport()->update();
+    });
+    connect(s, &M::LeaveCell, this, [this] { Q_EMIT LeaveCell(); });
+    connect(s, &M::RowColChange, this, [this] {
+        if (m_redraw)
+            viewport()->update();
+        Q_EMIT EnterCell();
+        Q_EMIT RowColChange();
+    });
+    connect(s, &M::SelChange, this, [this] {
+        if (m_redraw)
+            viewport()->update();
+        Q_EMIT SelChange();
+    });
+}
+
+// The control's own column settings follow the model's column count.
+void FlexGrid::syncColumns()
+{
     const int n = Cols();
-    const int old = int(m_colAlign.size());
-    m_colWidths.resize(n);
-    m_colAlign.resize(n);
-    m_colData.resize(n);
-    for (int c = old; c < n; ++c) {
-        m_colAlign[c] = flexAlignGeneral;
-        m_colData[c] = 0;
-    }
-    if (store != m_ownStore)
-        for (int c = 0; c < n; ++c)
-            m_colWidths[c] = store->ColWidth(c);
-    m_fixedRows = std::min(m_fixedRows, Rows());
-    m_fixedCols = std::min(m_fixedCols, n);
-    m_row = std::clamp(m_row, 0, std::max(0, Rows() - 1));
-    m_rowSel = std::clamp(m_rowSel, 0, std::max(0, Rows() - 1));
-    m_col = std::clamp(m_col, 0, std::max(0, n - 1));
-    m_colSel = std::clamp(m_colSel, 0, std::max(0, n - 1));
-    m_model->resetAll();
+    m_colAlign.resize(n, flexAlignGeneral);
+    m_colData.resize(n, 0);
+}
+
+void FlexGrid::rowsShifted()
+{
+    if (!m_redraw)
+        return;
     applyHeaders();
-    applySizes();
+    if (m_mergeCells != flexMergeNever)
+        applyMerges();
 }
 
 FlexGrid::~FlexGrid()
 {
+    QObject::disconnect(m_model->store, nullptr, this, nullptr);
     // A grid left with Redraw off (a fill that failed) still ends its model's reset.
     if (!m_redraw)
         m_model->endSilence();
@@ -356,96 +397,92 @@ int FlexGrid::Cols() const { return m_model->cols(); }
 
 void FlexGrid::setRows(int n)
 {
-    if (n < 0 || n < m_fixedRows)
+    if (n < 0 || n < FixedRows())
         RaiseControlError(errInvalidProperty, objectName());
-    const int old = Rows();
-    m_model->setShape(n, Cols());
-    for (auto it = m_rowHeights.begin(); it != m_rowHeights.end();)
-        it = it.key() >= n ? m_rowHeights.erase(it) : std::next(it);
-    if (n > old && m_redraw)
-        for (auto it = m_rowHeights.cbegin(); it != m_rowHeights.cend(); ++it)
-            verticalHeader()->resizeSection(it.key(), TwipsToPixels(it.value()));
-    const int row = std::min(m_row, std::max(m_fixedRows, n - 1));
-    m_rowSel = std::min(m_rowSel, n - 1);
-    if (row != m_row)
-        setCurrent(row, m_col, row, m_colSel);
-    applyHeaders();
+    st()->setRows(n);
 }
 
 void FlexGrid::setCols(int n)
 {
-    if (n < 0 || n < m_fixedCols)
+    if (n < 0 || n < FixedCols())
         RaiseControlError(errInvalidProperty, objectName());
-    m_model->setShape(Rows(), n);
-    m_colWidths.resize(n);
-    const int old = int(m_colAlign.size());
-    m_colAlign.resize(n);
-    m_colData.resize(n);
-    for (int c = old; c < n; ++c) {
-        m_colWidths[c] = -1;
-        m_colAlign[c] = flexAlignGeneral;
-        m_colData[c] = 0;
-    }
-    const int col = std::min(m_col, std::max(m_fixedCols, n - 1));
-    m_colSel = std::min(m_colSel, n - 1);
-    if (col != m_col)
-        setCurrent(m_row, col, m_rowSel, col);
-    if (m_redraw)
-        applySizes();
-    applyHeaders();
+    st()->setCols(n);
 }
 
 void FlexGrid::setFixedRows(int n)
 {
     if (n < 0 || n >= std::max(1, Rows()))
         RaiseControlError(errInvalidProperty, objectName());
-    m_fixedRows = n;
-    applyHeaders();
-    viewport()->update();
+    st()->setFixedRows(n);
 }
 
 void FlexGrid::setFixedCols(int n)
 {
     if (n < 0 || n >= std::max(1, Cols()))
         RaiseControlError(errInvalidProperty, objectName());
-    m_fixedCols = n;
-    applyHeaders();
-    viewport()->update();
+    st()->setFixedCols(n);
 }
 
 void FlexGrid::applyHeaders()
 {
     if (!m_redraw)
         return;
+    const QScopedValueRollback guard(m_applyingSizes, true);
     auto* h = horizontalHeader();
     auto* v = verticalHeader();
-    h->setVisible(m_fixedRows > 0 && Rows() > 0);
+    h->setVisible(FixedRows() > 0 && Rows() > 0);
     for (int r = 0; r < std::min(2, Rows()); ++r)
-        setRowHidden(r, r == 0 && m_fixedRows > 0);
-    if (m_fixedRows > 0)
-        h->setFixedHeight(m_rowHeights.contains(0) ? TwipsToPixels(m_rowHeights[0]) : v->defaultSectionSize());
-    const bool rowHeader = m_fixedCols > 0 && Cols() > 0 && ColWidth(0) != 0;
+        setRowHidden(r, r == 0 && FixedRows() > 0);
+    if (FixedRows() > 0)
+        h->setFixedHeight(st()->RowHeight(0) >= 0 ? TwipsToPixels(st()->RowHeight(0)) : v->defaultSectionSize());
+    const bool rowHeader = FixedCols() > 0 && Cols() > 0 && ColWidth(0) != 0;
     v->setVisible(rowHeader);
     if (Cols() > 0)
-        setColumnHidden(0, m_fixedCols > 0 || ColWidth(0) == 0);
+        setColumnHidden(0, FixedCols() > 0 || ColWidth(0) == 0);
     if (rowHeader)
-        v->setFixedWidth(m_colWidths[0] < 0 ? 64 : TwipsToPixels(m_colWidths[0]));
+        v->setFixedWidth(TwipsToPixels(ColWidth(0)));
+}
+
+void FlexGrid::applyColWidth(int col)
+{
+    if (!m_redraw || col >= Cols())
+        return;
+    if (col == 0 && FixedCols() > 0) {
+        applyHeaders();
+        return;
+    }
+    const QScopedValueRollback guard(m_applyingSizes, true);
+    const int w = st()->ColWidth(col);
+    setColumnHidden(col, w == 0);
+    if (w > 0)
+        horizontalHeader()->resizeSection(col, TwipsToPixels(w));
+}
+
+void FlexGrid::applyRowHeight(int row)
+{
+    if (!m_redraw || row >= Rows())
+        return;
+    if (row == 0 && FixedRows() > 0) {
+        applyHeaders();
+        return;
+    }
+    const int h = st()->RowHeight(row);
+    verticalHeader()->resizeSection(row, h < 0 ? verticalHeader()->defaultSectionSize() : TwipsToPixels(h));
 }
 
 void FlexGrid::applySizes()
 {
+    const QScopedValueRollback guard(m_applyingSizes, true);
     for (int c = 0; c < Cols(); ++c) {
-        const int w = m_colWidths[c];
-        if (c > 0 || m_fixedCols == 0)
+        const int w = st()->ColWidth(c);
+        if (c > 0 || FixedCols() == 0)
             setColumnHidden(c, w == 0);
         if (w > 0)
             horizontalHeader()->resizeSection(c, TwipsToPixels(w));
-        else if (w < 0)
-            horizontalHeader()->resizeSection(c, horizontalHeader()->defaultSectionSize());
     }
-    for (auto it = m_rowHeights.cbegin(); it != m_rowHeights.cend(); ++it)
-        if (it.key() < Rows())
-            verticalHeader()->resizeSection(it.key(), TwipsToPixels(it.value()));
+    for (int r = 0; r < Rows(); ++r)
+        if (st()->RowHeight(r) >= 0)
+            verticalHeader()->resizeSection(r, TwipsToPixels(st()->RowHeight(r)));
 }
 
 QString FlexGrid::TextMatrix(int row, int col) const
@@ -457,14 +494,7 @@ QString FlexGrid::TextMatrix(int row, int col) const
 void FlexGrid::setTextMatrix(int row, int col, const QString& text)
 {
     checkCell(row, col);
-    m_model->cells()[row][col].text = text;
-    cellChanged(row, col);
-}
-
-void FlexGrid::cellChanged(int row, int col)
-{
-    m_model->changed(row, col);
-    scheduleMerges();
+    st()->setTextMatrix(row, col, text);
 }
 
 void FlexGrid::scheduleMerges()
@@ -482,20 +512,19 @@ void FlexGrid::scheduleMerges()
 
 template <class F> void FlexGrid::forTargetCells(F&& f)
 {
-    checkCell(m_row, m_col);
+    checkCell(Row(), Col());
     if (m_fillStyle == flexFillRepeat) {
-        const int r0 = std::min(m_row, m_rowSel), r1 = std::max(m_row, m_rowSel);
-        const int c0 = std::min(m_col, m_colSel), c1 = std::max(m_col, m_colSel);
+        const int r0 = std::min(Row(), RowSel()), r1 = std::max(Row(), RowSel());
+        const int c0 = std::min(Col(), ColSel()), c1 = std::max(Col(), ColSel());
         for (int r = r0; r <= r1; ++r)
             for (int c = c0; c <= c1; ++c) {
                 f(m_model->cells()[r][c]);
-                m_model->changed(r, c);
+                st()->cellTouched(r, c);
             }
     } else {
-        f(m_model->cells()[m_row][m_col]);
-        m_model->changed(m_row, m_col);
+        f(m_model->cells()[Row()][Col()]);
+        st()->cellTouched(Row(), Col());
     }
-    scheduleMerges();
 }
 
 void FlexGrid::setText(const QString& text) { forTargetCells([&](FlexCell& c) { c.text = text; }); }
@@ -503,70 +532,53 @@ void FlexGrid::setText(const QString& text) { forTargetCells([&](FlexCell& c) { 
 QString FlexGrid::Clip() const
 {
     QStringList lines;
-    for (int r = std::min(m_row, m_rowSel); r <= std::max(m_row, m_rowSel); ++r) {
+    for (int r = std::min(Row(), RowSel()); r <= std::max(Row(), RowSel()); ++r) {
         QStringList cells;
-        for (int c = std::min(m_col, m_colSel); c <= std::max(m_col, m_colSel); ++c)
+        for (int c = std::min(Col(), ColSel()); c <= std::max(Col(), ColSel()); ++c)
             cells << m_model->cells()[r][c].text;
         lines << cells.join(u'\t');
     }
     return lines.join(u'\r');
 }
 
-void FlexGrid::setCurrent(int row, int col, int rowSel, int colSel)
-{
-    const bool moved = row != m_row || col != m_col;
-    const bool selChanged = moved || rowSel != m_rowSel || colSel != m_colSel;
-    if (moved)
-        Q_EMIT LeaveCell();
-    m_row = row;
-    m_col = col;
-    m_rowSel = rowSel;
-    m_colSel = colSel;
-    if (m_redraw)
-        viewport()->update();
-    if (moved) {
-        Q_EMIT EnterCell();
-        Q_EMIT RowColChange();
-    }
-    if (selChanged)
-        Q_EMIT SelChange();
-}
+// The model raises LeaveCell, RowColChange and SelChange; the grid passes them on.
+void FlexGrid::setCurrent(int row, int col, int rowSel, int colSel) { st()->setCurrent(row, col, rowSel, colSel); }
 
 void FlexGrid::setRow(int row)
 {
     if (row < 0 || row >= Rows())
         RaiseControlError(errInvalidRow, objectName());
-    setCurrent(row, m_col, row, m_selMode == flexSelectionByColumn ? m_colSel : m_col);
+    setCurrent(row, Col(), row, m_selMode == flexSelectionByColumn ? ColSel() : Col());
 }
 
 void FlexGrid::setCol(int col)
 {
     if (col < 0 || col >= Cols())
         RaiseControlError(errInvalidCol, objectName());
-    setCurrent(m_row, col, m_row, col);
+    setCurrent(Row(), col, Row(), col);
 }
 
 void FlexGrid::setRowSel(int row)
 {
     if (row < 0 || row >= Rows())
         RaiseControlError(errInvalidRow, objectName());
-    setCurrent(m_row, m_col, row, m_colSel);
+    setCurrent(Row(), Col(), row, ColSel());
 }
 
 void FlexGrid::setColSel(int col)
 {
     if (col < 0 || col >= Cols())
         RaiseControlError(errInvalidCol, objectName());
-    setCurrent(m_row, m_col, m_rowSel, col);
+    setCurrent(Row(), Col(), RowSel(), col);
 }
 
 bool FlexGrid::isSelectedCell(int row, int col) const
 {
     if (m_highLight == flexHighlightNever || (m_highLight == flexHighlightWithFocus && !hasFocus()))
         return false;
-    const bool inRows = row >= std::min(m_row, m_rowSel) && row <= std::max(m_row, m_rowSel);
-    const bool inCols = col >= std::min(m_col, m_colSel) && col <= std::max(m_col, m_colSel);
-    if (row == m_row && col == m_col && m_row == m_rowSel && m_col == m_colSel)
+    const bool inRows = row >= std::min(Row(), RowSel()) && row <= std::max(Row(), RowSel());
+    const bool inCols = col >= std::min(Col(), ColSel()) && col <= std::max(Col(), ColSel());
+    if (row == Row() && col == Col() && Row() == RowSel() && Col() == ColSel())
         return false;   // a single current cell shows only its focus rectangle
     if (m_selMode == flexSelectionByRow)
         return inRows;
@@ -579,49 +591,29 @@ int FlexGrid::ColWidth(int col) const
 {
     if (col < 0 || col >= Cols())
         RaiseControlError(errSubscript, objectName());
-    const int w = m_colWidths[col];
-    if (w >= 0)
-        return w;
-    return PixelsToTwips(col == 0 && m_fixedCols > 0 ? 64 : horizontalHeader()->defaultSectionSize());
+    return st()->ColWidth(col);
 }
 
 void FlexGrid::setColWidth(int col, int twips)
 {
     if (col < 0 || col >= Cols())
         RaiseControlError(errSubscript, objectName());
-    m_colWidths[col] = twips;
-    if (!m_redraw)
-        return;
-    if (col == 0 && m_fixedCols > 0) {
-        applyHeaders();
-        return;
-    }
-    setColumnHidden(col, twips == 0);
-    if (twips > 0)
-        horizontalHeader()->resizeSection(col, TwipsToPixels(twips));
+    st()->setColWidth(col, twips);
 }
 
 int FlexGrid::RowHeight(int row) const
 {
     if (row < 0 || row >= Rows())
         RaiseControlError(errSubscript, objectName());
-    return m_rowHeights.value(row, PixelsToTwips(verticalHeader()->defaultSectionSize()));
+    const int h = st()->RowHeight(row);
+    return h >= 0 ? h : PixelsToTwips(verticalHeader()->defaultSectionSize());
 }
 
 void FlexGrid::setRowHeight(int row, int twips)
 {
     if (row < 0 || row >= Rows())
         RaiseControlError(errSubscript, objectName());
-    if (twips < 0)
-        m_rowHeights.remove(row);
-    else
-        m_rowHeights[row] = twips;
-    if (!m_redraw)
-        return;
-    if (row == 0 && m_fixedRows > 0)
-        applyHeaders();
-    else
-        verticalHeader()->resizeSection(row, twips < 0 ? verticalHeader()->defaultSectionSize() : TwipsToPixels(twips));
+    st()->setRowHeight(row, twips);
 }
 
 int FlexGrid::ColAlignment(int col) const { return m_colAlign.value(col, flexAlignGeneral); }
@@ -660,37 +652,37 @@ void FlexGrid::setColData(int col, int64_t value)
 
 uint32_t FlexGrid::CellForeColor() const
 {
-    checkCell(m_row, m_col);
-    const uint32_t c = m_model->cells()[m_row][m_col].fore;
+    checkCell(Row(), Col());
+    const uint32_t c = m_model->cells()[Row()][Col()].fore;
     return c == kNoColor ? 0 : c;   // the runtime reads 0 for "the default"
 }
 void FlexGrid::setCellForeColor(uint32_t color) { forTargetCells([&](FlexCell& c) { c.fore = color; }); }
 uint32_t FlexGrid::CellBackColor() const
 {
-    checkCell(m_row, m_col);
-    const uint32_t c = m_model->cells()[m_row][m_col].back;
+    checkCell(Row(), Col());
+    const uint32_t c = m_model->cells()[Row()][Col()].back;
     return c == kNoColor ? 0 : c;
 }
 void FlexGrid::setCellBackColor(uint32_t color) { forTargetCells([&](FlexCell& c) { c.back = color; }); }
 bool FlexGrid::CellFontBold() const
 {
-    checkCell(m_row, m_col);
-    const int8_t b = m_model->cells()[m_row][m_col].bold;
+    checkCell(Row(), Col());
+    const int8_t b = m_model->cells()[Row()][Col()].bold;
     return b < 0 ? font().bold() : b != 0;
 }
 void FlexGrid::setCellFontBold(bool bold) { forTargetCells([&](FlexCell& c) { c.bold = bold ? 1 : 0; }); }
 double FlexGrid::CellFontSize() const
 {
-    checkCell(m_row, m_col);
-    const float s = m_model->cells()[m_row][m_col].size;
+    checkCell(Row(), Col());
+    const float s = m_model->cells()[Row()][Col()].size;
     return s > 0 ? s : font().pointSizeF();
 }
 void FlexGrid::setCellFontSize(double points) { forTargetCells([&](FlexCell& c) { c.size = float(points); }); }
 int FlexGrid::CellAlignment() const
 {
-    checkCell(m_row, m_col);
-    const int8_t a = m_model->cells()[m_row][m_col].align;
-    return a < 0 ? ColAlignment(m_col) : a;
+    checkCell(Row(), Col());
+    const int8_t a = m_model->cells()[Row()][Col()].align;
+    return a < 0 ? ColAlignment(Col()) : a;
 }
 void FlexGrid::setCellAlignment(int alignment)
 {
@@ -698,8 +690,8 @@ void FlexGrid::setCellAlignment(int alignment)
 }
 QPixmap FlexGrid::CellPicture() const
 {
-    checkCell(m_row, m_col);
-    const int p = m_model->cells()[m_row][m_col].picture;
+    checkCell(Row(), Col());
+    const int p = m_model->cells()[Row()][Col()].picture;
     return p >= 0 ? m_model->pictures.value(p) : QPixmap();
 }
 void FlexGrid::setCellPicture(const QPixmap& picture)
@@ -717,51 +709,22 @@ void FlexGrid::AddItem(const QString& item, int index)
     const int at = index < 0 ? Rows() : index;
     if (at > Rows())
         RaiseControlError(errSubscript, objectName());
-    QVector<FlexCell> row(Cols());
-    const QStringList parts = item.split(u'\t');
-    for (int c = 0; c < std::min(int(parts.size()), Cols()); ++c)
-        row[c].text = parts[c];
-    m_model->insertRowAt(at, std::move(row));
-    QHash<int, int> heights;
-    for (auto it = m_rowHeights.cbegin(); it != m_rowHeights.cend(); ++it)
-        heights[it.key() >= at ? it.key() + 1 : it.key()] = it.value();
-    m_rowHeights = heights;
-    if (m_redraw) {
-        applyHeaders();
-        applyMerges();
-    }
+    st()->AddItem(item, at);
 }
 
 void FlexGrid::RemoveItem(int index)
 {
     if (index < 0 || index >= Rows())
         RaiseControlError(errSubscript, objectName());
-    if (Rows() <= m_fixedRows + 1 && index >= m_fixedRows)
+    if (Rows() <= FixedRows() + 1 && index >= FixedRows())
         vb::Raise(30015, objectName(), QStringLiteral("Cannot remove last non-fixed row"));
-    m_model->removeRowAt(index);
-    QHash<int, int> heights;
-    for (auto it = m_rowHeights.cbegin(); it != m_rowHeights.cend(); ++it)
-        if (it.key() != index)
-            heights[it.key() > index ? it.key() - 1 : it.key()] = it.value();
-    m_rowHeights = heights;
-    const int last = Rows() - 1;
-    if (m_row > last || m_rowSel > last)
-        setCurrent(std::min(m_row, last), m_col, std::min(m_rowSel, last), m_colSel);
-    if (m_redraw) {
-        applyHeaders();
-        applyMerges();
-    }
+    st()->RemoveItem(index);
 }
 
 void FlexGrid::Clear()
 {
-    for (auto& row : m_model->cells())
-        for (auto& cell : row)
-            cell = FlexCell{};
     m_model->pictures.clear();
-    m_model->changedAll();
-    if (m_redraw)
-        applyMerges();
+    st()->Clear();
 }
 
 void FlexGrid::setMergeCells(int mode)
@@ -831,8 +794,8 @@ void FlexGrid::applyMerges()
 void FlexGrid::setSelectionMode(int mode)
 {
     m_selMode = mode;
-    if (mode == flexSelectionByRow)
-        setCurrent(m_row, m_col, m_rowSel, Cols() - 1);
+    if (mode == flexSelectionByRow && Cols() > 0 && Row() >= 0)
+        setCurrent(Row(), Col(), RowSel(), Cols() - 1);
     if (m_redraw)
         viewport()->update();
 }
@@ -842,15 +805,15 @@ void FlexGrid::setSort(int how)
     if (how == flexSortNone || Rows() == 0)
         return;
     // Rows Row to RowSel; with a single row chosen, every non-fixed row.
-    int r0 = std::min(m_row, m_rowSel), r1 = std::max(m_row, m_rowSel);
+    int r0 = std::min(Row(), RowSel()), r1 = std::max(Row(), RowSel());
     if (r0 == r1) {
-        r0 = m_fixedRows;
+        r0 = FixedRows();
         r1 = Rows() - 1;
     }
-    const int c0 = std::min(m_col, m_colSel), c1 = std::max(m_col, m_colSel);
-    if (r1 < m_fixedRows)
+    const int c0 = std::min(Col(), ColSel()), c1 = std::max(Col(), ColSel());
+    if (r1 < FixedRows())
         return;
-    const int first = std::max(r0, m_fixedRows);
+    const int first = std::max(r0, FixedRows());
     auto& cells = m_model->cells();
     const bool descending = how == flexSortGenericDescending || how == flexSortNumericDescending
                             || how == flexSortStringNoCaseDescending || how == flexSortStringDescending;
@@ -920,34 +883,34 @@ void FlexGrid::setSort(int how)
 int FlexGrid::TopRow() const
 {
     const int r = rowAt(0);
-    return std::max(m_fixedRows, r < 0 ? m_fixedRows : r);
+    return std::max(FixedRows(), r < 0 ? FixedRows() : r);
 }
 
 void FlexGrid::setTopRow(int row)
 {
     if (row < 0 || row >= Rows())
         RaiseControlError(errInvalidRow, objectName());
-    verticalScrollBar()->setValue(verticalHeader()->sectionPosition(std::max(row, m_fixedRows)));
+    verticalScrollBar()->setValue(verticalHeader()->sectionPosition(std::max(row, FixedRows())));
 }
 
 int FlexGrid::LeftCol() const
 {
     const int c = columnAt(0);
-    return std::max(m_fixedCols, c < 0 ? m_fixedCols : c);
+    return std::max(FixedCols(), c < 0 ? FixedCols() : c);
 }
 
 void FlexGrid::setLeftCol(int col)
 {
     if (col < 0 || col >= Cols())
         RaiseControlError(errInvalidCol, objectName());
-    horizontalScrollBar()->setValue(horizontalHeader()->sectionPosition(std::max(col, m_fixedCols)));
+    horizontalScrollBar()->setValue(horizontalHeader()->sectionPosition(std::max(col, FixedCols())));
 }
 
 bool FlexGrid::RowIsVisible(int row) const
 {
     if (row < 0 || row >= Rows())
         RaiseControlError(errSubscript, objectName());
-    if (row < m_fixedRows)
+    if (row < FixedRows())
         return true;
     if (isRowHidden(row))
         return false;
@@ -959,7 +922,7 @@ bool FlexGrid::ColIsVisible(int col) const
 {
     if (col < 0 || col >= Cols())
         RaiseControlError(errSubscript, objectName());
-    if (col < m_fixedCols)
+    if (col < FixedCols())
         return ColWidth(col) > 0;
     if (isColumnHidden(col))
         return false;
@@ -978,7 +941,10 @@ void FlexGrid::setRedraw(bool on)
         m_model->beginSilence();
         return;
     }
-    m_model->endSilence();
+    {
+        const QScopedValueRollback guard(m_applyingSizes, true);
+        m_model->endSilence();
+    }
     refreshAll();
     viewport()->setUpdatesEnabled(true);
     viewport()->update();
@@ -986,6 +952,8 @@ void FlexGrid::setRedraw(bool on)
 
 void FlexGrid::refreshAll()
 {
+    if (!m_redraw)
+        return;
     applyHeaders();
     applySizes();
     applyMerges();
@@ -995,14 +963,14 @@ QRect FlexGrid::cellRect(int row, int col) const
 {
     const QPoint origin = viewport()->geometry().topLeft();
     int x = 0, y = 0, w = 0, h = 0;
-    if (row == 0 && m_fixedRows > 0) {
+    if (row == 0 && FixedRows() > 0) {
         y = horizontalHeader()->geometry().top();
         h = horizontalHeader()->height();
     } else {
         y = origin.y() + rowViewportPosition(row);
         h = rowHeight(row);
     }
-    if (col == 0 && m_fixedCols > 0) {
+    if (col == 0 && FixedCols() > 0) {
         x = verticalHeader()->geometry().left();
         w = verticalHeader()->isVisible() ? verticalHeader()->width() : 0;
     } else {
@@ -1012,12 +980,12 @@ QRect FlexGrid::cellRect(int row, int col) const
     return {x, y, w, h};
 }
 
-int FlexGrid::CellLeft() const { return PixelsToTwips(cellRect(m_row, m_col).left()); }
-int FlexGrid::CellTop() const { return PixelsToTwips(cellRect(m_row, m_col).top()); }
-int FlexGrid::CellWidth() const { return PixelsToTwips(cellRect(m_row, m_col).width()); }
-int FlexGrid::CellHeight() const { return PixelsToTwips(cellRect(m_row, m_col).height()); }
-int FlexGrid::RowPos(int row) const { return PixelsToTwips(cellRect(row, std::max(m_fixedCols, 0)).top()); }
-int FlexGrid::ColPos(int col) const { return PixelsToTwips(cellRect(std::max(m_fixedRows, 0), col).left()); }
+int FlexGrid::CellLeft() const { return PixelsToTwips(cellRect(Row(), Col()).left()); }
+int FlexGrid::CellTop() const { return PixelsToTwips(cellRect(Row(), Col()).top()); }
+int FlexGrid::CellWidth() const { return PixelsToTwips(cellRect(Row(), Col()).width()); }
+int FlexGrid::CellHeight() const { return PixelsToTwips(cellRect(Row(), Col()).height()); }
+int FlexGrid::RowPos(int row) const { return PixelsToTwips(cellRect(row, std::max(FixedCols(), 0)).top()); }
+int FlexGrid::ColPos(int col) const { return PixelsToTwips(cellRect(std::max(FixedRows(), 0), col).left()); }
 
 static void setViewportColor(QWidget* w, uint32_t c)
 {
@@ -1096,10 +1064,10 @@ void FlexGrid::mousePressEvent(QMouseEvent* e)
     const QPoint gp = viewport()->mapTo(this, e->position().toPoint());
     const VBMouseArgs m = VBMouse(e, gp);
     Q_EMIT MouseDown(m.button, m.shift, m.x, m.y);
-    if (e->button() == Qt::LeftButton && m_mouseRow >= m_fixedRows && m_mouseCol >= m_fixedCols) {
+    if (e->button() == Qt::LeftButton && m_mouseRow >= FixedRows() && m_mouseCol >= FixedCols()) {
         m_dragging = true;
         if (e->modifiers() & Qt::ShiftModifier)
-            setCurrent(m_row, m_col, m_mouseRow, m_selMode == flexSelectionByRow ? Cols() - 1 : m_mouseCol);
+            setCurrent(Row(), Col(), m_mouseRow, m_selMode == flexSelectionByRow ? Cols() - 1 : m_mouseCol);
         else
             setCurrent(m_mouseRow, m_mouseCol, m_mouseRow, m_selMode == flexSelectionByRow ? Cols() - 1 : m_mouseCol);
     }
@@ -1111,8 +1079,8 @@ void FlexGrid::mouseMoveEvent(QMouseEvent* e)
     const QPoint gp = viewport()->mapTo(this, e->position().toPoint());
     const VBMouseArgs m = VBMouse(e, gp);
     Q_EMIT MouseMove(m.button, m.shift, m.x, m.y);
-    if (m_dragging && (e->buttons() & Qt::LeftButton) && m_mouseRow >= m_fixedRows && m_mouseCol >= m_fixedCols)
-        setCurrent(m_row, m_col, m_mouseRow, m_selMode == flexSelectionByRow ? Cols() - 1 : m_mouseCol);
+    if (m_dragging && (e->buttons() & Qt::LeftButton) && m_mouseRow >= FixedRows() && m_mouseCol >= FixedCols())
+        setCurrent(Row(), Col(), m_mouseRow, m_selMode == flexSelectionByRow ? Cols() - 1 : m_mouseCol);
 }
 
 void FlexGrid::mouseReleaseEvent(QMouseEvent* e)
@@ -1152,11 +1120,11 @@ bool FlexGrid::eventFilter(QObject* watched, QEvent* event)
     case QEvent::MouseButtonPress:
         setFocus(Qt::MouseFocusReason);
         Q_EMIT MouseDown(m.button, m.shift, m.x, m.y);
-        if (e->button() == Qt::LeftButton && m_bigSelection && Rows() > m_fixedRows && Cols() > m_fixedCols) {
-            if (watched == horizontalHeader()->viewport() && m_mouseCol >= m_fixedCols)
-                setCurrent(m_fixedRows, m_mouseCol, Rows() - 1, m_mouseCol);
-            else if (watched == verticalHeader()->viewport() && m_mouseRow >= m_fixedRows)
-                setCurrent(m_mouseRow, m_fixedCols, m_mouseRow, Cols() - 1);
+        if (e->button() == Qt::LeftButton && m_bigSelection && Rows() > FixedRows() && Cols() > FixedCols()) {
+            if (watched == horizontalHeader()->viewport() && m_mouseCol >= FixedCols())
+                setCurrent(FixedRows(), m_mouseCol, Rows() - 1, m_mouseCol);
+            else if (watched == verticalHeader()->viewport() && m_mouseRow >= FixedRows())
+                setCurrent(m_mouseRow, FixedCols(), m_mouseRow, Cols() - 1);
         }
         return true;
     case QEvent::MouseButtonRelease:
@@ -1176,15 +1144,15 @@ void FlexGrid::keyPressEvent(QKeyEvent* e)
     if (code == 0)
         return;
     const int page = std::max(1, viewport()->height() / std::max(1, verticalHeader()->defaultSectionSize()));
-    int r = m_row, c = m_col;
+    int r = Row(), c = Col();
     switch (code) {
-    case 38: r = std::max(m_fixedRows, m_row - 1); break;
-    case 40: r = std::min(Rows() - 1, m_row + 1); break;
-    case 37: c = std::max(m_fixedCols, m_col - 1); break;
-    case 39: c = std::min(Cols() - 1, m_col + 1); break;
-    case 33: r = std::max(m_fixedRows, m_row - page); break;
-    case 34: r = std::min(Rows() - 1, m_row + page); break;
-    case 36: c = m_fixedCols; break;
+    case 38: r = std::max(FixedRows(), Row() - 1); break;
+    case 40: r = std::min(Rows() - 1, Row() + 1); break;
+    case 37: c = std::max(FixedCols(), Col() - 1); break;
+    case 39: c = std::min(Cols() - 1, Col() + 1); break;
+    case 33: r = std::max(FixedRows(), Row() - page); break;
+    case 34: r = std::min(Rows() - 1, Row() + page); break;
+    case 36: c = FixedCols(); break;
     case 35: c = Cols() - 1; break;
     default: {
         const QString text = e->text();
@@ -1198,7 +1166,7 @@ void FlexGrid::keyPressEvent(QKeyEvent* e)
     if (r < 0 || c < 0)
         return;
     if (shift & 1)
-        setCurrent(m_row, m_col, r, m_selMode == flexSelectionByRow ? Cols() - 1 : c);
+        setCurrent(Row(), Col(), r, m_selMode == flexSelectionByRow ? Cols() - 1 : c);
     else
         setCurrent(r, c, r, m_selMode == flexSelectionByRow ? Cols() - 1 : c);
     scrollTo(m_model->index(std::max(r, 0), std::max(c, 0)));

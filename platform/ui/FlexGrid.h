@@ -44,9 +44,9 @@ public:
     void setRows(int n);
     int Cols() const;
     void setCols(int n);
-    int FixedRows() const { return m_fixedRows; }
+    int FixedRows() const;
     void setFixedRows(int n);
-    int FixedCols() const { return m_fixedCols; }
+    int FixedCols() const;
     void setFixedCols(int n);
 
     // Cells. Out-of-range rows or columns raise 381.
@@ -59,19 +59,19 @@ public:
         setTextMatrix(Cols() ? index / Cols() : 0, Cols() ? index % Cols() : 0, text);
     }
     // The current cell, or every selected cell with FillStyle repeat.
-    QString Text() const { return TextMatrix(m_row, m_col); }
+    QString Text() const { return TextMatrix(Row(), Col()); }
     void setText(const QString& text);
     QString Clip() const;   // the selection, tab and CR separated
 
     // Current cell and selection. Setting Row or Col also sets RowSel or ColSel
     // and raises RowColChange when the cell changed, in code as by the user.
-    int Row() const { return m_row; }
+    int Row() const;
     void setRow(int row);
-    int Col() const { return m_col; }
+    int Col() const;
     void setCol(int col);
-    int RowSel() const { return m_rowSel; }
+    int RowSel() const;
     void setRowSel(int row);
-    int ColSel() const { return m_colSel; }
+    int ColSel() const;
     void setColSel(int col);
 
     // Widths and heights in twips; -1 is the default; a width of 0 hides the column.
@@ -182,10 +182,12 @@ public:
 
     // For painting.
     bool isSelectedCell(int row, int col) const;
-    bool isFixedCell(int row, int col) const { return row < m_fixedRows || col < m_fixedCols; }
+    bool isFixedCell(int row, int col) const { return row < FixedRows() || col < FixedCols(); }
     FlexGridModel* gridModel() const { return m_model; }
-    // The cells shown: the grid's own model, or one given to show without a copy
-    // (its rows and columns become the grid's; the grid follows its changes).
+    // The cells shown: the grid's own model, or one given to show without a copy.
+    // The model holds the cells, current cell, selection, fixed rows and columns,
+    // widths and heights; the grid writes there and follows its changes cell by
+    // cell and row by row, raising RowColChange and SelChange for moves made there.
     platform::GridModel* cellStore() const;
     void setCellStore(platform::GridModel* store);
 
@@ -234,28 +236,27 @@ private:
     void applyMerges();
     void scheduleMerges();
     void refreshAll();
-    void cellChanged(int row, int col);
+    void bindStore();
+    void syncColumns();
+    void applyColWidth(int col);
+    void applyRowHeight(int row);
+    void rowsShifted();
     void updateMouseCell(const QPoint& viewportPos);
     void updateMouseCellFromHeader(QObject* header, const QPoint& pos);
     float twipsX(int px) const { return float(px * 15); }
     QRect cellRect(int row, int col) const;   // in the grid's own coordinates
 
-    void followStore();
+    platform::GridModel* st() const;
     platform::GridModel* m_ownStore;
     FlexGridModel* m_model;
-    QMetaObject::Connection m_storeChanged;
-    int m_fixedRows = 1, m_fixedCols = 1;
-    int m_row = 1, m_col = 1, m_rowSel = 1, m_colSel = 1;
     int m_mouseRow = 0, m_mouseCol = 0;
-    QVector<int> m_colWidths;   // twips, -1 default
-    QHash<int, int> m_rowHeights;
     QVector<int> m_colAlign;
     QVector<int64_t> m_colData;
     int m_mergeCells = 0;
     QHash<int, bool> m_mergeRows, m_mergeCols;
     int m_selMode = 0, m_fillStyle = 0, m_highLight = 1, m_focusRect = 1, m_gridLines = 1, m_border = 1,
         m_scrollBars = 3, m_dropMode = 0;
-    bool m_mergePending = false;
+    bool m_mergePending = false, m_applyingSizes = false;
     int m_appearance = 1;
     bool m_wordWrap = false, m_bigSelection = true, m_redraw = true, m_dragging = false, m_hasFocus = false;
     uint32_t m_backColor, m_foreColor, m_backFixed, m_foreFixed, m_backSel, m_foreSel, m_backBkg, m_gridColor;
