@@ -2,6 +2,7 @@
 // the calendar's weeks in Sunday-first and Monday-first locales.
 #include "VLReports/modDateRange.h"
 #include "platform/VB.h"
+#include "tests/support/FixedClock.h"
 
 #include <gtest/gtest.h>
 
@@ -9,19 +10,10 @@ using namespace vlreports;
 
 namespace {
 
-class FixedClock : public vb::Clock {
-public:
-    explicit FixedClock(QDateTime t) : m_t(std::move(t)) {}
-    QDateTime now() const override { return m_t; }
-
-private:
-    QDateTime m_t;
-};
-
 class DateRanges : public ::testing::Test {
 protected:
     void TearDown() override { vb::setClock(nullptr); }
-    void at(int y, int m, int d) { vb::setClock(std::make_shared<FixedClock>(QDateTime(QDate(y, m, d), QTime(14, 30, 15)))); }
+    void at(int y, int m, int d) { vb::setClock(std::make_shared<vts::test::FixedClock>(QDateTime(QDate(y, m, d), QTime(14, 30, 15)))); }
     static QDateTime dt(int y, int m, int d, int h = 0, int mi = 0, int s = 0) { return QDateTime(QDate(y, m, d), QTime(h, mi, s)); }
 };
 
