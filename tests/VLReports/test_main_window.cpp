@@ -23,6 +23,8 @@
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -264,6 +266,33 @@ TEST_P(MainWindow, NodeSelectionShowsTextsAndGrids)
     EXPECT_TRUE(w->fgdVlReports()->isVisible());
     EXPECT_EQ(w->fgdVlReports()->Rows(), 3);
     EXPECT_EQ(w->fgdVlReports()->TextMatrix(0, 2), QStringLiteral("Test Name"));
+}
+
+TEST_P(MainWindow, GridCommandsSelectFindAndExport)
+{
+    click(QStringLiteral("mniTestScores_%1").arg(c1));
+    platform::ui::FlexGrid& g = *w->fgdVlReports();
+    ASSERT_EQ(g.Rows(), 3);
+    w->runTool(QStringLiteral("mniEditSelAll"));
+    for (int r = 0; r < g.Rows(); ++r)
+        EXPECT_NE(g.RowData(r), 0) << r;
+    // An empty find box finds nothing; a text finds its cell and makes it bold.
+    w->runTool(QStringLiteral("mniFind"));
+    bar().Bands().Item(QStringLiteral("tbrFunctions"))->Tools().Item(QStringLiteral("mniEditText"))->setText(QStringLiteral("  x "));
+    w->runTool(QStringLiteral("mniFind"));
+    EXPECT_GE(g.Row(), 1);
+    EXPECT_TRUE(g.TextMatrix(g.Row(), g.Col()).toLower().contains(u'x'));
+    EXPECT_TRUE(g.CellFontBold());
+    // The grid as shown goes to the chosen file, the captions first.
+    QTemporaryDir out;
+    const QString file = out.filePath(QStringLiteral("grid.csv"));
+    prompts().reply(platform::PromptRequest::SaveFile, platform::FileDialogReply({file}));
+    w->runTool(QStringLiteral("mniExportGrid"));
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray bytes = f.readAll();
+    EXPECT_TRUE(bytes.contains("Test Name")) << bytes.toStdString();
+    EXPECT_EQ(bytes.count("\r\n"), 3);
 }
 
 TEST_P(MainWindow, ToolStatesPerReportAndNode)
@@ -512,9 +541,10 @@ TEST_P(MainWindow, SplitterLimitsAndClose)
 TEST_P(MainWindow, UnbuiltCommandsStayDisabled)
 {
     const QStringList names = w->unavailableTools();
-    for (const char* n : {"mniFind", "mniFindNext", "mniEditText", "mniEditSelAll", "mniExportGrid", "cboDate", "mniModeCal", "mniMonthPrev",
-                          "mniMonthNext", "mniPrint", "mniPreview", "mniExport"})
+    for (const char* n : {"cboDate", "mniModeCal", "mniMonthPrev", "mniMonthNext", "mniPrint", "mniPreview", "mniExport"})
         EXPECT_TRUE(names.contains(QLatin1String(n))) << n;
+    for (const char* n : {"mniFind", "mniFindNext", "mniEditText", "mniEditSelAll", "mniExportGrid"})
+        EXPECT_FALSE(names.contains(QLatin1String(n))) << n;
     EXPECT_FALSE(names.contains(QStringLiteral("mniFindUser")));
     click(QStringLiteral("mniScores"));
     EXPECT_TRUE(w->toolEnabledState(QStringLiteral("mniPrint")));
