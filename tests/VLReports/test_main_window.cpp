@@ -270,6 +270,7 @@ TEST_P(MainWindow, NodeSelectionShowsTextsAndGrids)
 
 TEST_P(MainWindow, GridCommandsSelectFindAndExport)
 {
+    click(QStringLiteral("mniTestScores"));
     click(QStringLiteral("mniTestScores_%1").arg(c1));
     platform::ui::FlexGrid& g = *w->fgdVlReports();
     ASSERT_EQ(g.Rows(), 3);
@@ -280,9 +281,16 @@ TEST_P(MainWindow, GridCommandsSelectFindAndExport)
     w->runTool(QStringLiteral("mniFind"));
     bar().Bands().Item(QStringLiteral("tbrFunctions"))->Tools().Item(QStringLiteral("mniEditText"))->setText(QStringLiteral("  x "));
     w->runTool(QStringLiteral("mniFind"));
-    EXPECT_GE(g.Row(), 1);
-    EXPECT_TRUE(g.TextMatrix(g.Row(), g.Col()).toLower().contains(u'x'));
-    EXPECT_TRUE(g.CellFontBold());
+    QStringList bold;
+    for (int r = 1; r < g.Rows(); ++r)
+        for (int c = 1; c < g.Cols(); ++c) {
+            g.setRow(r);
+            g.setCol(c);
+            if (g.CellFontBold())
+                bold << g.TextMatrix(r, c);
+        }
+    ASSERT_EQ(bold.size(), 1) << g.isVisible();
+    EXPECT_TRUE(bold[0].toLower().contains(u'x')) << qPrintable(bold[0]);
     // The grid as shown goes to the chosen file, the captions first.
     QTemporaryDir out;
     const QString file = out.filePath(QStringLiteral("grid.csv"));
