@@ -13,6 +13,7 @@
 #include "platform/VB.h"
 #include "platform/VLError.h"
 #include "platform/db/Recordset.h"
+#include "platform/rtf/RtfReader.h"
 
 #include <cmath>
 
@@ -131,9 +132,8 @@ QString VTSVL_VLModel::plainOf(const QString& stored)
     if (stored.isEmpty())
         return QString();
     if (modRTF::IsRTF(stored))
-        rtbTemp.setTextRTF(stored);
-    else
-        rtbTemp.setText(stored);
+        return rtf::plainTextOf(stored);
+    rtbTemp.setText(stored);
     return rtbTemp.Text();
 }
 

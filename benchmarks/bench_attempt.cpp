@@ -1,7 +1,8 @@
 // Loading a 200-question attempt (two sections of 100, the second drawn from a
 // bank of 150) fresh and resumed with its 200 detail rows, and the start's writes
 // (summary, section and 200 detail rows in one transaction), beside the plainest
-// reading of the same rows through Qt SQL on the same database.
+// reading of the same rows through Qt SQL on the same database. On SQLite each
+// figure also counts the statements run per iteration (the servers run the same ones).
 //   VTS_BENCH_ENGINE=sqlite|postgresql|mariadb (servers: VTS_TEST_PG_* / VTS_TEST_MYSQL_*)
 #include "Rizode/AttemptQuestion.h"
 #include "Rizode/modAttemptStart.h"
@@ -17,6 +18,7 @@
 #include "platform/VLError.h"
 #include "platform/rtf/RichTextModel.h"
 #include "schema/CreateDatabase.h"
+#include "benchmarks/StatementCounter.h"
 
 #include <QDir>
 #include <QGuiApplication>
@@ -134,8 +136,24 @@ void startRows(VLTest& t, std::vector<VLSection>& sections, rizode::AttemptQuest
     g->suID = st.suID;
 }
 
+// Statements per iteration, counted on SQLite only.
+struct StatementCount {
+    benchmark::State& state;
+    uint64_t before;
+    explicit StatementCount(benchmark::State& s) : state(s), before(bench::statementsRun())
+    {
+        bench::watchSqliteStatements();
+    }
+    ~StatementCount()
+    {
+        if (g->target.engine == 1 && state.iterations() > 0)
+            state.counters["statements"] = double(bench::statementsRun() - before) / double(state.iterations());
+    }
+};
+
 void BM_LoadFresh(benchmark::State& state)
 {
+    StatementCount count(state);
     for (auto _ : state) {
         VLTest t = freshTest();
         std::vector<VLSection> sections;
@@ -153,6 +171,7 @@ void BM_StartWrites(benchmark::State& state)
     rizode::AttemptQuestionLists lists;
     int16_t tot = 0;
     rizode::LoadSectionQuestions(*g->vldb, t, 0, sections, lists, tot, draw());
+    StatementCount count(state);
     for (auto _ : state)
         startRows(t, sections, lists, tot);   // a new summary row each time (MultipleScores)
 }
@@ -163,6 +182,7 @@ void BM_LoadResumed(benchmark::State& state)
         state.SkipWithError("no attempt started");
         return;
     }
+    StatementCount count(state);
     for (auto _ : state) {
         VLTest t = freshTest();
         t.ExitOK = false;
@@ -193,6 +213,8 @@ void BM_PlainReads(benchmark::State& state)
         state.SkipWithError("plain connection");
         return;
     }
+    bench::watchSqliteStatements();
+    StatementCount count(state);
     for (auto _ : state) {
         int rows = 0;
         QSqlQuery q(db);

@@ -14,6 +14,7 @@
 #include "platform/db/Recordset.h"
 #include "platform/rtf/RtfReader.h"
 #include "schema/CreateDatabase.h"
+#include "benchmarks/StatementCounter.h"
 
 #include <QTextDocument>
 
@@ -41,29 +42,8 @@ schema::Target g_target;
 int32_t g_test = 0, g_copy = 0, g_class = 0, g_uid = 0;
 std::unique_ptr<EditorSeams> g_seams;
 std::unique_ptr<VTSVL_VLModel> g_model;
-std::atomic<uint64_t> g_statements{0};
 
 VLDatabase& vldb() { return *Session().vldb(); }
-
-int traceStatement(unsigned, void*, void*, void*)
-{
-    ++g_statements;
-    return 0;
-}
-
-// Counts the statements of every SQLite connection Qt holds now.
-void traceAllConnections()
-{
-    for (const QString& name : QSqlDatabase::connectionNames()) {
-        QSqlDatabase d = QSqlDatabase::database(name, false);
-        if (!d.isOpen() || d.driverName() != QLatin1String("QSQLITE"))
-            continue;
-        QVariant h = d.driver()->handle();
-        if (h.isValid() && qstrcmp(h.typeName(), "sqlite3*") == 0)
-            if (sqlite3* db = *static_cast<sqlite3* const*>(h.data()))
-                sqlite3_trace_v2(db, SQLITE_TRACE_STMT, traceStatement, nullptr);
-    }
-}
 
 QString richText(const QString& text)
 {
@@ -137,7 +117,7 @@ void buildDatabase()
     db.CommitTrans(1);
     g_seams = std::make_unique<EditorSeams>();
     g_model = std::make_unique<VTSVL_VLModel>(vldb(), *g_seams);
-    traceAllConnections();
+    bench::watchSqliteStatements();
 }
 
 QSqlDatabase plain()
@@ -150,7 +130,7 @@ QSqlDatabase plain()
         QSqlQuery q(d);
         q.exec(QStringLiteral("ATTACH DATABASE '%1' AS media").arg(g_dir->path() + QStringLiteral("/Media.MDB")));
         made = true;
-        traceAllConnections();
+        bench::watchSqliteStatements();
     }
     return QSqlDatabase::database(QStringLiteral("plain"));
 }
@@ -173,9 +153,9 @@ void BM_EditorLoad(benchmark::State& state)
 {
     uint64_t statements = 0;
     for (auto _ : state) {
-        const uint64_t before = g_statements;
+        const uint64_t before = bench::statementsRun();
         load();
-        statements = g_statements - before;
+        statements = bench::statementsRun() - before;
     }
     state.counters["statements"] = double(statements);
 }
@@ -185,7 +165,7 @@ void BM_PlainLoad(benchmark::State& state)
     QSqlDatabase d = plain();
     uint64_t statements = 0;
     for (auto _ : state) {
-        const uint64_t before = g_statements;
+        const uint64_t before = bench::statementsRun();
         QSqlQuery sections(d);
         sections.exec(QStringLiteral("select section_id, section_name from sections where tst_id = %1 order by section_num").arg(g_test));
         while (sections.next()) {
@@ -198,7 +178,7 @@ void BM_PlainLoad(benchmark::State& state)
                 for (int f = 0; f < fields; ++f)
                     benchmark::DoNotOptimize(q.value(f));
         }
-        statements = g_statements - before;
+        statements = bench::statementsRun() - before;
     }
     state.counters["statements"] = double(statements);
 }
@@ -254,10 +234,10 @@ void BM_EditorFirstSave(benchmark::State& state)
         state.PauseTiming();
         prepareFirstSave();
         state.ResumeTiming();
-        const uint64_t before = g_statements;
+        const uint64_t before = bench::statementsRun();
         if (!g_model->SaveTest())
             std::abort();
-        statements = g_statements - before;
+        statements = bench::statementsRun() - before;
     }
     state.counters["statements"] = double(statements);
 }
@@ -291,7 +271,7 @@ void BM_PlainInsert(benchmark::State& state)
             rows << row;
         }
         state.ResumeTiming();
-        const uint64_t before = g_statements;
+        const uint64_t before = bench::statementsRun();
         d.transaction();
         QSqlQuery sec(d);
         sec.prepare(QStringLiteral("insert into sections (tst_id, section_num, section_name, ta_id) values (?, ?, ?, ?)"));
@@ -316,7 +296,7 @@ void BM_PlainInsert(benchmark::State& state)
             ins.exec();
         }
         d.commit();
-        statements = g_statements - before;
+        statements = bench::statementsRun() - before;
     }
     state.counters["statements"] = double(statements);
 }
@@ -326,10 +306,10 @@ void BM_EditorSecondSave(benchmark::State& state)
     load();
     uint64_t statements = 0;
     for (auto _ : state) {
-        const uint64_t before = g_statements;
+        const uint64_t before = bench::statementsRun();
         if (!g_model->SaveTest())
             std::abort();
-        statements = g_statements - before;
+        statements = bench::statementsRun() - before;
     }
     state.counters["statements"] = double(statements);
 }
@@ -353,7 +333,7 @@ void BM_PlainUpdateByKey(benchmark::State& state)
     }
     uint64_t statements = 0;
     for (auto _ : state) {
-        const uint64_t before = g_statements;
+        const uint64_t before = bench::statementsRun();
         d.transaction();
         QSqlQuery sec(d);
         sec.prepare(QStringLiteral("update sections set section_num = ?, section_total = ? where tst_id = ? and section_num = ?"));
@@ -373,7 +353,7 @@ void BM_PlainUpdateByKey(benchmark::State& state)
             up.exec();
         }
         d.commit();
-        statements = g_statements - before;
+        statements = bench::statementsRun() - before;
     }
     state.counters["statements"] = double(statements);
 }

@@ -167,6 +167,50 @@ void PlainQtEditLoop(benchmark::State& state)
     state.SetComplexityN(state.range(0));
 }
 
+// Short stored texts, as a question and its answers keep them, made plain:
+// through the box (a document per text) and through the reader alone. The
+// plainest code beside them copies each text's characters.
+QStringList storedTexts(int count)
+{
+    QStringList texts;
+    for (int i = 0; i < count; ++i)
+        texts << QStringLiteral("{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\fswiss Arial;}}{\\colortbl;\\red0\\green0\\blue255;}"
+                                "\\pard\\f0\\fs24 Answer %1 \\b bold\\b0  and \\cf1 blue\\cf0  words.\\par}")
+                     .arg(i);
+    return texts;
+}
+
+void PlainThroughBox(benchmark::State& state)
+{
+    const QStringList texts = storedTexts(int(state.range(0)));
+    rtf::RichTextModel m;
+    for (auto _ : state)
+        for (const QString& t : texts) {
+            m.setTextRTF(t);
+            benchmark::DoNotOptimize(m.Text());
+        }
+    state.SetItemsProcessed(state.iterations() * texts.size());
+}
+
+void PlainTextOf(benchmark::State& state)
+{
+    const QStringList texts = storedTexts(int(state.range(0)));
+    for (auto _ : state)
+        for (const QString& t : texts)
+            benchmark::DoNotOptimize(rtf::plainTextOf(t));
+    state.SetItemsProcessed(state.iterations() * texts.size());
+}
+
+void PlainCopy(benchmark::State& state)
+{
+    const QStringList texts = storedTexts(int(state.range(0)));
+    for (auto _ : state)
+        for (const QString& t : texts)
+            benchmark::DoNotOptimize(QString(t.constData(), t.size()));
+    state.SetItemsProcessed(state.iterations() * texts.size());
+}
+
+constexpr int kStoredTexts = 5500;
 constexpr int kListItems = 2500;
 constexpr int kTableRows = 500;
 constexpr int kEditChars = 2000;
@@ -180,6 +224,10 @@ BENCHMARK(ReadTableRows)->Arg(kTableRows)->Arg(kTableRows * 4)->Arg(kTableRows *
 BENCHMARK(PlainQtTable)->Arg(kTableRows)->Arg(kTableRows * 4)->Arg(kTableRows * 16)->Unit(benchmark::kMillisecond)->Complexity();
 BENCHMARK(EditLoop)->Arg(kEditChars)->Arg(kEditChars * 4)->Arg(kEditChars * 16)->Unit(benchmark::kMillisecond)->Complexity();
 BENCHMARK(PlainQtEditLoop)->Arg(kEditChars)->Arg(kEditChars * 4)->Arg(kEditChars * 16)->Unit(benchmark::kMillisecond)->Complexity();
+
+BENCHMARK(PlainThroughBox)->Arg(kStoredTexts)->Unit(benchmark::kMillisecond);
+BENCHMARK(PlainTextOf)->Arg(kStoredTexts)->Unit(benchmark::kMillisecond);
+BENCHMARK(PlainCopy)->Arg(kStoredTexts)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {

@@ -1,4 +1,5 @@
 #include "platform/rtf/RtfReader.h"
+#include "platform/rtf/RichTextModel.h"
 #include "platform/rtf/RtfFormat.h"
 #include "platform/rtf/RtfSymbol.h"
 #include "platform/VB.h"
@@ -157,13 +158,20 @@ QAtomicInt pictCounter;
 class Reader {
 public:
     Reader(const QString& in, QTextCursor& cursor) : m_in(in), m_cur(cursor) {}
-    void run();
+    // Reads only the text, as Text of a document the other reader filled would
+    // give it; false where the text needs a document (tables).
+    Reader(const QString& in, QString* plain) : m_in(in), m_cur(m_noCursor), m_plain(plain) {}
+    bool run();
+    void appendPlainText(const QString& t) { appendPlain(t); }
 
 private:
     // input
     const QString& m_in;
     qsizetype m_pos = 0;
+    QTextCursor m_noCursor;
     QTextCursor& m_cur;
+    QString* m_plain = nullptr;      // the text only, no document
+    bool m_needsDocument = false;    // the text only cannot follow the input
 
     // groups
     std::vector<State> m_stack;
@@ -220,14 +228,15 @@ private:
 
     void pushGroup();
     void popGroup();
-    void controlWord(const QString& word, bool hasParam, int param);
+    void controlWord(QStringView word, bool hasParam, int param);
     void controlSymbol(QChar c);
     void textChar(QChar c);
     void byteChar(uint8_t b);
-    void appendText(const QString& s);
-    void appendChar(QChar c) { appendText(QString(c)); }
+    void appendText(QStringView s);
+    void appendChar(QChar c) { appendText(QStringView(&c, 1)); }
     void flushBytes();
     void flushText();
+    void appendPlain(const QString& t);
     void paragraphBreak();
     void finishDocument();
     void finishBlockFormat();
@@ -508,7 +517,7 @@ void Reader::textChar(QChar c)
     }
 }
 
-void Reader::appendText(const QString& s)
+void Reader::appendText(QStringView s)
 {
     switch (m_st.dest) {
     case Dest::Text:
@@ -562,8 +571,30 @@ void Reader::flushText()
         if (u == 0xfffc || u == 0xfdd0 || u == 0xfdd1)
             c = QChar(0xfffd);
     }
-    if (!t.isEmpty())
+    if (t.isEmpty())
+        return;
+    if (m_plain)
+        appendPlain(t);
+    else
         m_cur.insertText(t, charFormat(m_textFormat));
+}
+
+// As the document keeps it: CR LF, CR, LF and the paragraph and line
+// separators each make one break, which Text writes as CR LF.
+void Reader::appendPlain(const QString& t)
+{
+    const qsizetype n = t.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar c = t.at(i);
+        if (c == u'\r' && i + 1 < n && t.at(i + 1) == u'\n') {
+            ++i;
+            *m_plain += QLatin1String("\r\n");
+        } else if (c == u'\r' || c == u'\n' || isBreakChar(c)) {
+            *m_plain += QLatin1String("\r\n");
+        } else {
+            *m_plain += c;
+        }
+    }
 }
 
 void Reader::ensureContext()
@@ -572,6 +603,10 @@ void Reader::ensureContext()
         return;
     if (m_para.intbl) {
         if (!m_table) {
+            if (m_plain) {
+                m_needsDocument = true;
+                return;
+            }
             flushText();
             // The \par before a table ends the paragraph the table follows.
             QTextBlock b = m_cur.block();
@@ -682,6 +717,8 @@ void Reader::leaveTable()
 
 void Reader::finishBlockFormat()
 {
+    if (m_plain)
+        return;  // formats only
     QTextBlockFormat bf = m_cur.blockFormat();
     bf.setAlignment(m_para.align == 1 ? Qt::AlignHCenter
                     : m_para.align == 2 ? Qt::AlignRight
@@ -781,7 +818,10 @@ void Reader::paragraphBreak()
     ensureContext();
     flushText();
     finishBlockFormat();
-    m_cur.insertBlock();
+    if (m_plain)
+        *m_plain += QLatin1String("\r\n");
+    else
+        m_cur.insertBlock();
     m_blockHasContent = false;
     m_para.listText = false;
     m_para.listTextValue.clear();
@@ -797,12 +837,22 @@ void Reader::insertPicture()
     m_pictKind.clear();
     if (data.isEmpty())
         return;
+    if (m_plain) {
+        // the picture is one object character
+        if (m_st.dest != Dest::Text)
+            return;
+        ensureContext();
+        flushText();
+        *m_plain += QChar(0xfffc);
+        m_blockHasContent = true;
+        return;
+    }
     QImage img;
-    if (kind == u"pngblip" || kind == u"jpegblip") {
+    if (kind == QLatin1String("pngblip") || kind == QLatin1String("jpegblip")) {
         // Decoded pictures share one budget, so a file of many huge ones
         // shows placeholders rather than exhausting memory.
         QBuffer buf(&data);
-        QImageReader reader(&buf, kind == u"pngblip" ? "PNG" : "JPEG");
+        QImageReader reader(&buf, kind == QLatin1String("pngblip") ? "PNG" : "JPEG");
         const QSize size = reader.size();
         const qint64 bytes = qint64(qMax(0, size.width())) * qMax(0, size.height()) * 4;
         if (size.isValid() && bytes <= m_pictureBudget) {
@@ -860,46 +910,46 @@ QString hyperlinkTarget(const QString& instruction)
     return m.captured(1).isEmpty() ? m.captured(2) : m.captured(1);
 }
 
-struct Special { const char* word; char16_t ch; };
+struct Special { QLatin1String word; char16_t ch; };
 constexpr Special specials[] = {
-    {"emdash", 0x2014}, {"endash", 0x2013}, {"emspace", 0x2003}, {"enspace", 0x2002},
-    {"qmspace", 0x2005}, {"bullet", 0x2022}, {"lquote", 0x2018}, {"rquote", 0x2019},
-    {"ldblquote", 0x201C}, {"rdblquote", 0x201D}, {"zwj", 0x200D}, {"zwnj", 0x200C},
-    {"zwbo", 0x200B}, {"ltrmark", 0x200E}, {"rtlmark", 0x200F},
+    {QLatin1String("emdash"), 0x2014}, {QLatin1String("endash"), 0x2013}, {QLatin1String("emspace"), 0x2003}, {QLatin1String("enspace"), 0x2002},
+    {QLatin1String("qmspace"), 0x2005}, {QLatin1String("bullet"), 0x2022}, {QLatin1String("lquote"), 0x2018}, {QLatin1String("rquote"), 0x2019},
+    {QLatin1String("ldblquote"), 0x201C}, {QLatin1String("rdblquote"), 0x201D}, {QLatin1String("zwj"), 0x200D}, {QLatin1String("zwnj"), 0x200C},
+    {QLatin1String("zwbo"), 0x200B}, {QLatin1String("ltrmark"), 0x200E}, {QLatin1String("rtlmark"), 0x200F},
 };
 
 // Destinations whose content is never text of the body.
-constexpr const char* skipped[] = {
-    "stylesheet", "info", "header", "headerl", "headerr", "headerf", "footer", "footerl",
-    "footerr", "footerf", "footnote", "annotation", "revtbl", "rsidtbl", "pgdsctbl", "filetbl", "xmlnstbl", "author", "operator", "title",
-    "subject", "keywords", "comment", "doccomm", "nonshppict", "objdata", "datastore",
-    "themedata", "colorschememapping", "latentstyles", "generator", "bkmkstart", "bkmkend",
-    "fldtype", "template", "txe", "xe", "tc", "private", "shpinst", "shptxt", "sp", "sn", "sv",
-    "nonesttables", "atnid", "atnauthor", "atrfstart", "atrfend", "expandedcolortbl", "nesttableprops",
-    "pnseclvl", "mmathPr", "ftnsep", "ftnsepc", "aftnsep", "aftnsepc", "picprop", "blipuid",
-    "userprops", "docvar", "falt", "panose", "fname", "wgrffmtfilter", "listpicture",
+constexpr QLatin1String skipped[] = {
+    QLatin1String("stylesheet"), QLatin1String("info"), QLatin1String("header"), QLatin1String("headerl"), QLatin1String("headerr"), QLatin1String("headerf"), QLatin1String("footer"), QLatin1String("footerl"),
+    QLatin1String("footerr"), QLatin1String("footerf"), QLatin1String("footnote"), QLatin1String("annotation"), QLatin1String("revtbl"), QLatin1String("rsidtbl"), QLatin1String("pgdsctbl"), QLatin1String("filetbl"), QLatin1String("xmlnstbl"), QLatin1String("author"), QLatin1String("operator"), QLatin1String("title"),
+    QLatin1String("subject"), QLatin1String("keywords"), QLatin1String("comment"), QLatin1String("doccomm"), QLatin1String("nonshppict"), QLatin1String("objdata"), QLatin1String("datastore"),
+    QLatin1String("themedata"), QLatin1String("colorschememapping"), QLatin1String("latentstyles"), QLatin1String("generator"), QLatin1String("bkmkstart"), QLatin1String("bkmkend"),
+    QLatin1String("fldtype"), QLatin1String("template"), QLatin1String("txe"), QLatin1String("xe"), QLatin1String("tc"), QLatin1String("private"), QLatin1String("shpinst"), QLatin1String("shptxt"), QLatin1String("sp"), QLatin1String("sn"), QLatin1String("sv"),
+    QLatin1String("nonesttables"), QLatin1String("atnid"), QLatin1String("atnauthor"), QLatin1String("atrfstart"), QLatin1String("atrfend"), QLatin1String("expandedcolortbl"), QLatin1String("nesttableprops"),
+    QLatin1String("pnseclvl"), QLatin1String("mmathPr"), QLatin1String("ftnsep"), QLatin1String("ftnsepc"), QLatin1String("aftnsep"), QLatin1String("aftnsepc"), QLatin1String("picprop"), QLatin1String("blipuid"),
+    QLatin1String("userprops"), QLatin1String("docvar"), QLatin1String("falt"), QLatin1String("panose"), QLatin1String("fname"), QLatin1String("wgrffmtfilter"), QLatin1String("listpicture"),
 };
 
-bool isSkipped(const QString& w)
+bool isSkipped(QStringView w)
 {
-    for (const char* s : skipped)
-        if (w == QLatin1String(s))
+    for (QLatin1String s : skipped)
+        if (w == s)
             return true;
     return false;
 }
 
 // Destinations that carry on with their content after \*.
-bool isKnownStarred(const QString& w)
+bool isKnownStarred(QStringView w)
 {
-    return w == u"shppict" || w == u"fldinst" || w == u"pn" || w == u"pntxtb" || w == u"pntxta"
-        || w == u"listtext" || w == u"pict" || w == u"ud" || w == u"upr"
-        || w == u"listtable" || w == u"listoverridetable";
+    return w == QLatin1String("shppict") || w == QLatin1String("fldinst") || w == QLatin1String("pn") || w == QLatin1String("pntxtb") || w == QLatin1String("pntxta")
+        || w == QLatin1String("listtext") || w == QLatin1String("pict") || w == QLatin1String("ud") || w == QLatin1String("upr")
+        || w == QLatin1String("listtable") || w == QLatin1String("listoverridetable");
 }
 
-void Reader::controlWord(const QString& w, bool hasParam, int param)
+void Reader::controlWord(QStringView w, bool hasParam, int param)
 {
     // The bytes of \binN are data in every destination, never RTF.
-    if (w == u"bin") {
+    if (w == QLatin1String("bin")) {
         m_groupStart = m_skipNextDestWord = false;
         if (!hasParam || param <= 0)
             return;
@@ -924,7 +974,7 @@ void Reader::controlWord(const QString& w, bool hasParam, int param)
         return;
 
     // Text words that count as one fallback character are handled below.
-    if (w == u"u") {
+    if (w == QLatin1String("u")) {
         flushBytes();
         if (inFallback())
             return;
@@ -943,82 +993,82 @@ void Reader::controlWord(const QString& w, bool hasParam, int param)
         m_skipFallback = qBound(0, m_st.uc, 16);
         return;
     }
-    if (w == u"uc") { m_st.uc = hasParam ? qBound(0, param, 16) : 1; return; }
+    if (w == QLatin1String("uc")) { m_st.uc = hasParam ? qBound(0, param, 16) : 1; return; }
 
     // Anything else ends a fallback.
     m_skipFallback = 0;
 
     if (m_st.dest == Dest::FontTable) {
-        if (w == u"f") { m_fontEntry = param; m_fonts[param]; m_fontName.clear(); m_fontBytes.clear(); }
-        else if (w == u"fcharset" && m_fontEntry >= 0) m_fonts[m_fontEntry].charset = param;
-        else if (w == u"cpg" && m_fontEntry >= 0) m_fonts[m_fontEntry].codepage = param;
+        if (w == QLatin1String("f")) { m_fontEntry = param; m_fonts[param]; m_fontName.clear(); m_fontBytes.clear(); }
+        else if (w == QLatin1String("fcharset") && m_fontEntry >= 0) m_fonts[m_fontEntry].charset = param;
+        else if (w == QLatin1String("cpg") && m_fontEntry >= 0) m_fonts[m_fontEntry].codepage = param;
         else if (isSkipped(w) && atGroupStart) m_st.dest = Dest::Skip;
         return;
     }
     if (m_st.dest == Dest::ColorTable) {
-        if (w == u"red") { m_red = qBound(0, param, 255); m_colorSet = true; }
-        else if (w == u"green") { m_green = qBound(0, param, 255); m_colorSet = true; }
-        else if (w == u"blue") { m_blue = qBound(0, param, 255); m_colorSet = true; }
+        if (w == QLatin1String("red")) { m_red = qBound(0, param, 255); m_colorSet = true; }
+        else if (w == QLatin1String("green")) { m_green = qBound(0, param, 255); m_colorSet = true; }
+        else if (w == QLatin1String("blue")) { m_blue = qBound(0, param, 255); m_colorSet = true; }
         return;
     }
     if (m_st.dest == Dest::Pict) {
-        if (w == u"pngblip" || w == u"jpegblip" || w == u"wmetafile" || w == u"emfblip"
-            || w == u"macpict" || w == u"dibitmap" || w == u"wbitmap" || w == u"pmmetafile")
-            m_pictKind = w == u"wmetafile" ? QStringLiteral("wmetafile%1").arg(hasParam ? param : 8) : w;
-        else if (w == u"picw") m_picw = param;
-        else if (w == u"pich") m_pich = param;
-        else if (w == u"picwgoal") m_picwGoal = param;
-        else if (w == u"pichgoal") m_pichGoal = param;
-        else if (w == u"picscalex") m_scaleX = param;
-        else if (w == u"picscaley") m_scaleY = param;
+        if (w == QLatin1String("pngblip") || w == QLatin1String("jpegblip") || w == QLatin1String("wmetafile") || w == QLatin1String("emfblip")
+            || w == QLatin1String("macpict") || w == QLatin1String("dibitmap") || w == QLatin1String("wbitmap") || w == QLatin1String("pmmetafile"))
+            m_pictKind = w == QLatin1String("wmetafile") ? QStringLiteral("wmetafile%1").arg(hasParam ? param : 8) : w.toString();
+        else if (w == QLatin1String("picw")) m_picw = param;
+        else if (w == QLatin1String("pich")) m_pich = param;
+        else if (w == QLatin1String("picwgoal")) m_picwGoal = param;
+        else if (w == QLatin1String("pichgoal")) m_pichGoal = param;
+        else if (w == QLatin1String("picscalex")) m_scaleX = param;
+        else if (w == QLatin1String("picscaley")) m_scaleY = param;
         else if (isSkipped(w) && atGroupStart) m_st.dest = Dest::Skip;
         return;
     }
     if (m_st.dest == Dest::ListTable) {
-        if (w == u"list") { m_levels = 0; m_firstNfc = -1; }
-        else if (w == u"listlevel") ++m_levels;
-        else if (w == u"levelnfc" && m_levels == 1) m_firstNfc = param;
-        else if (w == u"listid" && m_levels > 0 && m_listFormat.size() < 10000) m_listFormat[param] = m_firstNfc;
+        if (w == QLatin1String("list")) { m_levels = 0; m_firstNfc = -1; }
+        else if (w == QLatin1String("listlevel")) ++m_levels;
+        else if (w == QLatin1String("levelnfc") && m_levels == 1) m_firstNfc = param;
+        else if (w == QLatin1String("listid") && m_levels > 0 && m_listFormat.size() < 10000) m_listFormat[param] = m_firstNfc;
         return;
     }
     if (m_st.dest == Dest::ListOverride) {
-        if (w == u"listid") m_pendingListId = param;
-        else if (w == u"ls" && m_overrideList.size() < 10000) m_overrideList[param] = m_pendingListId;
+        if (w == QLatin1String("listid")) m_pendingListId = param;
+        else if (w == QLatin1String("ls") && m_overrideList.size() < 10000) m_overrideList[param] = m_pendingListId;
         return;
     }
     if (m_st.dest == Dest::Pn || m_st.dest == Dest::PnTextBefore || m_st.dest == Dest::PnTextAfter) {
-        if (w == u"pnlvlblt") m_para.list = ListKind::Bullet;
-        else if (w == u"pndec") m_para.list = ListKind::Decimal;
-        else if (w == u"pnlcltr") m_para.list = ListKind::LowerAlpha;
-        else if (w == u"pnucltr") m_para.list = ListKind::UpperAlpha;
-        else if (w == u"pnlcrm") m_para.list = ListKind::LowerRoman;
-        else if (w == u"pnucrm") m_para.list = ListKind::UpperRoman;
-        else if (w == u"pnlvlbody" && m_para.list == ListKind::None) m_para.list = ListKind::Decimal;
-        else if (w == u"pnstart") m_para.listStart = qBound(0, param, 32767);
-        else if (w == u"pntxtb") m_st.dest = Dest::PnTextBefore;
-        else if (w == u"pntxta") m_st.dest = Dest::PnTextAfter;
+        if (w == QLatin1String("pnlvlblt")) m_para.list = ListKind::Bullet;
+        else if (w == QLatin1String("pndec")) m_para.list = ListKind::Decimal;
+        else if (w == QLatin1String("pnlcltr")) m_para.list = ListKind::LowerAlpha;
+        else if (w == QLatin1String("pnucltr")) m_para.list = ListKind::UpperAlpha;
+        else if (w == QLatin1String("pnlcrm")) m_para.list = ListKind::LowerRoman;
+        else if (w == QLatin1String("pnucrm")) m_para.list = ListKind::UpperRoman;
+        else if (w == QLatin1String("pnlvlbody") && m_para.list == ListKind::None) m_para.list = ListKind::Decimal;
+        else if (w == QLatin1String("pnstart")) m_para.listStart = qBound(0, param, 32767);
+        else if (w == QLatin1String("pntxtb")) m_st.dest = Dest::PnTextBefore;
+        else if (w == QLatin1String("pntxta")) m_st.dest = Dest::PnTextAfter;
         return;
     }
 
     // Destinations
-    if (atGroupStart || w == u"pict" || w == u"fldinst" || w == u"fldrslt") {
-        if (w == u"fonttbl") { m_st.dest = Dest::FontTable; m_fontEntry = -1; m_fontName.clear(); m_fontBytes.clear(); return; }
-        if (w == u"colortbl") { m_st.dest = Dest::ColorTable; m_colors.clear(); m_red = m_green = m_blue = 0; m_colorSet = false; return; }
-        if (w == u"pict") {
+    if (atGroupStart || w == QLatin1String("pict") || w == QLatin1String("fldinst") || w == QLatin1String("fldrslt")) {
+        if (w == QLatin1String("fonttbl")) { m_st.dest = Dest::FontTable; m_fontEntry = -1; m_fontName.clear(); m_fontBytes.clear(); return; }
+        if (w == QLatin1String("colortbl")) { m_st.dest = Dest::ColorTable; m_colors.clear(); m_red = m_green = m_blue = 0; m_colorSet = false; return; }
+        if (w == QLatin1String("pict")) {
             flushText();
             m_st.dest = Dest::Pict;
             m_pict.clear(); m_pictKind.clear(); m_hexNibble = -1;
             m_picw = m_pich = m_picwGoal = m_pichGoal = 0; m_scaleX = m_scaleY = 100;
             return;
         }
-        if (w == u"field") {
+        if (w == QLatin1String("field")) {
             flushText();
             m_fields.push_back(Field{});
             m_st.field = int(m_fields.size()) - 1;
             return;
         }
-        if (w == u"fldinst") { m_st.dest = Dest::FldInst; return; }
-        if (w == u"fldrslt") {
+        if (w == QLatin1String("fldinst")) { m_st.dest = Dest::FldInst; return; }
+        if (w == QLatin1String("fldrslt")) {
             if (m_st.field >= 0 && m_st.field < int(m_fields.size())) {
                 const QString target = hyperlinkTarget(m_fields[size_t(m_st.field)].instruction);
                 if (!target.isEmpty() && m_links.size() < 100000) {
@@ -1028,8 +1078,8 @@ void Reader::controlWord(const QString& w, bool hasParam, int param)
             }
             return;
         }
-        if (w == u"pntext" || w == u"listtext") { flushText(); m_st.dest = Dest::ListText; m_para.listText = true; m_para.listTextValue.clear(); return; }
-        if (w == u"pn") {
+        if (w == QLatin1String("pntext") || w == QLatin1String("listtext")) { flushText(); m_st.dest = Dest::ListText; m_para.listText = true; m_para.listTextValue.clear(); return; }
+        if (w == QLatin1String("pn")) {
             m_st.dest = Dest::Pn;
             m_para.list = ListKind::None;
             m_para.numberAffixes = false;
@@ -1037,13 +1087,13 @@ void Reader::controlWord(const QString& w, bool hasParam, int param)
             m_para.numberSuffix.clear();
             return;
         }
-        if (w == u"listtable") { m_st.dest = Dest::ListTable; return; }
-        if (w == u"listoverridetable") { m_st.dest = Dest::ListOverride; return; }
+        if (w == QLatin1String("listtable")) { m_st.dest = Dest::ListTable; return; }
+        if (w == QLatin1String("listoverridetable")) { m_st.dest = Dest::ListOverride; return; }
         if (isSkipped(w)) { m_st.dest = Dest::Skip; return; }
     }
     if (m_st.dest == Dest::ListText || m_st.dest == Dest::FldInst) {
         // formatting inside these groups does not matter
-        if (w == u"tab" && m_st.dest == Dest::FldInst)
+        if (w == QLatin1String("tab") && m_st.dest == Dest::FldInst)
             appendChar(u' ');
         return;
     }
@@ -1051,11 +1101,11 @@ void Reader::controlWord(const QString& w, bool hasParam, int param)
     CharState& c = m_st.c;
     const bool on = !hasParam || param != 0;
     // Paragraph and special characters
-    if (w == u"par" || w == u"sect" || w == u"page") { paragraphBreak(); return; }
-    if (w == u"line") { flushBytes(); appendChar(QChar(0x2028)); return; }
-    if (w == u"tab") { flushBytes(); appendChar(u'\t'); return; }
-    if (w == u"cell" || w == u"nestcell") {
-        if (w == u"nestcell") { flushBytes(); appendChar(u' '); return; }
+    if (w == QLatin1String("par") || w == QLatin1String("sect") || w == QLatin1String("page")) { paragraphBreak(); return; }
+    if (w == QLatin1String("line")) { flushBytes(); appendChar(QChar(0x2028)); return; }
+    if (w == QLatin1String("tab")) { flushBytes(); appendChar(u'\t'); return; }
+    if (w == QLatin1String("cell") || w == QLatin1String("nestcell")) {
+        if (w == QLatin1String("nestcell")) { flushBytes(); appendChar(u' '); return; }
         if (m_st.dest != Dest::Text) return;
         m_para.intbl = true;
         ensureContext();
@@ -1065,7 +1115,7 @@ void Reader::controlWord(const QString& w, bool hasParam, int param)
         m_cellMove = true;
         return;
     }
-    if (w == u"row") {
+    if (w == QLatin1String("row")) {
         if (m_table) {
             if (m_row == 0 && !m_newRow)
                 endFirstRow();
@@ -1077,18 +1127,18 @@ void Reader::controlWord(const QString& w, bool hasParam, int param)
         m_para.intbl = false;
         return;
     }
-    if (w == u"nestrow") return;
-    if (w == u"trowd") { m_rowCells = 0; m_cellx.clear(); return; }
-    if (w == u"cellx") {
+    if (w == QLatin1String("nestrow")) return;
+    if (w == QLatin1String("trowd")) { m_rowCells = 0; m_cellx.clear(); return; }
+    if (w == QLatin1String("cellx")) {
         ++m_rowCells;
         if (m_cellx.size() < 256)
             m_cellx.push_back(qBound(-31680, param, 31680));
         return;
     }
-    if (w == u"intbl") { m_para.intbl = true; return; }
-    if (w == u"itap") { if (param == 0) m_para.intbl = false; return; }
+    if (w == QLatin1String("intbl")) { m_para.intbl = true; return; }
+    if (w == QLatin1String("itap")) { if (param == 0) m_para.intbl = false; return; }
     for (const Special& s : specials) {
-        if (w == QLatin1String(s.word)) {
+        if (w == s.word) {
             flushBytes();
             if (!inFallback())
                 appendChar(QChar(s.ch));
@@ -1096,49 +1146,49 @@ void Reader::controlWord(const QString& w, bool hasParam, int param)
         }
     }
     // Paragraph formats
-    if (w == u"pard") {
+    if (w == QLatin1String("pard")) {
         m_para.align = 0; m_para.li = m_para.ri = m_para.fi = 0; m_para.intbl = false;
         m_para.list = ListKind::None; m_para.listStart = 1; m_para.ls = 0;
         m_para.listText = false; m_para.listTextValue.clear();
         m_para.numberAffixes = false; m_para.numberPrefix.clear(); m_para.numberSuffix.clear();
         return;
     }
-    if (w == u"ql") { m_para.align = 0; return; }
-    if (w == u"qc") { m_para.align = 1; return; }
-    if (w == u"qr") { m_para.align = 2; return; }
-    if (w == u"qj") { m_para.align = 3; return; }
-    if (w == u"li") { m_para.li = qBound(-31680, param, 31680); return; }
-    if (w == u"ri") { m_para.ri = qBound(-31680, param, 31680); return; }
-    if (w == u"fi") { m_para.fi = qBound(-31680, param, 31680); return; }
-    if (w == u"ls") { m_para.ls = param; return; }
-    if (w == u"ilvl") return;
+    if (w == QLatin1String("ql")) { m_para.align = 0; return; }
+    if (w == QLatin1String("qc")) { m_para.align = 1; return; }
+    if (w == QLatin1String("qr")) { m_para.align = 2; return; }
+    if (w == QLatin1String("qj")) { m_para.align = 3; return; }
+    if (w == QLatin1String("li")) { m_para.li = qBound(-31680, param, 31680); return; }
+    if (w == QLatin1String("ri")) { m_para.ri = qBound(-31680, param, 31680); return; }
+    if (w == QLatin1String("fi")) { m_para.fi = qBound(-31680, param, 31680); return; }
+    if (w == QLatin1String("ls")) { m_para.ls = param; return; }
+    if (w == QLatin1String("ilvl")) return;
 
     // Character formats
     flushBytes();
-    if (w == u"plain") {
+    if (w == QLatin1String("plain")) {
         const int link = c.link;
         c = CharState{};
         c.link = link;
         return;
     }
-    if (w == u"b") { c.bold = on; return; }
-    if (w == u"i") { c.italic = on; return; }
-    if (w == u"ul" || w == u"uld" || w == u"uldb" || w == u"ulw" || w == u"ulth" || w == u"uldash") { c.underline = on; return; }
-    if (w == u"ulnone") { c.underline = false; return; }
-    if (w == u"strike" || w == u"striked") { c.strike = on; return; }
-    if (w == u"super") { c.vert = 1; return; }
-    if (w == u"sub") { c.vert = -1; return; }
-    if (w == u"nosupersub") { c.vert = 0; return; }
-    if (w == u"up") { c.offset = hasParam ? qBound(-1584, param, 1584) * 10 : 60; return; }
-    if (w == u"dn") { c.offset = -(hasParam ? qBound(-1584, param, 1584) : 6) * 10; return; }
-    if (w == u"fs") { c.size = hasParam && param > 0 ? qBound(2, param, 3276) : 24; return; }
-    if (w == u"f") { c.font = param; return; }
-    if (w == u"cf") { c.color = param; return; }
-    if (w == u"highlight" || w == u"cb") { c.highlight = param; return; }
-    if (w == u"protect") { c.protect = on; return; }
-    if (w == u"v") { c.hidden = on; return; }
-    if (w == u"deff") { m_defFont = param; return; }
-    if (w == u"ansicpg") { if (param > 0) m_ansiCp = param; return; }
+    if (w == QLatin1String("b")) { c.bold = on; return; }
+    if (w == QLatin1String("i")) { c.italic = on; return; }
+    if (w == QLatin1String("ul") || w == QLatin1String("uld") || w == QLatin1String("uldb") || w == QLatin1String("ulw") || w == QLatin1String("ulth") || w == QLatin1String("uldash")) { c.underline = on; return; }
+    if (w == QLatin1String("ulnone")) { c.underline = false; return; }
+    if (w == QLatin1String("strike") || w == QLatin1String("striked")) { c.strike = on; return; }
+    if (w == QLatin1String("super")) { c.vert = 1; return; }
+    if (w == QLatin1String("sub")) { c.vert = -1; return; }
+    if (w == QLatin1String("nosupersub")) { c.vert = 0; return; }
+    if (w == QLatin1String("up")) { c.offset = hasParam ? qBound(-1584, param, 1584) * 10 : 60; return; }
+    if (w == QLatin1String("dn")) { c.offset = -(hasParam ? qBound(-1584, param, 1584) : 6) * 10; return; }
+    if (w == QLatin1String("fs")) { c.size = hasParam && param > 0 ? qBound(2, param, 3276) : 24; return; }
+    if (w == QLatin1String("f")) { c.font = param; return; }
+    if (w == QLatin1String("cf")) { c.color = param; return; }
+    if (w == QLatin1String("highlight") || w == QLatin1String("cb")) { c.highlight = param; return; }
+    if (w == QLatin1String("protect")) { c.protect = on; return; }
+    if (w == QLatin1String("v")) { c.hidden = on; return; }
+    if (w == QLatin1String("deff")) { m_defFont = param; return; }
+    if (w == QLatin1String("ansicpg")) { if (param > 0) m_ansiCp = param; return; }
 }
 
 void Reader::controlSymbol(QChar c)
@@ -1180,11 +1230,11 @@ void Reader::controlSymbol(QChar c)
     }
 }
 
-void Reader::run()
+bool Reader::run()
 {
     const qsizetype n = m_in.size();
     const QChar* s = m_in.constData();
-    while (m_pos < n) {
+    while (m_pos < n && !m_needsDocument) {
         const QChar ch = s[m_pos];
         const char16_t u = ch.unicode();
         if (u == '{') {
@@ -1208,7 +1258,7 @@ void Reader::run()
                 const qsizetype start = m_pos;
                 while (m_pos < n && s[m_pos].unicode() < 128 && std::isalpha(s[m_pos].unicode()))
                     ++m_pos;
-                const QString word = m_in.mid(start, qMin<qsizetype>(m_pos - start, 32));
+                const QStringView word = QStringView(m_in).mid(start, qMin<qsizetype>(m_pos - start, 32));
                 bool neg = false, hasParam = false;
                 qint64 value = 0;
                 if (m_pos < n && s[m_pos] == u'-' && m_pos + 1 < n && s[m_pos + 1].isDigit()) {
@@ -1285,7 +1335,10 @@ void Reader::run()
             continue;
         textChar(ch);
     }
+    if (m_needsDocument)
+        return false;
     finishDocument();
+    return !m_needsDocument;
 }
 
 void Reader::finishDocument()
@@ -1299,7 +1352,7 @@ void Reader::finishDocument()
 void readInto(const QString& rtf, QTextCursor& cursor)
 {
     Reader r(rtf, cursor);
-    r.run();
+    (void)r.run();
 }
 
 } // namespace
@@ -1311,6 +1364,24 @@ void readRtf(const QString& rtf, QTextDocument* doc)
     c.beginEditBlock();
     readInto(rtf, c);
     c.endEditBlock();
+}
+
+QString plainTextOf(const QString& rtf)
+{
+    QString out;
+    if (!looksLikeRtf(rtf)) {
+        // as setText keeps it: every kind of line end is one break
+        Reader r(QString(), &out);
+        r.appendPlainText(rtf);
+        return out;
+    }
+    out.reserve(rtf.size() / 4);
+    Reader r(rtf, &out);
+    if (r.run())
+        return out;
+    RichTextModel m;
+    m.setTextRTF(rtf);
+    return m.Text();
 }
 
 void copyPictures(const QTextDocument& from, QTextDocument* to)

@@ -20,6 +20,10 @@ bool looksLikeRtf(const QByteArray& data);
 void readRtf(const QString& rtf, QTextDocument* doc);
 void readRtf(const QByteArray& rtf, QTextDocument* doc);
 
+// The text RichTextModel::Text gives after setTextRTF(rtf), read without
+// building a document where the input allows (a text with a table does not).
+QString plainTextOf(const QString& rtf);
+
 // Pictures live in a document's resources, which a fragment does not carry:
 // copies those of `from` into `to` before a fragment of it is inserted there.
 void copyPictures(const QTextDocument& from, QTextDocument* to);

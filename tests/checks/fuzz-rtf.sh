@@ -3,7 +3,9 @@
 # writer, model and the fuzz targets, with address and undefined-behaviour
 # sanitizers) under $VTS_BUILD_DIR/fuzz-rtf: fuzz_rtf_reader walks the model's
 # members without a crash or a hang; fuzz_rtf_roundtrip reads, writes and reads
-# again and fails when the text or a character format changed.
+# again and fails when the text or a character format changed;
+# fuzz_rtf_plaintext fails when the text read without a document differs from
+# the model's.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/../.." && pwd)"
 build="${VTS_BUILD_DIR:-$root/build}/fuzz-rtf"
@@ -48,7 +50,7 @@ export QT_QPA_PLATFORM=offscreen
 export ASAN_OPTIONS="detect_leaks=0:abort_on_error=1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1:suppressions=$root/tests/checks/sanitize.supp"
 status=0
-for target in fuzz_rtf_reader fuzz_rtf_roundtrip; do
+for target in fuzz_rtf_reader fuzz_rtf_roundtrip fuzz_rtf_plaintext; do
   # shellcheck disable=SC2086
   "$cxx" -std=c++20 -O1 -g -fPIC $sanitizers -fno-omit-frame-pointer \
     -DQT_NO_KEYWORDS_FOR_SIGNALS_IN_HEADERS -I"$root" $qt_cflags \
