@@ -2,7 +2,10 @@
 #include "VLReports/modMain.h"
 #include "VLReports/modReportKeys.h"
 #include "VLReports/ui/clsVLReports.h"
+#include "VLReports/modGridSelection.h"
 #include "VLReports/ui/modActiveBar.h"
+#include "VLReports/ui/modGridExportWindow.h"
+#include "VLReports/ui/modGridInteraction.h"
 #include "common/HTMLHelp.h"
 #include "common/modErrors.h"
 #include "common/modRegistry.h"
@@ -51,7 +54,7 @@ constexpr uint32_t kButtonFace = 0x8000000F;
 // Commands whose routines are not built yet: disabled in the bar whatever the
 // rules say, their state kept for when they come.
 const char* const kNotYetAvailable[] = {
-    "mniFind", "mniFindNext", "mniEditText", "mniEditSelAll", "mniExportGrid", "cboDate", "mniModeCal", "mniMonthPrev",
+    "cboDate", "mniModeCal", "mniMonthPrev",
     "mniMonthNext", "mniPrint", "mniPreview", "mniExport", "mniExportDetail", "mniExportcsv", "mniExporttxt", "mniExportpdf",
     "mniExportxls", "mniExportrtf", "mniExportdoc", "mniExportcsvD", "mniExporttxtD", "mniExportpdfD", "mniExportxlsD",
     "mniExportrtfD", "mniExportdocD", "mniSummaryPreview", "mniDetailsPreview", "mniSummaryPrint", "mniDetailsPrint",
@@ -155,6 +158,12 @@ frmVLReports::frmVLReports(QWidget* parent) : QWidget(parent, Qt::Window)
             guarded([&] { tvwVlReports_Expand(n); });
     });
     connect(m_resizeTimer, &platform::ui::VBTimer::Timer, this, &frmVLReports::tmrResize_Timer);
+    connect(m_grid, &platform::ui::FlexGrid::Click, this, &frmVLReports::fgdVlReports_Click);
+    connect(m_bar, &platform::ui::CommandBar::KeyDown, this, [this](Tool* tool, int keyCode, int) {
+        // Enter in the find box finds the next match.
+        if (tool && tool->Name() == QLatin1String("mniEditText") && keyCode == 13)
+            findInGrid(false);
+    });
     for (const char* name : kNotYetAvailable)
         m_unavailable.insert(QString::fromLatin1(name));
 }
@@ -441,8 +450,57 @@ void frmVLReports::runTool(const QString& name)
     } else if (name == QLatin1String("mniRefresh")) {
         if (Node* n = m_tree->SelectedItem())
             tvwVlReports_NodeClick(n);
+    } else if (name == QLatin1String("mniExportGrid")) {
+        exportGridToCsv(*m_grid, *m_dialog);
+    } else if (name == QLatin1String("mniEditSelAll")) {
+        selectAllRows(*m_grid, [this] {
+            if (!m_findInProgress)
+                GetRowsColor(*m_grid);
+        });
+    } else if (name == QLatin1String("mniFind") || name == QLatin1String("mniFindNext")) {
+        findInGrid(name == QLatin1String("mniFind"));
     }
     // Every other tool (menu titles, labels, the drop-downs) does nothing.
+}
+
+// ---- grid interaction -----------------------------------------------------------
+
+void frmVLReports::findInGrid(bool newSearch)
+{
+    m_findInProgress = true;
+    const QString text = vb::Trim(m_bar->Bands().Item(QStringLiteral("tbrFunctions"))->Tools().Item(QStringLiteral("mniEditText"))->Text());
+    if (text.isEmpty()) {
+        m_findInProgress = false;
+        return;
+    }
+    if (newSearch)
+        m_findRow = m_findCol = 0;
+    GridFindState state{m_findRow, m_findCol, m_lastFoundRow, m_lastFoundCol};
+    Find(text, *m_grid, state);
+    m_findRow = state.findRow;
+    m_findCol = state.findCol;
+    m_lastFoundRow = state.lastFoundRow;
+    m_lastFoundCol = state.lastFoundCol;
+    m_findInProgress = false;
+    GetRowsColor(*m_grid);
+}
+
+void frmVLReports::fgdVlReports_Click()
+{
+    if (m_viewMode != 0)
+        return;
+    QString reportKey;
+    if (Node* n = m_tree->SelectedItem())
+        getStrID(n->Key(), reportKey);
+    const auto repaint = [this] {
+        if (!m_findInProgress)
+            GetRowsColor(*m_grid);
+    };
+    GridFindState state{m_findRow, m_findCol, m_lastFoundRow, m_lastFoundCol};
+    sortGridByColumn(*m_grid, m_sortDescending, state, repaint);
+    m_lastFoundRow = state.lastFoundRow;
+    m_lastFoundCol = state.lastFoundCol;
+    selectGridRows(*m_grid, allowsMultipleRows(reportKey), m_selectionAnchorRow, repaint);
 }
 
 // ---- information pane -----------------------------------------------------------

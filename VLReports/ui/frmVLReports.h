@@ -56,6 +56,10 @@ public:
     int32_t FindReplaceRTB(platform::ui::RichTextBox& box, const QString& find, const QString& replacement);
     void GetRowsColor(platform::ui::FlexGrid& grid);
 
+    // Grid interaction in the list view: find ("mniFind" new, "mniFindNext" on) and the click.
+    void findInGrid(bool newSearch);
+    void fgdVlReports_Click();
+
     void setCalendarMode(bool rangeToAll, bool reselect);
     void drawCalendarMonth(int32_t daySerial);
     void resizeCalendarCells();
@@ -121,6 +125,7 @@ private:
     int16_t m_viewMode = 0;
     int32_t m_lastFoundRow = 0, m_lastFoundCol = 0;
     bool m_sortDescending = false, m_findInProgress = false;
+    int32_t m_findRow = 0, m_findCol = 0, m_selectionAnchorRow = 0;
     int16_t m_lastHoverDay = -1;
     int m_splitterLeft = 3000;   // twips
     bool m_quietExpand = false;

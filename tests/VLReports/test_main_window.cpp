@@ -23,6 +23,8 @@
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -264,6 +266,41 @@ TEST_P(MainWindow, NodeSelectionShowsTextsAndGrids)
     EXPECT_TRUE(w->fgdVlReports()->isVisible());
     EXPECT_EQ(w->fgdVlReports()->Rows(), 3);
     EXPECT_EQ(w->fgdVlReports()->TextMatrix(0, 2), QStringLiteral("Test Name"));
+}
+
+TEST_P(MainWindow, GridCommandsSelectFindAndExport)
+{
+    click(QStringLiteral("mniTestScores"));
+    click(QStringLiteral("mniTestScores_%1").arg(c1));
+    platform::ui::FlexGrid& g = *w->fgdVlReports();
+    ASSERT_EQ(g.Rows(), 3);
+    w->runTool(QStringLiteral("mniEditSelAll"));
+    for (int r = 0; r < g.Rows(); ++r)
+        EXPECT_NE(g.RowData(r), 0) << r;
+    // An empty find box finds nothing; a text finds its cell and makes it bold.
+    w->runTool(QStringLiteral("mniFind"));
+    bar().Bands().Item(QStringLiteral("tbrFunctions"))->Tools().Item(QStringLiteral("mniEditText"))->setText(QStringLiteral("  x "));
+    w->runTool(QStringLiteral("mniFind"));
+    QStringList bold;
+    for (int r = 1; r < g.Rows(); ++r)
+        for (int c = 1; c < g.Cols(); ++c) {
+            g.setRow(r);
+            g.setCol(c);
+            if (g.CellFontBold())
+                bold << g.TextMatrix(r, c);
+        }
+    ASSERT_EQ(bold.size(), 1) << g.isVisible();
+    EXPECT_TRUE(bold[0].toLower().contains(u'x')) << qPrintable(bold[0]);
+    // The grid as shown goes to the chosen file, the captions first.
+    QTemporaryDir out;
+    const QString file = out.filePath(QStringLiteral("grid.csv"));
+    prompts().reply(platform::PromptRequest::SaveFile, platform::FileDialogReply({file}));
+    w->runTool(QStringLiteral("mniExportGrid"));
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray bytes = f.readAll();
+    EXPECT_TRUE(bytes.contains("Test Name")) << bytes.toStdString();
+    EXPECT_EQ(bytes.count("\r\n"), 3);
 }
 
 TEST_P(MainWindow, ToolStatesPerReportAndNode)
@@ -512,9 +549,10 @@ TEST_P(MainWindow, SplitterLimitsAndClose)
 TEST_P(MainWindow, UnbuiltCommandsStayDisabled)
 {
     const QStringList names = w->unavailableTools();
-    for (const char* n : {"mniFind", "mniFindNext", "mniEditText", "mniEditSelAll", "mniExportGrid", "cboDate", "mniModeCal", "mniMonthPrev",
-                          "mniMonthNext", "mniPrint", "mniPreview", "mniExport"})
+    for (const char* n : {"cboDate", "mniModeCal", "mniMonthPrev", "mniMonthNext", "mniPrint", "mniPreview", "mniExport"})
         EXPECT_TRUE(names.contains(QLatin1String(n))) << n;
+    for (const char* n : {"mniFind", "mniFindNext", "mniEditText", "mniEditSelAll", "mniExportGrid"})
+        EXPECT_FALSE(names.contains(QLatin1String(n))) << n;
     EXPECT_FALSE(names.contains(QStringLiteral("mniFindUser")));
     click(QStringLiteral("mniScores"));
     EXPECT_TRUE(w->toolEnabledState(QStringLiteral("mniPrint")));
