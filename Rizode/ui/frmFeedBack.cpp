@@ -126,10 +126,6 @@ frmFeedBack::frmFeedBack(QWidget* owner) : QDialog(owner, Qt::Tool | Qt::Framele
     activemovie1->setObjectName(QStringLiteral("activemovie1"));
     place(activemovie1, 0, 2040, 5175, 4695);
     activemovie1->hide();
-    player = new QMediaPlayer(this);
-    m_audio = new QAudioOutput(this);
-    player->setAudioOutput(m_audio);
-    player->setVideoOutput(activemovie1);
     Picture1 = label("Picture1", QString(), font(), 2280, 3240, 4935, 2295);
     Picture1->hide();
     lblMediaNotAva = label("lblMediaNotAva", QStringLiteral("Media Not Available"), designFont(QStringLiteral("Arial"), 21.75, true),
@@ -174,7 +170,8 @@ void frmFeedBack::setBand(uint32_t color, int height)
 void frmFeedBack::unload()
 {
     m_unloaded = true;
-    player->stop();
+    if (player)
+        player->stop();
     modURL_RTF::UnhookLinkWindow(this);
     done(QDialog::Accepted);
 }
@@ -426,7 +423,15 @@ void frmFeedBack::loadMedia(int32_t id)
     case 2:
     case 3:
         activemovie1->show();
+        // The player is made only for a movie or sound.
+        if (!player) {
+            player = new QMediaPlayer(this);
+            m_audio = new QAudioOutput(this);
+            player->setAudioOutput(m_audio);
+            player->setVideoOutput(activemovie1);
+        }
         player->setSource(QUrl::fromLocalFile(file));
+        player->play();
         txtFeedback->clear();
         txtFeedback->show();
         activemovie1->resize(activemovie1->width(), tw(4695));
@@ -474,14 +479,18 @@ void frmFeedBack::btnShowFB_Click()
 
 bool frmFeedBack::eventFilter(QObject* watched, QEvent* event)
 {
+    if (event->type() == QEvent::KeyRelease)
+        m_lastKey = nullptr;
     if (event->type() != QEvent::KeyPress)
         return QDialog::eventFilter(watched, event);
     // One window sees the key once, whichever child it was sent to.
     auto* k = static_cast<QKeyEvent*>(event);
-    if (k == m_lastKey && k->timestamp() == m_lastKeyTime)
-        return QDialog::eventFilter(watched, event);   // the same key passed on to the window
+    // The same key passed on from a child to the window is seen once.
+    if (k == m_lastKey && k->key() == m_lastKeyCode && k->modifiers() == m_lastKeyMods)
+        return QDialog::eventFilter(watched, event);
     m_lastKey = k;
-    m_lastKeyTime = k->timestamp();
+    m_lastKeyCode = k->key();
+    m_lastKeyMods = k->modifiers();
     if (m_ignoreNextKey) {
         m_ignoreNextKey = false;
         return false;
@@ -496,6 +505,16 @@ bool frmFeedBack::eventFilter(QObject* watched, QEvent* event)
         return true;
     }
     return QDialog::eventFilter(watched, event);
+}
+
+void frmFeedBack::keyPressEvent(QKeyEvent* event)
+{
+    // Enter is the window's own key (above), never the default button's.
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
 }
 
 void frmFeedBack::resizeEvent(QResizeEvent* event)

@@ -59,11 +59,12 @@ public:
     platform::ui::RichTextBox* txtFeedback;
     QTextBrowser* ieControl;
     QVideoWidget* activemovie1;
-    QMediaPlayer* player;
+    QMediaPlayer* player = nullptr;   // made for a movie or sound
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
 private:
@@ -82,10 +83,11 @@ private:
     bool m_ignoreNextKey = false;
     bool m_unloaded = false;
     const QKeyEvent* m_lastKey = nullptr;
-    quint64 m_lastKeyTime = 0;
+    int m_lastKeyCode = 0;
+    Qt::KeyboardModifiers m_lastKeyMods;
     uint32_t m_bandColor = 0xFF0000;
     QString m_mediaCopy;
-    QAudioOutput* m_audio;
+    QAudioOutput* m_audio = nullptr;
 };
 
 } // namespace rizode
