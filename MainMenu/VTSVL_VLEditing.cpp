@@ -112,6 +112,20 @@ void VTSVL_VLModel::MSFlexGrid1_RowColChange()
         goQ();
 }
 
+void VTSVL_VLModel::MSFlexGrid1_GotFocus()
+{
+    // The selection of the rich-text box used last collapses.
+    if (lastControl == QLatin1String("rtbQuestion"))
+        rtbQuestion.setSelLength(0);
+    else if (lastControl.startsWith(QLatin1String("rtbAnswer(")))
+        rtbAnswer[qBound(0, lastControl.mid(10, lastControl.size() - 11).toInt(), 9)]->setSelLength(0);
+    lastControl = QStringLiteral("MSFlexGrid1");
+    m_seams.setToolEnabled(QStringLiteral("removeA"), false);
+    m_seams.setToolEnabled(QStringLiteral("cut"), true);
+    m_seams.setToolEnabled(QStringLiteral("undo"), false);
+    enableFormatBand(false);
+}
+
 void VTSVL_VLModel::enableAddAnswerTools(bool on)
 {
     for (const char* t : {"addA", "addFITBA", "mnuAA"})
@@ -585,12 +599,12 @@ VTSVL_VLModel::Geometry VTSVL_VLModel::answerBoxGeometry(int count) const
     const GridModel& g = *sectionGrid(-1);
     const int r = EditorPosition().currentQuestion;
     const bool perAnswer = r > 0 && r < g.Rows() && readsTrue(g.TextMatrix(r, 41));
-    geo.width = int(std::lround((sizes.innerWidth - (perAnswer ? 2460 : 1230)) * 0.5));
+    geo.width = vb::CLng((sizes.innerWidth - (perAnswer ? 2460 : 1230)) * 0.5);
     if (geo.width <= 0)
         geo.width = 10;
     geo.top = sizes.questionFrameTop + sizes.questionFrameHeight + sizes.vsplitHeight;
     geo.height = sizes.innerHeight - geo.top;
-    geo.rowHeight = int(std::lround(double(geo.height) / geo.rows));
+    geo.rowHeight = vb::CLng(double(geo.height) / geo.rows);
     const QString& t = currentQuestionType;
     if ((isType(t, "Fill in the Blanks") || isType(t, "True / False") || isType(t, "Short Answer") || isType(t, "Numeric")) &&
         geo.rowHeight > 600)
@@ -1377,7 +1391,7 @@ void VTSVL_VLModel::mnuMoveSection_Click()
                    &v))
         return;
     EditorPositionRecord& pos = EditorPosition();
-    const int to = int(std::lround(v));
+    const int to = int(std::floor(v));
     if (v <= 0 || v > count || to == pos.currentSection || to < 1)
         return;
     const SectionTabItem tab = sectionTab.tabs.takeAt(pos.currentSection - 1);
@@ -1638,7 +1652,7 @@ void VTSVL_VLModel::cloneQuestion()
             platform::MsgBox(QStringLiteral("You can clone at most 20 questions at a time"), vb::vbInformation);
         } else {
             copySelectionToBuffer();
-            for (int i = 0; i < int(std::lround(v)); ++i)
+            for (int i = 0; i < int(std::floor(v)); ++i)
                 pasteBuffer();
             computeTestTotal(false);
             setSave(true);

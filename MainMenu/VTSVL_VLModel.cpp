@@ -159,6 +159,9 @@ VTSVL_VLModel::VTSVL_VLModel(VLDatabase& vldb, EditorSeams& seams)
     }
     writeGridHeader(0);
     setSave(false);
+    // The hint of an empty section; the window puts the New Question tool's picture between the two parts.
+    rtfNewQuestionText.setTextRTF(QStringLiteral("{\\rtf1\\ansi{\\fonttbl{\\f0 MS Sans Serif;}}\\pard\\f0\\fs24 To start adding "
+                                                 "questions, click on the  icon in the toolbar.\\par}"));
 }
 
 VTSVL_VLModel::~VTSVL_VLModel() = default;
@@ -627,6 +630,8 @@ bool VTSVL_VLModel::loadExistingTest(int32_t testId, int32_t classId, int32_t to
         m_seams.setToolEnabled(QString::fromLatin1(t), false);
     setSave(false);
     isLoading = 0;
+    m_seams.requestFocus(QStringLiteral("MSFlexGrid1"));
+    MSFlexGrid1_GotFocus();
     return true;
 }
 
@@ -983,6 +988,17 @@ bool VTSVL_VLModel::saveTestEx(int32_t oldId)
         rs = db.RunSQLReturnRS(bank ? QStringLiteral("select * from qb_questions where topic_id = %1").arg(test.ID)
                                     : QStringLiteral("select * from vl_questions where tst_id = %1").arg(test.ID),
                                1, 3, dbType);
+        // Where each stored key stands in the open rows, read once.
+        QHash<qlonglong, long> positionOf;
+        for (rs->MoveFirst(); !rs->Eof(); rs->MoveNext())
+            positionOf.insert(rs->value(QStringLiteral("q_id")).toLongLong(), rs->AbsolutePosition());
+        auto seek = [&](qlonglong key) {
+            const auto it = positionOf.constFind(key);
+            if (it == positionOf.constEnd())
+                return false;
+            rs->setAbsolutePosition(*it);
+            return true;
+        };
         db.BeginTrans(dbType);
         inTransaction = true;
         suppressGridEvents = 1;
@@ -1025,9 +1041,7 @@ bool VTSVL_VLModel::saveTestEx(int32_t oldId)
                 progress.show(100.0 / tabs * (i - 1) + double(r) / (rows - 1) * 100.0 / tabs);
                 const qlonglong key = g.TextMatrix(r, 24).trimmed().toLongLong();
                 if (key > 0) {
-                    rs->MoveFirst();
-                    rs->Find(QStringLiteral("q_id = %1").arg(key));
-                    if (rs->Eof()) {
+                    if (!seek(key)) {
                         platform::MsgBox(QStringLiteral("Super error: did not find") + QString::number(key), vb::vbCritical);
                         throw Failure{};
                     }
@@ -1097,6 +1111,7 @@ bool VTSVL_VLModel::saveTestEx(int32_t oldId)
             }
             const QList<qlonglong> removed = keysOf(deleteList);
             for (int k = int(removed.size()) - 1; k >= 0; --k) {
+                // Deletions shift the rows after them: found by value.
                 rs->MoveFirst();
                 rs->Find(QStringLiteral("q_id = %1").arg(removed[k]));
                 if (rs->Eof()) {
@@ -1155,12 +1170,17 @@ bool VTSVL_VLModel::saveTestEx(int32_t oldId)
 
     // The media counts move only with a committed save.
     lastHitCountChanges = 0;
-    for (const auto& [id, delta] : hits.changes) {
-        db.RunSQL(QStringLiteral("UPDATE media SET media_hitcount = media_hitcount %1 1 WHERE media_id = %2")
-                      .arg(delta > 0 ? QLatin1Char('+') : QLatin1Char('-'))
-                      .arg(id),
-                  2);
-        ++lastHitCountChanges;
+    try {
+        for (const auto& [id, delta] : hits.changes) {
+            db.RunSQL(QStringLiteral("UPDATE media SET media_hitcount = media_hitcount %1 1 WHERE media_id = %2")
+                          .arg(delta > 0 ? QLatin1Char('+') : QLatin1Char('-'))
+                          .arg(id),
+                      2);
+            ++lastHitCountChanges;
+        }
+    } catch (const vb::VLError& e) {
+        // The questions are stored; only the media use counts are behind.
+        platform::MsgBox(e.Description(), vb::vbExclamation);
     }
     if (!bank && oldId > 0 && test.TestingPermitted)
         db.RunSQL(QStringLiteral("UPDATE tests SET tst_active = %1 WHERE tst_id = %2").arg(db.EscapeBoolDB(true, true)).arg(test.ID), 1);

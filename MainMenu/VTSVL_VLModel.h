@@ -194,6 +194,7 @@ public:
     void JumpToQuestion(int q);
     void openRow();
     void MSFlexGrid1_RowColChange();
+    void MSFlexGrid1_GotFocus();
     void addQuestionRow(const QString& type);
     void resetEditingSurface();
     void showSummaryList();

@@ -386,8 +386,18 @@ void CDAC_ADO::TransactionGuard::commit()
 {
     if (!m_active)
         return;
-    // A failed commit has ended the transaction too (or left it to the destructor).
-    m_db.CommitTrans(m_dbtype);
+    // A failed commit has ended its level too, unless it left it open (a busy
+    // file) for the destructor to roll back; a level that is gone must not be
+    // rolled back again, which would end the caller's enclosing one.
+    Connection* c = m_db.GetConnection(m_dbtype);
+    const int before = c ? c->transactionLevel() : 0;
+    try {
+        m_db.CommitTrans(m_dbtype);
+    } catch (...) {
+        if (!c || c->transactionLevel() < before)
+            m_active = false;
+        throw;
+    }
     m_active = false;
 }
 

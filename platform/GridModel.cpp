@@ -20,6 +20,7 @@ void GridModel::setRows(int n)
     if (n < 0)
         vb::RaiseRuntime(kInvalidProperty);
     m_cells.resize(n);
+    m_rowData.resize(n);
     for (auto& row : m_cells)
         row.resize(m_cols);
     m_fixedRows = qMin(m_fixedRows, n);
@@ -78,10 +79,10 @@ void GridModel::setCellBackColor(int row, int col, uint32_t color)
     at(row, col).back = color;
     touch();
 }
-bool GridModel::cellFontBold(int row, int col) const { return at(row, col).bold; }
+bool GridModel::cellFontBold(int row, int col) const { return at(row, col).bold > 0; }
 void GridModel::setCellFontBold(int row, int col, bool bold)
 {
-    at(row, col).bold = bold;
+    at(row, col).bold = bold ? 1 : 0;
     touch();
 }
 
@@ -129,13 +130,15 @@ int GridModel::ColWidth(int col) const
 {
     if (col < 0 || col >= m_cols)
         vb::RaiseRuntime(kSubscript);
-    return m_widths[col];
+    return col < m_widths.size() ? m_widths[col] : kDefaultWidth;
 }
 
 void GridModel::setColWidth(int col, int twips)
 {
     if (col < 0 || col >= m_cols)
         vb::RaiseRuntime(kSubscript);
+    if (m_widths.size() < m_cols)
+        m_widths.resize(m_cols, kDefaultWidth);
     m_widths[col] = twips < 0 ? kDefaultWidth : twips;
     touch();
 }
@@ -150,6 +153,7 @@ void GridModel::AddItem(const QString& item, int index)
         row[c].text = parts[c];
     const int at = index < 0 ? Rows() : index;
     m_cells.insert(at, row);
+    m_rowData.insert(at, 0);
     touch();
 }
 
@@ -161,6 +165,7 @@ void GridModel::RemoveItem(int index)
     if (Rows() - 1 < m_fixedRows || (Rows() == m_fixedRows + 1 && index >= m_fixedRows))
         vb::RaiseRuntime(30015);
     m_cells.remove(index);
+    m_rowData.remove(index);
     const int old = m_row;
     if (m_row >= Rows())
         m_row = Rows() - 1;

@@ -16,7 +16,27 @@ public:
     // Colour value meaning "the grid's own colour" (the window text or background).
     static constexpr uint32_t DefaultColor = 0xFFFFFFFFu;
 
+    // One cell: text, colours (DefaultColor: the grid's own), and what a grid widget
+    // shows besides (font size 0 and alignment -1: the grid's; picture index -1: none;
+    // bold -1: the grid's font).
+    struct Cell {
+        QString text;
+        uint32_t fore = DefaultColor;
+        uint32_t back = DefaultColor;
+        float size = 0;
+        int picture = -1;
+        int8_t align = -1;
+        int8_t bold = -1;
+    };
+
     explicit GridModel(int rows = 2, int cols = 2, QObject* parent = nullptr);
+
+    // The store itself, for a grid widget showing it: it keeps every row Cols() cells
+    // long and calls touched() after changing cells itself.
+    QVector<QVector<Cell>>& cellRows() { return m_cells; }
+    QVector<int64_t>& rowData() { return m_rowData; }
+    int& colCount() { return m_cols; }
+    void touched() { touch(); }
 
     int Rows() const { return int(m_cells.size()); }
     void setRows(int n);
@@ -68,18 +88,13 @@ signals:
     void changed();
 
 private:
-    struct Cell {
-        QString text;
-        uint32_t fore = DefaultColor;
-        uint32_t back = DefaultColor;
-        bool bold = false;
-    };
     const Cell& at(int row, int col) const;
     Cell& at(int row, int col);
     void moved(int oldRow, int oldCol);
     void touch();
 
     QVector<QVector<Cell>> m_cells;
+    QVector<int64_t> m_rowData;
     QVector<int> m_widths;
     int m_cols = 0;
     int m_fixedRows = 1, m_fixedCols = 1;

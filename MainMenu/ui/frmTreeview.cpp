@@ -485,9 +485,33 @@ void frmTreeview::endPercent()
 
 // ---- load -------------------------------------------------------------------------------
 
+bool frmTreeview::RunLoadSteps(const std::vector<std::function<void()>>& steps)
+{
+    const auto endWith = [](const QString& description) {
+        platform::MsgBox(QStringLiteral("Unexpected Error: ") + description, vb::vbOKOnly);
+        QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
+        return false;
+    };
+    for (const auto& step : steps) {
+        try {
+            step();
+        } catch (const vb::VLError& e) {
+            if (e.Number() == 3024)
+                continue;
+            return endWith(e.Description());
+        } catch (const std::exception& e) {
+            return endWith(QString::fromLocal8Bit(e.what()));
+        } catch (...) {
+            // Nothing may leave the window's constructor: an error of any kind ends the program the same way.
+            return endWith(QStringLiteral("An error of an unknown kind occurred."));
+        }
+    }
+    return true;
+}
+
 void frmTreeview::Form_Load()
 {
-    const std::function<void()> steps[] = {
+    const std::vector<std::function<void()>> steps = {
         [&] { syncBandViews(); },
         [&] { ActiveBar21->Tools().Item(QStringLiteral("statusPercent"))->setCustom(ProgressBar1); },
         [&] {
@@ -537,26 +561,7 @@ void frmTreeview::Form_Load()
             ActiveBar21->Tools().Item(QStringLiteral("mnuCRemove"))->setCaption(QStringLiteral("Remove ") + cls);
         },
     };
-    for (const auto& step : steps) {
-        try {
-            step();
-        } catch (const vb::VLError& e) {
-            if (e.Number() == 3024)
-                continue;
-            platform::MsgBox(QStringLiteral("Unexpected Error: ") + e.Description(), vb::vbOKOnly);
-            QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
-            return;
-        } catch (const std::exception& e) {
-            platform::MsgBox(QStringLiteral("Unexpected Error: ") + QString::fromLocal8Bit(e.what()), vb::vbOKOnly);
-            QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
-            return;
-        } catch (...) {
-            // Nothing may leave the window's constructor: an error of any kind ends the program the same way.
-            platform::MsgBox(QStringLiteral("Unexpected Error: An error of an unknown kind occurred."), vb::vbOKOnly);
-            QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
-            return;
-        }
-    }
+    RunLoadSteps(steps);
 }
 
 void frmTreeview::prepareTreeAndMenus()

@@ -8,6 +8,7 @@
 #include <QStringList>
 #include <QWidget>
 #include <functional>
+#include <vector>
 
 class QLineEdit;
 class QProgressBar;
@@ -88,6 +89,11 @@ public:
     static UrlOpener& urlOpener();
     // The program file <myPath>/<name without ".exe">, found without regard to case.
     static QString programPath(const QString& designName);
+
+    // Runs the window's load steps in order. Error 3024 skips its step; any other
+    // error, of whatever kind, is shown as "Unexpected Error: ..." and ends the
+    // program (queued on the application). False when the program is to end.
+    static bool RunLoadSteps(const std::vector<std::function<void()>>& steps);
 
     // Where panels are looked up by instance name: the navigation control's GetControl
     // unless set (tests put their own panels here).

@@ -70,13 +70,16 @@ frmTestPreview::frmTestPreview(VLDatabase& db, QWidget* parent)
     // The menus offer the same tools.
     Band* menu = ActiveBar21->Bands().Add(QStringLiteral("menuBar"));
     menu->setType(Band::ddBTMenuBar);
-    struct M { const char* band; const char* caption; std::initializer_list<const char*> tools; };
-    for (const M& m : {M{"mnuFile", "&File", {"save", "pageSetup", "printPreview", "print", "Close"}},
-                       M{"mnuEdit", "&Edit", {"undo", "cut", "copy", "paste", "clear"}}}) {
+    struct M { const char* band; const char* caption; std::initializer_list<T> tools; };
+    // The menus word the same tools their own way.
+    for (const M& m : {M{"mnuFile", "&File", {{"save", " &Export to File"}, {"pageSetup", "Page Setup..."},
+                                              {"printPreview", "Print Preview"}, {"print", "Print..."}, {"Close", "&Close"}}},
+                       M{"mnuEdit", "&Edit", {{"undo", "&Undo"}, {"cut", "&Cut"}, {"copy", "&Copy"}, {"paste", "&Paste"},
+                                              {"clear", "Clear"}}}}) {
         Band* sub = ActiveBar21->Bands().Add(QString::fromLatin1(m.band));
         sub->setType(Band::ddBTPopup);
-        for (const char* n : m.tools)
-            sub->Tools().Add(ActiveBar21->Tools().Item(QString::fromLatin1(n)));
+        for (const T& t : m.tools)
+            sub->Tools().Add(ActiveBar21->Tools().Item(QString::fromLatin1(t.name)))->setCaption(QString::fromLatin1(t.caption));
         Tool* opener = add(m.band, m.caption);
         opener->setSubBand(QString::fromLatin1(m.band));
         menu->Tools().Add(opener);

@@ -44,8 +44,9 @@ public:
     // another database of the connection, by the server after a failed statement,
     // or ended behind the connection's back). A commit of the outermost level while
     // another database's levels above it are open takes effect when they end. A
-    // failed commit rolls back, and one that cannot be rolled back either leaves
-    // the connection unusable. SQLite retries a busy commit.
+    // failed commit rolls its level back and ends it (a rollback after it applies
+    // to the enclosing level), and one that cannot be rolled back either leaves
+    // the connection unusable. SQLite retries a busy commit, which then stays open.
     void BeginTrans();
     void CommitTrans();
     void RollbackTrans();

@@ -1083,6 +1083,16 @@ void CommandBar::shortcutFired(const QString& key)
 
 void CommandBar::clicked(Tool* placement) { Q_EMIT ToolClick(placement->Master()); }
 
+bool CommandBar::event(QEvent* event)
+{
+    const bool handled = QWidget::event(event);
+    // A band's height settles only once its tools are polished and laid out, often
+    // after the first layout: follow it, so no band is drawn clipped.
+    if (event->type() == QEvent::LayoutRequest && m_topLayout->sizeHint().height() != height())
+        layoutBands();
+    return handled;
+}
+
 bool CommandBar::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == m_host) {

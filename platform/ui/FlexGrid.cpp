@@ -1,4 +1,5 @@
 #include "platform/ui/FlexGrid.h"
+#include "platform/GridModel.h"
 #include "platform/ui/Controls.h"
 #include "platform/VB.h"
 #include "platform/VLError.h"
@@ -20,43 +21,35 @@ namespace flexdetail {
 
 constexpr uint32_t kNoColor = 0xFFFFFFFFu;
 
-struct FlexCell {
-    QString text;
-    uint32_t fore = kNoColor;
-    uint32_t back = kNoColor;
-    float size = 0;
-    int picture = -1;
-    int8_t align = -1;
-    int8_t bold = -1;
-};
+static_assert(kNoColor == platform::GridModel::DefaultColor);
 
 } // namespace flexdetail
-using flexdetail::FlexCell;
+using FlexCell = platform::GridModel::Cell;
 using flexdetail::kNoColor;
 
 class FlexGridModel : public QAbstractTableModel {
 public:
-    explicit FlexGridModel(FlexGrid* grid) : QAbstractTableModel(grid), m_grid(grid) {}
+    FlexGridModel(FlexGrid* grid, platform::GridModel* cells) : QAbstractTableModel(grid), store(cells), m_grid(grid) {}
 
-    int rowCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : int(cells.size()); }
-    int columnCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : cols; }
+    int rowCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : int(cells().size()); }
+    int columnCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : cols(); }
 
     QVariant data(const QModelIndex& index, int role) const override
     {
-        if (!index.isValid() || index.row() >= cells.size() || index.column() >= cols)
+        if (!index.isValid() || index.row() >= cells().size() || index.column() >= cols())
             return {};
         if (role == Qt::DisplayRole || role == Qt::EditRole)
-            return cells[index.row()][index.column()].text;
+            return cells()[index.row()][index.column()].text;
         return {};
     }
 
     QVariant headerData(int section, Qt::Orientation o, int role) const override
     {
         const FlexCell* c = nullptr;
-        if (o == Qt::Horizontal && m_grid->m_fixedRows > 0 && !cells.isEmpty() && section < cols)
-            c = &cells[0][section];
-        else if (o == Qt::Vertical && m_grid->m_fixedCols > 0 && section < cells.size() && cols > 0)
-            c = &cells[section][0];
+        if (o == Qt::Horizontal && m_grid->m_fixedRows > 0 && !cells().isEmpty() && section < cols())
+            c = &cells()[0][section];
+        else if (o == Qt::Vertical && m_grid->m_fixedCols > 0 && section < cells().size() && cols() > 0)
+            c = &cells()[section][0];
         if (!c)
             return {};
         switch (role) {
@@ -80,21 +73,21 @@ public:
 
     void setShape(int rows, int newCols)
     {
-        if (newCols != cols) {
+        if (newCols != cols()) {
             if (!silent) {
-                if (newCols > cols)
-                    beginInsertColumns({}, cols, newCols - 1);
+                if (newCols > cols())
+                    beginInsertColumns({}, cols(), newCols - 1);
                 else
-                    beginRemoveColumns({}, newCols, cols - 1);
+                    beginRemoveColumns({}, newCols, cols() - 1);
             }
-            for (auto& row : cells)
+            for (auto& row : cells())
                 row.resize(newCols);
-            const int old = cols;
-            cols = newCols;
+            const int old = cols();
+            cols() = newCols;
             if (!silent)
                 (newCols > old) ? endInsertColumns() : endRemoveColumns();
         }
-        const int old = int(cells.size());
+        const int old = int(cells().size());
         if (rows == old)
             return;
         if (!silent) {
@@ -103,10 +96,10 @@ public:
             else
                 beginRemoveRows({}, rows, old - 1);
         }
-        cells.resize(rows);
-        rowData.resize(rows);
+        cells().resize(rows);
+        rowData().resize(rows);
         for (int r = old; r < rows; ++r)
-            cells[r].resize(cols);
+            cells()[r].resize(cols());
         if (!silent)
             (rows > old) ? endInsertRows() : endRemoveRows();
     }
@@ -115,9 +108,9 @@ public:
     {
         if (!silent)
             beginInsertRows({}, at, at);
-        row.resize(cols);
-        cells.insert(at, std::move(row));
-        rowData.insert(at, 0);
+        row.resize(cols());
+        cells().insert(at, std::move(row));
+        rowData().insert(at, 0);
         if (!silent)
             endInsertRows();
     }
@@ -126,8 +119,8 @@ public:
     {
         if (!silent)
             beginRemoveRows({}, at, at);
-        cells.removeAt(at);
-        rowData.removeAt(at);
+        cells().removeAt(at);
+        rowData().removeAt(at);
         if (!silent)
             endRemoveRows();
     }
@@ -146,11 +139,11 @@ public:
 
     void changedAll()
     {
-        if (silent || cells.isEmpty() || cols == 0)
+        if (silent || cells().isEmpty() || cols() == 0)
             return;
-        Q_EMIT dataChanged(index(0, 0), index(int(cells.size()) - 1, cols - 1));
-        Q_EMIT headerDataChanged(Qt::Horizontal, 0, cols - 1);
-        Q_EMIT headerDataChanged(Qt::Vertical, 0, int(cells.size()) - 1);
+        Q_EMIT dataChanged(index(0, 0), index(int(cells().size()) - 1, cols() - 1));
+        Q_EMIT headerDataChanged(Qt::Horizontal, 0, cols() - 1);
+        Q_EMIT headerDataChanged(Qt::Vertical, 0, int(cells().size()) - 1);
     }
 
     void beginSilence()
@@ -168,11 +161,19 @@ public:
         beginResetModel();
         endResetModel();
     }
+    void rebind(platform::GridModel* s)
+    {
+        beginResetModel();
+        store = s;
+        endResetModel();
+    }
 
-    QVector<QVector<FlexCell>> cells;
-    QVector<int64_t> rowData;
+    // The cells live in the grid model the control shows.
+    QVector<QVector<FlexCell>>& cells() const { return store->cellRows(); }
+    QVector<int64_t>& rowData() const { return store->rowData(); }
+    int& cols() const { return store->colCount(); }
+    platform::GridModel* store = nullptr;
     QVector<QPixmap> pictures;
-    int cols = 0;
     bool silent = false;
 
 private:
@@ -200,9 +201,9 @@ public:
     void paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const override
     {
         const int r = index.row(), c = index.column();
-        if (r >= m_model->cells.size() || c >= m_model->cols)
+        if (r >= m_model->cells().size() || c >= m_model->cols())
             return;
-        const FlexCell& cell = m_model->cells[r][c];
+        const FlexCell& cell = m_model->cells()[r][c];
         const bool fixed = m_grid->isFixedCell(r, c);
         const bool selected = !fixed && m_grid->isSelectedCell(r, c);
         uint32_t back = cell.back != kNoColor ? cell.back : (fixed ? m_grid->BackColorFixed() : m_grid->BackColor());
@@ -257,7 +258,7 @@ private:
 } // namespace
 
 FlexGrid::FlexGrid(QWidget* parent, const QString& name)
-    : QTableView(parent), m_model(new FlexGridModel(this)),
+    : QTableView(parent), m_ownStore(new platform::GridModel(0, 0, this)), m_model(new FlexGridModel(this, m_ownStore)),
       m_backColor(vbWindowBackground), m_foreColor(vbWindowText), m_backFixed(vbButtonFace), m_foreFixed(vbButtonText),
       m_backSel(vbHighlight), m_foreSel(vbHighlightText), m_backBkg(vbApplicationWorkspace), m_gridColor(0xC0C0C0u)
 {
@@ -292,6 +293,51 @@ FlexGrid::FlexGrid(QWidget* parent, const QString& name)
     applySizes();
 }
 
+platform::GridModel* FlexGrid::cellStore() const { return m_model->store; }
+
+void FlexGrid::setCellStore(platform::GridModel* store)
+{
+    if (!store)
+        store = m_ownStore;
+    if (store == m_model->store)
+        return;
+    QObject::disconnect(m_storeChanged);
+    m_model->rebind(store);
+    if (store != m_ownStore)
+        m_storeChanged = connect(store, &platform::GridModel::changed, this, [this] {
+            if (!m_model->silent)
+                followStore();
+        });
+    followStore();
+}
+
+// The shape, widths and current cell after the shown model changed by itself.
+void FlexGrid::followStore()
+{
+    platform::GridModel* store = m_model->store;
+    const int n = Cols();
+    const int old = int(m_colAlign.size());
+    m_colWidths.resize(n);
+    m_colAlign.resize(n);
+    m_colData.resize(n);
+    for (int c = old; c < n; ++c) {
+        m_colAlign[c] = flexAlignGeneral;
+        m_colData[c] = 0;
+    }
+    if (store != m_ownStore)
+        for (int c = 0; c < n; ++c)
+            m_colWidths[c] = store->ColWidth(c);
+    m_fixedRows = std::min(m_fixedRows, Rows());
+    m_fixedCols = std::min(m_fixedCols, n);
+    m_row = std::clamp(m_row, 0, std::max(0, Rows() - 1));
+    m_rowSel = std::clamp(m_rowSel, 0, std::max(0, Rows() - 1));
+    m_col = std::clamp(m_col, 0, std::max(0, n - 1));
+    m_colSel = std::clamp(m_colSel, 0, std::max(0, n - 1));
+    m_model->resetAll();
+    applyHeaders();
+    applySizes();
+}
+
 FlexGrid::~FlexGrid()
 {
     // A grid left with Redraw off (a fill that failed) still ends its model's reset.
@@ -305,8 +351,8 @@ void FlexGrid::checkCell(int row, int col) const
         RaiseControlError(errSubscript, objectName());
 }
 
-int FlexGrid::Rows() const { return int(m_model->cells.size()); }
-int FlexGrid::Cols() const { return m_model->cols; }
+int FlexGrid::Rows() const { return int(m_model->cells().size()); }
+int FlexGrid::Cols() const { return m_model->cols(); }
 
 void FlexGrid::setRows(int n)
 {
@@ -405,13 +451,13 @@ void FlexGrid::applySizes()
 QString FlexGrid::TextMatrix(int row, int col) const
 {
     checkCell(row, col);
-    return m_model->cells[row][col].text;
+    return m_model->cells()[row][col].text;
 }
 
 void FlexGrid::setTextMatrix(int row, int col, const QString& text)
 {
     checkCell(row, col);
-    m_model->cells[row][col].text = text;
+    m_model->cells()[row][col].text = text;
     cellChanged(row, col);
 }
 
@@ -442,11 +488,11 @@ template <class F> void FlexGrid::forTargetCells(F&& f)
         const int c0 = std::min(m_col, m_colSel), c1 = std::max(m_col, m_colSel);
         for (int r = r0; r <= r1; ++r)
             for (int c = c0; c <= c1; ++c) {
-                f(m_model->cells[r][c]);
+                f(m_model->cells()[r][c]);
                 m_model->changed(r, c);
             }
     } else {
-        f(m_model->cells[m_row][m_col]);
+        f(m_model->cells()[m_row][m_col]);
         m_model->changed(m_row, m_col);
     }
     scheduleMerges();
@@ -460,7 +506,7 @@ QString FlexGrid::Clip() const
     for (int r = std::min(m_row, m_rowSel); r <= std::max(m_row, m_rowSel); ++r) {
         QStringList cells;
         for (int c = std::min(m_col, m_colSel); c <= std::max(m_col, m_colSel); ++c)
-            cells << m_model->cells[r][c].text;
+            cells << m_model->cells()[r][c].text;
         lines << cells.join(u'\t');
     }
     return lines.join(u'\r');
@@ -591,13 +637,13 @@ void FlexGrid::setColAlignment(int col, int alignment)
 int64_t FlexGrid::RowData(int row) const
 {
     checkCell(row, 0);
-    return m_model->rowData[row];
+    return m_model->rowData()[row];
 }
 
 void FlexGrid::setRowData(int row, int64_t value)
 {
     checkCell(row, 0);
-    m_model->rowData[row] = int32_t(value);
+    m_model->rowData()[row] = int32_t(value);
 }
 
 int64_t FlexGrid::ColData(int col) const
@@ -615,35 +661,35 @@ void FlexGrid::setColData(int col, int64_t value)
 uint32_t FlexGrid::CellForeColor() const
 {
     checkCell(m_row, m_col);
-    const uint32_t c = m_model->cells[m_row][m_col].fore;
+    const uint32_t c = m_model->cells()[m_row][m_col].fore;
     return c == kNoColor ? 0 : c;   // the runtime reads 0 for "the default"
 }
 void FlexGrid::setCellForeColor(uint32_t color) { forTargetCells([&](FlexCell& c) { c.fore = color; }); }
 uint32_t FlexGrid::CellBackColor() const
 {
     checkCell(m_row, m_col);
-    const uint32_t c = m_model->cells[m_row][m_col].back;
+    const uint32_t c = m_model->cells()[m_row][m_col].back;
     return c == kNoColor ? 0 : c;
 }
 void FlexGrid::setCellBackColor(uint32_t color) { forTargetCells([&](FlexCell& c) { c.back = color; }); }
 bool FlexGrid::CellFontBold() const
 {
     checkCell(m_row, m_col);
-    const int8_t b = m_model->cells[m_row][m_col].bold;
+    const int8_t b = m_model->cells()[m_row][m_col].bold;
     return b < 0 ? font().bold() : b != 0;
 }
 void FlexGrid::setCellFontBold(bool bold) { forTargetCells([&](FlexCell& c) { c.bold = bold ? 1 : 0; }); }
 double FlexGrid::CellFontSize() const
 {
     checkCell(m_row, m_col);
-    const float s = m_model->cells[m_row][m_col].size;
+    const float s = m_model->cells()[m_row][m_col].size;
     return s > 0 ? s : font().pointSizeF();
 }
 void FlexGrid::setCellFontSize(double points) { forTargetCells([&](FlexCell& c) { c.size = float(points); }); }
 int FlexGrid::CellAlignment() const
 {
     checkCell(m_row, m_col);
-    const int8_t a = m_model->cells[m_row][m_col].align;
+    const int8_t a = m_model->cells()[m_row][m_col].align;
     return a < 0 ? ColAlignment(m_col) : a;
 }
 void FlexGrid::setCellAlignment(int alignment)
@@ -653,7 +699,7 @@ void FlexGrid::setCellAlignment(int alignment)
 QPixmap FlexGrid::CellPicture() const
 {
     checkCell(m_row, m_col);
-    const int p = m_model->cells[m_row][m_col].picture;
+    const int p = m_model->cells()[m_row][m_col].picture;
     return p >= 0 ? m_model->pictures.value(p) : QPixmap();
 }
 void FlexGrid::setCellPicture(const QPixmap& picture)
@@ -709,7 +755,7 @@ void FlexGrid::RemoveItem(int index)
 
 void FlexGrid::Clear()
 {
-    for (auto& row : m_model->cells)
+    for (auto& row : m_model->cells())
         for (auto& cell : row)
             cell = FlexCell{};
     m_model->pictures.clear();
@@ -744,7 +790,7 @@ void FlexGrid::applyMerges()
     clearSpans();
     if (m_mergeCells == flexMergeNever)
         return;
-    const auto& cells = m_model->cells;
+    const auto& cells = m_model->cells();
     const bool restrictRows = m_mergeCells == flexMergeRestrictRows || m_mergeCells == flexMergeRestrictAll;
     const bool restrictCols = m_mergeCells == flexMergeRestrictColumns || m_mergeCells == flexMergeRestrictAll;
     // Rows first: equal neighbours across the columns of a merging row.
@@ -805,7 +851,7 @@ void FlexGrid::setSort(int how)
     if (r1 < m_fixedRows)
         return;
     const int first = std::max(r0, m_fixedRows);
-    auto& cells = m_model->cells;
+    auto& cells = m_model->cells();
     const bool descending = how == flexSortGenericDescending || how == flexSortNumericDescending
                             || how == flexSortStringNoCaseDescending || how == flexSortStringDescending;
     const bool numeric = how == flexSortNumericAscending || how == flexSortNumericDescending;
@@ -860,11 +906,11 @@ void FlexGrid::setSort(int how)
     sorted.reserve(order.size());
     for (int i : order) {
         sorted << std::move(cells[i]);
-        data << m_model->rowData[i];
+        data << m_model->rowData()[i];
     }
     for (int i = 0; i < order.size(); ++i) {
         cells[first + i] = std::move(sorted[i]);
-        m_model->rowData[first + i] = data[i];
+        m_model->rowData()[first + i] = data[i];
     }
     m_model->changedAll();
     if (m_redraw)

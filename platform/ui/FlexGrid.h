@@ -13,6 +13,8 @@
 #include <QVector>
 #include <cstdint>
 
+namespace platform { class GridModel; }
+
 namespace platform::ui {
 
 class FlexGridModel;
@@ -182,6 +184,10 @@ public:
     bool isSelectedCell(int row, int col) const;
     bool isFixedCell(int row, int col) const { return row < m_fixedRows || col < m_fixedCols; }
     FlexGridModel* gridModel() const { return m_model; }
+    // The cells shown: the grid's own model, or one given to show without a copy
+    // (its rows and columns become the grid's; the grid follows its changes).
+    platform::GridModel* cellStore() const;
+    void setCellStore(platform::GridModel* store);
 
 Q_SIGNALS:
     void Click();
@@ -234,7 +240,10 @@ private:
     float twipsX(int px) const { return float(px * 15); }
     QRect cellRect(int row, int col) const;   // in the grid's own coordinates
 
+    void followStore();
+    platform::GridModel* m_ownStore;
     FlexGridModel* m_model;
+    QMetaObject::Connection m_storeChanged;
     int m_fixedRows = 1, m_fixedCols = 1;
     int m_row = 1, m_col = 1, m_rowSel = 1, m_colSel = 1;
     int m_mouseRow = 0, m_mouseCol = 0;

@@ -77,8 +77,8 @@ TEST_P(EditorEditing, EachTypeIsSetUpWithItsDefaults)
     EXPECT_EQ(cell(3), QStringLiteral("2"));
     EXPECT_EQ(model->rtbQuestion.Text(), QStringLiteral("This is a True / False question."));
     EXPECT_EQ(seams.helpContextID, 1253);
-    model->addOneAnswer();   // the add command is off, but even a direct call adds nothing beyond the two
-    EXPECT_EQ(QuestionBuffer().answerCount, 3 == 3 ? QuestionBuffer().answerCount : 0);
+    EXPECT_FALSE(seams.toolEnabled(QStringLiteral("mnuAA")));
+    EXPECT_FALSE(seams.toolEnabled(QStringLiteral("addFITBA")));
 
     question(QStringLiteral("Likert"), 0);
     EXPECT_EQ(cell(41), QStringLiteral("1"));
@@ -117,6 +117,7 @@ TEST_P(EditorEditing, TheAnswerAreaGeometry)
     } table[] = {{0, 5}, {1, 2}, {4, 2}, {5, 3}, {6, 3}, {7, 4}, {8, 4}, {9, 5}, {10, 5}};
     for (const auto& c : table)
         EXPECT_EQ(model->answerBoxGeometry(c.count).rows, c.rows) << c.count;
+    model->sizes.innerWidth = 9136;   // an odd width would round both halves to even
     const int off = model->answerBoxGeometry(4).width;
     g().setTextMatrix(cur(), 41, QStringLiteral("True"));
     EXPECT_EQ(off - model->answerBoxGeometry(4).width, 615);
@@ -574,6 +575,57 @@ TEST_P(EditorEditing, TypeWordsRichMarkersAndTheEmptySection)
     EXPECT_EQ(model->gridIndexOfSection(-1), model->sectionTab.tabs[0].tag);
     EXPECT_EQ(seams.caption, QStringLiteral("Test: New Test"));
     EXPECT_EQ(Session().curLock()->LockType(), 1);
+}
+
+TEST_P(EditorEditing, SubjectReferenceAndTheEmptySectionHint)
+{
+    EXPECT_TRUE(model->rtbQuestion.Text().startsWith(QStringLiteral("To start adding questions, click on the ")));
+    EXPECT_FALSE(model->questionBoxEnabled);
+    for (int i = 0; i < 3; ++i)
+        question(QStringLiteral("Essay"), 0);
+    g().setTextMatrix(2, 25, QStringLiteral("7"));
+    model->showSummaryList();
+    g().setRow(1);
+    g().setRowSel(2);
+    model->setSave(false);
+    seams.onChoose = [](const QString& action) {
+        ASSERT_EQ(action, QStringLiteral("ShowTopics"));
+        QuestionBuffer().subjectId = 7;
+        QuestionBuffer().subjectName = QStringLiteral("Seven");
+    };
+    model->structureChanged = 0;
+    model->setSubject();
+    EXPECT_EQ(g().TextMatrix(1, 4), QStringLiteral("Seven"));
+    EXPECT_EQ(g().TextMatrix(2, 25), QStringLiteral("7"));
+    EXPECT_EQ(g().TextMatrix(3, 25), QStringLiteral("0"));
+    EXPECT_TRUE(model->isChanged());
+    EXPECT_TRUE(model->structureChanged);
+    // A cancelled choice changes nothing.
+    seams.onChoose = [](const QString&) { QuestionBuffer().subjectId = -1; };
+    model->setSave(false);
+    model->setSubject();
+    EXPECT_FALSE(model->isChanged());
+    // The reference text reaches every selected row of the list.
+    model->txtQRefChange(QStringLiteral("p. 12"));
+    EXPECT_EQ(g().TextMatrix(1, 23), QStringLiteral("p. 12"));
+    EXPECT_EQ(g().TextMatrix(2, 23), QStringLiteral("p. 12"));
+    EXPECT_TRUE(g().TextMatrix(3, 23).isEmpty());
+    // The grid taking the focus collapses the answer box's selection and switches the tools.
+    model->rtbAnswer[0]->setText(QStringLiteral("abc"));
+    model->rtbAnswer_GotFocus(0);
+    EXPECT_EQ(model->rtbAnswer[0]->SelLength(), 3);
+    model->MSFlexGrid1_GotFocus();
+    EXPECT_EQ(model->rtbAnswer[0]->SelLength(), 0);
+    EXPECT_EQ(model->lastControl, QStringLiteral("MSFlexGrid1"));
+    EXPECT_FALSE(seams.toolEnabled(QStringLiteral("removeA")));
+    EXPECT_FALSE(seams.bandEnabled.value(QStringLiteral("Format"), true));
+    // The media tools follow the row.
+    g().setTextMatrix(1, 20, QStringLiteral("4"));
+    g().setTextMatrix(1, 39, QStringLiteral("Heart"));
+    EditorPosition().currentQuestion = 1;
+    model->refreshMediaToolbar();
+    EXPECT_TRUE(seams.toolChecked(QStringLiteral("editMedia")));
+    EXPECT_EQ(seams.tool(QStringLiteral("mediaName")).caption, QStringLiteral("Heart"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, EditorEditing, ::testing::Values(DbEngine::SQLite), engineParamName);

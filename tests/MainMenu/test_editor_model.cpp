@@ -259,7 +259,6 @@ TEST_P(EditorModel, AFailedSaveRepeatedStoresEveryRowAndMessageOnce)
     EXPECT_EQ(msg->ID, 0);
     EXPECT_EQ(hits(pic), 5);
     EXPECT_LT(g(1).TextMatrix(1, 24).toInt(), 0);   // inserted, then rolled back
-    EXPECT_TRUE(model->isChanged() || true);
 
     g(2).setTextMatrix(1, 3, QStringLiteral("4"));
     ASSERT_TRUE(model->SaveTest());
@@ -294,7 +293,7 @@ TEST_P(EditorModel, SaveAsMakesNewRowsAndLeavesTheOldOnes)
     // The copy counts its media again.
     EXPECT_EQ(hits(pic), 6);
     EXPECT_EQ(Session().curLock()->TestID(), copy);
-    (void)before;
+    EXPECT_EQ(before.size(), 6);
 }
 
 TEST_P(EditorModel, SaveAsCancelledOrFailedGivesTheOldIdsBack)
@@ -568,11 +567,6 @@ TEST_P(EditorModel, MarkersEncodeEveryType)
     EXPECT_EQ(a.cellForeColor(1, 1), VTSVL_VLModel::kBlue);
     EXPECT_TRUE(model->isChanged());
 
-    struct Step {
-        int section, row;
-        std::function<void()> act;
-        const char* code;
-    };
     EditorPosition().currentSection = 3;
     model->sectionGrid(3)->setVisible(false);
     auto open = [&](int row) {
@@ -618,7 +612,6 @@ TEST_P(EditorModel, MarkersEncodeEveryType)
     ASSERT_TRUE(load());
     EXPECT_EQ(g(1).TextMatrix(1, 15), QStringLiteral("3"));
     EXPECT_EQ(g(3).TextMatrix(2, 15), QStringLiteral("0X32XXXXXX"));
-    (void)sizeof(Step);
 }
 
 TEST_P(EditorModel, ALetterCaseCorrectionIsAChange)
@@ -644,7 +637,7 @@ TEST_P(EditorModel, TheRandomisationResetAndAnIncompleteTest)
     QuestionBuffer().mediaId = pic;
     model->sectionGrid(1)->setVisible(true);   // the list: the row keeps its code
     prompts().answer(vb::vbOK, QStringLiteral("no questions in one or more sections"));
-    prompts().answer(vb::vbExclamation == 0 ? vb::vbOK : vb::vbOK, QStringLiteral("the randomization options have been disabled"));
+    prompts().answer(vb::vbOK, QStringLiteral("the randomization options have been disabled"));
     ASSERT_TRUE(model->SaveTest());
     EXPECT_EQ(scalar(QStringLiteral("select tst_bank from tests where tst_id = %1").arg(tst)).toString(), QStringLiteral("FALSE"));
     EXPECT_EQ(scalar(QStringLiteral("select section_bank from sections where section_id = %1").arg(s3)).toString(), QStringLiteral("FALSE"));

@@ -146,6 +146,28 @@ TEST_P(SessionTransactions, GuardInsideACallersTransactionUndoesOnlyItsOwnWork)
     EXPECT_EQ(ado().GetConnection(1)->transactionLevel(), 0);
 }
 
+TEST_P(SessionTransactions, GuardWhoseCommitFailsLeavesTheCallersTransactionAlone)
+{
+    ado().BeginTrans(1);
+    enroll(1, 800);
+    int failed = 0;
+    {
+        CDAC_ADO::TransactionGuard txn(ado());
+        enroll(2, 800);
+        ado().RunSQL(QStringLiteral("insert into no_such_table (x) values (1)"), 1, true);   // its error ignored
+        failed = errorNumber([&] { txn.commit(); });
+    }
+    // PostgreSQL refused the rest of the guard's level; the others kept it.
+    EXPECT_EQ(failed != 0, db.engine == DbEngine::PostgreSQL);
+    enroll(3, 800);
+    QString text;
+    EXPECT_EQ(errorNumber([&] { ado().CommitTrans(1); }, &text), 0) << text.toStdString();
+    EXPECT_EQ(count(QStringLiteral("select count(*) from takers_classes where cl_id = 800 and ta_id in (1, 3)")), 2);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from takers_classes where cl_id = 800 and ta_id = 2")),
+              db.engine == DbEngine::PostgreSQL ? 0 : 1);
+    EXPECT_EQ(ado().GetConnection(1)->transactionLevel(), 0);
+}
+
 TEST_P(SessionTransactions, LockRefusedInsideACallersTransactionKeepsTheCallersWork)
 {
     // The user is locked by another program.

@@ -10,6 +10,7 @@
 #include <QSqlQuery>
 #include <QUuid>
 #include <chrono>
+#include <future>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 #include <thread>
@@ -492,6 +493,50 @@ TEST_P(Writes, CommitOfWorkThatAnotherDatabaseRolledBackRaises)
     EXPECT_EQ(errorNumber([&] { conn.CommitTrans(); }, &text), 0) << text.toStdString();
     EXPECT_EQ(kept("survives"), 1);
     EXPECT_EQ(kept("closed"), 0);
+}
+
+TEST_P(Writes, CommitAfterTheServerRolledTheTransactionBackRaises)
+{
+    if (db.engine != DbEngine::MySQL)
+        GTEST_SKIP() << "MariaDB ends the whole transaction at a deadlock; the others keep it open or aborted";
+    const int one = idOf(QStringLiteral("one")), two = idOf(QStringLiteral("two"));
+    const auto update = [](Connection& c, const char* owner, int id) {
+        return errorNumber([&] { c.Execute(QStringLiteral("update notes set owner = '%1' where id = %2").arg(QLatin1String(owner)).arg(id)); });
+    };
+    // Two sessions take each other's second row: the server picks one and rolls it back.
+    conn.BeginTrans();
+    ASSERT_EQ(update(conn, "main", one), 0);
+    std::promise<void> lockedTwo;
+    int otherError = -1, otherCommit = -1;
+    std::thread other([&] {
+        bool signalled = false;
+        try {
+            Connection c;
+            openOther(c);
+            c.BeginTrans();
+            if (update(c, "other", two) == 0) {
+                lockedTwo.set_value();
+                signalled = true;
+                otherError = update(c, "other", one);
+                otherCommit = errorNumber([&] { c.CommitTrans(); });
+            }
+        } catch (...) {
+        }
+        if (!signalled)
+            lockedTwo.set_value();
+    });
+    lockedTwo.get_future().wait();
+    const int mainError = update(conn, "main", two);
+    const int mainCommit = errorNumber([&] { conn.CommitTrans(); });
+    other.join();
+    ASSERT_NE(otherError, -1) << "the other session did not get its rows";
+    ASSERT_NE(mainError != 0, otherError != 0) << "exactly one session is the deadlock's victim";
+    const bool mainLost = mainError != 0;
+    EXPECT_EQ(mainLost ? mainCommit : otherCommit, err::Provider);   // the victim's commit says its work is gone
+    EXPECT_EQ(mainLost ? otherCommit : mainCommit, 0);
+    const QString winner = mainLost ? QStringLiteral("other") : QStringLiteral("main");
+    EXPECT_EQ(count(QStringLiteral("select count(*) from notes where owner = '%1' and id in (%2, %3)").arg(winner).arg(one).arg(two)), 2);
+    EXPECT_EQ(conn.transactionLevel(), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(db, Writes, VTS_ALL_DB_ENGINES);

@@ -412,3 +412,24 @@ TEST_P(FormatOutput, LinksInTheOutputOpenAndCloseUnhooks)
 INSTANTIATE_TEST_SUITE_P(Engines, FormatOutput, ::testing::Values(vts::test::DbEngine::SQLite), vts::test::engineParamName);
 
 } // namespace
+
+// The menus word the tools their own way; the toolbar keeps its captions.
+TEST_P(FormatOutput, MenusAndToolbarCaptionTheSameToolsApart)
+{
+    frmTestPreview w(*vldb);
+    auto caption = [&](const char* band, const char* tool) {
+        return w.commandBar()->Bands().Item(QString::fromLatin1(band))->Tools().Item(QString::fromLatin1(tool))->action()->text();
+    };
+    const struct { const char* tool; const char* menu; const char* bar; const char* inMenu; } rows[] = {
+        {"save", "mnuFile", "Band1", " &Export to File"}, {"pageSetup", "mnuFile", "Band1", "Page Setup..."},
+        {"printPreview", "mnuFile", "Band1", "Print Preview"}, {"print", "mnuFile", "Band1", "Print..."},
+        {"Close", "mnuFile", "Band1", "&Close"},           {"undo", "mnuEdit", "Band1", "&Undo"},
+        {"cut", "mnuEdit", "Band1", "&Cut"},               {"copy", "mnuEdit", "Band1", "&Copy"},
+        {"paste", "mnuEdit", "Band1", "&Paste"},           {"clear", "mnuEdit", "Band1", "Clear"},
+    };
+    for (const auto& r : rows)
+        EXPECT_EQ(caption(r.menu, r.tool), QString::fromLatin1(r.inMenu)) << r.tool;
+    EXPECT_EQ(caption("Band1", "save"), QStringLiteral("Export To File"));
+    EXPECT_EQ(caption("Band1", "print"), QStringLiteral("Print"));
+    EXPECT_EQ(caption("Band1", "Close"), QStringLiteral("Close"));
+}

@@ -8,6 +8,9 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDialog>
+#include <QMenuBar>
+#include <QToolBar>
 #include <QSignalSpy>
 #include <QTest>
 #include <QProgressBar>
@@ -801,4 +804,39 @@ TEST(CommandBar, AHiddenBandLeavesNoEmptyStrip)
     f.grid->setVisible(true);
     f.bar->RecalcLayout();
     EXPECT_EQ(f.bar->clientRect().top(), withBoth);
+}
+
+// A dialog that lays its bar out before it is shown: once on the screen every band
+// gets the height its tools need, and the client area starts below them.
+TEST(CommandBar, BandsLaidOutBeforeTheWindowShowsAreNotClipped)
+{
+    QDialog host;
+    auto* bar = new CommandBar(&host, QStringLiteral("ActiveBar21"));
+    Band* band = bar->Bands().Add(QStringLiteral("Band1"));
+    band->setDockingArea(Band::ddDATop);
+    int id = 1;
+    for (const char* caption : {"Export To File", "Undo", "Cut", "Copy", "Page Setup", "Print", "Close"}) {
+        Tool* t = bar->Tools().Add(id++, QStringLiteral("t%1").arg(id));
+        t->setCaption(QString::fromLatin1(caption));
+        band->Tools().Add(t);
+    }
+    Band* menu = bar->Bands().Add(QStringLiteral("menuBar"));
+    menu->setType(Band::ddBTMenuBar);
+    Tool* file = bar->Tools().Add(id++, QStringLiteral("mnuFile"));
+    file->setCaption(QStringLiteral("&File"));
+    menu->Tools().Add(file);
+    bar->RecalcLayout();
+    host.resize(900, 500);
+    host.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&host, vts::test::waitLimitMs()));
+    QMenuBar* menuBar = bar->findChild<QMenuBar*>(QStringLiteral("menuBar"));
+    QToolBar* row = bar->findChild<QToolBar*>(QStringLiteral("Band1"));
+    ASSERT_NE(menuBar, nullptr);
+    ASSERT_NE(row, nullptr);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return bar->height() >= menuBar->sizeHint().height() + row->sizeHint().height(); },
+                                vts::test::waitLimitMs()))
+        << "bar " << bar->height() << ", menu " << menuBar->sizeHint().height() << ", band " << row->sizeHint().height();
+    EXPECT_GE(menuBar->height(), menuBar->sizeHint().height());
+    EXPECT_GE(row->height(), row->sizeHint().height());
+    EXPECT_GE(bar->clientRect().top(), row->mapTo(&host, QPoint(0, row->height())).y());
 }
