@@ -281,6 +281,15 @@ TEST_P(ScoresFile, AMissingFolderAsksAgainAndAFailedExportKeepsTheOldFileAndNoTe
     EXPECT_EQ(QDir(out.path()).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot).size(), 1);
 }
 
+TEST_P(ScoresFile, AFolderThatCannotBeWrittenFails)
+{
+    // A folder no one may write to, the superuser included.
+    answers << QStringLiteral("/proc/self");
+    prompts().answer(vb::vbOK, QStringLiteral("Error when creating scores file: "));
+    EXPECT_FALSE(exportIt(attempt));
+    EXPECT_EQ(prompts().pending(), 0);
+}
+
 TEST_P(ScoresFile, AReadOnlyFolderFailsAndKeepsTheOldFile)
 {
     if (::geteuid() == 0)
