@@ -1,8 +1,14 @@
 #include "MainMenu/ui/VTSVL_TREEVIEW.h"
 #include "MainMenu/CSession.h"
 #include "MainMenu/TreeModel.h"
+#include "MainMenu/TreeRules.h"
+#include "MainMenu/UsersModel.h"
 #include "MainMenu/ui/Module1Ui.h"
 #include "MainMenu/ui/VTSVL_APPHELP.h"
+#include "MainMenu/ui/VTSVL_LOCKS.h"
+#include "MainMenu/ui/VTSVL_LOGS.h"
+#include "MainMenu/ui/VTSVL_SysControl.h"
+#include "MainMenu/ui/frmTreeview.h"
 #include "platform/Prompt.h"
 #include "platform/VLError.h"
 #include "platform/db/Recordset.h"
@@ -114,11 +120,46 @@ VTSVL_TREEVIEW::VTSVL_TREEVIEW(QWidget* parent) : QWidget(parent)
     m_appHelp->setObjectName(QStringLiteral("ucAppHelp"));
     m_appHelp->move(0, 0);
     m_appHelp->hide();
-    // The other panels (ucMedia, ucQuestionBank, ucLogs, ucLocks, ucTaker, ucTest,
-    // ucClasses, ucSysControl) join the frame here, stacked at its origin and hidden.
+    // The other panels join the frame here, stacked at its origin and hidden
+    // (ucMedia, ucQuestionBank, ucTaker, ucTest, ucClasses to come).
+    m_logs = new VTSVL_LOGS(m_rightPanel);
+    m_locks = new VTSVL_LOCKS(m_rightPanel);
+    m_sysControl = new VTSVL_SysControl(m_rightPanel);
+    for (QWidget* panel : {static_cast<QWidget*>(m_logs), static_cast<QWidget*>(m_locks), static_cast<QWidget*>(m_sysControl)}) {
+        panel->move(0, 0);
+        panel->hide();
+    }
 
     m_scrollTimer = new VBTimer(this, QStringLiteral("scrollTimer"), 200, false);
+    connect(m_scrollTimer, &VBTimer::Timer, this, &VTSVL_TREEVIEW::scrollTimer_Timer);
 
+    m_tree->setOLEDropMode(1);
+    connect(m_tree, &TreeView::OLEStartDrag, this, &VTSVL_TREEVIEW::tvwDB_OLEStartDrag);
+    connect(m_tree, &TreeView::OLEDragOver, this,
+            [this](const DataObject& d, int& effect, int, int shift, float x, float y, int) { tvwDB_OLEDragOver(d, effect, shift, x, y); });
+    connect(m_tree, &TreeView::OLEDragDrop, this,
+            [this](const DataObject& d, int&, int, int, float x, float y) { tvwDB_OLEDragDrop(d, x, y); });
+    connect(m_tree, &TreeView::OLECompleteDrag, this, [this](int) { m_dragText.clear(); });
+    connect(m_tree, &TreeView::MouseMove, this, [this](int button, int, float, float) {
+        static const QSet<QString> draggable{QStringLiteral("MediaTopic"), QStringLiteral("UserTopic"), QStringLiteral("User"),
+                                             QStringLiteral("PWX"),        QStringLiteral("SWX"),       QStringLiteral("MWX"),
+                                             QStringLiteral("ZWX"),        QStringLiteral("QBTopic")};
+        if (button == 1 && m_tree->isVisible() && draggable.contains(tagOf(m_tree->SelectedItem())))
+            m_tree->OLEDrag();
+    });
+    connect(m_tree, &TreeView::MouseUp, this, [this](int button, int, float x, float y) {
+        m_scrollTimer->setEnabled(false);
+        if (button != 2)
+            return;
+        Node* n = m_tree->HitTest(x, y);
+        if (!n)
+            return;
+        m_tree->setSelectedItem(n);
+        const TreeRules::NodeMenu menu = TreeRules::MenuOf(tagOf(n), n->Text());
+        if (!menu.band.isEmpty())
+            if (frmTreeview* main = frmTreeview::current())
+                main->showTreeMenu(menu.band, menu.items);
+    });
     connect(m_tree, &TreeView::NodeClick, this, [this](Node* n) { tvwDB_NodeClick(n); });
     connect(m_tree, &TreeView::Expand, this, [this](Node* n) { onExpand(n); });
     connect(m_tree, &TreeView::Collapse, this, [this](Node* n) { onCollapse(n); });
@@ -126,6 +167,12 @@ VTSVL_TREEVIEW::VTSVL_TREEVIEW(QWidget* parent) : QWidget(parent)
 }
 
 VTSVL_TREEVIEW::~VTSVL_TREEVIEW() = default;
+
+void VTSVL_TREEVIEW::TerminatePanels()
+{
+    if (m_sysControl)
+        m_sysControl->Terminate();
+}
 
 void VTSVL_TREEVIEW::buildImages()
 {
@@ -168,8 +215,13 @@ QObject* VTSVL_TREEVIEW::panelByName(const QString& name) const
 {
     if (name == QLatin1String("ucAppHelp"))
         return m_appHelp;
-    // ucMedia, ucClasses, ucLogs, ucLocks, ucTaker, ucTest, ucQuestionBank and
-    // ucSysControl are not built yet.
+    if (name == QLatin1String("ucLogs"))
+        return m_logs;
+    if (name == QLatin1String("ucLocks"))
+        return m_locks;
+    if (name == QLatin1String("ucSysControl"))
+        return m_sysControl;
+    // ucMedia, ucClasses, ucTaker, ucTest and ucQuestionBank are not built yet.
     return nullptr;
 }
 
@@ -617,4 +669,83 @@ void VTSVL_TREEVIEW::tvwDB_NodeClick(Node* node)
     m_tree->viewport()->update();
     if (showRightPanel)
         showRightPanel(tagOf(selected));
+}
+
+// ---- Drag and drop -----------------------------------------------------------------
+
+void VTSVL_TREEVIEW::tvwDB_OLEStartDrag(DataObject& Data, int& AllowedEffects)
+{
+    AllowedEffects = vbDropEffectMove;
+    Node* n = m_tree->SelectedItem();
+    const QString text = n ? TreeRules::DragText(tagOf(n), n->Key(), getFolderUserType(n), Session().genericTopicID) : QString();
+    m_dragText = text;
+    if (!text.isEmpty())
+        Data.SetData(text);
+}
+
+void VTSVL_TREEVIEW::tvwDB_OLEDragOver(const DataObject& Data, int& Effect, int Shift, float x, float y)
+{
+    m_dropAction = 0;
+    Effect = vbDropEffectNone;
+    m_dragX = x;
+    m_dragY = y;
+    m_scrollDirection = TreeRules::AutoScrollDirection(int(y), PixelsToTwips(m_tree->height()));
+    m_scrollTimer->setEnabled(m_scrollDirection != 0);
+    Node* target = m_tree->HitTest(x, y);
+    // A text counts only when this tree started its drag.
+    const QString text = Data.GetFormat(vbCFText) && Data.GetData(vbCFText) == m_dragText ? m_dragText : QString();
+    TreeRules::DropDecision d;
+    if (target)
+        d = TreeRules::DragOver(text, Data.GetFormat(vbCFFiles), tagOf(target), target->Key(), getFolderUserType(target),
+                                Session().genericTopicID, Shift == 2);
+    m_dropAction = d.action;
+    Effect = d.effect;
+    m_tree->setDropHighlight(d.action != TreeRules::NoDrop ? target : nullptr);
+}
+
+void VTSVL_TREEVIEW::scrollTimer_Timer()
+{
+    m_tree->setDropHighlight(m_tree->HitTest(m_dragX, m_dragY));
+    if (m_scrollDirection != 0)
+        m_tree->ScrollLine(m_scrollDirection);
+}
+
+void VTSVL_TREEVIEW::tvwDB_OLEDragDrop(const DataObject& Data, float x, float y)
+{
+    m_scrollTimer->setEnabled(false);
+    Node* target = m_tree->HitTest(x, y);
+    const bool highlighted = m_tree->DropHighlight() != nullptr;
+    m_tree->setDropHighlight(nullptr);
+    if (!highlighted || !target)
+        return;
+    const QString text = Data.GetFormat(vbCFText) && Data.GetData(vbCFText) == m_dragText ? m_dragText : QString();
+    // The other actions go to the panels of the bank, the scores and the media, which
+    // are not part of the program yet.
+    if (m_dropAction == TreeRules::Users && !text.isEmpty())
+        moveUsersDrop(text, target);
+}
+
+void VTSVL_TREEVIEW::moveUsersDrop(const QString& text, Node* target)
+{
+    const QString code = text.left(5);
+    const int32_t type = TreeRules::UserTypeOfCode(code);
+    const auto ids = TreeRules::DraggedIds(text);
+    const auto folder = UsersModel::DestinationFolder(TreeRules::DropTargetId(tagOf(target), target->Key()), type);
+    if (!ids || ids->size() != 1 || !folder)
+        return;
+    const int32_t id = int32_t(ids->first());
+    try {
+        const QString destKey = *folder == 0 ? userTypeKey(type) : QStringLiteral("r%1").arg(*folder);
+        ensureLoaded(destKey);
+        Node* dest = m_tree->Nodes().Find(destKey);
+        CDAC_ADO& db = Session().vldb()->Database();
+        const bool user = code.endsWith(u'U');
+        const bool moved = user ? UsersModel::MoveUser(db, id, *folder, type) : UsersModel::MoveFolder(db, id, *folder, type);
+        if (!moved || !dest)
+            return;
+        if (Node* n = m_tree->Nodes().Find((user ? QStringLiteral("u%1") : QStringLiteral("r%1")).arg(id)))
+            n->setParent(dest);
+    } catch (const vb::VLError&) {
+        // A failed move ends the operation; the tree shows what it showed.
+    }
 }

@@ -12,6 +12,7 @@
 #include <memory>
 
 namespace platform::ui {
+struct DataObject;
 class TreeView;
 class Node;
 class ImageList;
@@ -23,6 +24,9 @@ class Recordset;
 }
 
 class VTSVL_APPHELP;
+class VTSVL_LOGS;
+class VTSVL_LOCKS;
+class VTSVL_SysControl;
 namespace TreeModel {
 struct TreeNode;
 }
@@ -53,6 +57,10 @@ public:
     platform::ui::VBTimer* scrollTimer() const;
     VTSVL_APPHELP* ucAppHelp() const;
 
+    // The panels' Terminate: each stores what it still holds (the main window's
+    // shutdown, while the session is open).
+    void TerminatePanels();
+
     void LoadNodes();
     void treeAddClasses();
     void treeAddPeople();
@@ -76,6 +84,14 @@ public:
     // same node was clicked twice in a row.
     QString lastClickedKey() const { return m_lastKey; }
     bool clickedTwice() const { return m_clickedTwice; }
+
+    // Drag and drop (the platform's OLE events of tvwDB): the drag text of the selected
+    // node, the drop action of a drag over a point, the drop, the auto-scroll tick.
+    void tvwDB_OLEStartDrag(platform::ui::DataObject& Data, int& AllowedEffects);
+    void tvwDB_OLEDragOver(const platform::ui::DataObject& Data, int& Effect, int Shift, float x, float y);
+    void tvwDB_OLEDragDrop(const platform::ui::DataObject& Data, float x, float y);
+    void scrollTimer_Timer();
+    int dropAction() const { return m_dropAction; }
 
     // Statements the tree ran since it was made (for the benchmarks).
     uint64_t statementCount() const;
@@ -111,6 +127,9 @@ private:
     QFrame* m_rightPanel = nullptr;
     platform::ui::VBTimer* m_scrollTimer = nullptr;
     VTSVL_APPHELP* m_appHelp = nullptr;
+    VTSVL_LOGS* m_logs = nullptr;
+    VTSVL_LOCKS* m_locks = nullptr;
+    VTSVL_SysControl* m_sysControl = nullptr;
 
     platform::ui::Node* m_workNode = nullptr;
     QString m_lastKey;
@@ -119,4 +138,11 @@ private:
     uint64_t m_statements = 0;
     uint64_t m_modelStatementsBefore = 0;   // the model's count when the control was made
     int m_treeWidth = 3600;    // twips
+    // The text of the drag this tree started: a text that is not it came from
+    // another program and is not a tree drag.
+    QString m_dragText;
+    int m_dropAction = 0;
+    int m_scrollDirection = 0;
+    float m_dragX = 0, m_dragY = 0;
+    void moveUsersDrop(const QString& text, platform::ui::Node* target);
 };

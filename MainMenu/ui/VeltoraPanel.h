@@ -28,3 +28,14 @@ public:
     // The panel behind an object the tree hands out, nullptr when it is none.
     static VeltoraPanel* of(QObject* object) { return dynamic_cast<VeltoraPanel*>(object); }
 };
+
+// The grid panels (logs, locks): refilled each time the main window shows them, and
+// their delete of the selected rows (true also when nothing was to be done).
+class VeltoraGridPanel {
+public:
+    virtual ~VeltoraGridPanel() = default;
+    virtual void loadData() = 0;
+    virtual bool Delete() = 0;
+
+    static VeltoraGridPanel* of(QObject* object) { return dynamic_cast<VeltoraGridPanel*>(object); }
+};

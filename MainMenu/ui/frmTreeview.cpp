@@ -54,7 +54,7 @@ QPointer<frmTreeview> g_current;
 // Commands whose target window or tree operation is not in the program yet.
 const char* const kNotYetAvailable[] = {
     "newTest", "newSurvey", "newQBank", "testWizard", "openTest", "newUser", "newClass",
-    "deleteObject", "newFolder", "newFolderUnder",
+    "newFolder", "newFolderUnder",
     "cut", "copy", "paste", "clear", "deleteGrid", "updateLegacyData",
     "mnuList0", "mnuList1", "mnuList2", "mnuList3", "mnuList4",
     "impMedia", "impScores", "impVLTest", "impUsers",
@@ -171,6 +171,9 @@ frmTreeview::frmTreeview(QWidget* parent) : QWidget(parent)
     buildBars();
     for (const char* name : kNotYetAvailable)
         setToolAvailable(QString::fromLatin1(name), false);
+    // Delete works on the grid panels; the tree's own delete is still to come.
+    m_onlyOnTags.insert(QStringLiteral("deleteObject"), {QStringLiteral("Logs"), QStringLiteral("Locks")});
+    setToolEnabled(QStringLiteral("deleteObject"), false);
     Form_Load();
     Timer1->setEnabled(true);
     // A size of its own for when it is restored: the layout alone gives the window none.
@@ -353,17 +356,30 @@ void frmTreeview::buildBars()
 
 void frmTreeview::setToolAvailable(const QString& toolName, bool available)
 {
-    if (available)
+    if (available) {
         m_unavailable.remove(toolName);
-    else
+        m_onlyOnTags.remove(toolName);
+    } else {
         m_unavailable.insert(toolName);
+    }
     if (Tool* t = ActiveBar21->Tools().Find(toolName))
         t->setEnabled(available);
 }
 
+bool frmTreeview::toolAvailable(const QString& toolName) const
+{
+    if (m_unavailable.contains(toolName))
+        return false;
+    const auto only = m_onlyOnTags.constFind(toolName);
+    return only == m_onlyOnTags.cend() || only->contains(selectedTag());
+}
+
 QStringList frmTreeview::unavailableTools() const
 {
-    QStringList names(m_unavailable.begin(), m_unavailable.end());
+    QSet<QString> all = m_unavailable;
+    for (auto it = m_onlyOnTags.cbegin(); it != m_onlyOnTags.cend(); ++it)
+        all.insert(it.key());
+    QStringList names(all.begin(), all.end());
     names.sort();
     return names;
 }
@@ -387,6 +403,22 @@ void frmTreeview::enableDelete(bool enabled)
     Node* n = selectedNode();
     setBandToolTip(QStringLiteral("Standard"), QStringLiteral("deleteObject"),
                    enabled && n ? QStringLiteral("Delete ") + n->Text() : QString());
+}
+
+void frmTreeview::showTreeMenu(const QString& band, const QList<TreeRules::MenuItem>& items)
+{
+    Band* menu = ActiveBar21->Bands().Find(band);
+    if (!menu)
+        return;
+    for (const TreeRules::MenuItem& item : items) {
+        setToolEnabled(item.name, item.enabled);
+        if (Tool* t = ActiveBar21->Tools().Find(item.name))
+            t->setVisible(item.visible);
+        if (!item.caption.isEmpty())
+            if (Tool* placed = menu->Tools().Find(item.name))
+                placed->setCaption(item.caption);
+    }
+    menu->PopupMenu();
 }
 
 void frmTreeview::enableRefresh(bool enabled) { setToolEnabled(QStringLiteral("refreshGrid"), enabled); }
@@ -763,6 +795,10 @@ void frmTreeview::shutdown(QWidget* leaveOpen)
     m_shutDown = true;
     Timer1->setEnabled(false);
     try {
+        uctreeview->TerminatePanels();
+    } catch (...) {
+    }
+    try {
         Session().Log(QString(), 2, CurrentUser().ID);
     } catch (...) {
     }
@@ -899,6 +935,13 @@ void frmTreeview::runCommand(const QString& name)
             const QString tag = selectedTag();
             setGridTools(tag == QLatin1String("Locks") || tag == QLatin1String("Logs"));
         }
+    } else if (name == QLatin1String("deleteObject")) {
+        const QString tag = selectedTag();
+        if (tag == QLatin1String("Locks") || tag == QLatin1String("Logs")) {
+            if (VeltoraGridPanel* g = VeltoraGridPanel::of(sLastRightPanel))
+                g->Delete();
+        }
+        // Other nodes: the tree's own delete, which comes with the tree's editing.
     } else if (name == QLatin1String("findUser")) {
         findUser();
     } else if (name == QLatin1String("mnuURefresh")) {
@@ -1213,7 +1256,8 @@ void frmTreeview::showRightPanel(const QString& tag)
             if (VeltoraPanel* p = VeltoraPanel::of(target))
                 p->setSelectGrid();
         } else if (tag == QLatin1String("Locks")) {
-            callByName(target, "loadData");
+            if (VeltoraGridPanel* g = VeltoraGridPanel::of(target))
+                g->loadData();
             if (VeltoraPanel* p = VeltoraPanel::of(target))
                 p->setSelectGrid();
         }
@@ -1257,8 +1301,10 @@ void frmTreeview::showRightPanel(const QString& tag)
         callByName(target, "loadClass", {QVariant(id)});
     else if (tag == QLatin1String("User") || tag == QLatin1String("My Account"))
         callByName(target, "gotoTaker", {QVariant(id)});
-    else if (tag == QLatin1String("Logs"))
-        callByName(target, "loadData");
+    else if (tag == QLatin1String("Logs")) {
+        if (VeltoraGridPanel* g = VeltoraGridPanel::of(target))
+            g->loadData();
+    }
     else if (tag == QLatin1String("QBTopic"))
         callByName(target, "loadData", {QVariant(id), QVariant(true)});
     else if (media.contains(tag)) {

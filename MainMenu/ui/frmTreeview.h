@@ -3,6 +3,9 @@
 // navigation control with the administration panels, the command dispatch and the
 // switching of the right-hand panel. Closing it is the program's shutdown.
 #include <QPointer>
+#include "MainMenu/TreeRules.h"
+
+#include <QHash>
 #include <QSet>
 #include <QString>
 #include <QStringList>
@@ -69,12 +72,18 @@ public:
 
     // Commands whose windows are not part of the program yet stay disabled whatever
     // enables them; the code that brings such a window makes its commands available.
+    // A command that works on some nodes only is available on the nodes of those tags.
     void setToolAvailable(const QString& toolName, bool available);
-    bool toolAvailable(const QString& toolName) const { return !m_unavailable.contains(toolName); }
+    bool toolAvailable(const QString& toolName) const;
+    // The commands unavailable at least on some nodes.
     QStringList unavailableTools() const;
 
     // The command handler: every tool click arrives here with the bar's tool.
     void ActiveBar21_ToolClick(platform::ui::Tool* tool);
+
+    // The tree's pop-up menu for a node: its items' states set through the availability
+    // rule, then the menu opened.
+    void showTreeMenu(const QString& band, const QList<TreeRules::MenuItem>& items);
 
     void setGridTools(bool groupEnabled);
     void setFolderTools(bool newEnabled, bool underEnabled, const QString& word, const QString& nodeText);
@@ -139,4 +148,5 @@ private:
     int m_helpContextID = 0;
     bool m_shutDown = false;
     QSet<QString> m_unavailable;
+    QHash<QString, QSet<QString>> m_onlyOnTags;
 };

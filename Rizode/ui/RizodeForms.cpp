@@ -1,5 +1,8 @@
 #include "Rizode/ui/RizodeForms.h"
+#include "Rizode/modMessage.h"
 #include "Rizode/secureVL.h"
+#include "common/ui/frmTestPreview.h"
+#include "platform/rtf/RichTextModel.h"
 #include "Rizode/ui/frmLogin.h"
 #include "Rizode/ui/frmMain.h"
 #include "common/HTMLHelp.h"
@@ -58,6 +61,29 @@ RizodeFormManager::~RizodeFormManager()
 }
 
 void RizodeFormManager::ShowLogin() { m_login->showLogin(); }
+
+namespace {
+std::unique_ptr<frmTestPreview>& previewWindow()
+{
+    static std::unique_ptr<frmTestPreview> w;
+    return w;
+}
+} // namespace
+
+void InstallStudyGuidePrinter()
+{
+    modMessage::StudyGuide().prepare = [](int32_t suID, int mode, bool onlyMissed, bool onlyWithComment) {
+        previewWindow() = std::make_unique<frmTestPreview>(*Session().vldb());
+        return previewWindow()->PrintStudyGuide(suID, mode, onlyMissed, onlyWithComment);
+    };
+    modMessage::StudyGuide().rtf = [] { return previewWindow() ? previewWindow()->output().TextRTF() : QString(); };
+}
+
+void ReleaseStudyGuidePrinter()
+{
+    modMessage::StudyGuide() = {};
+    previewWindow().reset();
+}
 
 RizodeFormManager& Forms()
 {

@@ -11,6 +11,7 @@
 #include <array>
 #include <functional>
 
+class RTFBuilder;
 namespace platform::ui {
 class TabStrip;
 }
@@ -28,9 +29,10 @@ public:
     explicit frmQuestions(QWidget* parent = nullptr);
     bool disableResizeEvent = false;
     QLineEdit* QType;   // hidden: the current question's type
-    void ResetForm() {}
+    void ResetForm() { ++resets; }
     void goQ(bool) {}
     void ForceResize() {}
+    int resets = 0;
 };
 
 class frmSummary : public QWidget {
@@ -39,6 +41,10 @@ public:
     explicit frmSummary(QWidget* parent = nullptr);
     void loadGrid() { ++gridLoads; }
     void loadSubjGrid() {}
+    // The section-time-expired pane and the stop notice.
+    void sectionTimedOut() { ++timedOutPanes; }
+    void sectionstopped(RTFBuilder&) { ++stopNotices; }
+    int timedOutPanes = 0, stopNotices = 0;
     // The hand-backs from the main window's message pages.
     void BackFromPostTestMsg() { ++postTestBacks; }
     void BackFromPostSectionMsg() { ++postSectionBacks; }
@@ -75,6 +81,11 @@ private:
     frmMedia* m_media;
     std::array<QPointer<QWidget>, 6> m_forms;
 };
+
+// Makes the print window the messages' study-guide service (one window, kept for
+// the guide's text until the next guide or the end).
+void InstallStudyGuidePrinter();
+void ReleaseStudyGuidePrinter();
 
 // The session's form manager (raises 91 when there is none).
 RizodeFormManager& Forms();

@@ -23,6 +23,7 @@ int Run(CDAC_ADO_Params* params)
 {
     resetShutDown();
     InstallSecureKeyboardGrab();
+    InstallStudyGuidePrinter();
     const bool started = Main([] { return std::make_unique<RizodeFormManager>(); }, params);
     int rc = started ? 0 : 1;
     if (started && !shutDownCalled() && anyWindowShown() && qEnvironmentVariableIsEmpty("VTS_RUN_ONCE")) {
@@ -39,6 +40,7 @@ int Run(CDAC_ADO_Params* params)
         }
     }
     secureVL::LeaveSecureMode();
+    ReleaseStudyGuidePrinter();
     if (HasSession())
         Session().ReleaseForms();
     ReleaseSession();

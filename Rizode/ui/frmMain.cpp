@@ -1,6 +1,11 @@
 #include "Rizode/ui/frmMain.h"
 #include "Rizode/CSession.h"
+#include "Rizode/AttemptQuestion.h"
+#include "Rizode/modAttemptStart.h"
 #include "Rizode/modEligibility.h"
+#include "Rizode/modProgressSave.h"
+#include "Rizode/modSectionStop.h"
+#include "common/modQBank.h"
 #include "Rizode/modMessage.h"
 #include "Rizode/secureVL.h"
 #include "Rizode/ui/RizodeForms.h"
@@ -124,6 +129,8 @@ frmMain::frmMain(QWidget* parent) : QWidget(parent, Qt::Window)
     row->addWidget(btnCancel);
     layout->addLayout(row);
     m_converter = new rtf::RichTextModel(this);
+    m_work1 = new rtf::RichTextModel(this);
+    m_work2 = new rtf::RichTextModel(this);
 
     connect(btnOK, &QPushButton::clicked, this, &frmMain::btnOK_Click);
     connect(btnCancel, &QPushButton::clicked, this, &frmMain::btnCancel_Click);
@@ -138,19 +145,17 @@ frmMain::frmMain(QWidget* parent) : QWidget(parent, Qt::Window)
         return rizode::isTestOpenToTaker(*Session().vldb(), taId, clId, tstId, enrolled);
     };
     attemptStatus = [] { return rizode::attemptStatus(*Session().vldb(), CurrentTest(), Session().UserTAID(), Session().suID); };
-    // Until the question records are built here, the sections alone lead to the pages.
-    loadSectionQuestions = [this] {
-        loadSections();
-        questionsLoaded = true;
-        Session().pauseAt = QDateTime();
-        informStep();
-    };
-    startAttempt = [this](int) { notBuiltYet(); };
+    loadSectionQuestions = [this] { loadAttemptQuestions(); };
+    startAttempt = [this](int section) { startAttemptAt(section); };
     sendMail = [](clsSendMail& mail) { mail.Send(); };
     initMainWindow();
 }
 
-frmMain::~frmMain() = default;
+frmMain::~frmMain()
+{
+    // The backdrop is a window of its own, not a child.
+    delete m_secureBG;
+}
 
 void frmMain::initMainWindow()
 {
@@ -475,31 +480,187 @@ void frmMain::showDisclaimer()
     okMode = 3;
 }
 
-void frmMain::loadSections()
+void frmMain::loadAttemptQuestions()
 {
     platform::Hourglass busy;
     for (QWidget* w : std::initializer_list<QWidget*>{lblInstructions, lblComment, rtbDisclaimer, btnOK, btnCancel, msfChoices})
         w->setVisible(false);
     lblLoadingTest->setText(QStringLiteral("Loading ") + testKindWord(CurrentTest()) + QStringLiteral("..."));
     lblLoadingTest->setVisible(true);
-    CurrentTest().BankMethod = QStringLiteral(" order by section_num");
-    VLDatabase& vldb = *Session().vldb();
-    RecordsetPtr rs = vldb.Database().RunSQLReturnRS(
-        QStringLiteral("select section_id from sections where tst_id = %1 order by section_num").arg(CurrentTest().ID), 0, 1, 1);
-    QList<int32_t> ids;
-    for (; !rs->Eof(); rs->MoveNext())
-        ids << rs->value(0).toInt();
-    rs->Close();
+    CSession& s = Session();
+    VLDatabase& vldb = *s.vldb();
+    const BankDraw draw = [&vldb](const QString& bank, int32_t testId, int32_t sectionId) {
+        return modQBank::GetBankFilter(vldb, bank, testId, sectionId);
+    };
+    LoadOutcome out;
+    try {
+        out = LoadSectionQuestions(vldb, CurrentTest(), s.suID, CurrentSections(), AttemptLists(), s.TotSections, draw);
+    } catch (const vb::VLError& e) {
+        out.kind = LoadOutcome::Refused;
+        out.message = LoadErrorMessage() + QStringLiteral("\n\n") + QString::number(e.Number()) + QStringLiteral(": ") + e.Description();
+        out.icon = vb::vbCritical;
+    } catch (const std::exception& e) {
+        out.kind = LoadOutcome::Refused;
+        out.message = LoadErrorMessage() + QStringLiteral("\n\n") + QString::fromLocal8Bit(e.what());
+        out.icon = vb::vbCritical;
+    }
+    if (out.kind != LoadOutcome::Loaded) {
+        // A failed draw or load: the message (the draw shows its own), then back to the log-in.
+        if (!out.message.isEmpty())
+            platform::MsgBox(out.message, out.icon, QString(), this);
+        TearDownForm();
+        return;
+    }
+    clearSections = out.clearSections;
     platform::ui::TabStrip* tabs = Forms().SummaryForm()->sectionTab();
     tabs->Tabs().Clear();
     tabs->Tabs().Add(1, QStringLiteral("1s"), QString());
-    auto& sections = CurrentSections();
-    sections.assign(1, VLSection());
-    for (int32_t id : ids) {
-        sections.emplace_back();
-        sections.back().InitFromDB(vldb, id);
+    questionsLoaded = true;
+    s.pauseAt = QDateTime();
+    informStep();
+}
+
+void frmMain::saveAllDetails()
+{
+    CSession& s = Session();
+    const int n = AttemptLists().count(s.currSection);
+    if (n < 1)
+        return;
+    WorkBoxes boxes{*m_work1, *m_work2};
+    AttemptState state(*s.vldb(), *s.curLock(), AttemptLists(), boxes, CurrentTest(), sectionAt(s.currSection));
+    state.currSection = s.currSection;
+    state.suID = s.suID;
+    state.timeStart = s.timeStart;
+    state.takeOption = s.vldb()->StandaloneTakeOption();
+    for (int i = 1; i <= n; ++i)
+        SaveDetailToDB(state, i);
+}
+
+void frmMain::placeSummary()
+{
+    frmSummary* summary = Forms().SummaryForm();
+    if (windowState() & (Qt::WindowMaximized | Qt::WindowMinimized))
+        summary->setWindowState(windowState());
+    else if (summary->windowState() & Qt::WindowMaximized)
+        summary->setWindowState(Qt::WindowNoState);
+    else
+        summary->setGeometry(geometry());
+}
+
+void frmMain::startAttemptAt(int S)
+{
+    platform::Hourglass busy;
+    CSession& s = Session();
+    VLTest& test = CurrentTest();
+    VLDatabase& vldb = *s.vldb();
+    s.currQuestion = int16_t(sectionAt(S).last_question);
+    s.setInReview(false);
+    if (!s.curLock()->LockTest(s.UserTAID(), 2, test.ID)) {
+        refuse(QStringLiteral("This test is being edited and cannot be taken at this time.  Please ask for assistance."), vb::vbExclamation,
+               QStringLiteral("Warning"));
+        return;
     }
-    Session().TotSections = int16_t(ids.size());
+    StartState st;
+    st.suID = s.suID;
+    st.userTAID = s.UserTAID();
+    st.computerName = s.sComputerName();
+    st.totSections = s.TotSections;
+    st.currSection = s.currSection;
+    st.questionsLoaded = questionsLoaded;
+    st.takeOption = vldb.StandaloneTakeOption();
+    st.clearSections = clearSections;
+    try {
+        StartAttemptRows(vldb, test, CurrentSections(), AttemptLists(), st, int16_t(S), [this, &st](int section) {
+            const int16_t kept = Session().currSection;
+            Session().currSection = int16_t(section);
+            Session().suID = st.suID;
+            saveAllDetails();
+            Session().currSection = kept;
+        });
+    } catch (const vb::VLError& e) {
+        // Nothing of the start stays (one transaction); the attempt goes back to the log-in.
+        platform::MsgBox(QStringLiteral("An error has occurred while attempting to start the test. Close the Rizode and and try taking this test "
+                                        "again.\n\n")
+                             + QString::number(e.Number()) + QStringLiteral(":") + e.Description(),
+                         vb::vbCritical, QString(), this);
+        TearDownForm();
+        return;
+    }
+    clearSections.clear();
+    s.suID = st.suID;
+    if (questionsLoaded) {
+        s.timeStart = vb::Now();
+        questionsLoaded = false;
+    }
+    VLSection& sec = sectionAt(S);
+    sec.timeStart = vb::Now();
+    if (s.pauseAt.isValid() && s.pauseAt != vb::FromOADate(0)) {
+        const qint64 p = s.pauseAt.secsTo(vb::Now());
+        if (test.PauseTimeBetweenSections)
+            s.timeStart = s.timeStart.addSecs(p);
+        s.pauseAt = QDateTime();
+    }
+    frmSummary* summary = Forms().SummaryForm();
+    // The summary window in this window's place, filled, instead of the questions.
+    auto summaryInstead = [this, summary] {
+        placeSummary();
+        summary->loadGrid();
+        summary->loadSubjGrid();
+        summary->show();
+    };
+    if (sec.IsTimed && sec.TimeLimit <= sec.TimeUsed) {
+        summaryInstead();
+        summary->sectionTimedOut();
+        hide();
+        return;
+    }
+    WorkBoxes boxes{*m_work1, *m_work2};
+    if (sec.last_question == 0 && !test.ExitOK) {
+        summaryInstead();
+        RTFBuilder notice;
+        if (StopSection(sec, AttemptLists(), S, notice, boxes))
+            summary->sectionstopped(notice);
+        hide();
+        s.currQuestion = 1;
+        return;
+    }
+    if (st.takeOption != 1) {
+        RecordsetPtr rs = vldb.Database().RunSQLReturnRS(
+            QStringLiteral("select su_id, su_current_section, su_exit_ok from summary where su_id=%1").arg(s.suID), 1, 2, 1);
+        if (!test.isClosed && !rs->Eof()) {
+            rs->Fields(QStringLiteral("su_current_section")) = S;
+            rs->Fields(QStringLiteral("su_exit_ok")) = false;
+            rs->Update();
+        }
+        rs->Close();
+    }
+    if (windowState() & (Qt::WindowMaximized | Qt::WindowMinimized))
+        setWindowState(Qt::WindowNoState);
+    RTFBuilder notice;
+    if (StopSection(sec, AttemptLists(), S, notice, boxes)) {
+        summaryInstead();
+        summary->sectionstopped(notice);
+        hide();
+        s.currQuestion = 1;
+        return;
+    }
+    frmQuestions* questions = Forms().QuestionsForm();
+    if (!(questions->windowState() & (Qt::WindowMaximized | Qt::WindowMinimized)))
+        questions->setGeometry(geometry());
+    questions->disableResizeEvent = true;
+    questions->show();
+    questions->disableResizeEvent = false;
+    hide();
+    questions->ResetForm();
+    questions->goQ(false);
+    questions->ForceResize();
+    const bool survey = test.bIsSurvey;
+    if (test.ExitOK && test.Attempts <= 0)
+        s.Log(QStringLiteral("#1 ") + test.Name, survey ? 235 : 230, s.UserTAID());
+    else if (test.ExitOK)
+        s.Log(QStringLiteral("#") + QString::number(test.Attempts + 1) + u' ' + test.Name, survey ? 235 : 232, s.UserTAID());
+    else
+        s.Log(test.Name, survey ? 236 : 231, s.UserTAID());
 }
 
 void frmMain::btnOKInform_Click()
@@ -553,6 +714,8 @@ void frmMain::showInformPage(RTFBuilder& page, int nextStage, int helpContext)
     msfChoices->setVisible(false);
     rtbDisclaimer->setVisible(false);
     lblComment->setVisible(false);
+    // The page's frame covers the window, the loading label included.
+    lblLoadingTest->setVisible(false);
     page.DisplayRTF(*InformRTFDisplay->model());
     btnOKInform->setDefault(true);
     btnOK->setDefault(false);
@@ -656,7 +819,10 @@ void frmMain::loadTestMessages(bool before, bool after)
     RTFBuilder page;
     bool found = false;
     for (int i = 1; i <= msgs.UBound(); ++i) {
-        const VLMessage& m = *msgs.at(i);
+        // The mail options as its stored options text says (a copy holds only the stored members).
+        VLMessage m = *msgs.at(i);
+        if (m.MessageType == 1)
+            m.parseOptions(m.options);
         if (!m.IsActive)
             continue;
         if (before && m.MessageWhen == 1) {
@@ -805,12 +971,7 @@ void frmMain::loadSectionMessages(int n, bool entering)
 void frmMain::backToSummary(bool afterTest)
 {
     frmSummary* summary = Forms().SummaryForm();
-    if (windowState() & (Qt::WindowMaximized | Qt::WindowMinimized))
-        summary->setWindowState(windowState());
-    else if (summary->windowState() & Qt::WindowMaximized)
-        summary->setWindowState(Qt::WindowNoState);
-    else
-        summary->setGeometry(geometry());
+    placeSummary();
     hide();
     summary->show();
     if (afterTest)

@@ -73,9 +73,13 @@ public:
     std::function<bool(int32_t taId, int32_t clId, int32_t tstId, QDateTime& enrolled)> isTestOpenToTaker;
     std::function<QString()> attemptStatus;
     std::function<void()> loadSectionQuestions;
-    // The sections of the chosen test in section_num order (the loader's first half):
-    // CurrentSections, Session().TotSections and the summary's tab strip.
-    void loadSections();
+    // The loader of the questions and the start of the attempt (the defaults).
+    void loadAttemptQuestions();
+    void startAttemptAt(int section);
+    // Writes the detail rows of every record of the current section.
+    void saveAllDetails();
+    // Sections whose previous detail rows the start deletes.
+    QList<int32_t> clearSections;
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -103,6 +107,9 @@ private:
     platform::ui::RichTextBox* InformRTFDisplay;
     QPushButton* btnOKInform;
     rtf::RichTextModel* m_converter;
+    rtf::RichTextModel* m_work1;
+    rtf::RichTextModel* m_work2;
+    void placeSummary();
     frmSecureBG* m_secureBG = nullptr;
     int m_helpContext = 2410;
 };

@@ -21,23 +21,6 @@ namespace platform::report {
 
 namespace {
 
-bool fitsCp1252(const QString& s)
-{
-    for (QChar c : s)
-        if (!vb::IsCp1252(c))
-            return false;
-    return true;
-}
-
-QString csvField(const QString& s)
-{
-    if (!s.contains(u',') && !s.contains(u'"') && !s.contains(u'\r') && !s.contains(u'\n'))
-        return s;
-    QString q = s;
-    q.replace(QLatin1String("\""), QLatin1String("\"\""));
-    return u'"' + q + u'"';
-}
-
 // The text items of a page gathered into lines: items whose tops lie within
 // half a line of each other form one line, read left to right.
 QList<QList<const PageItem*>> pageLines(const RenderedPage& page)
@@ -67,26 +50,6 @@ QList<QList<const PageItem*>> pageLines(const RenderedPage& page)
 constexpr double kPointsPerColumn = 6.0;
 
 } // namespace
-
-QByteArray EncodeExportText(const QString& text)
-{
-    if (fitsCp1252(text))
-        return vb::ToCp1252(text);
-    return QByteArray("\xEF\xBB\xBF") + text.toUtf8();
-}
-
-QByteArray CsvFile(const QList<QStringList>& records)
-{
-    QString out;
-    for (const QStringList& rec : records) {
-        QStringList fields;
-        for (const QString& f : rec)
-            fields.append(csvField(f));
-        out += fields.join(u',');
-        out += QLatin1String("\r\n");
-    }
-    return EncodeExportText(out);
-}
 
 QByteArray ReportCsv(const Rendering& r)
 {

@@ -1,6 +1,7 @@
 #pragma once
 // The exporters' outputs as bytes, each from the laid-out report.
 #include "platform/report/ReportLayout.h"
+#include "platform/db/CsvText.h"
 
 #include <QByteArray>
 #include <QList>
@@ -8,11 +9,9 @@
 
 namespace platform::report {
 
-// RFC 4180 records with CR LF, Windows-1252 when every character fits, else
-// UTF-8 with a byte-order mark.
-QByteArray CsvFile(const QList<QStringList>& records);
-// The text in the same encoding rule.
-QByteArray EncodeExportText(const QString& text);
+// The suite's one CSV writer and its encoding rule.
+using platform::db::CsvFile;
+using platform::db::EncodeExportText;
 
 QByteArray ReportCsv(const Rendering& r);          // a record per details row
 QString ReportPlainText(const Rendering& r);       // the pages as lines, pages parted by a form feed

@@ -16,7 +16,7 @@ QColor ReportColour(int c)
     return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF);
 }
 
-void PaintPage(QPainter& p, const RenderedPage& page, double fontScale)
+void PaintPage(QPainter& p, const RenderedPage& page, double fontScale, const QString& highlight)
 {
     for (const PageItem& item : page.items) {
         switch (item.kind) {
@@ -33,6 +33,8 @@ void PaintPage(QPainter& p, const RenderedPage& page, double fontScale)
             p.drawRect(item.rect);
             break;
         case PageItem::Text: {
+            if (!highlight.isEmpty() && item.text.contains(highlight, Qt::CaseInsensitive))
+                p.fillRect(item.rect, QColor(255, 255, 0));
             QFont f(item.fontFamily);
             f.setPointSizeF(item.fontSize * fontScale);
             f.setBold(item.bold);
@@ -47,7 +49,7 @@ void PaintPage(QPainter& p, const RenderedPage& page, double fontScale)
     }
 }
 
-void PaintPages(QPagedPaintDevice& device, const Rendering& rendering)
+void PaintPages(QPagedPaintDevice& device, const Rendering& rendering, const QString& highlight)
 {
     const QPageSize size(QSizeF(rendering.page.width, rendering.page.height), QPageSize::Point, QString(), QPageSize::ExactMatch);
     device.setPageLayout(QPageLayout(size, QPageLayout::Portrait, QMarginsF(0, 0, 0, 0)));
@@ -60,7 +62,7 @@ void PaintPages(QPagedPaintDevice& device, const Rendering& rendering)
         p.save();
         const double sx = device.logicalDpiX() / 72.0, sy = device.logicalDpiY() / 72.0;
         p.scale(sx, sy);
-        PaintPage(p, rendering.pages[i], 72.0 / device.logicalDpiY());
+        PaintPage(p, rendering.pages[i], 72.0 / device.logicalDpiY(), highlight);
         p.restore();
     }
     if (!p.end())

@@ -3,6 +3,8 @@
 #include "platform/VB.h"
 
 #include <QDateTime>
+#include <QHash>
+#include <QLocale>
 #include <QtEndian>
 #include <cstring>
 
@@ -78,8 +80,100 @@ void xf(Bytes& out, int font, int format, bool style)
     record(out, 0x00E0, b);
 }
 
+// A Null, Boolean, date or number cell (the same in BIFF5 and BIFF8): written,
+// or nothing for a Null; false for a text, which each format writes its way.
+bool valueCell(Bytes& sheet, int r, int c, const QVariant& v)
+{
+    if (v.isNull() || !v.isValid())
+        return true;
+    Bytes b;
+    b.u16(r);
+    b.u16(c);
+    if (v.typeId() == QMetaType::Bool) {
+        b.u16(15);
+        b.u8(v.toBool() ? 1 : 0);
+        b.u8(0);
+        record(sheet, 0x0205, b);
+        return true;
+    }
+    if (v.typeId() == QMetaType::QDateTime || v.typeId() == QMetaType::QDate) {
+        const QDateTime d = v.typeId() == QMetaType::QDate ? QDateTime(v.toDate(), QTime(0, 0)) : v.toDateTime();
+        b.u16(d.time() == QTime(0, 0) ? 16 : 17);
+        b.f64(vb::ToOADate(d));
+        record(sheet, 0x0203, b);
+        return true;
+    }
+    if (v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Int || v.typeId() == QMetaType::LongLong
+        || v.typeId() == QMetaType::UInt || v.typeId() == QMetaType::Float) {
+        b.u16(15);
+        b.f64(v.toDouble());
+        record(sheet, 0x0203, b);
+        return true;
+    }
+    return false;
+}
+
+// The shared string table: each text once, written in UTF-16 and split over
+// CONTINUE records where a record is full (a string's header never split, its
+// characters led by their flags byte again after a split).
+class SharedStrings {
+public:
+    int add(QString text)
+    {
+        ++m_total;
+        if (text.size() > 32767)
+            text.truncate(32767);   // a cell's limit in spreadsheet programs
+        const auto it = m_index.constFind(text);
+        if (it != m_index.constEnd())
+            return *it;
+        const int i = int(m_strings.size());
+        m_index.insert(text, i);
+        m_strings.append(text);
+        return i;
+    }
+    QByteArray records() const
+    {
+        Bytes out, cur;
+        bool first = true;
+        const auto flush = [&] {
+            record(out, first ? 0x00FC : 0x003C, cur);
+            first = false;
+            cur = Bytes();
+        };
+        cur.u32(quint32(m_total));
+        cur.u32(quint32(m_strings.size()));
+        for (const QString& text : m_strings) {
+            if (cur.data.size() + 5 > kMaxRecord)
+                flush();
+            cur.u16(int(text.size()));
+            cur.u8(1);
+            qsizetype i = 0;
+            while (i < text.size()) {
+                qsizetype room = (kMaxRecord - cur.data.size()) / 2;
+                if (room == 0) {
+                    flush();
+                    cur.u8(1);
+                    room = (kMaxRecord - 1) / 2;
+                }
+                const qsizetype n = std::min(room, text.size() - i);
+                for (qsizetype k = 0; k < n; ++k)
+                    cur.u16(text[i + k].unicode());
+                i += n;
+            }
+        }
+        flush();
+        return out.data;
+    }
+
+private:
+    QHash<QString, int> m_index;
+    QList<QString> m_strings;
+    int m_total = 0;
+};
+
 QByteArray workbookStream(const QString& sheetName, const QList<QList<QVariant>>& rows, int columns)
 {
+    SharedStrings sst;
     Bytes g;
     bof(g, 0x0005);
     { Bytes b; b.u16(1200); record(g, 0x0042, b); }           // CODEPAGE: UTF-16
@@ -105,6 +199,7 @@ QByteArray workbookStream(const QString& sheetName, const QList<QList<QVariant>>
     { Bytes b; b.u16(0x8000); b.u8(0); b.u8(0xFF); record(g, 0x0293, b); }   // STYLE Normal
     const qsizetype sheetOffsetAt = g.data.size() + 4;
     { Bytes b; b.u32(0); b.u16(0); b.shortString(sheetName.left(31)); record(g, 0x0085, b); }
+    const qsizetype sstAt = g.data.size();
     { Bytes b; record(g, 0x000A, b); }
 
     Bytes s;
@@ -114,55 +209,111 @@ QByteArray workbookStream(const QString& sheetName, const QList<QList<QVariant>>
     for (int r = 0; r < rows.size(); ++r) {
         for (int c = 0; c < rows[r].size(); ++c) {
             const QVariant& v = rows[r][c];
-            if (v.isNull() || !v.isValid())
+            if (valueCell(s, r, c, v))
                 continue;
             Bytes b;
             b.u16(r);
             b.u16(c);
-            if (v.typeId() == QMetaType::Bool) {
-                b.u16(15);
-                b.u8(v.toBool() ? 1 : 0);
-                b.u8(0);
-                record(s, 0x0205, b);
-            } else if (v.typeId() == QMetaType::QDateTime || v.typeId() == QMetaType::QDate) {
-                const QDateTime d = v.typeId() == QMetaType::QDate ? QDateTime(v.toDate(), QTime(0, 0)) : v.toDateTime();
-                b.u16(d.time() == QTime(0, 0) ? 16 : 17);
-                b.f64(vb::ToOADate(d));
-                record(s, 0x0203, b);
-            } else if (v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Int || v.typeId() == QMetaType::LongLong
-                       || v.typeId() == QMetaType::UInt || v.typeId() == QMetaType::Float) {
-                b.u16(15);
-                b.f64(v.toDouble());
-                record(s, 0x0203, b);
-            } else {
-                // A text longer than one record holds is cut to what fits.
-                QString text = v.toString();
-                text = text.left(32767);
-                b.u16(15);
-                Bytes probe;
-                probe.longString(text);
-                while (b.data.size() + probe.data.size() > kMaxRecord) {
-                    text.chop(std::max<qsizetype>(1, (b.data.size() + probe.data.size() - kMaxRecord) / 2));
-                    probe = Bytes();
-                    probe.longString(text);
-                }
-                b.data.append(probe.data);
-                record(s, 0x0204, b);
-            }
+            b.u16(15);
+            b.u32(quint32(sst.add(v.toString())));
+            record(s, 0x00FD, b);   // LABELSST
         }
     }
     { Bytes b; record(s, 0x000A, b); }
 
+    // The shared strings follow the sheet list in the globals.
+    const QByteArray strings = sst.records();
+    QByteArray out = g.data;
+    out.insert(sstAt, strings);
+    qToLittleEndian<quint32>(quint32(out.size()), out.data() + sheetOffsetAt);
+    out.append(s.data);
+    return out;
+}
+
+// BIFF5 (the format before shared strings): texts in Windows-1252 of at most
+// 255 characters in LABEL records, at most 16,384 rows.
+QByteArray workbookStream5(const QString& sheetName, const QList<QList<QVariant>>& rows, int columns)
+{
+    const auto bof5 = [](Bytes& out, int kind) {
+        Bytes b;
+        b.u16(0x0500);
+        b.u16(kind);
+        b.u16(0x0DBB);
+        b.u16(0x07CC);
+        record(out, 0x0809, b);
+    };
+    const auto bytes = [](Bytes& b, const QString& text) { b.data.append(vb::ToCp1252(text)); };
+    Bytes g;
+    bof5(g, 0x0005);
+    { Bytes b; b.u16(1252); record(g, 0x0042, b); }
+    { Bytes b; b.u16(0); b.u16(0); b.u16(0x4000); b.u16(0x2000); b.u16(0x0038); b.u16(0); b.u16(0); b.u16(1); b.u16(0x0258); record(g, 0x003D, b); }
+    for (int i = 0; i < 5; ++i) {
+        Bytes b;
+        b.u16(200); b.u16(0); b.u16(0x7FFF); b.u16(400); b.u16(0); b.u8(0); b.u8(0); b.u8(0); b.u8(0);
+        b.u8(5);
+        bytes(b, QStringLiteral("Arial"));
+        record(g, 0x0031, b);
+    }
+    const QString formats[] = {QStringLiteral("yyyy-mm-dd"), QStringLiteral("yyyy-mm-dd hh:mm:ss")};
+    for (int i = 0; i < 2; ++i) {
+        Bytes b;
+        b.u16(164 + i);
+        b.u8(int(formats[i].size()));
+        bytes(b, formats[i]);
+        record(g, 0x041E, b);
+    }
+    const auto xf5 = [&](int format, bool style) {
+        Bytes b;
+        b.u16(0);
+        b.u16(format);
+        b.u16(style ? 0xFFF5 : 0x0001);
+        b.u8(0x20);         // bottom aligned
+        b.u8(style ? 0 : 0xF8);
+        b.u32(0x000020C0);  // default pattern colours, no fill, no bottom line
+        b.u32(0);           // no other lines
+        record(g, 0x00E0, b);
+    };
+    for (int i = 0; i < 15; ++i)
+        xf5(0, true);
+    xf5(0, false);
+    xf5(164, false);
+    xf5(165, false);
+    { Bytes b; b.u16(0x8000); b.u8(0); b.u8(0xFF); record(g, 0x0293, b); }
+    const qsizetype sheetOffsetAt = g.data.size() + 4;
+    const QString name = sheetName.left(31);
+    { Bytes b; b.u32(0); b.u16(0); b.u8(int(name.size())); bytes(b, name); record(g, 0x0085, b); }
+    { Bytes b; record(g, 0x000A, b); }
+
+    Bytes s;
+    bof5(s, 0x0010);
+    { Bytes b; b.u16(0); b.u16(int(rows.size())); b.u16(0); b.u16(columns); b.u16(0); record(s, 0x0200, b); }
+    { Bytes b; b.u16(0x06B6); b.u16(0); b.u16(0); b.u32(0); record(s, 0x023E, b); }
+    for (int r = 0; r < rows.size(); ++r) {
+        for (int c = 0; c < rows[r].size(); ++c) {
+            const QVariant& v = rows[r][c];
+            if (valueCell(s, r, c, v))
+                continue;
+            Bytes b;
+            b.u16(r);
+            b.u16(c);
+            const QString text = v.toString().left(255);   // the format's limit
+            b.u16(15);
+            b.u16(int(text.size()));
+            bytes(b, text);
+            record(s, 0x0204, b);
+        }
+    }
+    { Bytes b; record(s, 0x000A, b); }
     QByteArray out = g.data;
     qToLittleEndian<quint32>(quint32(out.size()), out.data() + sheetOffsetAt);
     out.append(s.data);
     return out;
 }
 
-// The compound file holding one stream named "Workbook".
-QByteArray compoundFile(QByteArray stream)
+// The compound file holding one stream ("Workbook" for BIFF8, "Book" for BIFF5).
+QByteArray compoundFile(QByteArray stream, const QString& streamName)
 {
-    constexpr quint32 kFree = 0xFFFFFFFF, kEnd = 0xFFFFFFFE, kFat = 0xFFFFFFFD;
+    constexpr quint32 kFree = 0xFFFFFFFF, kEnd = 0xFFFFFFFE, kFat = 0xFFFFFFFD, kDifat = 0xFFFFFFFC;
     // Streams under 4,096 bytes would go to the mini stream; padding keeps one layout.
     if (stream.size() < 4096)
         stream.append(QByteArray(4096 - stream.size(), '\0'));
@@ -170,13 +321,17 @@ QByteArray compoundFile(QByteArray stream)
     if (stream.size() % 512)
         stream.append(QByteArray(512 - stream.size() % 512, '\0'));
     const quint32 dataSectors = quint32(stream.size() / 512);
-    quint32 fatSectors = 1;
-    while (fatSectors * 128 < fatSectors + 1 + dataSectors)
+    // FAT sectors first, then the DIFAT sectors that list the FAT sectors
+    // beyond the header's 109, then the directory and the stream.
+    quint32 fatSectors = 1, difatSectors = 0;
+    for (;;) {
+        difatSectors = fatSectors > 109 ? (fatSectors - 109 + 126) / 127 : 0;
+        if (fatSectors * 128 >= fatSectors + difatSectors + 1 + dataSectors)
+            break;
         ++fatSectors;
-    if (fatSectors > 109)
-        RaiseReport(ErrExport, QStringLiteral("The workbook is too large for the spreadsheet export."));
-    const quint32 dirSector = fatSectors;
-    const quint32 firstData = fatSectors + 1;
+    }
+    const quint32 dirSector = fatSectors + difatSectors;
+    const quint32 firstData = dirSector + 1;
 
     Bytes h;
     h.data.append(QByteArray::fromHex("D0CF11E0A1B11AE1"));
@@ -184,13 +339,24 @@ QByteArray compoundFile(QByteArray stream)
     h.u16(0x003E); h.u16(0x0003); h.u16(0xFFFE); h.u16(9); h.u16(6);
     h.data.append(QByteArray(6, '\0'));
     h.u32(0); h.u32(fatSectors); h.u32(dirSector); h.u32(0); h.u32(4096);
-    h.u32(kEnd); h.u32(0); h.u32(kEnd); h.u32(0);
+    h.u32(kEnd); h.u32(0); h.u32(difatSectors ? fatSectors : kEnd); h.u32(difatSectors);
     for (quint32 i = 0; i < 109; ++i)
         h.u32(i < fatSectors ? i : kFree);
+
+    Bytes difat;
+    for (quint32 k = 0; k < difatSectors; ++k) {
+        for (quint32 j = 0; j < 127; ++j) {
+            const quint32 fat = 109 + k * 127 + j;
+            difat.u32(fat < fatSectors ? fat : kFree);
+        }
+        difat.u32(k + 1 < difatSectors ? fatSectors + k + 1 : kEnd);
+    }
 
     Bytes fat;
     for (quint32 i = 0; i < fatSectors; ++i)
         fat.u32(kFat);
+    for (quint32 i = 0; i < difatSectors; ++i)
+        fat.u32(kDifat);
     fat.u32(kEnd);   // directory
     for (quint32 i = 0; i < dataSectors; ++i)
         fat.u32(i + 1 < dataSectors ? firstData + i + 1 : kEnd);
@@ -214,12 +380,13 @@ QByteArray compoundFile(QByteArray stream)
         dir.u32(0);
     };
     entry(QStringLiteral("Root Entry"), 5, 1, kEnd, 0);
-    entry(QStringLiteral("Workbook"), 2, kFree, firstData, size);
+    entry(streamName, 2, kFree, firstData, size);
     entry(QString(), 0, kFree, 0, 0);
     entry(QString(), 0, kFree, 0, 0);
 
     QByteArray out = h.data;
     out.append(fat.data);
+    out.append(difat.data);
     out.append(dir.data);
     out.append(stream);
     return out;
@@ -227,16 +394,20 @@ QByteArray compoundFile(QByteArray stream)
 
 } // namespace
 
-QByteArray XlsWorkbook(const QString& sheetName, const QList<QList<QVariant>>& rows)
+QByteArray XlsWorkbook(const QString& sheetName, const QList<QList<QVariant>>& rows, XlsFormat format)
 {
-    if (rows.size() > 65536)
-        RaiseReport(ErrExport, QStringLiteral("The report has %1 rows; a workbook sheet holds 65,536.").arg(rows.size()));
+    const int maxRows = format == XlsFormat::Biff5 ? 16384 : 65536;
+    if (rows.size() > maxRows)
+        RaiseReport(ErrExport, QStringLiteral("The report has %1 rows; a workbook sheet holds %2.").arg(rows.size()).arg(QLocale::c().toString(maxRows)));
     int columns = 0;
     for (const auto& r : rows)
         columns = std::max(columns, int(r.size()));
     if (columns > 256)
         RaiseReport(ErrExport, QStringLiteral("The report has %1 columns; a workbook sheet holds 256.").arg(columns));
-    return compoundFile(workbookStream(sheetName.isEmpty() ? QStringLiteral("Sheet1") : sheetName, rows, columns));
+    const QString name = sheetName.isEmpty() ? QStringLiteral("Sheet1") : sheetName;
+    if (format == XlsFormat::Biff5)
+        return compoundFile(workbookStream5(name, rows, columns), QStringLiteral("Book"));
+    return compoundFile(workbookStream(name, rows, columns), QStringLiteral("Workbook"));
 }
 
 } // namespace platform::report

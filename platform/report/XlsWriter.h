@@ -1,7 +1,8 @@
 #pragma once
-// A BIFF8 workbook (the .xls format) with one worksheet, in its compound file:
+// A BIFF8 or BIFF5 workbook (the .xls format) with one worksheet, in its compound file:
 // numbers as numbers, dates as numbers with a date format, Booleans, texts,
-// and Null as an empty cell. Spreadsheet programs open it as a workbook.
+// and Null as an empty cell; texts past 32,767 characters (a cell's limit) are
+// cut there. Spreadsheet programs open it as a workbook.
 #include <QByteArray>
 #include <QList>
 #include <QString>
@@ -9,8 +10,11 @@
 
 namespace platform::report {
 
-// rows[r][c]; raises ErrExport beyond 65,536 rows or 256 columns, or when the
-// workbook would exceed the 7 MB a compound file without extra FAT sectors holds.
-QByteArray XlsWorkbook(const QString& sheetName, const QList<QList<QVariant>>& rows);
+// BIFF8 (Excel 97 and later) or BIFF5 (Excel 5 and 95: texts in Windows-1252,
+// at most 255 characters a cell, 16,384 rows).
+enum class XlsFormat { Biff8, Biff5 };
+
+// rows[r][c]; raises ErrExport beyond the format's rows or 256 columns.
+QByteArray XlsWorkbook(const QString& sheetName, const QList<QList<QVariant>>& rows, XlsFormat format = XlsFormat::Biff8);
 
 } // namespace platform::report

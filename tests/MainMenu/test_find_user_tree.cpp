@@ -1,13 +1,16 @@
 // Edit → Find User in Veltora's main window: the chosen user is selected in the tree,
 // its folders loaded on the way; a user the tree cannot show keeps the dialog open.
+// The tree's pop-up menus by right button, with their item states.
 #include "MainMenu/ui/frmTreeview.h"
 #include "common/ui/frmFind.h"
 #include "platform/ui/CommandBar.h"
 #include "platform/ui/FlexGrid.h"
+#include "platform/ui/TreeView.h"
 #include "tests/MainMenu/TreeFixture.h"
 #include "tests/common/ui/ModalDriver.h"
 
 #include <QLineEdit>
+#include <QTest>
 #include <QPushButton>
 
 #include <gtest/gtest.h>
@@ -58,21 +61,21 @@ TEST_P(FindUserInTree, TheChosenUserIsSelectedWithItsFoldersLoaded)
     EXPECT_TRUE(win->toolAvailable(QStringLiteral("findUser")));
     EXPECT_TRUE(win->ActiveBar21->Tools().Item(QStringLiteral("findUser"))->Enabled());
     const QString key = QStringLiteral("u%1").arg(user[QStringLiteral("jsmith")]);
-    ASSERT_EQ(win->tvwDB()->Nodes().Find(key), nullptr);   // its folder is not loaded yet
+    ASSERT_EQ(win->tvwDB()->Nodes().Find(key), nullptr); // its folder is not loaded yet
     findAndChoose(QStringLiteral("smi"), 1, false);
     Node* selected = win->tvwDB()->SelectedItem();
     ASSERT_NE(selected, nullptr);
     EXPECT_EQ(selected->Key(), key);
     EXPECT_EQ(selected->Parent()->Key(), QStringLiteral("r%1").arg(folder[QStringLiteral("Group A")]));
-    EXPECT_EQ(win->helpContextID(), 1630);   // the user's panel was asked for
+    EXPECT_EQ(win->helpContextID(), 1630); // the user's panel was asked for
     EXPECT_TRUE(prompts().shown().isEmpty());
 }
 
 TEST_P(FindUserInTree, AUserInAFolderThatIsGoneIsNotShown)
 {
     seed(false);
-    addUser(QStringLiteral("lost"), QStringLiteral("'Lostling'"), QStringLiteral("'Lu'"), QStringLiteral("NULL"), 3, 987654, false,
-            QString());
+    addUser(QStringLiteral("lost"), QStringLiteral("'Lostling'"), QStringLiteral("'Lu'"), QStringLiteral("NULL"), 3,
+            987654, false, QString());
     openMainWindow(QStringLiteral("boss"));
     prompts().answer(vb::vbOK, QStringLiteral("This user is not shown in the tree."));
     findAndChoose(QStringLiteral("lostl"), 1, true);
@@ -88,6 +91,54 @@ TEST_P(FindUserInTree, AnInstructorFindsTakersOnly)
     prompts().answer(vb::vbOK, QStringLiteral("Please select a user."));
     findAndChoose(QStringLiteral("lone"), 0, true);
     EXPECT_EQ(prompts().shown().size(), 1);
+}
+
+TEST_P(FindUserInTree, TheUserMenuByRightButtonWithItsItemStates)
+{
+    seed(false);
+    openMainWindow(QStringLiteral("boss"));
+    platform::ui::TreeView* t = win->tvwDB();
+    auto rightClick = [&](Node* n) {
+        n->EnsureVisible();
+        QTest::mouseClick(t->viewport(), Qt::RightButton, {}, t->visualItemRect(n).center());
+    };
+    auto items = [&]() {
+        QHash<QString, QVariantMap> out;
+        for (const QVariant& v : prompts().shown().last().options.value(QStringLiteral("items")).toList())
+            out.insert(v.toMap().value(QStringLiteral("name")).toString(), v.toMap());
+        return out;
+    };
+    win->tvwDB()->Nodes().Find(QStringLiteral("Users"))->setExpanded(true);
+    Node* takers = win->tvwDB()->Nodes().Find(QStringLiteral("Takers"));
+    prompts().reply(platform::PromptRequest::PopupMenu, platform::PopupMenuReply(QString()));
+    rightClick(takers);
+    ASSERT_EQ(prompts().shown().size(), 1);
+    EXPECT_EQ(prompts().shown().last().kind, platform::PromptRequest::PopupMenu);
+    EXPECT_EQ(t->SelectedItem(), takers);
+    QHash<QString, QVariantMap> m = items();
+    EXPECT_TRUE(m[QStringLiteral("mnuURefresh")][QStringLiteral("visible")].toBool());
+    EXPECT_TRUE(m[QStringLiteral("mnuURefresh")][QStringLiteral("enabled")].toBool());
+    EXPECT_FALSE(m[QStringLiteral("mnuURemove")][QStringLiteral("enabled")].toBool());
+    // The folder commands come with the user panel: unavailable whatever the table says.
+    EXPECT_FALSE(m[QStringLiteral("mnuNewUserFolder")][QStringLiteral("enabled")].toBool());
+    EXPECT_EQ(m[QStringLiteral("mnuNewUserFolderUnder")][QStringLiteral("caption")].toString(),
+              QStringLiteral("New User Folder Under ..."));
+    // A folder: its name in the under-item; a user: no refresh.
+    takers->setExpanded(true);
+    Node* group = win->tvwDB()->Nodes().Find(QStringLiteral("r%1").arg(folder[QStringLiteral("Group A")]));
+    prompts().reply(platform::PromptRequest::PopupMenu, platform::PopupMenuReply(QString()));
+    rightClick(group);
+    EXPECT_EQ(items()[QStringLiteral("mnuNewUserFolderUnder")][QStringLiteral("caption")].toString(),
+              QStringLiteral("New User Folder Under: Group A"));
+    group->setExpanded(true);
+    Node* smith = win->tvwDB()->Nodes().Find(QStringLiteral("u%1").arg(user[QStringLiteral("jsmith")]));
+    prompts().reply(platform::PromptRequest::PopupMenu, platform::PopupMenuReply(QStringLiteral("mnuURefresh")));
+    rightClick(smith);
+    EXPECT_FALSE(items()[QStringLiteral("mnuURefresh")][QStringLiteral("visible")].toBool());
+    // Nodes without a menu open nothing.
+    const int shown = int(prompts().shown().size());
+    rightClick(win->tvwDB()->Nodes().Find(QStringLiteral("Reports")));
+    EXPECT_EQ(int(prompts().shown().size()), shown);
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, FindUserInTree, VTS_ALL_DB_ENGINES);

@@ -45,13 +45,18 @@ using vts::test::prompts;
 namespace {
 
 // A panel that records what the main window asks of it.
-class FakePanel : public QWidget, public VeltoraPanel {
+class FakePanel : public QWidget, public VeltoraPanel, public VeltoraGridPanel {
     Q_OBJECT
 public:
     explicit FakePanel(const QString& name, QWidget* parent) : QWidget(parent) { setObjectName(name); }
     QStringList calls;
     Q_INVOKABLE void ShowHelp(int page) { calls << QStringLiteral("ShowHelp %1").arg(page); }
-    Q_INVOKABLE void loadData() { calls << QStringLiteral("loadData"); }
+    void loadData() override { calls << QStringLiteral("loadData"); }
+    bool Delete() override
+    {
+        calls << QStringLiteral("Delete");
+        return true;
+    }
     Q_INVOKABLE void loadData(int a, int b) { calls << QStringLiteral("loadData %1 %2").arg(a).arg(b); }
     Q_INVOKABLE void loadData(int a, bool b) { calls << QStringLiteral("loadData %1 %2").arg(a).arg(b ? "True" : "False"); }
     Q_INVOKABLE void loadClass(int id) { calls << QStringLiteral("loadClass %1").arg(id); }

@@ -4,6 +4,7 @@
 #include "MainMenu/ui/Module1Ui.h"
 #include "MainMenu/ui/VTSVL_APPHELP.h"
 #include "MainMenu/ui/VTSVL_TREEVIEW.h"
+#include "MainMenu/ui/VeltoraPanel.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/ImageList.h"
 #include "platform/ui/TreeView.h"
@@ -24,13 +25,16 @@ TEST(TreeControl, PartsByName)
     EXPECT_EQ(c.GetControl(QStringLiteral("tvwDB")), c.tvwDB());
     EXPECT_EQ(c.tvwDB()->objectName(), QStringLiteral("tvwDB"));
     EXPECT_EQ(c.tvwDB()->ImageListOf(), c.ImageList2());
-    QObject* help = c.GetControl(QStringLiteral("ucAppHelp"));
-    ASSERT_NE(help, nullptr);
-    EXPECT_EQ(help->objectName(), QStringLiteral("ucAppHelp"));
-    EXPECT_EQ(qobject_cast<QWidget*>(help)->parentWidget(), c.frmRightPanel());
-    EXPECT_FALSE(qobject_cast<QWidget*>(help)->isVisibleTo(&c));
-    for (const char* name : {"ucMedia", "ucClasses", "ucLogs", "ucLocks", "ucTaker", "ucTest", "ucQuestionBank",
-                             "ucSysControl", "frmRightPanel", "", "TVWDB"})
+    for (const char* name : {"ucAppHelp", "ucLogs", "ucLocks", "ucSysControl"}) {
+        QObject* panel = c.GetControl(QLatin1String(name));
+        ASSERT_NE(panel, nullptr) << name;
+        EXPECT_EQ(panel->objectName(), QLatin1String(name));
+        EXPECT_EQ(qobject_cast<QWidget*>(panel)->parentWidget(), c.frmRightPanel());
+        EXPECT_FALSE(qobject_cast<QWidget*>(panel)->isVisibleTo(&c));
+        EXPECT_NE(VeltoraPanel::of(panel), nullptr);
+    }
+    for (const char* name : {"ucMedia", "ucClasses", "ucTaker", "ucTest", "ucQuestionBank",
+                             "frmRightPanel", "", "TVWDB"})
         EXPECT_EQ(c.GetControl(QLatin1String(name)), nullptr) << name;
     EXPECT_EQ(c.findChild<QWidget*>(QStringLiteral("frmRightPanel")), c.frmRightPanel());
     EXPECT_EQ(c.findChild<QWidget*>(QStringLiteral("picSplitter")), c.picSplitter());

@@ -130,6 +130,17 @@ protected:
                         .arg(taId)
                     + db().EscapeDateDB(when) + QStringLiteral(")"));
     }
+    void addQuestion(int32_t testId, int32_t sectionId, int number, double points = 1, const QString& qtype = QStringLiteral("True/False"))
+    {
+        db().RunSQL(QStringLiteral("insert into vl_questions (tst_id, section_id, q_number, q_text, q_points, q_type, q_numberofanswers, pic_id, "
+                                   "q_answer1, q_answer2, q_correct, q_random) values (%1, %2, %3, 'Question %3', %4, '%5', 2, 0, 'True', 'False', '1', ")
+                        .arg(testId)
+                        .arg(sectionId)
+                        .arg(number)
+                        .arg(points)
+                        .arg(qtype)
+                    + b(false) + QStringLiteral(")"));
+    }
     int count(const QString& table, const QString& where = QString()) { return vl().Count(table, where); }
     QString b(bool v) { return db().EscapeBoolDB(v, true); }
     // A clock fixed at a whole second.

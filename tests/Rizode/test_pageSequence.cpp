@@ -28,6 +28,10 @@ protected:
         enrol(me, cls, test, now.addSecs(-3600));
         s1 = addSection(1, QStringLiteral("Part one"), true, 90);
         s2 = addSection(2, QStringLiteral("Part two"), false, 0);
+        for (int q = 1; q <= 3; ++q) {
+            addQuestion(test, s1, q);
+            addQuestion(test, s2, q);
+        }
         message(test, 1, 1, 2, QStringLiteral("Welcome [FN] to [TESTNAME]"));
         message(test, 1, 2, 2, QStringLiteral("Well done, [FN]: [PASSFAIL]"));
         message(test, 1, 1, 2, QStringLiteral("Not active"), false);

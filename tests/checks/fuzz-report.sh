@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# A short libFuzzer run of the report template reader, the formulas and the
-# layout, in a clang build of their own under $VTS_BUILD_DIR/fuzz-report with
+# A short libFuzzer run of the report template reader, the formulas, the
+# layout and the exporters but PDF, in a clang build of their own under $VTS_BUILD_DIR/fuzz-report with
 # address and undefined-behaviour sanitizers.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/../.." && pwd)"
@@ -9,16 +9,25 @@ seconds="${VTS_FUZZ_SECONDS:-45}"
 mkdir -p "$build"
 
 cxx=clang++-14
-qt_cflags="$(pkg-config --cflags Qt6Core Qt6Xml)"
-qt_libs="$(pkg-config --libs Qt6Core Qt6Xml)"
+qt_cflags="$(pkg-config --cflags Qt6Gui Qt6Xml)"
+qt_libs="$(pkg-config --libs Qt6Gui Qt6Xml)"
+moc=/usr/lib/qt6/libexec/moc
+[ -x "$moc" ] || moc="$(command -v moc-qt6 || command -v moc)"
+"$moc" -I"$root" "$root/platform/rtf/RichTextModel.h" -o "$build/moc_RichTextModel.cpp"
 sanitizers="-fsanitize=fuzzer,address,undefined"
 sources=(
   "$root/platform/report/ReportTemplate.cpp"
   "$root/platform/report/ReportFormula.cpp"
   "$root/platform/report/ReportLayout.cpp"
   "$root/platform/report/ReportError.cpp"
+  "$root/platform/report/ReportExport.cpp"
+  "$root/platform/report/ReportPainter.cpp"
+  "$root/platform/report/XlsWriter.cpp"
+  "$root"/platform/rtf/*.cpp
   "$root/platform/VB.cpp"
   "$root/platform/VLError.cpp"
+  "$root/platform/FileWriting.cpp"
+  "$build/moc_RichTextModel.cpp"
 )
 objects=()
 for src in "${sources[@]}"; do
@@ -35,6 +44,7 @@ target=fuzz_report_template
   -DQT_NO_KEYWORDS_FOR_SIGNALS_IN_HEADERS -I"$root" $qt_cflags \
   "$root/tests/fuzz/$target.cpp" "${objects[@]}" -o "$build/$target" $qt_libs
 mkdir -p "$build/corpus"
+export QT_QPA_PLATFORM=offscreen
 export ASAN_OPTIONS="detect_leaks=0:abort_on_error=1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1:suppressions=$root/tests/checks/sanitize.supp"
 echo "== $target"

@@ -30,8 +30,8 @@ second="$(VTS_RUN_ONCE=1 "$root/scripts/run" 2>&1)" || { echo "$second"; echo "s
 if printf '%s\n' "$second" | grep -q 'Password:'; then
   echo "second run made a new database"; exit 1
 fi
-# A program that is not built yet is refused by name; an unknown one too.
-for p in vlreports nosuchprogram; do
+# An unknown program is refused by name.
+for p in nosuchprogram; do
   rc=0; out="$("$root/scripts/run" "$p" 2>&1)" || rc=$?
   [ "$rc" = 2 ] && printf '%s\n' "$out" | grep -q "$p" || { echo "$out"; echo "run $p: exit $rc"; exit 1; }
 done
@@ -40,4 +40,7 @@ printf '%s\n' "$third" | grep -q "run: starting veltora" || { echo "$third"; ech
 reports="$(VTS_RUN_ONCE=1 "$root/scripts/run" vlreports 2>&1)" || { echo "$reports"; echo "run vlreports failed"; exit 1; }
 printf '%s\n' "$reports" | grep -q "run: starting vlreports" || { echo "$reports"; echo "run vlreports started something else"; exit 1; }
 
-echo "run command: database, settings and administrator made once; Veltora started twice, VLReports once"
+rizode="$(VTS_RUN_ONCE=1 "$root/scripts/run" rizode 2>&1)" || { echo "$rizode"; echo "run rizode failed"; exit 1; }
+printf '%s\n' "$rizode" | grep -q "run: starting rizode" || { echo "$rizode"; echo "run rizode started something else"; exit 1; }
+
+echo "run command: database, settings and administrator made once; Veltora started twice, VLReports and Rizode once"

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# The core libraries (platform_core, common_core, schema) and their tests, and
+# The core libraries (platform_core, common_core, schema, the report engine) and their tests, and
 # the tests of the controls and the shared windows, built with address and
 # undefined-behaviour sanitizers in a build folder of their own
 # ($VTS_BUILD_DIR/sanitize), then run. Fails on any report of either
@@ -24,7 +24,7 @@ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 # and what the tests start or open beside them
 targets=()
 tools=(vts-createdb scorm12_template)
-for dir in platform common schema platform/ui common/ui; do
+for dir in platform common schema platform/ui common/ui platform/report; do
   for t in "$root/tests/$dir"/test_*.cpp; do
     [ -e "$t" ] || continue
     targets+=("${dir//\//_}_$(basename "$t" .cpp)")

@@ -11,6 +11,7 @@
 #include "common/VLTaker.h"
 #include "common/modRegistry.h"
 #include "platform/App.h"
+#include "platform/Prompt.h"
 #include "platform/VB.h"
 #include "platform/ui/WidgetPrompts.h"
 #include "schema/CreateDatabase.h"
@@ -66,6 +67,9 @@ int main(int argc, char** argv)
                           + ado.EscapeBoolDB(true) + u',' + ado.EscapeDateDB(now.addDays(-7)) + u',' + ado.EscapeDateDB(now.addDays(7))
                           + QStringLiteral(", 0, ") + ado.EscapeDateDB(now) + u',' + ado.EscapeDateDB(now) + u')');
         db.ExecuteSQL(QStringLiteral("update tests set tst_testtype = 1 where tst_name = 'Course Survey'"));
+        db.ExecuteSQL(QStringLiteral("update tests set tst_showscore = %1, tst_allowreview = %1, tst_forwardonly = %1, tst_showpassfail = %1, "
+                                     "tst_timed = %1, tst_timelimit = 1800 where tst_name = 'Cells and Tissues'")
+                          .arg(ado.EscapeBoolDB(true)));
         db.ExecuteSQL(QStringLiteral("insert into tests_classes (tst_id, cl_id) select tst_id, (select min(cl_id) from classes) from tests"));
         db.ExecuteSQL(QStringLiteral("insert into tests_classes (tst_id, cl_id) select tst_id, (select max(cl_id) from classes) from tests "
                                      "where tst_name = 'Photosynthesis'"));
@@ -84,6 +88,17 @@ int main(int argc, char** argv)
 
     if (!rizode::Main([] { return std::make_unique<rizode::RizodeFormManager>(); }, &params))
         return 1;
+    // Answers every question with Yes (the test's confirmation).
+    struct Yes : platform::PromptService {
+        platform::PromptReply ask(const platform::PromptRequest&) override
+        {
+            platform::PromptReply r;
+            r.button = vb::vbYes;
+            r.accepted = true;
+            return r;
+        }
+        void setBusy(bool) override {}
+    } yes;
     auto shoot = [&](QWidget* w, const QString& file) {
         QTest::qWait(600);
         if (!w->grab().save(out + u'/' + file))
@@ -99,6 +114,11 @@ int main(int argc, char** argv)
     if (!main->isVisible())
         return 1;
     shoot(main, QStringLiteral("rizode_test_list.png"));
+    // The first test has features: choosing it opens the features page. The
+    // confirmation is answered here, as a taker would.
+    platform::SetPromptService(&yes);
+    main->chooseTest();
+    shoot(main, QStringLiteral("rizode_features_page.png"));
     rizode::Session().curLock()->DropLock();
     rizode::Session().ReleaseForms();
     rizode::ReleaseSession();

@@ -1,14 +1,16 @@
 // libFuzzer target: any input read as a report template and, when it reads,
-// laid out with two rows in every table; input that does not start with "<"
-// is compiled and run as a formula. Engine errors are fine; a crash, a hang
-// or an exception of another kind is not.
+// laid out with two rows in every table and written by the CSV, text, RTF and
+// workbook exporters; input that does not start with "<" is compiled and run
+// as a formula. Engine errors are fine; a crash, a hang or an exception of
+// another kind is not.
 #include "platform/report/ReportError.h"
+#include "platform/report/ReportExport.h"
 #include "platform/report/ReportFormula.h"
 #include "platform/report/ReportLayout.h"
 #include "platform/report/ReportTemplate.h"
 #include "platform/VLError.h"
 
-#include <QCoreApplication>
+#include "tests/fuzz/FuzzGuiApp.h"
 #include <QRegularExpression>
 #include <cstdint>
 #include <cstdlib>
@@ -77,11 +79,7 @@ ReportInstance instance(const ReportDefinition& def)
 
 } // namespace
 
-extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
-{
-    static QCoreApplication app(*argc, *argv);
-    return 0;
-}
+VTS_FUZZ_GUI_APP("fuzz_report_template")
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
@@ -98,6 +96,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         bind(inst, QString::fromUtf8(in));
         const Rendering r = LayOut(inst, QDateTime(QDate(2026, 1, 1), QTime(0, 0)));
         if (r.pages.isEmpty())
+            abort();
+        if (!ReportCsv(r).size() && !r.records.isEmpty())
+            abort();
+        ReportPlainText(r);
+        if (!ReportRtf(r).startsWith(QLatin1String("{\\rtf1")))
+            abort();
+        if (!ReportXls(r, def.name).startsWith("\xD0\xCF\x11\xE0"))
             abort();
     } catch (const vb::VLError& e) {
         if (e.Number() < ErrTemplate || e.Number() > ErrOption)

@@ -3,6 +3,8 @@
 #include "platform/report/ReportError.h"
 #include "platform/report/ReportPainter.h"
 #include "platform/Prompt.h"
+#include "platform/ui/CommonDialog.h"
+#include "platform/ui/PrinterService.h"
 #include "platform/VLError.h"
 
 #include <QAction>
@@ -10,7 +12,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPageSetupDialog>
-#include <QPrintDialog>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QToolBar>
@@ -111,7 +112,8 @@ ReportPreviewWindow::~ReportPreviewWindow() = default;
 void ReportPreviewWindow::paintPages(QPrinter* printer)
 {
     try {
-        PrintRendering(*printer, m_rendering, windowTitle());
+        printer->setFullPage(true);
+        PaintPages(*printer, m_rendering, m_highlight);
     } catch (const vb::VLError& e) {
         showError(e);
     }
@@ -139,6 +141,10 @@ bool ReportPreviewWindow::findText(const QString& text)
         const int page = (start - 1 + step) % n + 1;
         for (const PageItem& item : m_rendering.pages[page - 1].items)
             if (item.kind == PageItem::Text && item.text.contains(text, Qt::CaseInsensitive)) {
+                if (m_highlight != text) {
+                    m_highlight = text;
+                    m_pages->updatePreview();
+                }
                 setCurrentPage(page);
                 return true;
             }
@@ -163,15 +169,25 @@ void ReportPreviewWindow::applyZoom(int index)
 void ReportPreviewWindow::print()
 {
     try {
-        if (printTargetFile().isEmpty()) {
-            QPrintDialog dialog(m_printer.get(), this);
-            dialog.setObjectName(QStringLiteral("dlgPrint"));
-            if (dialog.exec() != QDialog::Accepted)
-                return;
-        } else {
-            PreparePrinter(*m_printer, PrinterChoice());
-        }
-        PrintRendering(*m_printer, m_rendering, windowTitle());
+        // The printer dialog of the prompt service: printer, copies and pages.
+        const int pages = pageCount();
+        platform::ui::CommonDialog dialog(this, QStringLiteral("dlgPrint"));
+        dialog.setMin(1);
+        dialog.setMax(pages);
+        dialog.setFromPage(1);
+        dialog.setToPage(pages);
+        dialog.setCopies(1);
+        if (!dialog.ShowPrinter())
+            return;
+        QPrinter printer(QPrinter::HighResolution);
+        if (!PreparePrinter(printer, PrinterChoice{QString(), dialog.PrinterName(), QString()}))
+            RaiseReport(ErrPrint, QStringLiteral("No printer is installed."));
+        printer.setCopyCount(std::max(1, dialog.Copies()));
+        const int from = std::clamp(dialog.FromPage(), 1, std::max(1, pages));
+        const int to = std::clamp(dialog.ToPage() < 1 ? pages : dialog.ToPage(), from, std::max(1, pages));
+        Rendering chosen = m_rendering;
+        chosen.pages = m_rendering.pages.mid(from - 1, to - from + 1);
+        PrintRendering(printer, chosen, windowTitle());
     } catch (const vb::VLError& e) {
         showError(e);
     }

@@ -31,6 +31,8 @@ public:
     // Finds the text (without case) on the pages after the current one, then
     // from the first; true when found (that page becomes current).
     bool findText(const QString& text);
+    // The text the last search found, marked on the pages.
+    const QString& highlight() const { return m_highlight; }
     QAction* action(const QString& name) const;
 
 private:
@@ -49,6 +51,7 @@ private:
     QComboBox* m_zoom = nullptr;
     QLineEdit* m_search = nullptr;
     QLabel* m_pageLabel = nullptr;
+    QString m_highlight;
 };
 
 } // namespace platform::report

@@ -2,6 +2,7 @@
 #include "platform/report/ui/ReportPreviewWindow.h"
 #include "platform/report/ReportError.h"
 #include "platform/report/ReportPainter.h"
+#include "platform/ui/PrinterService.h"
 
 #include <QPrinter>
 #include <QPrinterInfo>
@@ -10,8 +11,6 @@
 namespace platform::report {
 
 namespace {
-
-QString g_target;
 
 class WindowServices : public ReportServices {
 public:
@@ -46,16 +45,16 @@ void InstallReportWindows()
     setReportServices(&services);
 }
 
-void setPrintTargetFile(const QString& pdfFile) { g_target = pdfFile; }
-QString printTargetFile() { return g_target; }
-
 bool PreparePrinter(QPrinter& printer, const PrinterChoice& choice)
 {
-    if (!g_target.isEmpty()) {
+    const platform::ui::Printer& service = platform::ui::Printer::instance();
+    if (!service.pdfTarget().isEmpty()) {
         printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(g_target);
+        printer.setOutputFileName(service.pdfTarget());
         return true;
     }
+    if (!service.hasPrinter())
+        return false;
     QPrinterInfo info;
     if (!choice.deviceName.isEmpty())
         info = QPrinterInfo::printerInfo(choice.deviceName);

@@ -9,12 +9,9 @@ namespace platform::report {
 
 void InstallReportWindows();
 
-// Where printing goes: the printer chosen by device name (else the system's
-// default). Tests send it to a PDF file instead; empty restores the printer.
-void setPrintTargetFile(const QString& pdfFile);
-QString printTargetFile();
-
-// A printer for the choice; false when there is no such printer and no default.
+// A printer for the choice: the printer service's PDF target when it has one
+// (tests, "print to file"), else the printer chosen by device name, else the
+// system's default; false when the service sees no printer.
 bool PreparePrinter(QPrinter& printer, const PrinterChoice& choice);
 // Draws the pages on a printer that is ready; raises ErrPrint.
 void PrintRendering(QPrinter& printer, const Rendering& rendering, const QString& title);

@@ -9,6 +9,7 @@
 #include <QImage>
 #include <QPainter>
 
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -48,6 +49,28 @@ TEST(ReportTemplate, TestTemplateValidatesAgainstTheSchemaAndOpens)
     EXPECT_EQ(def.tables, (QStringList{"summary", "admin", "extra"}));
     EXPECT_EQ(def.sections.size(), 8);
     EXPECT_EQ(def.subreports.size(), 1);
+}
+
+// Every template the report program ships validates and opens.
+TEST(ReportTemplate, ShippedTemplatesValidateAndOpen)
+{
+    const QDir folder(sourceDir() + QStringLiteral("/VLReports/Reports"));
+    const QFileInfoList files = folder.entryInfoList({QStringLiteral("*.rpt"), QStringLiteral("*.RPT")}, QDir::Files);
+    if (files.isEmpty())
+        GTEST_SKIP() << "no templates in VLReports/Reports yet";
+    for (const QFileInfo& f : files) {
+        QProcess p;
+        p.setProcessChannelMode(QProcess::MergedChannels);
+        p.start(QStringLiteral("xmllint"), {QStringLiteral("--noout"), QStringLiteral("--nonet"), QStringLiteral("--schema"),
+                                            sourceDir() + QStringLiteral("/docs/report-template.xsd"), f.filePath()});
+        ASSERT_TRUE(p.waitForFinished(60000));
+        EXPECT_EQ(p.exitCode(), 0) << f.fileName().toStdString() << ": " << p.readAll().toStdString();
+        try {
+            ReportApplication().OpenReport(f.filePath());
+        } catch (const vb::VLError& e) {
+            ADD_FAILURE() << f.fileName().toStdString() << ": " << e.Description().toStdString();
+        }
+    }
 }
 
 TEST(ReportTemplate, RefusesWhatATemplateMayNotHold)
@@ -350,6 +373,65 @@ TEST(ReportLayout, TotalsAndPageNumbersOverManyPages)
     EXPECT_TRUE(t.contains(QString::number(sum, 'f', 1)));
     EXPECT_EQ(t.count(QStringLiteral("Class average")), 3);
     EXPECT_EQ(out.records.size(), 300);
+}
+
+} // namespace
+
+namespace {
+
+TEST(ReportLayout, FailuresWhileLayingOutRaise)
+{
+    const struct { std::function<void(Report&)> change; int error; const char* words; } cases[] = {
+        {[](Report& r) { r.FormulaFields(2).setText(QStringLiteral("{summary.nosuch}")); }, ErrData, "no field \"nosuch\""},
+        {[](Report& r) { r.FormulaFields(2).setText(QStringLiteral("{other.col}")); }, ErrData, "no table \"other\""},
+        {[](Report& r) { r.FormulaFields(1).setText(QStringLiteral("{@fHeader} & \"x\"")); }, ErrFormula, "refers to itself"},
+        {[](Report& r) { r.FormulaFields(2).setText(QStringLiteral("1 / ({summary.su_score} - 80)")); }, ErrFormula, "division by zero"},
+        {[](Report& r) { r.Sections(4).Format().setBackgroundColorFormula(QStringLiteral("\"red\"")); }, ErrFormula, "a colour must be a number"},
+        {[](Report& r) { r.Sections(4).Format().setBackgroundColorFormula(QStringLiteral("16777216")); }, ErrFormula, "is not a colour"},
+        {[](Report& r) {
+             r.FormulaFields(2).setText(QStringLiteral("\"-\""));
+             r.Tables(1).SetDataRows({QStringLiteral("cl_name"), QStringLiteral("ta_last"), QStringLiteral("su_score"), QStringLiteral("su_datestarted")},
+                                     {{QStringLiteral("A"), QStringLiteral("Adams"), QStringLiteral("high"), QVariant()}});
+         }, ErrData, "needs numbers"},
+    };
+    for (const auto& c : cases) {
+        auto r = openTestReport();
+        bindSample(*r);
+        c.change(*r);
+        try {
+            r->rendering();
+            ADD_FAILURE() << "laid out: " << c.words;
+        } catch (const vb::VLError& e) {
+            EXPECT_EQ(e.Number(), c.error) << c.words;
+            EXPECT_TRUE(e.Description().contains(QLatin1String(c.words))) << c.words << " -> " << e.Description().toStdString();
+        }
+    }
+}
+
+} // namespace
+
+namespace {
+
+TEST(ReportPainter, ASearchMarksTheTextsThatHoldIt)
+{
+    auto r = openTestReport();
+    bindSample(*r);
+    const RenderedPage& first = r->rendering().pages[0];
+    QImage page(612, 792, QImage::Format_RGB32);
+    page.fill(Qt::white);
+    {
+        QPainter p(&page);
+        PaintPage(p, first, 1.0, QStringLiteral("aDaMs"));
+    }
+    int marked = 0;
+    for (const auto& item : first.items) {
+        if (item.kind != PageItem::Text || (item.text != u"Adams" && item.text != u"Baker"))
+            continue;
+        const QColor c = page.pixelColor(int(item.rect.right()) - 2, int(item.rect.center().y()));
+        EXPECT_EQ(c, item.text == u"Adams" ? QColor(255, 255, 0) : QColor(Qt::white)) << item.text.toStdString();
+        marked += item.text == u"Adams";
+    }
+    EXPECT_EQ(marked, 1);
 }
 
 } // namespace

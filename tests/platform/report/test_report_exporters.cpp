@@ -5,8 +5,10 @@
 #include "tests/platform/report/ReportTestData.h"
 #include "platform/report/ReportError.h"
 #include "platform/report/ReportExport.h"
+#include "platform/report/XlsWriter.h"
 #include "platform/rtf/RtfReader.h"
 #include "platform/FileWriting.h"
+#include "tests/support/PdfReader.h"
 
 #include <QDir>
 #include <QFile>
@@ -90,12 +92,14 @@ TEST_F(Exporters, PdfHasThePreviewsPagesAndText)
 {
     bindSample(*report, 300);
     exportAs(FormatPdf, file("scores.pdf"));
-    const QString info = QString::fromUtf8(run(QStringLiteral("pdfinfo"), {file("scores.pdf")}));
-    EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+%1\\n").arg(report->rendering().pages.size())))) << s(info);
-    EXPECT_TRUE(info.contains(QStringLiteral("612 x 792 pts"))) << s(info);
-    const QString text = QString::fromUtf8(run(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), file("scores.pdf"), QStringLiteral("-")}));
-    for (const char* word : {"Engine Test", "Taker0000", "Taker0299", "Class average", "Page 1 of", "Sum of scores", "14850.0"})
-        EXPECT_TRUE(text.contains(QLatin1String(word))) << word << "\n" << s(text.left(3000));
+    const int pages = int(report->rendering().pages.size());
+    EXPECT_EQ(pdfPages(file("scores.pdf")), pages);
+    EXPECT_EQ(pdfPageSize(file("scores.pdf")), QSizeF(612, 792));
+    EXPECT_TRUE(pdfPageText(file("scores.pdf"), 1).startsWith(QStringLiteral("Engine Test Takers and scores Page 1 of %1 Class A Taker0000").arg(pages)));
+    const QString last = pdfPageText(file("scores.pdf"), pages);
+    for (const char* words : {"Taker0299", "Class average", "Attempts", "300", "Sum of scores", "14850.0", "Test Institute"})
+        EXPECT_TRUE(last.contains(QLatin1String(words))) << words << "\n" << s(last);
+    const QString text = QString::fromUtf8(run(QStringLiteral("pdftotext"), {file("scores.pdf"), QStringLiteral("-")}));
     EXPECT_EQ(text.count(u'\f'), report->rendering().pages.size());
 }
 
@@ -135,8 +139,8 @@ TEST_F(Exporters, CsvHasARecordPerDetailsRowAsPythonReadsIt)
 TEST_F(Exporters, RichTextAndWordProcessorFilesReadByLibreOfficeAndTheSuitesReader)
 {
     exportAs(FormatRichText, file("scores.rtf"));
-    exportAs(FormatWordProcessor, file("scores.doc"));
-    QFile f(file("scores.doc"));
+    exportAs(FormatWordProcessor, file("word.doc"));
+    QFile f(file("word.doc"));
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     const QByteArray doc = f.readAll();
     EXPECT_TRUE(doc.startsWith("{\\rtf1"));
@@ -144,13 +148,13 @@ TEST_F(Exporters, RichTextAndWordProcessorFilesReadByLibreOfficeAndTheSuitesRead
     rtf::readRtf(doc, &read);
     const QString mine = read.toPlainText();
     QDir(file("out")).mkpath(QStringLiteral("."));
-    libreOffice(QStringLiteral("txt:Text (encoded):UTF8"), {file("scores.rtf"), file("scores.doc")}, file("out"));
-    for (const QString& text : {mine, readText(file("out/scores.txt")), readText(file("out/scores.txt"))}) {
+    libreOffice(QStringLiteral("txt:Text (encoded):UTF8"), {file("scores.rtf"), file("word.doc")}, file("out"));
+    for (const QString& text : {mine, readText(file("out/scores.txt")), readText(file("out/word.txt"))}) {
         for (const char* line : {"Engine Test", "Class A", "Adams\t80.0\t2026-03-01\t80.0%\tn1", "Yes\t3", "Class average\t85.25",
                                  "Attempts\t3\tTest Institute", "Page 1 of 1"})
             EXPECT_TRUE(text.contains(QLatin1String(line))) << line << "\n" << s(text);
     }
-    EXPECT_EQ(readText(file("out/scores.txt")), readText(file("out/scores.txt")));
+    EXPECT_EQ(readText(file("out/scores.txt")), readText(file("out/word.txt")));
 }
 
 TEST_F(Exporters, WorkbookHasTypedCellsAsFreeXLAndLibreOfficeReadThem)
@@ -166,7 +170,7 @@ TEST_F(Exporters, WorkbookHasTypedCellsAsFreeXLAndLibreOfficeReadThem)
     EXPECT_EQ(cols, 5u);
     FreeXL_CellValue v;
     ASSERT_EQ(freexl_get_cell_value(xls, 1, 0, &v), FREEXL_OK);
-    EXPECT_EQ(v.type, FREEXL_CELL_TEXT);
+    EXPECT_EQ(v.type, FREEXL_CELL_SST_TEXT);
     EXPECT_STREQ(v.value.text_value, "Baker");
     ASSERT_EQ(freexl_get_cell_value(xls, 1, 1, &v), FREEXL_OK);
     EXPECT_EQ(v.type, FREEXL_CELL_DOUBLE);
@@ -182,6 +186,114 @@ TEST_F(Exporters, WorkbookHasTypedCellsAsFreeXLAndLibreOfficeReadThem)
     libreOffice(QStringLiteral("csv"), {file("scores.xls")}, file("out"));
     EXPECT_EQ(s(readText(file("out/scores.csv"))),
               "Adams,80,2026-03-01,80.0%,n1\nBaker,90.5,2026-03-03,90.5%,n3\nClark,,2026-03-02,-,n2\nDavis,70,2026-03-04,70.0%,n4\n");
+}
+
+// Texts go to the shared string table, which spans CONTINUE records: long
+// texts, texts beyond Latin-1 and thousands of distinct ones come back whole.
+// FreeXL reads a text split over at most two records, so the longest texts
+// are read back by LibreOffice.
+TEST_F(Exporters, WorkbookKeepsLongAndManyTexts)
+{
+    const auto words = [](int length) {
+        QString t;
+        for (int i = 0; t.size() < length; ++i)
+            t += QStringLiteral("word%1 ").arg(i);
+        return t;
+    };
+    QList<QList<QVariant>> rows;
+    rows.append({words(6000), QStringLiteral("\u03a9mega \u00fcber \u20ac")});
+    for (int i = 0; i < 3000; ++i)
+        rows.append({QStringLiteral("distinct text number %1 \u0416").arg(i), double(i), QStringLiteral("same")});
+    ASSERT_TRUE(platform::WriteFileWhole(file("texts.xls"), XlsWorkbook(QStringLiteral("Texts"), rows)));
+    const void* xls = nullptr;
+    ASSERT_EQ(freexl_open(file("texts.xls").toLocal8Bit().constData(), &xls), FREEXL_OK);
+    ASSERT_EQ(freexl_select_active_worksheet(xls, 0), FREEXL_OK);
+    FreeXL_CellValue v;
+    const auto text = [&](unsigned row, unsigned short col) {
+        EXPECT_EQ(freexl_get_cell_value(xls, row, col, &v), FREEXL_OK);
+        return v.type == FREEXL_CELL_SST_TEXT || v.type == FREEXL_CELL_TEXT ? QString::fromUtf8(v.value.text_value) : QString();
+    };
+    EXPECT_EQ(text(0, 0), words(6000));
+    EXPECT_EQ(s(text(0, 1)), "\u03a9mega \u00fcber \u20ac");
+    for (unsigned i = 0; i < 3000; i += 7)
+        EXPECT_EQ(text(i + 1, 0), QStringLiteral("distinct text number %1 \u0416").arg(i)) << i;
+    EXPECT_EQ(s(text(3000, 2)), "same");
+    freexl_close(xls);
+
+    const QList<QList<QVariant>> longRows = {{words(20000).trimmed()}, {QString(40000, u'x')}, {QStringLiteral("after")}};
+    ASSERT_TRUE(platform::WriteFileWhole(file("long.xls"), XlsWorkbook(QStringLiteral("Long"), longRows)));
+    QDir(file("out")).mkpath(QStringLiteral("."));
+    libreOffice(QStringLiteral("csv"), {file("long.xls")}, file("out"));
+    const QStringList lines = readText(file("out/long.csv")).split(u'\n');
+    ASSERT_GE(lines.size(), 3);
+    EXPECT_EQ(lines[0].size(), words(20000).trimmed().size());
+    EXPECT_EQ(lines[0], words(20000).trimmed());
+    EXPECT_EQ(lines[1], QString(32767, u'x'));   // a cell's limit
+    EXPECT_EQ(s(lines[2]), "after");
+}
+
+// A full sheet needs more FAT sectors than the compound file's header lists.
+TEST_F(Exporters, WorkbookOfAFullSheetAndBeyond)
+{
+    QList<QList<QVariant>> rows;
+    for (int i = 0; i < 65536; ++i) {
+        QList<QVariant> r;
+        for (int c = 0; c < 7; ++c)
+            r.append(double(i * 10 + c));
+        rows.append(r);
+    }
+    const QByteArray book = XlsWorkbook(QStringLiteral("Full"), rows);
+    EXPECT_GT(book.size(), 109 * 128 * 512);
+    ASSERT_TRUE(platform::WriteFileWhole(file("full.xls"), book));
+    const void* xls = nullptr;
+    ASSERT_EQ(freexl_open(file("full.xls").toLocal8Bit().constData(), &xls), FREEXL_OK);
+    ASSERT_EQ(freexl_select_active_worksheet(xls, 0), FREEXL_OK);
+    unsigned int n = 0;
+    unsigned short cols = 0;
+    ASSERT_EQ(freexl_worksheet_dimensions(xls, &n, &cols), FREEXL_OK);
+    EXPECT_EQ(n, 65536u);
+    EXPECT_EQ(cols, 7u);
+    FreeXL_CellValue v;
+    ASSERT_EQ(freexl_get_cell_value(xls, 65535, 6, &v), FREEXL_OK);
+    EXPECT_DOUBLE_EQ(v.value.double_value, 655356.0);
+    freexl_close(xls);
+
+    rows.append(QList<QVariant>{1.0});
+    EXPECT_THROW(XlsWorkbook(QStringLiteral("Over"), rows), vb::VLError);
+    EXPECT_THROW(XlsWorkbook(QStringLiteral("Wide"), {QList<QVariant>(257, 1.0)}), vb::VLError);
+}
+
+// The older format: FreeXL names its version, LibreOffice reads its values.
+TEST_F(Exporters, WorkbookInBiff5)
+{
+    const QList<QList<QVariant>> rows = {
+        {QStringLiteral("Adams"), 80.5, QDateTime(QDate(2026, 3, 1), QTime(0, 0)), true},
+        {QStringLiteral("caf\u00e9 \u20ac"), QVariant(), QDateTime(QDate(2026, 3, 2), QTime(9, 30)), QString(300, u'y')},
+    };
+    ASSERT_TRUE(platform::WriteFileWhole(file("old.xls"), XlsWorkbook(QStringLiteral("Old"), rows, XlsFormat::Biff5)));
+    const void* xls = nullptr;
+    ASSERT_EQ(freexl_open(file("old.xls").toLocal8Bit().constData(), &xls), FREEXL_OK);
+    unsigned int info = 0;
+    ASSERT_EQ(freexl_get_info(xls, FREEXL_BIFF_VERSION, &info), FREEXL_OK);
+    EXPECT_EQ(info, unsigned(FREEXL_BIFF_VER_5));
+    ASSERT_EQ(freexl_select_active_worksheet(xls, 0), FREEXL_OK);
+    FreeXL_CellValue v;
+    ASSERT_EQ(freexl_get_cell_value(xls, 0, 0, &v), FREEXL_OK);
+    EXPECT_STREQ(v.value.text_value, "Adams");
+    ASSERT_EQ(freexl_get_cell_value(xls, 0, 1, &v), FREEXL_OK);
+    EXPECT_DOUBLE_EQ(v.value.double_value, 80.5);
+    ASSERT_EQ(freexl_get_cell_value(xls, 0, 2, &v), FREEXL_OK);
+    EXPECT_EQ(v.type, FREEXL_CELL_DATE);
+    ASSERT_EQ(freexl_get_cell_value(xls, 1, 2, &v), FREEXL_OK);
+    EXPECT_EQ(v.type, FREEXL_CELL_DATETIME);
+    EXPECT_STREQ(v.value.text_value, "2026-03-02 09:30:00");
+    freexl_close(xls);
+    QDir(file("out")).mkpath(QStringLiteral("."));
+    libreOffice(QStringLiteral("csv:Text - txt - csv (StarCalc):44,34,76"), {file("old.xls")}, file("out"));
+    EXPECT_EQ(s(readText(file("out/old.csv"))),
+              s(QStringLiteral("Adams,80.5,2026-03-01,1\ncaf\u00e9 \u20ac,,2026-03-02 09:30:00,") + QString(255, u'y') + u'\n'));
+    QList<QList<QVariant>> many(16385, QList<QVariant>{1.0});
+    EXPECT_THROW(XlsWorkbook(QStringLiteral("Many"), many, XlsFormat::Biff5), vb::VLError);
 }
 
 TEST_F(Exporters, TextHasThePagesAsLines)

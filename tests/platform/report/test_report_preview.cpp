@@ -1,10 +1,12 @@
 // The engine's windows: the preview with its options, pages, navigation,
-// search, print and export, printing to a PDF file in place of the printer,
+// search, print and export, printing to the printer service's PDF target,
 // and the engine's own export prompt.
 #include "tests/platform/report/ReportTestData.h"
+#include "tests/support/PdfReader.h"
 #include "platform/report/ReportError.h"
 #include "platform/report/ui/ReportPreviewWindow.h"
 #include "platform/report/ui/ReportWindows.h"
+#include "platform/ui/PrinterService.h"
 
 #include <QAction>
 #include <QApplication>
@@ -24,16 +26,6 @@ namespace {
 
 std::string s(const QString& q) { return q.toStdString(); }
 
-int pdfPages(const QString& path)
-{
-    QProcess p;
-    p.start(QStringLiteral("pdfinfo"), {path});
-    EXPECT_TRUE(p.waitForFinished(60000));
-    const QString out = QString::fromUtf8(p.readAllStandardOutput());
-    const auto m = QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)")).match(out);
-    return m.hasMatch() ? m.captured(1).toInt() : -1;
-}
-
 class Preview : public ::testing::Test {
 protected:
     void SetUp() override
@@ -42,7 +34,11 @@ protected:
         report = openTestReport();
         bindSample(*report, 300);
     }
-    void TearDown() override { setPrintTargetFile(QString()); }
+    void TearDown() override
+    {
+        platform::ui::Printer::instance().setPdfTarget(QString());
+        platform::ui::Printer::instance().setSystemPrintersHidden(false);
+    }
     QTemporaryDir dir;
     std::unique_ptr<Report> report;
 };
@@ -77,6 +73,7 @@ TEST_F(Preview, WindowShowsThePagesWithTheNamedOptions)
     search->setText(QStringLiteral("taker0299"));
     win->action(QStringLiteral("cmdSearch"))->trigger();
     EXPECT_EQ(win->currentPage(), pages);
+    EXPECT_EQ(s(win->highlight()), "taker0299");
     prompts().answer(vb::vbOK, QStringLiteral("was not found"));
     search->setText(QStringLiteral("nobody of that name"));
     win->action(QStringLiteral("cmdSearch"))->trigger();
@@ -92,29 +89,42 @@ TEST_F(Preview, WindowShowsThePagesWithTheNamedOptions)
 
 TEST_F(Preview, PrintingGoesToTheTargetFileAndWithoutAPrinterRaises)
 {
-    setPrintTargetFile(dir.filePath(QStringLiteral("printed.pdf")));
+    platform::ui::Printer::instance().setPdfTarget(dir.filePath(QStringLiteral("printed.pdf")));
     report->SelectPrinter(QStringLiteral("drv"), QStringLiteral("no such printer"), QStringLiteral("port"));
     report->PrintOut();
     EXPECT_EQ(pdfPages(dir.filePath(QStringLiteral("printed.pdf"))), report->rendering().pages.size());
 
     // The preview's print button prints the same pages.
-    setPrintTargetFile(dir.filePath(QStringLiteral("from-preview.pdf")));
+    platform::ui::Printer::instance().setPdfTarget(dir.filePath(QStringLiteral("from-preview.pdf")));
     QPointer<QObject> w = report->Preview(QStringLiteral("Reports - Class Scores"));
     auto* win = qobject_cast<ReportPreviewWindow*>(w.data());
     ASSERT_TRUE(win);
+    prompts().reply(PromptRequest::Printer, platform::CancelReply());
     win->action(QStringLiteral("cmdPrint"))->trigger();
-    EXPECT_EQ(pdfPages(dir.filePath(QStringLiteral("from-preview.pdf"))), report->rendering().pages.size());
+    EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("from-preview.pdf"))));
+    platform::PromptReply pages;
+    pages.accepted = true;
+    pages.extra = {{QStringLiteral("fromPage"), 2}, {QStringLiteral("toPage"), 3}, {QStringLiteral("copies"), 1}};
+    prompts().reply(PromptRequest::Printer, pages);
+    win->action(QStringLiteral("cmdPrint"))->trigger();
+    EXPECT_EQ(prompts().shown().last().options.value(QStringLiteral("max")).toInt(), report->rendering().pages.size());
+    EXPECT_EQ(pdfPages(dir.filePath(QStringLiteral("from-preview.pdf"))), 2);
+    EXPECT_TRUE(pdfPageText(dir.filePath(QStringLiteral("from-preview.pdf")), 1).contains(QStringLiteral("Page 2 of")));
+    // Without a printer the button says so and prints nothing.
+    platform::ui::Printer::instance().setPdfTarget(QString());
+    platform::ui::Printer::instance().setSystemPrintersHidden(true);
+    prompts().reply(PromptRequest::Printer, pages);
+    prompts().answer(vb::vbOK, QStringLiteral("No printer is installed."));
+    win->action(QStringLiteral("cmdPrint"))->trigger();
+    EXPECT_EQ(prompts().pending(), 0);
     win->close();
 
-    setPrintTargetFile(QString());
-    if (QPrinterInfo::defaultPrinter().isNull() && QPrinterInfo::availablePrinters().isEmpty()) {
-        try {
-            report->PrintOut();
-            ADD_FAILURE() << "printed without a printer";
-        } catch (const vb::VLError& e) {
-            EXPECT_EQ(e.Number(), ErrPrint);
-            EXPECT_EQ(s(e.Description()), "No printer is installed.");
-        }
+    try {
+        report->PrintOut();
+        ADD_FAILURE() << "printed without a printer";
+    } catch (const vb::VLError& e) {
+        EXPECT_EQ(e.Number(), ErrPrint);
+        EXPECT_EQ(s(e.Description()), "No printer is installed.");
     }
 }
 

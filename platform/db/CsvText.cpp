@@ -1,0 +1,48 @@
+#include "platform/db/CsvText.h"
+
+#include "platform/VB.h"
+
+namespace platform::db {
+
+namespace {
+
+bool fitsCp1252(const QString& s)
+{
+    for (QChar c : s)
+        if (!vb::IsCp1252(c))
+            return false;
+    return true;
+}
+
+QString csvField(const QString& s)
+{
+    if (!s.contains(u',') && !s.contains(u'"') && !s.contains(u'\r') && !s.contains(u'\n'))
+        return s;
+    QString q = s;
+    q.replace(QLatin1String("\""), QLatin1String("\"\""));
+    return u'"' + q + u'"';
+}
+
+} // namespace
+
+QByteArray EncodeExportText(const QString& text)
+{
+    if (fitsCp1252(text))
+        return vb::ToCp1252(text);
+    return QByteArray("\xEF\xBB\xBF") + text.toUtf8();
+}
+
+QByteArray CsvFile(const QList<QStringList>& records)
+{
+    QString out;
+    for (const QStringList& rec : records) {
+        QStringList fields;
+        for (const QString& f : rec)
+            fields.append(csvField(f));
+        out += fields.join(u',');
+        out += QLatin1String("\r\n");
+    }
+    return EncodeExportText(out);
+}
+
+} // namespace platform::db
