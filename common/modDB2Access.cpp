@@ -138,3 +138,18 @@ void CreateExchangeTable(const QString& table, platform::db::Connection& connect
 }
 
 } // namespace modDB2Access
+
+namespace modDB2Access {
+
+void CreateSchemaTable(const QString& table, platform::db::Connection& connection)
+{
+    QStringList defs;
+    for (const schema::ColumnDecl& c : schema::DeclaredColumns(table, 1))
+        defs << c.name + u' ' + c.type + (c.size > 0 ? u'(' + QString::number(c.size) + u')' : QString());
+    if (defs.isEmpty())
+        vb::Raise(vb::AppError(100), QStringLiteral("modDB2Access/CreateSchemaTable"),
+                  QStringLiteral("The schema has no table ") + table + u'.');
+    connection.Execute(QStringLiteral("CREATE TABLE ") + table + QStringLiteral(" (") + defs.join(QStringLiteral(", ")) + u')');
+}
+
+} // namespace modDB2Access

@@ -37,3 +37,12 @@ QList<ExchangeColumn> ExchangeColumnTypes(const QString& table);
 void CreateExchangeTable(const QString& table, platform::db::Connection& connection);
 
 } // namespace modDB2Access
+
+namespace modDB2Access {
+
+// Creates a table of the main schema on the connection with all its columns under
+// the same names and types (sizes kept), all nullable, without keys or indexes.
+// Raises for a table the schema does not have.
+void CreateSchemaTable(const QString& table, platform::db::Connection& connection);
+
+} // namespace modDB2Access

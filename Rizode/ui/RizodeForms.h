@@ -5,6 +5,7 @@
 #include "Rizode/CSession.h"
 
 #include <QDialog>
+#include <QLineEdit>
 #include <QPointer>
 #include <QWidget>
 #include <array>
@@ -27,6 +28,7 @@ class frmQuestions : public QWidget {
 public:
     explicit frmQuestions(QWidget* parent = nullptr);
     bool disableResizeEvent = false;
+    QLineEdit* QType;   // hidden: the current question's type
     void ResetForm() { ++resets; }
     void goQ(bool) {}
     void ForceResize() {}

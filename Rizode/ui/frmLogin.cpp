@@ -4,6 +4,7 @@
 #include "Rizode/ui/RizodeForms.h"
 #include "Rizode/ui/StringInputForm.h"
 #include "Rizode/ui/frmMain.h"
+#include "Rizode/ui/frmStandAlone.h"
 #include "Rizode/ui/frmOutEnroll.h"
 #include "common/CMD5.h"
 #include "common/HTMLHelp.h"
@@ -418,12 +419,7 @@ void frmLogin::executeOK_Click()
         if (savedMainWidth > 0 && savedMainHeight > 0)
             main->resize(savedMainWidth, savedMainHeight);
         if (standalone && vldb.StandaloneLoginOption() == 0) {
-            // The stand-alone menu comes with its own window; until then the session ends here.
-            platform::MsgBox(QStringLiteral("The stand-alone menu is not available in this version of Rizode."), vb::vbInformation,
-                             QString(), this);
-            lock.DropLock();
-            show();
-            clearLoginBoxes();
+            LoadStandAlone().show();
             return;
         }
         Forms().MainForm()->ShowTests();

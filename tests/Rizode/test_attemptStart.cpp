@@ -5,6 +5,7 @@
 #include "Rizode/AttemptQuestion.h"
 #include "Rizode/modAttemptStart.h"
 #include "common/VLSection.h"
+#include "Rizode/ui/frmStandAlone.h"
 #include "tests/Rizode/RizodeFixture.h"
 
 using vts::test::prompts;
@@ -191,9 +192,10 @@ TEST_P(AttemptStart, TakeOptionOneWritesNothing)
     ASSERT_TRUE(rizode::Session().StartUp());
     onDialog = [](QDialog&) { return 0; };
     type(QStringLiteral("kim"), QStringLiteral("pw"));
-    // Stand-alone log-in option 0 goes to the stand-alone menu, which is not here: open the list directly.
-    prompts().answer(vb::vbOK, QStringLiteral("stand-alone menu"));
+    // Stand-alone log-in option 0 goes to the stand-alone menu; the test list is opened from there.
     login().executeOK_Click();
+    ASSERT_NE(rizode::StandAloneForm(), nullptr);
+    delete rizode::StandAloneForm();
     rizode::Session().curLock()->LockUser(me);
     rizode::Session().setUserTAID(me);
     mainWin().ShowTests();

@@ -7,6 +7,7 @@
 #include "common/CMD5.h"
 #include "common/ui/frmResetPassword.h"
 #include "platform/VLError.h"
+#include "Rizode/ui/frmStandAlone.h"
 #include "tests/Rizode/RizodeFixture.h"
 
 #include <QFile>
@@ -306,7 +307,6 @@ TEST_P(RizodeLogin, NewStandAloneUser)
     // Confirmed: the taker is stored with the typed password's digest, no forced reset.
     confirmWith = QStringLiteral("Secret");
     type(QStringLiteral("eli"), QStringLiteral("Secret"));
-    prompts().answer(vb::vbOK, QStringLiteral("stand-alone menu"));
     login().executeOK_Click();
     EXPECT_EQ(enrolShown, 1);
     EXPECT_FALSE(idLocked);
@@ -317,7 +317,12 @@ TEST_P(RizodeLogin, NewStandAloneUser)
     EXPECT_FALSE(rs->value(2).toBool());
     EXPECT_EQ(rs->value(3).toString(), QStringLiteral("444-55-6666"));
     rs->Close();
-    // The stand-alone menu is not here yet: the lock is dropped again.
+    // The stand-alone menu holds the lock until it closes.
+    ASSERT_NE(rizode::StandAloneForm(), nullptr);
+    EXPECT_TRUE(rizode::StandAloneForm()->isVisible());
+    EXPECT_FALSE(login().isVisible());
+    EXPECT_EQ(locksOf(id), 1);
+    rizode::StandAloneForm()->close();
     EXPECT_EQ(locksOf(id), 0);
     EXPECT_TRUE(login().isVisible());
     EXPECT_EQ(login().windowTitle(), QStringLiteral("Standalone Rizode"));
@@ -338,6 +343,7 @@ TEST_P(RizodeLogin, TheGuestAccount)
     login().executeOK_Click();
     EXPECT_TRUE(listShown());
     EXPECT_EQ(rizode::Session().UserID(), QStringLiteral("guest"));
+    EXPECT_EQ(rizode::StandAloneForm(), nullptr);
     // Closing the list under the guest option ends the program.
     child<QPushButton>(mainWin(), "btnCancel")->click();
     EXPECT_TRUE(rizode::shutDownCalled());
