@@ -234,7 +234,9 @@ CREATE TABLE qb_questions (
     fb_url             VARCHAR(255),
     fb_label           VARCHAR(255),
     q_notes            LONGTEXT,
-    media_opts         VARCHAR(25)
+    media_opts         VARCHAR(25),
+    ta_id              INT,
+    cdate              DATETIME
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_uca1400_as_ci;
 CREATE INDEX qb_questions_topic_id ON qb_questions (topic_id);
 CREATE INDEX qb_questions_tst_id ON qb_questions (tst_id);

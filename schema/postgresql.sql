@@ -234,7 +234,9 @@ CREATE TABLE qb_questions (
     fb_url             varchar(255),
     fb_label           varchar(255),
     q_notes            text,
-    media_opts         varchar(25)
+    media_opts         varchar(25),
+    ta_id              integer,
+    cdate              timestamp
 );
 CREATE INDEX qb_questions_topic_id ON qb_questions (topic_id);
 CREATE INDEX qb_questions_tst_id ON qb_questions (tst_id);

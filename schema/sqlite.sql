@@ -718,7 +718,9 @@ CREATE TABLE qb_questions (
     fb_url             VARCHAR(255) COLLATE VTS_NOCASE,
     fb_label           VARCHAR(255) COLLATE VTS_NOCASE,
     q_notes            TEXT COLLATE VTS_NOCASE,
-    media_opts         VARCHAR(25) COLLATE VTS_NOCASE
+    media_opts         VARCHAR(25) COLLATE VTS_NOCASE,
+    ta_id              INTEGER,
+    cdate              DATETIME
 );
 CREATE INDEX qb_questions_topic_id ON qb_questions (topic_id);
 CREATE INDEX qb_questions_tst_id ON qb_questions (tst_id);

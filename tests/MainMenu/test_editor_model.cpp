@@ -399,6 +399,7 @@ TEST_P(EditorModel, ABankSubjectWithoutLockOrLog)
     g(1).setTextMatrix(2, 2, QStringLiteral("Grass is green"));
     ASSERT_TRUE(model->SaveTest());
     EXPECT_EQ(count(QStringLiteral("select count(*) from qb_questions where topic_id = %1").arg(topic), 3), 2);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from qb_questions where ta_id = %1").arg(uid), 3), 1) << "the new row's owner";
     EXPECT_EQ(count(QStringLiteral("select count(*) from logs where log_type = 21")), 0);
     EXPECT_GT(g(1).TextMatrix(2, 24).toInt(), 0);
 }
@@ -414,6 +415,8 @@ TEST_P(EditorModel, BankTransferBothWays)
     prompts().answer(vb::vbOK, QStringLiteral("2 questions were exported successfully."));
     model->exportToQuestionBank();
     EXPECT_EQ(count(QStringLiteral("select count(*) from qb_questions"), 3), 2);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from qb_questions where ta_id = %1 and cdate is not null").arg(uid), 3), 2)
+        << "exported rows carry their owner and date";
     const int32_t generic = idOf(QStringLiteral("topic_id"), QStringLiteral("topics"), QStringLiteral("topic_name = 'GENERIC'"));
     EXPECT_GT(generic, 0);
     EXPECT_EQ(count(QStringLiteral("select count(*) from qb_questions where topic_id = %1 and q_referencetext = ' '").arg(generic), 3), 1);

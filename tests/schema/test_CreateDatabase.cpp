@@ -84,7 +84,7 @@ const QMap<QString, QStringList>& expectedTables()
         m["message"] = words("msg_id owner_id msg_owner_type msg_when msg_type msg_text msg_lt_s_type msg_lt_s_val "
                              "msg_gt_s_type msg_gt_s_val msg_lt_at_type msg_lt_at_val msg_gt_at_type msg_gt_at_val "
                              "msg_active msg_options");
-        m["qb_questions"] = questionColumns();
+        m["qb_questions"] = questionColumns() + words("ta_id cdate");   // a bank row keeps its owner and date
         m["sections"] = words("section_id section_num tst_id ta_id section_name section_total section_timed "
                               "section_timelimit section_bank pass_fail_percent section_random stop_when_pass "
                               "stop_when_corr stop_when_corr_num stop_when_inc stop_when_inc_num stop_partial_inc "
