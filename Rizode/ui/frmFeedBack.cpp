@@ -19,6 +19,7 @@
 #include <QFileInfo>
 #include <QFontInfo>
 #include <QKeyEvent>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QMediaPlayer>
 #include <QPushButton>
@@ -42,6 +43,19 @@ QFont designFont(const QString& family, double points, bool bold = false, bool i
     f.setBold(bold);
     f.setItalic(italic);
     return f;
+}
+
+// A fallback font is often wider than the design's: a fixed text that would be cut
+// at its label's design width is drawn smaller instead, down to 8 points.
+void fitTextToWidth(QLabel* label)
+{
+    QFont f = label->font();
+    const QVariant design = label->property("designPointSize");
+    if (design.isValid())
+        f.setPointSizeF(design.toDouble());
+    while (f.pointSizeF() > 8 && QFontMetrics(f).horizontalAdvance(label->text()) > label->width())
+        f.setPointSizeF(f.pointSizeF() - 1);
+    label->setFont(f);
 }
 
 QString colorCss(uint32_t bgr)
@@ -81,7 +95,9 @@ frmFeedBack::frmFeedBack(QWidget* owner) : QDialog(owner, Qt::Tool | Qt::Framele
         auto* lb = new QLabel(text, this);
         lb->setObjectName(QLatin1String(name));
         lb->setFont(font);
+        lb->setProperty("designPointSize", font.pointSizeF());
         place(lb, l, t, w, h);
+        fitTextToWidth(lb);
         return lb;
     };
     Shape1 = new QFrame(this);
@@ -258,6 +274,7 @@ bool frmFeedBack::loadData(float score, bool loadTestFB)
             lblFeedbackInfo->setText(QStringLiteral("The correct areas are shown in the picture."));
         else if (type == QStringLiteral("Short Answer") || type == QStringLiteral("Numeric"))
             lblFeedbackInfo->setText(QStringLiteral("The correct answers are shown in the list below."));
+        fitTextToWidth(lblFeedbackInfo);
         if (score == 1.0f) {
             lblFeedbackOK->show();
             lblFeedbackInfo->hide();
@@ -312,6 +329,7 @@ bool frmFeedBack::loadOldFeedback(bool isTestFB)
     rs->Close();
 
     lbl_label->setText(heading.isEmpty() ? QStringLiteral("Feedback:") : heading);
+    fitTextToWidth(lbl_label);
     lblMediaNotAva->hide();
     if (t.FeedbackQuestion && (questionType() == QStringLiteral("Essay") || !t.ShowCorrectAnswer)) {
         lblFeedbackInfo->hide();
@@ -340,10 +358,12 @@ bool frmFeedBack::loadOldFeedback(bool isTestFB)
         loadMedia(mediaId);
     } else {
         hideAll();
-        if (t.ShowCorrectAnswer)
+        if (t.ShowCorrectAnswer) {
             lbl_label->hide();
-        else
+        } else {
             lbl_label->setText(QStringLiteral("There is no feedback for this question"));
+            fitTextToWidth(lbl_label);
+        }
         txtFeedback->clear();
         txtFeedback->show();
         result = false;

@@ -11,6 +11,7 @@
 
 #include <QBuffer>
 #include <QDir>
+#include <QFontMetrics>
 #include <QImage>
 #include <QLabel>
 #include <QTest>
@@ -145,6 +146,14 @@ TEST_P(Feedback, VerdictsByScoreAndInfoLinesByType)
         auto w = open();
         w->loadData(0, false);
         EXPECT_EQ(w->lblFeedbackInfo->text(), QString::fromLatin1(info)) << kind;
+    }
+    // Whatever font stands in for the design's, the fixed texts are not cut.
+    for (const char* kind : {"Short Answer", "Point and Click"}) {
+        type(QString::fromLatin1(kind));
+        auto w = open();
+        w->loadData(0.5f, false);
+        for (QLabel* l : {w->lblFeedbackOK, w->lblFeedbackNotOK, w->lblFeedbackSoSo, w->lblFeedbackInfo, w->lbl_label})
+            EXPECT_LE(QFontMetrics(l->font()).horizontalAdvance(l->text()), l->width()) << kind << " " << l->objectName().toStdString();
     }
     // An essay, a test without correct answers and the summary show no verdict.
     type(QStringLiteral("Essay"));

@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QMenu>
@@ -62,18 +63,29 @@ TEST(WidgetPrompts, TheOpenDialogTakesTheFiltersAndGivesTheFileAndFilterChosen)
     r.options[FilterIndex] = 2;
     r.options[platform::PromptOption::InitDir] = dir.path();
     QString shownFilter;
+    QStringList warnings;
     WidgetPrompts prompts;
     platform::PromptReply reply;
     {
+        // The dialog reads its folder in the background: the file is chosen once the
+        // dialog is in that folder, and a warning it shows on a busy machine is
+        // answered (and kept for the failure message) so the choice is made again.
+        auto warned = whileShown<QMessageBox>([&](QMessageBox* m) {
+            warnings << m->text();
+            m->reject();
+        });
         auto poll = whileShown<QFileDialog>([&](QFileDialog* d) {
             if (shownFilter.isEmpty())
                 shownFilter = d->selectedNameFilter();
+            if (QDir(d->directory()).canonicalPath() != QDir(dir.path()).canonicalPath() || qobject_cast<QMessageBox*>(QApplication::activeModalWidget()))
+                return;
             d->selectFile(file.fileName());
             QMetaObject::invokeMethod(d, "accept");
         });
         reply = prompts.ask(r);
     }
     EXPECT_EQ(shownFilter, QStringLiteral("Rich Text (*.rtf)"));
+    EXPECT_TRUE(reply.accepted) << warnings.join(QStringLiteral(" | ")).toStdString();
     ASSERT_TRUE(reply.accepted);
     ASSERT_EQ(reply.files.size(), 1);
     EXPECT_EQ(QFileInfo(reply.files.first()).fileName(), QStringLiteral("notes.rtf"));
