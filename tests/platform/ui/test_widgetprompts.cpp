@@ -10,6 +10,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
@@ -79,7 +81,15 @@ TEST(WidgetPrompts, TheOpenDialogTakesTheFiltersAndGivesTheFileAndFilterChosen)
                 shownFilter = d->selectedNameFilter();
             if (QDir(d->directory()).canonicalPath() != QDir(dir.path()).canonicalPath() || qobject_cast<QMessageBox*>(QApplication::activeModalWidget()))
                 return;
+            // selectFile leaves the name box alone while it has the focus (as it has
+            // once the dialog is active), and an empty box accepts nothing: type the
+            // name there as a user would.
+            auto* name = d->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            if (!name)
+                return;
+            name->setFocus();
             d->selectFile(file.fileName());
+            name->setText(QFileInfo(file.fileName()).fileName());
             QMetaObject::invokeMethod(d, "accept");
         });
         reply = prompts.ask(r);
