@@ -6,10 +6,9 @@
 
 #include <QRect>
 
-void PrintCertificate(rtf::RichTextModel& rtb, int32_t left, int32_t top, int32_t right, int32_t bottom, int orientation)
+void PrintRichTextPages(rtf::RichTextModel& rtb, int32_t left, int32_t top, int32_t right, int32_t bottom, int orientation)
 {
     using platform::ui::Printer;
-    platform::Hourglass busy;
     Printer& printer = Printer::instance();
     try {
         printer.setOrientation(orientation);
@@ -28,10 +27,21 @@ void PrintCertificate(rtf::RichTextModel& rtb, int32_t left, int32_t top, int32_
         }
         rtb.FormatRangeDone();
         printer.EndDoc();
-    } catch (const vb::VLError& e) {
+    } catch (...) {
         rtb.FormatRangeDone();
         if (printer.printing())
             printer.KillDoc();
+        throw;
+    }
+}
+
+void PrintCertificate(rtf::RichTextModel& rtb, int32_t left, int32_t top, int32_t right, int32_t bottom, int orientation)
+{
+    using platform::ui::Printer;
+    platform::Hourglass busy;
+    try {
+        PrintRichTextPages(rtb, left, top, right, bottom, orientation);
+    } catch (const vb::VLError& e) {
         if (e.Number() == Printer::kErrPrinter)
             platform::MsgBox(QStringLiteral("Make sure that you have a printer installed.  If a printer is installed, go into your printer "
                                             "properties look under the Setup tab, and make sure the ICM checkbox is checked and try printing again."),

@@ -7,5 +7,9 @@
 
 namespace rtf { class RichTextModel; }
 
+// Lays the box out on the printer page after page, margins in twips from the paper's
+// edges, and ends the document. Raises what the printer raises, the document killed.
+void PrintRichTextPages(rtf::RichTextModel& rtb, int32_t left, int32_t top, int32_t right, int32_t bottom, int orientation);
+
 void PrintCertificate(rtf::RichTextModel& rtbCertificate, int32_t left, int32_t top, int32_t right, int32_t bottom,
                       int orientation);
