@@ -153,6 +153,9 @@ double Val(const QString& text)
                 break;
             v = v * base + d;
             ++n;
+            // Past 32 bits the value cannot be returned: later digits are not read.
+            if (v > 0xFFFFFFFFll)
+                break;
         }
         // The runtime gives 16-bit values as signed when they fit in 16 bits, 32-bit otherwise.
         if (v <= 0xFFFF)

@@ -57,6 +57,8 @@ TEST(Numbers, Val)
     const struct { const char* in; double out; } cases[] = {
         {"", 0}, {"abc", 0}, {"12abc", 12}, {" 1 2 3", 123}, {"-3.5e2x", -350}, {"1.2.3", 1.2},
         {"&HFF", 255}, {"&hFFFF", -1}, {"&O17", 15}, {"1e", 1}, {"  +7", 7}, {".5", 0.5}, {"2D3", 2000},
+        // Digits past 32 bits are not read (a long run of them overflowed the sum).
+        {"&H123456789ABCDEF0123456789ABCDEF", double(int32_t(0x23456789))},
     };
     for (const auto& c : cases)
         EXPECT_DOUBLE_EQ(vb::Val(QString::fromLatin1(c.in)), c.out) << c.in;
