@@ -23,14 +23,6 @@ frmQuestions::frmQuestions(QWidget* parent) : QWidget(parent)
     QType->hide();
 }
 
-frmSummary::frmSummary(QWidget* parent) : QWidget(parent)
-{
-    setObjectName(QStringLiteral("frmSummary"));
-    setWindowTitle(QStringLiteral("Rizode"));
-    m_sectionTab = new platform::ui::TabStrip(this, QStringLiteral("sectionTab"));
-    m_sectionTab->Tabs().Add(1, QStringLiteral("1s"), QString());
-}
-
 frmMedia::frmMedia(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("frmMedia"));
@@ -83,6 +75,12 @@ void ReleaseStudyGuidePrinter()
 {
     modMessage::StudyGuide() = {};
     previewWindow().reset();
+}
+
+void DirectPrintStudyGuide(bool showPrinter)
+{
+    if (previewWindow())
+        previewWindow()->DirectPrint(showPrinter);
 }
 
 RizodeFormManager& Forms()
