@@ -14,15 +14,6 @@
 
 namespace rizode {
 
-frmQuestions::frmQuestions(QWidget* parent) : QWidget(parent)
-{
-    setObjectName(QStringLiteral("frmQuestions"));
-    setWindowTitle(QStringLiteral("Rizode"));
-    QType = new QLineEdit(this);
-    QType->setObjectName(QStringLiteral("QType"));
-    QType->hide();
-}
-
 frmSummary::frmSummary(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("frmSummary"));

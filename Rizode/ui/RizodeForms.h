@@ -3,6 +3,7 @@
 // the whole run, reached only through Session().tforms(). Also the modal runner
 // the windows show their dialogs with (tests answer the dialogs through it).
 #include "Rizode/CSession.h"
+#include "Rizode/ui/frmQuestions.h"
 
 #include <QDialog>
 #include <QLineEdit>
@@ -21,20 +22,8 @@ namespace rizode {
 class frmLogin;
 class frmMain;
 
-// The question window, the summary screen and the media window: what the log-in
-// and the attempt start call of them. Their content comes with the windows' own code.
-class frmQuestions : public QWidget {
-    Q_OBJECT
-public:
-    explicit frmQuestions(QWidget* parent = nullptr);
-    bool disableResizeEvent = false;
-    QLineEdit* QType;   // hidden: the current question's type
-    void ResetForm() { ++resets; }
-    void goQ(bool) {}
-    void ForceResize() {}
-    int resets = 0;
-};
-
+// The summary screen and the media window: what the log-in and the attempt start
+// call of them. Their content comes with the windows' own code.
 class frmSummary : public QWidget {
     Q_OBJECT
 public:
