@@ -790,9 +790,8 @@ void frmQuestions::layoutForType()
     m_shownAt = float(vb::Timer());
     rtbQuestion->show();
     rtbQuestion->update();
-    // The question box takes the focus, except where the answer is typed.
-    if (isVisible() && !(QApplication::focusWidget() == rtbSA || QApplication::focusWidget() == rtbEssay
-                         || std::find(Blank.begin(), Blank.end(), QApplication::focusWidget()) != Blank.end()))
+    // The question box ends up with the focus; Tab leads on to the answer.
+    if (isVisible())
         rtbQuestion->setFocus();
     for (RichTextBox* b : rtbAnswer)
         b->update();
@@ -1335,12 +1334,11 @@ void frmQuestions::keyPressEvent(QKeyEvent* event)
 
 void frmQuestions::closeEvent(QCloseEvent* event)
 {
-    // Only the close box asks; hiding the window by code passes.
-    if (!event->spontaneous() || m_inClose) {
-        QWidget::closeEvent(event);
-        return;
-    }
+    // The code hides this window and never closes it, so a close is the close box;
+    // the window never goes by itself.
     event->ignore();
+    if (m_inClose)
+        return;
     m_inClose = true;
     guarded([this] {
         if (!setMyAnswer(false))
