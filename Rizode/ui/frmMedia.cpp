@@ -50,6 +50,9 @@ QFont arialBold(double points)
     return f;
 }
 
+// The two notices of a missing file, and the window that shows them whole.
+constexpr int kNoticeWidth = 7200;
+
 constexpr uint32_t kRed = platform::ui::RGB(255, 0, 0);
 constexpr uint32_t kYellow = platform::ui::RGB(255, 255, 0);
 constexpr uint32_t kBlue = platform::ui::RGB(0, 0, 255);
@@ -286,10 +289,11 @@ frmMedia::frmMedia(QWidget* parent)
     shapePoint->resize(TwipsToPixels(135), TwipsToPixels(135));
     shapePoint->hide();
     lblLoading = label("lblLoading", QStringLiteral("Loading..."), 24, 3015, 735);
-    lblNotAval1 = label("lblNotAval1", QStringLiteral("Media not Available!"), 24, 6000, 735);
+    lblNotAval1 = label("lblNotAval1", QStringLiteral("Media not Available!"), 24, kNoticeWidth, 735);
     lblNotAval2 = label("lblNotAval2", QStringLiteral("Inform your instructor that the media for this question is missing."), 12,
-                        6000, 735);
-    lblNotAval2->move(0, TwipsToPixels(735));
+                        kNoticeWidth, 735);
+    lblNotAval1->move(TwipsToPixels(120), 0);
+    lblNotAval2->move(TwipsToPixels(120), TwipsToPixels(735));
     lblNotAval1->hide();
     lblNotAval2->hide();
     ActiveMovie1 = new MediaPlayerControl(this);
@@ -326,7 +330,8 @@ void frmMedia::firstLoad()
         MakeTopmost(this);
     VLTest& t = CurrentTest();
     const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
-    const int outerWidth = width() + TwipsToPixels(frameWidthTwips());
+    // The frame belongs to the window manager and is not known before the first show.
+    const int outerWidth = width();
     if (t.mediaX == 0) {
         const int left = screen ? screen->availableGeometry().right() + 1 - outerWidth : 0;
         t.mediaX = PixelsToTwips(left);
@@ -334,16 +339,6 @@ void frmMedia::firstLoad()
     if (t.mediaY == 0)
         t.mediaY = PixelsToTwips(pos().y());
     move(TwipsToPixels(t.mediaX), TwipsToPixels(t.mediaY));
-}
-
-int frmMedia::frameWidthTwips() const
-{
-    return isVisible() ? PixelsToTwips(frameGeometry().width() - width()) : 0;
-}
-
-int frmMedia::frameHeightTwips() const
-{
-    return isVisible() ? PixelsToTwips(frameGeometry().height() - height()) : 0;
 }
 
 bool frmMedia::isPointAndClick() const
@@ -397,11 +392,11 @@ void frmMedia::loadMedia(int32_t lID)
 
     int targetWidth = 0, targetHeight = 0;
     if (path.trimmed().isEmpty() || !QFileInfo(path).isFile()) {
-        // The window keeps its loading size.
+        // The notices whole: the loading size would cut them.
         lblLoading->hide();
         lblNotAval1->show();
         lblNotAval2->show();
-        resize(TwipsToPixels(6000), TwipsToPixels(1470));
+        resize(TwipsToPixels(kNoticeWidth + 240), TwipsToPixels(1590));
         return;
     }
     switch (type) {
@@ -411,19 +406,19 @@ void frmMedia::loadMedia(int32_t lID)
         Picture1->show();
         const int pw = PixelsToTwips(Picture1->width()), ph = PixelsToTwips(Picture1->height());
         if (pw >= 1500) {
-            targetWidth = pw + frameWidthTwips();
+            targetWidth = pw;
             Picture1->move(0, Picture1->y());
         } else {
             targetWidth = 1500;
-            resize(TwipsToPixels(1500 - frameWidthTwips()), height());
+            resize(TwipsToPixels(1500), height());
             Picture1->move((width() - Picture1->width()) / 2, Picture1->y());
         }
         if (ph >= 1500) {
-            targetHeight = ph + frameHeightTwips();
+            targetHeight = ph;
             Picture1->move(Picture1->x(), 0);
         } else {
             targetHeight = 1500;
-            resize(width(), TwipsToPixels(1500 - frameHeightTwips()));
+            resize(width(), TwipsToPixels(1500));
             Picture1->move(Picture1->x(), (height() - Picture1->height()) / 2);
         }
         lblLoading->hide();
@@ -440,8 +435,8 @@ void frmMedia::loadMedia(int32_t lID)
         }
         ActiveMovie1->move(0, 0);
         ActiveMovie1->raise();
-        targetHeight = PixelsToTwips(ActiveMovie1->height()) + frameHeightTwips();
-        targetWidth = PixelsToTwips(ActiveMovie1->width()) + frameWidthTwips();
+        targetHeight = PixelsToTwips(ActiveMovie1->height());
+        targetWidth = PixelsToTwips(ActiveMovie1->width());
         break;
     case 5:
         // Never shown inside the window: its name, and outside secure testing a
@@ -450,8 +445,8 @@ void frmMedia::loadMedia(int32_t lID)
         lblMediaFile->setText(QFileInfo(name).fileName());
         btnOpenMedia->setVisible(!CurrentTest().SecureTesting);
         ieControl->move(0, 0);
-        targetHeight = 1200 + frameHeightTwips();
-        targetWidth = 6000 + frameWidthTwips();
+        targetHeight = 1200;
+        targetWidth = 6000;
         lblLoading->hide();
         break;
     default:
@@ -467,10 +462,11 @@ void frmMedia::loadMedia(int32_t lID)
     }
 }
 
+// Sizes are the client area's: the frame belongs to the window manager.
 void frmMedia::applyTargetSize(int targetWidth, int targetHeight)
 {
-    const int w = TwipsToPixels(targetWidth - frameWidthTwips());
-    const int h = TwipsToPixels(targetHeight - frameHeightTwips());
+    const int w = TwipsToPixels(targetWidth);
+    const int h = TwipsToPixels(targetHeight);
     if (h != height())
         resize(width(), h);
     if (w != width())
@@ -484,8 +480,8 @@ void frmMedia::playerSettled()
         return;
     if (isMinimized())
         return;
-    applyTargetSize(PixelsToTwips(ActiveMovie1->width()) + frameWidthTwips(),
-                    PixelsToTwips(ActiveMovie1->height()) + frameHeightTwips());
+    applyTargetSize(PixelsToTwips(ActiveMovie1->width()),
+                    PixelsToTwips(ActiveMovie1->height()));
 }
 
 void frmMedia::TearDownForm()
@@ -583,8 +579,8 @@ void frmMedia::showEvent(QShowEvent* event)
 void frmMedia::changeEvent(QEvent* event)
 {
     if (event->type() == QEvent::ActivationChange && !isActiveWindow() && isVisible() && HasSession()) {
-        CurrentTest().mediaX = PixelsToTwips(frameGeometry().x());
-        CurrentTest().mediaY = PixelsToTwips(frameGeometry().y());
+        CurrentTest().mediaX = PixelsToTwips(x());
+        CurrentTest().mediaY = PixelsToTwips(y());
     }
     QWidget::changeEvent(event);
 }

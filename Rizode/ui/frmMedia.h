@@ -181,8 +181,6 @@ private:
     void applyTargetSize(int targetWidth, int targetHeight);
     void playerSettled();
     bool isPointAndClick() const;
-    int frameWidthTwips() const;
-    int frameHeightTwips() const;
 
     std::unique_ptr<rtf::RichTextModel> m_rtbTmp;
     PacRegions m_regions;
