@@ -22,12 +22,6 @@ frmSummary::frmSummary(QWidget* parent) : QWidget(parent)
     m_sectionTab->Tabs().Add(1, QStringLiteral("1s"), QString());
 }
 
-frmMedia::frmMedia(QWidget* parent) : QWidget(parent)
-{
-    setObjectName(QStringLiteral("frmMedia"));
-    setWindowTitle(QStringLiteral("Rizode"));
-}
-
 RizodeFormManager::RizodeFormManager()
 {
     m_login = new frmLogin();

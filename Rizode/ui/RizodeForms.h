@@ -3,6 +3,7 @@
 // the whole run, reached only through Session().tforms(). Also the modal runner
 // the windows show their dialogs with (tests answer the dialogs through it).
 #include "Rizode/CSession.h"
+#include "Rizode/ui/frmMedia.h"
 #include "Rizode/ui/frmQuestions.h"
 
 #include <QDialog>
@@ -42,12 +43,6 @@ public:
 
 private:
     platform::ui::TabStrip* m_sectionTab;
-};
-
-class frmMedia : public QWidget {
-    Q_OBJECT
-public:
-    explicit frmMedia(QWidget* parent = nullptr);
 };
 
 class RizodeFormManager : public FormManager {
