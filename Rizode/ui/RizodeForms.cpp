@@ -14,21 +14,6 @@
 
 namespace rizode {
 
-frmQuestions::frmQuestions(QWidget* parent) : QWidget(parent)
-{
-    setObjectName(QStringLiteral("frmQuestions"));
-    setWindowTitle(QStringLiteral("Rizode"));
-    QType = new QLineEdit(this);
-    QType->setObjectName(QStringLiteral("QType"));
-    QType->hide();
-}
-
-frmMedia::frmMedia(QWidget* parent) : QWidget(parent)
-{
-    setObjectName(QStringLiteral("frmMedia"));
-    setWindowTitle(QStringLiteral("Rizode"));
-}
-
 RizodeFormManager::RizodeFormManager()
 {
     m_login = new frmLogin();

@@ -3,6 +3,8 @@
 // the whole run, reached only through Session().tforms(). Also the modal runner
 // the windows show their dialogs with (tests answer the dialogs through it).
 #include "Rizode/CSession.h"
+#include "Rizode/ui/frmMedia.h"
+#include "Rizode/ui/frmQuestions.h"
 #include "Rizode/ui/frmSummary.h"
 
 #include <QDialog>
@@ -21,26 +23,6 @@ namespace rizode {
 
 class frmLogin;
 class frmMain;
-
-// The question window and the media window: what the log-in and the attempt
-// start call of them. Their content comes with the windows' own code.
-class frmQuestions : public QWidget {
-    Q_OBJECT
-public:
-    explicit frmQuestions(QWidget* parent = nullptr);
-    bool disableResizeEvent = false;
-    QLineEdit* QType;   // hidden: the current question's type
-    void ResetForm() { ++resets; }
-    void goQ(bool) {}
-    void ForceResize() {}
-    int resets = 0;
-};
-
-class frmMedia : public QWidget {
-    Q_OBJECT
-public:
-    explicit frmMedia(QWidget* parent = nullptr);
-};
 
 class RizodeFormManager : public FormManager {
 public:

@@ -474,13 +474,7 @@ void frmFeedBack::loadMedia(int32_t id)
 
 void frmFeedBack::btnOpenMedia_Click()
 {
-    if (CurrentTest().SecureTesting || m_mediaCopy.isEmpty())
-        return;
-    if (platform::MsgBox(QStringLiteral("Open '") + lblMediaFile->text() + QStringLiteral("' with the program your computer uses for it?"),
-                         vb::vbYesNo | vb::vbQuestion, QString(), this)
-        != vb::vbYes)
-        return;
-    modURL_RTF::urlOpener()(QUrl::fromLocalFile(m_mediaCopy).toString());
+    OpenMediaCopyAfterAsking(m_mediaCopy, lblMediaFile->text(), this);
 }
 
 void frmFeedBack::btnShowFB_Click()

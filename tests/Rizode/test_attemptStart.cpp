@@ -114,7 +114,7 @@ TEST_P(AttemptStart, FirstAttemptWritesItsRowsAndShowsTheQuestions)
     EXPECT_EQ(count(QStringLiteral("detail"), QStringLiteral("de_question_order = 3")), 2);
     EXPECT_EQ(count(QStringLiteral("logs"), QStringLiteral("log_type = 230")), 1);
     EXPECT_EQ(rizode::AttemptLists().count(1), 3);
-    EXPECT_EQ(rizode::Forms().QuestionsForm()->resets, 1);
+    EXPECT_EQ(rizode::Forms().QuestionsForm()->windowTitle(), QStringLiteral("Test: Cells"));
 }
 
 TEST_P(AttemptStart, InterruptedAttemptResumesItsRow)

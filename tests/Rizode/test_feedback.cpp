@@ -7,6 +7,7 @@
 #include "common/ui/modURL_RTF.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/RichTextBox.h"
+#include "tests/Rizode/MediaItems.h"
 #include "tests/Rizode/RizodeFixture.h"
 
 #include <QBuffer>
@@ -26,11 +27,11 @@ using platform::ui::TwipsToPixels;
 
 namespace {
 
-class Feedback : public RizodeTest {
+class Feedback : public MediaTest {
 protected:
     void SetUp() override
     {
-        RizodeTest::SetUp();
+        MediaTest::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
         VLTest& t = rizode::CurrentTest();
@@ -43,16 +44,6 @@ protected:
         record.setField(AttemptQuestion::questionNumber, QStringLiteral("3"));
         owner.resize(TwipsToPixels(10405), TwipsToPixels(8000));
         type(QStringLiteral("Multiple Choice"));
-        opened.clear();
-        modURL_RTF::urlOpener() = [this](const QString& u) {
-            opened << u;
-            return true;
-        };
-    }
-    void TearDown() override
-    {
-        modURL_RTF::urlOpener() = [](const QString&) { return false; };
-        RizodeTest::TearDown();
     }
     void type(const QString& t) { rizode::Forms().QuestionsForm()->QType->setText(t); }
     void question(const QString& feedback, const QString& url, int media, const QString& label = QString())
@@ -63,39 +54,6 @@ protected:
                         .arg(text(feedback), text(url))
                         .arg(media)
                         .arg(text(label)));
-    }
-    int32_t media(const QString& name, int kind, const QByteArray& bytes)
-    {
-        db().RunSQL(QStringLiteral("insert into media (media_filename, media_type, media_size) values ('%1', %2, %3)")
-                        .arg(name)
-                        .arg(kind)
-                        .arg(bytes.size()),
-                    2);
-        const int32_t id = lastMediaId();
-        if (!bytes.isEmpty()) {
-            QFile f(src.filePath(name));
-            EXPECT_TRUE(f.open(QIODevice::WriteOnly));
-            f.write(bytes);
-            f.close();
-            const modCache::CacheSession cache = modCache::CacheSession::of(*rizode::Session().common());
-            QString folder = QDir(vl().mediaPath()).filePath(modCache::MediaTypeFolder(kind));
-            modCache::StoreMediaFile(vl(), cache, id, src.path(), name, folder, kind);
-            // The item's file where the session's cache looks for it.
-            const QString where = modCache::GetMediaFile(vl(), cache, id, kind);
-            EXPECT_FALSE(where.isEmpty());
-            if (!QFileInfo::exists(where)) {
-                QDir().mkpath(QFileInfo(where).path());
-                EXPECT_TRUE(QFile::copy(src.filePath(name), where));
-            }
-        }
-        return id;
-    }
-    int32_t lastMediaId()
-    {
-        RecordsetPtr rs = db().RunSQLReturnRS(QStringLiteral("select max(media_id) from media"), 0, 1, 2);
-        const int32_t id = rs->value(0).toInt();
-        rs->Close();
-        return id;
     }
     std::unique_ptr<frmFeedBack> open()
     {
@@ -108,8 +66,6 @@ protected:
 
     AttemptQuestion record;
     QWidget owner;
-    QTemporaryDir src;
-    QStringList opened;
 };
 
 TEST_P(Feedback, VerdictsByScoreAndInfoLinesByType)
@@ -332,12 +288,7 @@ TEST_P(Feedback, MediaPicturesMissingFilesAndOtherFiles)
 {
     QImage img(40, 30, QImage::Format_RGB32);
     img.fill(Qt::red);
-    QByteArray png;
-    {
-        QBuffer b(&png);
-        b.open(QIODevice::WriteOnly);
-        img.save(&b, "PNG");
-    }
+    const QByteArray png = pngBytes(img);
     const int32_t pic = media(QStringLiteral("p.png"), 1, png);
     const int32_t gone = media(QStringLiteral("q.png"), 1, QByteArray());
     const int32_t doc = media(QStringLiteral("notes.pdf"), 5, QByteArray("%PDF-1.4 x"));

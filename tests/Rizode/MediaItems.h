@@ -1,0 +1,94 @@
+#pragma once
+// Media items for the windows that show them: a media row and its file where the
+// session's cache looks for it (no file: a row whose file is missing).
+#include "Rizode/CSession.h"
+#include "common/CDAC_ADO.h"
+#include "common/VLDatabase.h"
+#include "common/modCache.h"
+#include "common/modRegistry.h"
+#include "common/ui/modURL_RTF.h"
+#include "tests/Rizode/RizodeFixture.h"
+#include "platform/db/Recordset.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace vts::test {
+
+// The installation's data folder, where the media files live: one of the test's
+// own (set before the session starts up).
+inline void setDataFolder(const QString& folder)
+{
+    modRegistry::SetHKLMValue(modRegistry::SuiteKey(), QStringLiteral("path"), folder, modRegistry::REG_SZ);
+}
+
+inline int32_t addCachedMedia(VLDatabase& vl, const QTemporaryDir& src, const QString& name, int kind, const QByteArray& bytes)
+{
+    CDAC_ADO& db = vl.Database();
+    db.RunSQL(QStringLiteral("insert into media (media_filename, media_type, media_size) values ('%1', %2, %3)")
+                  .arg(name)
+                  .arg(kind)
+                  .arg(bytes.size()),
+              2);
+    RecordsetPtr rs = db.RunSQLReturnRS(QStringLiteral("select max(media_id) from media"), 0, 1, 2);
+    const int32_t id = rs->value(0).toInt();
+    rs->Close();
+    if (bytes.isEmpty())
+        return id;
+    QFile f(src.filePath(name));
+    EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+    f.close();
+    const modCache::CacheSession cache = modCache::CacheSession::of(*rizode::Session().common());
+    EXPECT_FALSE(cache.dataFolder.isEmpty()) << "the test's data folder is not set (setDataFolder)";
+    QString folder = cache.dataFolder + QStringLiteral("/media") + modCache::MediaTypeFolder(kind);
+    modCache::StoreMediaFile(vl, cache, id, src.path(), name, folder, kind);
+    const QString where = modCache::GetMediaFile(vl, cache, id, kind);
+    EXPECT_TRUE(QFileInfo(where).isFile()) << where.toStdString();
+    return id;
+}
+
+inline QByteArray pngBytes(const QImage& image)
+{
+    QByteArray png;
+    QBuffer b(&png);
+    b.open(QIODevice::WriteOnly);
+    image.save(&b, "PNG");
+    return png;
+}
+
+// A Rizode session whose media files live in a data folder of the test's own; the
+// addresses handed to the desktop are kept in opened.
+class MediaTest : public RizodeTest {
+protected:
+    bool beforeStart() override
+    {
+        setDataFolder(data.path());
+        return true;
+    }
+    void SetUp() override
+    {
+        opened.clear();
+        modURL_RTF::urlOpener() = [this](const QString& u) {
+            opened << u;
+            return true;
+        };
+        RizodeTest::SetUp();
+    }
+    void TearDown() override
+    {
+        modURL_RTF::urlOpener() = [](const QString&) { return false; };
+        RizodeTest::TearDown();
+    }
+    int32_t media(const QString& name, int kind, const QByteArray& bytes) { return addCachedMedia(vl(), src, name, kind, bytes); }
+
+    QTemporaryDir src, data;
+    QStringList opened;
+};
+
+} // namespace vts::test
