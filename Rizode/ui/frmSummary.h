@@ -105,7 +105,7 @@ private:
     void backToQuestion();
     void singleRowSelection();
     void grid1MouseUp();
-    void sectionTabMouseDown();
+    void sectionTab_MouseUp();
     QString feedbackLinkLabel(int32_t questionNumber);
     // Runs a handler; an error goes to the common error report and the program goes on.
     template <class F> void guarded(F&& f);
