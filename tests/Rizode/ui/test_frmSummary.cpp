@@ -8,9 +8,12 @@
 #include "common/VLLock.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/Tabs.h"
+#include "platform/ui/PrinterService.h"
 #include "tests/Rizode/QuestionWindowFixture.h"
+#include "tests/support/PdfReader.h"
 
 #include <QCloseEvent>
+#include <QTemporaryDir>
 
 using namespace vts::test;
 using platform::ui::FlexGrid;
@@ -434,6 +437,241 @@ TEST_P(Summary, LayoutOnlyAboveItsSizeBounds)
     QApplication::processEvents();
     EXPECT_EQ(GeometryInTwips(btn("btnFinished")), fin);
 }
+
+
+// The stand-alone database's options (the row is read at every use).
+void standalone(CDAC_ADO& db, const QString& exitOption, const QString& other)
+{
+    db.RunSQL(QStringLiteral("delete from tst_st"));
+    db.RunSQL(QStringLiteral("insert into tst_st (tst_id, st, option_login, option_take, option_exit, option_other) values (1, ")
+              + db.EscapeBoolDB(true, true) + QStringLiteral(", '0', '0', '") + exitOption + QStringLiteral("', '") + other + QStringLiteral("')"));
+}
+
+class SummaryPrint : public Summary {
+protected:
+    void SetUp() override
+    {
+        Summary::SetUp();
+        pdf = dir.filePath(QStringLiteral("out.pdf"));
+        platform::ui::Printer::instance().setPdfTarget(pdf);
+    }
+    void TearDown() override
+    {
+        platform::ui::Printer::instance().setPdfTarget(QString());
+        rizode::ReleaseStudyGuidePrinter();
+        Summary::TearDown();
+    }
+    void printerDialog()
+    {
+        platform::PromptReply r;
+        r.accepted = true;
+        prompts().reply(platform::PromptRequest::Printer, r);
+    }
+    QTemporaryDir dir;
+    QString pdf;
+};
+
+TEST_P(SummaryPrint, TheCertificatePrintsUnderItsRule)
+{
+    struct Case {
+        const char* guiopts;   // position 11: only when passed
+        bool right;
+        bool printed;
+    };
+    makeTest({{mc()}}, QStringLiteral("tst_showscore = %1, tst_showpassfail = %1, tst_printcertificate = %1, tst_passfailpercent = 50, "
+                                      "tst_certificatetext = '{\\rtf1 Certificate of [FN] [LN]: [PASSFAIL]\\par}'")
+                           .arg(b(true)));
+    for (const Case c : {Case{"NNNNNNNNNNNN", false, true}, Case{"NNNNNNNNNNYN", false, false}, Case{"NNNNNNNNNNYN", true, true}}) {
+        QFile::remove(pdf);
+        db().RunSQL(QStringLiteral("update tests set tst_guiopts = '%1' where tst_id = %2").arg(QLatin1String(c.guiopts)).arg(test));
+        take();
+        answer(c.right);
+        toSummary();
+        prompts().answer(vb::vbYes, QStringLiteral("Are you sure you want to exit your Test?"));
+        if (c.printed) {
+            prompts().answer(vb::vbOK, QStringLiteral("Your Test score is listed in the lower right of the Rizode window.\nClick OK to print your Test Certificate."));
+            printerDialog();
+        } else {
+            prompts().answer(vb::vbOK, QStringLiteral("Your Test score is listed in the lower right of the Rizode window."));
+        }
+        btn("btnFinished")->click();
+        EXPECT_EQ(prompts().pending(), 0) << c.guiopts << c.right;
+        EXPECT_EQ(QFile::exists(pdf), c.printed) << c.guiopts << c.right;
+        if (c.printed) {
+            const QString text = pdfPageText(pdf, 1);
+            EXPECT_TRUE(text.contains(QStringLiteral("cate of Ada Lane: ") + (c.right ? QStringLiteral("Pass") : QStringLiteral("Fail"))))
+                << text.toStdString();
+        }
+        EXPECT_EQ(lbl("lblTotal2")->text(), c.right ? QStringLiteral("Passed") : QStringLiteral("Failed"));
+        EXPECT_TRUE(lbl("lblTotal2")->isVisible());
+        btn("btnViewScoresOK")->click();
+        ASSERT_TRUE(login().isVisible());
+    }
+}
+
+TEST_P(SummaryPrint, TheStudyGuidePrintsWhenTheTestAsksForIt)
+{
+    rizode::InstallStudyGuidePrinter();
+    makeTest({{mc(), mc()}}, QStringLiteral("tst_otheroptions = 'Y0'"));
+    take();
+    answer(true);
+    click("Forward");
+    answer(false);
+    toSummary();
+    prompts().answer(vb::vbYes, QStringLiteral("Are you sure you want to exit your Test?"));
+    prompts().answer(vb::vbOK, QStringLiteral("Click OK to print your Study Guide."));
+    printerDialog();
+    btn("btnFinished")->click();
+    EXPECT_EQ(prompts().pending(), 0);
+    ASSERT_TRUE(QFile::exists(pdf));
+    EXPECT_GE(pdfPages(pdf), 1);
+    EXPECT_TRUE(pdfPageText(pdf, 1).contains(QStringLiteral("Q2: Points: 1 Type: Multiple Choice"))) << pdfPageText(pdf, 1).toStdString();
+    // Nothing else to show: straight on to the log-in.
+    EXPECT_TRUE(login().isVisible());
+}
+
+TEST_P(Summary, TheScoresFileOnCloseAndAFailureKeepsTheWindow)
+{
+    makeTest({{mc()}}, QStringLiteral("tst_showscore = %1").arg(b(true)));
+    take();
+    answer(true);
+    standalone(db(), QStringLiteral("2"), QStringLiteral("FF"));
+    rizode::Session().userPersonalName = QStringLiteral("Ada Lane");
+    toSummary();
+    finishWithYes(QStringLiteral("Are you sure you want to exit your Test?"));
+    ASSERT_TRUE(btn("btnViewScoresOK")->isVisible());
+    // The folder question cancelled: no file, the results stay.
+    prompts().reply(platform::PromptRequest::Folder, platform::PromptReply{});
+    btn("btnViewScoresOK")->click();
+    EXPECT_EQ(prompts().pending(), 0);
+    EXPECT_TRUE(sw().isVisible());
+    EXPECT_TRUE(btn("btnViewScoresOK")->isVisible());
+    QTemporaryDir folder;
+    platform::PromptReply chosen;
+    chosen.accepted = true;
+    chosen.text = folder.path();
+    prompts().reply(platform::PromptRequest::Folder, chosen);
+    prompts().answer(vb::vbOK, QStringLiteral("The Scores File has been saved successfully as '"));
+    prompts().answer(vb::vbOK, QStringLiteral("You have now completed your Test.\n\nReturn your scores file as instructed to: "));
+    btn("btnViewScoresOK")->click();
+    EXPECT_EQ(prompts().pending(), 0);
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files).size(), 1);
+    EXPECT_TRUE(login().isVisible());
+}
+
+TEST_P(Summary, StandAloneSecondOtherOptionEndsTheProgramWithTheLockDropped)
+{
+    makeTest({{mc()}});
+    take();
+    answer(true);
+    standalone(db(), QStringLiteral("0"), QStringLiteral("FT"));
+    toSummary();
+    finishWithYes(QStringLiteral("Are you sure you want to exit your Test?"));
+    EXPECT_TRUE(rizode::shutDownCalled());
+    EXPECT_EQ(count(QStringLiteral("locks"), QStringLiteral("lk_ta_id = %1").arg(me)), 0);
+    EXPECT_FALSE(login().isVisible());
+}
+
+TEST_P(Summary, AFollowingSurveyIsLinkedBothWaysAndStartedOutsideSecureMode)
+{
+    const int32_t survey = addTest(QStringLiteral("Course Survey"), start.addDays(-1), start.addDays(1), cls, QStringLiteral("tst_testtype = 1"));
+    enrol(me, cls, survey, start.addDays(-1));
+    db().RunSQL(QStringLiteral("insert into sections (section_num, tst_id, section_name, pass_fail_percent) values (1, %1, 'S', '0')").arg(survey));
+    const int32_t surveySection = lastId(QStringLiteral("sections"), QStringLiteral("section_id"));
+    makeTest({{mc()}}, QStringLiteral("tst_testtype = 2, tst_surveytofollow = %1, tst_surveytofollowclass = %2, tst_securetesting = %3").arg(survey).arg(cls).arg(b(true)));
+    const int32_t testId = test;
+    test = survey;
+    addTyped(surveySection, 1, mc());
+    test = testId;
+    take();
+    EXPECT_TRUE(rizode::secureVL::IsKeyHookSet());
+    answer(true);
+    toSummary();
+    const int32_t testAttempt = rizode::Session().suID;
+    finishWithYes(QStringLiteral("Are you sure you want to exit your Test?"));
+    // The survey opens for the same taker, outside secure mode until it asks for it.
+    EXPECT_EQ(rizode::CurrentTest().ID, survey);
+    EXPECT_EQ(rizode::CurrentTest().lSUIDofTest, testAttempt);
+    EXPECT_EQ(rizode::CurrentTest().lIDofTest, testId);
+    EXPECT_FALSE(rizode::secureVL::IsKeyHookSet());
+    for (int page = 0; page < 5 && !w().isVisible() && mainWin().isVisible(); ++page)
+        mainWin().btnOKInform_Click();
+    ASSERT_TRUE(w().isVisible());
+    const int32_t surveyAttempt = rizode::Session().suID;
+    EXPECT_NE(surveyAttempt, testAttempt);
+    answer(true);
+    toSummary();
+    EXPECT_EQ(sw().windowTitle(), QStringLiteral("Survey: Course Survey"));
+    finishWithYes(QStringLiteral("Are you sure you want to exit your Survey?"));
+    EXPECT_TRUE(login().isVisible());
+    auto survCol = [&](int32_t su) {
+        return vl().SelectSingletonField(QStringLiteral("su_survey"), QStringLiteral("summary"), QStringLiteral("su_id = %1").arg(su)).toInt();
+    };
+    EXPECT_EQ(survCol(testAttempt), surveyAttempt);
+    EXPECT_EQ(survCol(surveyAttempt), testId);
+}
+
+TEST_P(Summary, ASurveyThatCannotBeOpenedLeadsToTheLogIn)
+{
+    makeTest({{mc()}}, QStringLiteral("tst_testtype = 2, tst_surveytofollow = 999, tst_surveytofollowclass = %1").arg(cls));
+    take();
+    answer(true);
+    toSummary();
+    prompts().answer(vb::vbYes, QStringLiteral("Are you sure you want to exit your Test?"));
+    prompts().answer(vb::vbOK, QStringLiteral("I could not find that Test/Survey. You cannot proceed."));
+    btn("btnFinished")->click();
+    EXPECT_EQ(prompts().pending(), 0);
+    EXPECT_FALSE(rizode::shutDownCalled());
+    EXPECT_TRUE(login().isVisible());
+    EXPECT_FALSE(sw().isVisible());
+}
+
+TEST_P(Summary, TabsOfTheClosedAttemptShowEachSectionsResults)
+{
+    makeTest({{mc(), mc()}, {mc()}}, QStringLiteral("tst_showscore = %1").arg(b(true)));
+    take();
+    answer(true);
+    toSummary();
+    finishWithYes(QStringLiteral("You have not answered all questions."));
+    ASSERT_TRUE(btn("btnViewScoresOK")->isVisible());
+    EXPECT_FALSE(vb::CBool(su("su_finished")));
+    auto* tabs = sw().sectionTab();
+    ASSERT_EQ(tabs->Tabs().Count(), 2);
+    EXPECT_EQ(tabs->Tabs().Item(2)->Caption(), QStringLiteral("S2"));
+    EXPECT_TRUE(tabs->Tabs().Item(1)->Selected());
+    EXPECT_EQ(grid(1)->Rows(), 3);
+    QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(1).center());
+    EXPECT_EQ(rizode::Session().currSection, 2);
+    EXPECT_EQ(grid(1)->Rows(), 2);
+    EXPECT_EQ(grid(1)->TextMatrix(1, 3), QStringLiteral("Incorrect"));
+    EXPECT_TRUE(btn("btnViewScoresOK")->isVisible());
+    EXPECT_FALSE(btn("btnNextSection")->isVisible());
+    EXPECT_TRUE(lbl("lblTotal")->text().contains(QStringLiteral(", Section Score: 0%"))) << lbl("lblTotal")->text().toStdString();
+}
+
+TEST_P(Summary, TheCloseBoxAsksAsTheFinishButtonDoesAndKeysWork)
+{
+    makeTest({{mc(), mc()}});
+    take();
+    toSummary();
+    prompts().answer(vb::vbNo, QStringLiteral("You have not answered all questions. Do you still want to close the Test?"));
+    sw().close();
+    EXPECT_EQ(prompts().pending(), 0);
+    EXPECT_TRUE(sw().isVisible());
+    // Space on the focused finish button asks the same; Enter on a grid row goes back to it.
+    btn("btnFinished")->setFocus();
+    prompts().answer(vb::vbNo, QStringLiteral("You have not answered all questions."));
+    QTest::keyClick(btn("btnFinished"), Qt::Key_Space);
+    EXPECT_EQ(prompts().pending(), 0);
+    grid(1)->setFocus();
+    grid(1)->setRow(2);
+    QTest::keyClick(grid(1), Qt::Key_Return);
+    EXPECT_TRUE(w().isVisible());
+    EXPECT_FALSE(sw().isVisible());
+    EXPECT_EQ(current(), 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, SummaryPrint, VTS_ALL_DB_ENGINES);
 
 INSTANTIATE_TEST_SUITE_P(Engines, Summary, VTS_ALL_DB_ENGINES);
 
