@@ -293,16 +293,6 @@ void frmSummary::showEvent(QShowEvent* event)
     });
 }
 
-void frmSummary::changeEvent(QEvent* event)
-{
-    QWidget::changeEvent(event);
-    if (event->type() == QEvent::ActivationChange && isActiveWindow() && isVisible())
-        guarded([this] {
-            if (HasSession() && Session().vldb())
-                refreshSummaryState();
-        });
-}
-
 void frmSummary::refreshSummaryState()
 {
     CSession& s = Session();
@@ -336,6 +326,9 @@ void frmSummary::refreshSummaryState()
     StatusBar1->setToolTip((t.IsTimed ? QStringLiteral("Time remaining on this ") : QStringLiteral("Time spent on this ")) + k);
     if (!t.isClosed && !s.inReview() && !sec.TimeExpired) {
         m_timer1->setEnabled(true);
+        // The save comes back with the clock: a close question or a time-out that
+        // stopped it must not leave the next section or attempt without it.
+        m_timer2->setEnabled(true);
     } else {
         m_timer1->setEnabled(false);
         StatusBar1->Panels().Item(QStringLiteral("timeSpent"))->setText(QString());

@@ -22,6 +22,14 @@ namespace {
 
 const QStringList four{QStringLiteral("Apple"), QStringLiteral("Pear"), QStringLiteral("Plum"), QStringLiteral("Fig")};
 
+// The stand-alone database's options (the row is read at every use).
+void standalone(CDAC_ADO& db, const QString& exitOption, const QString& other)
+{
+    db.RunSQL(QStringLiteral("delete from tst_st"));
+    db.RunSQL(QStringLiteral("insert into tst_st (tst_id, st, option_login, option_take, option_exit, option_other) values (1, ")
+              + db.EscapeBoolDB(true, true) + QStringLiteral(", '0', '0', '") + exitOption + QStringLiteral("', '") + other + QStringLiteral("')"));
+}
+
 class Summary : public QuestionWindowTest {
 protected:
     static QuestionDef mc(const QString& extra = QString()) { return {QStringLiteral("Multiple Choice"), four, QStringLiteral("2"), extra}; }
@@ -325,6 +333,31 @@ TEST_P(Summary, TheTimeUsedSaveRunsUntilTheSectionIsRecorded)
     EXPECT_FALSE(sw().forcedOut);
 }
 
+TEST_P(Summary, TheTimeUsedSaveWritesNothingUnderTakeOptionOneInReviewOrAfterTheClose)
+{
+    makeTest({{mc(), mc()}}, QStringLiteral("tst_allowreview = %1").arg(b(true)));
+    take();
+    answer(true);
+    toSummary();
+    const int before = su("su_timeused").toInt();
+    standalone(db(), QStringLiteral("0"), QStringLiteral("FF"));
+    db().RunSQL(QStringLiteral("update tst_st set option_take = '1'"));
+    clock->advance(15);
+    sw().Timer2_Timer();
+    EXPECT_EQ(su("su_timeused").toInt(), before);
+    db().RunSQL(QStringLiteral("delete from tst_st"));
+    // Closed and in review: the clock and the save stay off.
+    finishWithYes(QStringLiteral("You have not answered all questions."));
+    ASSERT_TRUE(rizode::Session().inReview());
+    const int closed = su("su_timeused").toInt();
+    EXPECT_FALSE(sw().Timer1()->Enabled());
+    clock->advance(15);
+    sw().Timer2_Timer();
+    sw().Timer1_Timer();
+    EXPECT_EQ(su("su_timeused").toInt(), closed);
+    EXPECT_EQ(timePanel(), QString());
+}
+
 TEST_P(Summary, NoSaveOnceTheSectionIsRecorded)
 {
     makeTest({{mc(), mc()}}, QString(), {QStringLiteral("section_timed = %1, section_timelimit = 60").arg(b(true))});
@@ -438,14 +471,6 @@ TEST_P(Summary, LayoutOnlyAboveItsSizeBounds)
     EXPECT_EQ(GeometryInTwips(btn("btnFinished")), fin);
 }
 
-
-// The stand-alone database's options (the row is read at every use).
-void standalone(CDAC_ADO& db, const QString& exitOption, const QString& other)
-{
-    db.RunSQL(QStringLiteral("delete from tst_st"));
-    db.RunSQL(QStringLiteral("insert into tst_st (tst_id, st, option_login, option_take, option_exit, option_other) values (1, ")
-              + db.EscapeBoolDB(true, true) + QStringLiteral(", '0', '0', '") + exitOption + QStringLiteral("', '") + other + QStringLiteral("')"));
-}
 
 class SummaryPrint : public Summary {
 protected:
