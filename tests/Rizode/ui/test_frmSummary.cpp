@@ -5,6 +5,7 @@
 // column and the layout's size bounds.
 #include "Rizode/ui/frmSummary.h"
 #include "Rizode/ui/frmQuestions.h"
+#include "common/VLMessage.h"
 #include "common/VLLock.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/Tabs.h"
@@ -303,6 +304,23 @@ TEST_P(Summary, SectionTimeRunsOutAndItsPaneGoesBackToTheGrid)
     EXPECT_TRUE(sw().isVisible());
 }
 
+TEST_P(Summary, WithBothLimitsTheSectionStillRunsOut)
+{
+    makeTest({{mc()}, {mc()}}, QStringLiteral("tst_timed = %1, tst_timelimit = 300").arg(b(true)),
+             {QStringLiteral("section_timed = %1, section_timelimit = 60").arg(b(true))});
+    take();
+    toSummary();
+    EXPECT_TRUE(timePanel().startsWith(QStringLiteral("Test Time left: "))) << timePanel().toStdString();
+    clock->advance(59);
+    sw().Timer1_Timer();
+    EXPECT_FALSE(btn("btnSectionExpiredOK")->isVisible());
+    clock->advance(1);
+    sw().Timer1_Timer();
+    EXPECT_TRUE(btn("btnSectionExpiredOK")->isVisible());
+    EXPECT_FALSE(btn("btnTestExpiredOK")->isVisible());
+    EXPECT_FALSE(rizode::CurrentTest().isClosed);
+}
+
 TEST_P(Summary, TheTimeUsedSaveRunsUntilTheSectionIsRecorded)
 {
     makeTest({{mc()}, {mc()}});
@@ -356,6 +374,90 @@ TEST_P(Summary, TheTimeUsedSaveWritesNothingUnderTakeOptionOneInReviewOrAfterThe
     sw().Timer1_Timer();
     EXPECT_EQ(su("su_timeused").toInt(), closed);
     EXPECT_EQ(timePanel(), QString());
+}
+
+TEST_P(Summary, FromLogInToLogInThroughTheClosingMessages)
+{
+    makeTest({{mc(), {QStringLiteral("CheckBoxes"), four, QStringLiteral("1010000000"), {}}, {QStringLiteral("Short Answer"), {QStringLiteral("cell")}, QString(), {}}},
+              {mc(), {QStringLiteral("Essay"), {}, QString(), {}}}},
+             QStringLiteral("tst_showscore = %1, tst_allowreview = %1").arg(b(true)));
+    auto message = [&](int32_t owner, int ownerType, const QString& text) {
+        VLMessage m;
+        m.OwnerID = owner;
+        m.MessageOwnerType = ownerType;
+        m.MessageWhen = 2;
+        m.MessageType = 2;
+        m.MessageText = text;
+        m.IsActive = true;
+        m.options = QStringLiteral("0");
+        m.CommitToDB(vl());
+    };
+    message(sectionIds[0], 2, QStringLiteral("After the first part"));
+    message(test, 1, QStringLiteral("All done"));
+    auto page = [&] { return mainWin().findChild<platform::ui::RichTextBox*>(QStringLiteral("InformRTFDisplay"))->Text(); };
+    take();
+    answer(true);
+    click("Forward");
+    box(0)->click();
+    box(2)->click();
+    click("Forward");
+    QTest::keyClicks(w().rtbSA, QStringLiteral("cell"));
+    // Next at the end of the section leads to the summary; its Next Section asks, then the section's closing page.
+    click("Forward");
+    ASSERT_TRUE(sw().isVisible());
+    EXPECT_FALSE(w().isVisible());
+    prompts().answer(vb::vbYes, QStringLiteral("Are you sure you want to proceed to the next section?"));
+    btn("btnNextSection")->click();
+    EXPECT_EQ(prompts().pending(), 0);
+    ASSERT_TRUE(mainWin().isVisible());
+    EXPECT_TRUE(page().contains(QStringLiteral("After the first part"))) << page().toStdString();
+    EXPECT_EQ(sus("su_s_current_question", 1).toInt(), 0);
+    EXPECT_DOUBLE_EQ(sus("su_s_lastscore", 1).toDouble(), 3);
+    mainWin().btnOKInform_Click();
+    ASSERT_TRUE(w().isVisible());
+    EXPECT_EQ(rizode::Session().currSection, 2);
+    answer(false);
+    click("Forward");
+    QTest::keyClicks(w().rtbEssay, QStringLiteral("Cells divide."));
+    clock->advance(40);
+    click("Forward");
+    ASSERT_TRUE(sw().isVisible());
+    prompts().answer(vb::vbYes, QStringLiteral("Are you sure you want to exit your Test?"));
+    btn("btnFinished")->click();
+    EXPECT_EQ(prompts().pending(), 0);
+    // The test's closing page, then the results in review mode.
+    ASSERT_TRUE(mainWin().isVisible());
+    EXPECT_TRUE(page().contains(QStringLiteral("All done"))) << page().toStdString();
+    EXPECT_FALSE(sw().isVisible());
+    mainWin().btnOKInform_Click();
+    ASSERT_TRUE(sw().isVisible());
+    EXPECT_TRUE(rizode::Session().inReview());
+    EXPECT_EQ(btn("btnViewScoresOK")->text(), QStringLiteral("Finished Review"));
+    EXPECT_EQ(lbl("lblTotal")->text(), QStringLiteral("Test Score: 60% (3 / 5), Section Score: 0% (0 / 2)"));
+    EXPECT_TRUE(lbl("lblEssayScore")->isVisible());
+    // Every row as the end left it.
+    EXPECT_TRUE(vb::CBool(su("su_exit_ok")));
+    EXPECT_TRUE(vb::CBool(su("su_finished")));
+    EXPECT_EQ(su("su_current_section").toInt(), 0);
+    EXPECT_DOUBLE_EQ(su("su_lastscore").toDouble(), 3);
+    EXPECT_EQ(su("su_attempts").toInt(), 1);
+    EXPECT_EQ(su("su_test_center").toString(), QStringLiteral("DESK-7"));
+    for (int s = 1; s <= 2; ++s) {
+        EXPECT_EQ(sus("su_s_current_question", s).toInt(), 0) << s;
+        EXPECT_FALSE(sus("su_s_dateended", s).isNull()) << s;
+    }
+    EXPECT_EQ(count(QStringLiteral("detail"), QStringLiteral("su_id = %1").arg(rizode::Session().suID)), 5);
+    EXPECT_EQ(lockType(), 1);
+    // A question of the closed attempt reviewed from the grid, then the review closed.
+    Q_EMIT grid(1)->DblClick();
+    EXPECT_TRUE(w().isVisible());
+    toSummary();
+    prompts().answer(vb::vbOK, QStringLiteral("Are you sure you want to Exit this Test Review?"));
+    btn("btnFinished")->isVisible() ? btn("btnFinished")->click() : btn("btnViewScoresOK")->click();
+    EXPECT_EQ(prompts().pending(), 0);
+    EXPECT_TRUE(login().isVisible());
+    EXPECT_FALSE(sw().isVisible());
+    EXPECT_FALSE(w().isVisible());
 }
 
 TEST_P(Summary, NoSaveOnceTheSectionIsRecorded)
