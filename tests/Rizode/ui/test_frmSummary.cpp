@@ -460,6 +460,84 @@ TEST_P(Summary, FromLogInToLogInThroughTheClosingMessages)
     EXPECT_FALSE(w().isVisible());
 }
 
+TEST_P(Summary, AnErrorInATimerTickIsReportedAndTheProgramGoesOn)
+{
+    makeTest({{mc()}});
+    take();
+    toSummary();
+    db().RunSQL(QStringLiteral("drop table summary_section"));
+    clock->advance(15);
+    prompts().answer(vb::vbOK);
+    Q_EMIT sw().Timer2()->Timer();
+    EXPECT_EQ(prompts().pending(), 0);
+    EXPECT_TRUE(prompts().lastText().contains(QStringLiteral("summary_section"), Qt::CaseInsensitive)) << prompts().lastText().toStdString();
+    EXPECT_TRUE(sw().isVisible());
+    EXPECT_TRUE(sw().Timer2()->Enabled());
+}
+
+TEST_P(Summary, BothGridsHiddenAfterTheTest)
+{
+    // Positions 7 and 12: no scores by subject, none by question.
+    makeTest({{mc()}}, QStringLiteral("tst_showscore = %1, tst_guiopts = 'NNNNNNYNNNNY'").arg(b(true)));
+    take();
+    answer(true);
+    toSummary();
+    finishWithYes(QStringLiteral("Are you sure you want to exit your Test?"));
+    EXPECT_TRUE(btn("btnViewScoresOK")->isVisible());
+    EXPECT_FALSE(grid(1)->isVisible());
+    EXPECT_FALSE(grid(2)->isVisible());
+    EXPECT_FALSE(btn("btnSWScore")->isVisible());
+    EXPECT_EQ(lbl("lblTotal")->text(), QStringLiteral("Test Score: 100% (1 / 1)"));
+}
+
+TEST_P(Summary, TheStoppedPaneAndAClosedSectionRefusesTheGrid)
+{
+    makeTest({{mc(), mc(), mc()}, {mc()}}, QString(), {QStringLiteral("stop_when_corr = %1, stop_when_corr_num = 1").arg(b(true))});
+    take();
+    answer(true);
+    click("Forward");
+    ASSERT_TRUE(sw().isVisible());
+    EXPECT_TRUE(btn("btnSectionStopOK")->isVisible());
+    EXPECT_TRUE(sc<QWidget>("picExpired")->isVisible());
+    EXPECT_EQ(timePanel(), QStringLiteral("Section Stopped"));
+    EXPECT_TRUE(sc<platform::ui::RichTextBox>("expiredRTFDisplay")->Text().contains(QStringLiteral("You can proceed to the next section by pressing \"Next Section\".")));
+    EXPECT_EQ(sus("su_s_current_question").toInt(), 0);
+    EXPECT_TRUE(btn("btnNextSection")->isVisible());
+    btn("btnSectionStopOK")->click();
+    EXPECT_FALSE(btn("btnSectionStopOK")->isVisible());
+    EXPECT_FALSE(sc<QWidget>("picExpired")->isVisible());
+    EXPECT_TRUE(grid(1)->isVisible());
+    EXPECT_TRUE(btn("btnFinished")->isVisible());
+    prompts().answer(vb::vbOK, QStringLiteral("You cannot go back to the questions. This section is closed."));
+    Q_EMIT grid(1)->DblClick();
+    EXPECT_EQ(prompts().pending(), 0);
+    EXPECT_TRUE(sw().isVisible());
+}
+
+TEST_P(Summary, TheSubjectGridReadsTheBankFilterByItsNumbers)
+{
+    db().RunSQL(QStringLiteral("insert into topics (topic_name) values ('Botany')"));
+    const int botany = lastId(QStringLiteral("topics"), QStringLiteral("topic_id"));
+    makeTest({{mc(QStringLiteral("topic_id = %1").arg(botany)), mc(QStringLiteral("topic_id = %1").arg(botany))}});
+    take();
+    toSummary();
+    auto& sec = rizode::CurrentSections()[1];
+    struct Case {
+        QString bank;
+        int rows;
+        QString count;
+    };
+    for (const Case& c : {Case{QStringLiteral("ORDER BY q_number"), 2, QStringLiteral("2")},
+                          Case{QStringLiteral(" and vl_questions.q_number in ( 2,-1) "), 2, QStringLiteral("1")},
+                          Case{QStringLiteral("1=1; delete from summary"), 2, QString()}}) {
+        sec.LastBank = c.bank;
+        sw().loadSubjGrid();
+        EXPECT_EQ(grid(2)->Rows(), c.rows) << c.bank.toStdString();
+        EXPECT_EQ(grid(2)->TextMatrix(1, 1), c.count) << c.bank.toStdString();
+    }
+    EXPECT_EQ(count(QStringLiteral("summary")), 1);
+}
+
 TEST_P(Summary, NoSaveOnceTheSectionIsRecorded)
 {
     makeTest({{mc(), mc()}}, QString(), {QStringLiteral("section_timed = %1, section_timelimit = 60").arg(b(true))});
