@@ -14,14 +14,6 @@
 
 namespace rizode {
 
-frmSummary::frmSummary(QWidget* parent) : QWidget(parent)
-{
-    setObjectName(QStringLiteral("frmSummary"));
-    setWindowTitle(QStringLiteral("Rizode"));
-    m_sectionTab = new platform::ui::TabStrip(this, QStringLiteral("sectionTab"));
-    m_sectionTab->Tabs().Add(1, QStringLiteral("1s"), QString());
-}
-
 RizodeFormManager::RizodeFormManager()
 {
     m_login = new frmLogin();
@@ -68,6 +60,12 @@ void ReleaseStudyGuidePrinter()
 {
     modMessage::StudyGuide() = {};
     previewWindow().reset();
+}
+
+void DirectPrintStudyGuide(bool showPrinter)
+{
+    if (previewWindow())
+        previewWindow()->DirectPrint(showPrinter);
 }
 
 RizodeFormManager& Forms()

@@ -5,6 +5,7 @@
 #include "Rizode/CSession.h"
 #include "Rizode/ui/frmMedia.h"
 #include "Rizode/ui/frmQuestions.h"
+#include "Rizode/ui/frmSummary.h"
 
 #include <QDialog>
 #include <QLineEdit>
@@ -22,28 +23,6 @@ namespace rizode {
 
 class frmLogin;
 class frmMain;
-
-// The summary screen and the media window: what the log-in and the attempt start
-// call of them. Their content comes with the windows' own code.
-class frmSummary : public QWidget {
-    Q_OBJECT
-public:
-    explicit frmSummary(QWidget* parent = nullptr);
-    void loadGrid() { ++gridLoads; }
-    void loadSubjGrid() {}
-    // The section-time-expired pane and the stop notice.
-    void sectionTimedOut() { ++timedOutPanes; }
-    void sectionstopped(RTFBuilder&) { ++stopNotices; }
-    int timedOutPanes = 0, stopNotices = 0;
-    // The hand-backs from the main window's message pages.
-    void BackFromPostTestMsg() { ++postTestBacks; }
-    void BackFromPostSectionMsg() { ++postSectionBacks; }
-    platform::ui::TabStrip* sectionTab() const { return m_sectionTab; }
-    int gridLoads = 0, postTestBacks = 0, postSectionBacks = 0;
-
-private:
-    platform::ui::TabStrip* m_sectionTab;
-};
 
 class RizodeFormManager : public FormManager {
 public:
@@ -70,6 +49,8 @@ private:
 // the guide's text until the next guide or the end).
 void InstallStudyGuidePrinter();
 void ReleaseStudyGuidePrinter();
+// Prints the study guide the service prepared last (nothing when none was).
+void DirectPrintStudyGuide(bool showPrinter);
 
 // The session's form manager (raises 91 when there is none).
 RizodeFormManager& Forms();

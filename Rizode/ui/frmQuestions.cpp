@@ -637,6 +637,7 @@ void frmQuestions::goQ(bool changefont)
     btn("Bookmark")->setCaption(r.flag(AttemptQuestion::bookmark) ? QStringLiteral("Un-Flag") : QStringLiteral("Flag"));
     layoutForType();
     if (!changefont) {
+        Forms().MediaForm()->setKeyTarget(this);
         media::stopAndHide();
         if (vb::CDbl(r.field(AttemptQuestion::pictureId)) != 0)
             mediaLaunchCheck();
@@ -1262,6 +1263,19 @@ void frmQuestions::Form_KeyPress(int& KeyAscii)
     }
 }
 
+void frmQuestions::mediaEnterKey()
+{
+    guarded([this] {
+        int ascii = 13;
+        Form_KeyPress(ascii);
+    });
+}
+
+void frmQuestions::mediaAltArrow(bool forward)
+{
+    guarded([this, forward] { processALTKey(forward ? 39 : 37, 4); });
+}
+
 bool frmQuestions::isQuestionBox(QObject* o) const
 {
     return o == rtbQuestion || o == QType || std::find(rtbAnswer.begin(), rtbAnswer.end(), o) != rtbAnswer.end();
@@ -1777,10 +1791,6 @@ constexpr int kLongestTick = 60000;
 void frmQuestions::mediaLaunchCheck()
 {
     platform::ui::Button* mediaBtn = Toolbar1->Buttons().Item(QStringLiteral("Media"));
-    if (!media::available()) {
-        mediaBtn->setEnabled(false);
-        return;
-    }
     if (Session().inReview()) {
         mediaBtn->setEnabled(true);
         return;

@@ -429,10 +429,11 @@ TEST_P(QuestionWindow, UnansweredLoopWhenTheSummaryIsHidden)
     opt(0)->click();
     // Still one unanswered: asked again; No goes to the summary's next-section decision.
     prompts().answer(vb::vbNo, QStringLiteral("You have unanswered questions remaining."));
+    prompts().answer(vb::vbNo, QStringLiteral("Are you sure you want to proceed to the next section?"));
     click("Forward");
     EXPECT_EQ(prompts().pending(), 0);
-    EXPECT_FALSE(w().isVisible());
-    EXPECT_TRUE(rizode::Forms().SummaryForm()->isVisible());
+    EXPECT_TRUE(w().isVisible());
+    EXPECT_EQ(current(), 3);
 }
 
 TEST_P(QuestionWindow, NextAtTheEndHandsOverToTheSummaryAndAppliesTheStopRules)
@@ -446,7 +447,7 @@ TEST_P(QuestionWindow, NextAtTheEndHandsOverToTheSummaryAndAppliesTheStopRules)
     EXPECT_EQ(current(), 2);
     EXPECT_FALSE(w().isVisible());
     EXPECT_TRUE(rizode::Forms().SummaryForm()->isVisible());
-    EXPECT_EQ(rizode::Forms().SummaryForm()->stopNotices, 1);
+    EXPECT_TRUE(rizode::Forms().SummaryForm()->findChild<QPushButton*>(QStringLiteral("btnSectionStopOK"))->isVisible());
     EXPECT_FALSE(w().tmrGoToSummary->Enabled());
     EXPECT_FALSE(w().rtbQuestion->isVisible());
 }
@@ -460,8 +461,13 @@ TEST_P(QuestionWindow, TheCloseBoxChecksAndNeverClosesByItself)
     EXPECT_TRUE(w().isVisible());
     EXPECT_EQ(prompts().pending(), 0);
     opt(2)->click();
-    w().close();
+    // The summary's finish check asks; No leaves everything as it was.
+    prompts().answer(vb::vbNo, QStringLiteral("You have not answered all questions. Do you still want to close the Test?"));
+    EXPECT_FALSE(w().close());
     EXPECT_EQ(stored(1), QStringLiteral("2"));
+    EXPECT_TRUE(w().isVisible());
+    EXPECT_EQ(current(), 1);
+    EXPECT_EQ(prompts().pending(), 0);
 }
 
 TEST_P(QuestionWindow, AResizeKeepsAnUnrecordedAnswerAndRecordsNothing)
