@@ -115,22 +115,15 @@ struct SummaryInternals {
 
 // The question window's side of the hand-overs.
 namespace questions {
-void tearDown()
+void tearDown() { Forms().QuestionsForm()->TearDownForm(false); }
+void prepareReview() { Forms().QuestionsForm()->PrepareReview(); }
+void show()
 {
-    if (frmQuestions* q = Forms().QuestionsForm())
-        q->hide();
+    frmQuestions* q = Forms().QuestionsForm();
+    q->goQ(false);
+    q->show();
 }
-void prepareReview() {}
-void closeLostSession()
-{
-    Forms().SummaryForm()->forcedOut = true;
-    Forms().SummaryForm()->TearDownForm();
-}
-void show(int /*question*/)
-{
-    if (frmQuestions* q = Forms().QuestionsForm())
-        q->show();
-}
+void closeLostSession() { Forms().QuestionsForm()->closeLostSession(); }
 } // namespace questions
 
 template <class F> void frmSummary::guarded(F&& f)
@@ -1155,7 +1148,7 @@ void frmSummary::backToQuestion()
     if (!(s.inReview() || !btnFinished->isHidden()) || MSFlexGrid1->Row() < 1)
         return;
     s.currQuestion = int16_t(MSFlexGrid1->Row());
-    questions::show(s.currQuestion);
+    questions::show();
     frmQuestions* q = Forms().QuestionsForm();
     if (windowState() & (Qt::WindowMaximized | Qt::WindowMinimized)) {
         q->setWindowState(windowState());
@@ -1219,8 +1212,7 @@ void frmSummary::TearDownForm()
         return;
     }
     questions::tearDown();
-    if (frmMedia* m = Forms().MediaForm())
-        m->hide();
+    Forms().MediaForm()->TearDownForm();
     // From here on every step runs whatever the one before it did.
     auto step = [](auto&& f) {
         try {

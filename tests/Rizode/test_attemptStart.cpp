@@ -214,7 +214,7 @@ TEST_P(AttemptStart, AUsedUpTimedSectionOpensTheSummary)
     take();
     EXPECT_FALSE(questionsShown());
     EXPECT_TRUE(rizode::Forms().SummaryForm()->isVisible());
-    EXPECT_EQ(rizode::Forms().SummaryForm()->timedOutPanes, 1);
+    EXPECT_TRUE(rizode::Forms().SummaryForm()->findChild<QPushButton*>(QStringLiteral("btnSectionExpiredOK"))->isVisible());
     EXPECT_EQ(count(QStringLiteral("summary")), 1);
 }
 
@@ -227,7 +227,7 @@ TEST_P(AttemptStart, AClosedSectionOfAnInterruptedAttemptOpensTheSummary)
     take();
     EXPECT_FALSE(questionsShown());
     EXPECT_TRUE(rizode::Forms().SummaryForm()->isVisible());
-    EXPECT_EQ(rizode::Forms().SummaryForm()->timedOutPanes, 0);
+    EXPECT_FALSE(rizode::Forms().SummaryForm()->findChild<QPushButton*>(QStringLiteral("btnSectionExpiredOK"))->isVisible());
     EXPECT_EQ(rizode::Session().currQuestion, 1);
     EXPECT_EQ(count(QStringLiteral("summary")), 1);
 }

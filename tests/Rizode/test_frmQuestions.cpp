@@ -429,11 +429,21 @@ TEST_P(QuestionWindow, UnansweredLoopWhenTheSummaryIsHidden)
     opt(0)->click();
     // Still one unanswered: asked again; No goes to the summary's next-section decision.
     prompts().answer(vb::vbNo, QStringLiteral("You have unanswered questions remaining."));
+    // The summary's question: No leaves the questions on screen, Yes leaves the section.
     prompts().answer(vb::vbNo, QStringLiteral("Are you sure you want to proceed to the next section?"));
     click("Forward");
     EXPECT_EQ(prompts().pending(), 0);
     EXPECT_TRUE(w().isVisible());
     EXPECT_EQ(current(), 3);
+    EXPECT_FALSE(rizode::Forms().SummaryForm()->isVisible());
+    prompts().answer(vb::vbNo, QStringLiteral("You have unanswered questions remaining."));
+    prompts().answer(vb::vbYes, QStringLiteral("Are you sure you want to proceed to the next section?"));
+    click("Forward");
+    EXPECT_EQ(prompts().pending(), 0);
+    // Section 2 has no pages of its own: its questions come at once.
+    EXPECT_EQ(rizode::Session().currSection, 2);
+    EXPECT_TRUE(w().isVisible());
+    EXPECT_EQ(current(), 1);
 }
 
 TEST_P(QuestionWindow, NextAtTheEndHandsOverToTheSummaryAndAppliesTheStopRules)
