@@ -6,6 +6,7 @@
 #include "platform/ui/VBTimer.h"
 #include "tests/Rizode/QuestionWindowFixture.h"
 
+#include <QDir>
 #include <QImage>
 
 using namespace vts::test;
@@ -369,5 +370,66 @@ TEST_P(KeyboardAlone, ASectionOfEveryTypeButPointAndClickByKeysOnly)
 INSTANTIATE_TEST_SUITE_P(Engines, QuestionMedia, VTS_ALL_DB_ENGINES);
 INSTANTIATE_TEST_SUITE_P(Engines, QuestionFeedback, VTS_ALL_DB_ENGINES);
 INSTANTIATE_TEST_SUITE_P(Engines, KeyboardAlone, VTS_ALL_DB_ENGINES);
+
+} // namespace
+
+namespace {
+
+// The window as a taker sees it, one picture per question type; with VTS_SHOTS_DIR
+// set (under Xvfb) the pictures are kept there.
+class QuestionShots : public QuestionWindowTest {};
+
+TEST_P(QuestionShots, TheWindowForSeveralTypesAndInReview)
+{
+    makeTest({{{QStringLiteral("Multiple Choice"), {QStringLiteral("The nucleus"), QStringLiteral("The cell wall"), QStringLiteral("The mitochondria"),
+                                                     QStringLiteral("The ribosome")},
+                QStringLiteral("2"), QStringLiteral("q_textrtf = '{\\rtf1\\fs28 Which organelle is known as the powerhouse of the cell?}'")},
+               {QStringLiteral("CheckBoxes"), {QStringLiteral("Chloroplast"), QStringLiteral("Centriole"), QStringLiteral("Cell wall"),
+                                                QStringLiteral("Lysosome"), QStringLiteral("Large vacuole")},
+                QStringLiteral("10101"), QStringLiteral("q_textrtf = '{\\rtf1\\fs28 Tick every part found only in plant cells.}'")},
+               {QStringLiteral("Matching"), {QStringLiteral("Mitosis"), QStringLiteral("Two identical cells"), QStringLiteral("Meiosis"),
+                                              QStringLiteral("Four sex cells")},
+                QStringLiteral("0101"), QStringLiteral("q_textrtf = '{\\rtf1\\fs28 Match each process with what it makes.}'")},
+               {QStringLiteral("Fill in the Blanks"), {QStringLiteral("carbon dioxide"), QStringLiteral("oxygen"), QStringLiteral("glucose")}, QString(),
+                QStringLiteral("q_textrtf = '{\\rtf1\\fs28 Photosynthesis takes in (A) and water and gives off (B); the plant keeps (C).}'")},
+               {QStringLiteral("Essay"), {}, QString(),
+                QStringLiteral("q_textrtf = '{\\rtf1\\fs28 Describe what happens in each phase of mitosis.}'")}}});
+    take();
+    w().resize(900, 640);
+    QApplication::processEvents();
+    const QString dir = qEnvironmentVariable("VTS_SHOTS_DIR", data.path());
+    auto shot = [&](const QString& name) {
+        QApplication::processEvents();
+        const QImage img = w().grab().toImage();
+        EXPECT_EQ(img.width(), w().width());
+        EXPECT_TRUE(img.save(QDir(dir).filePath(name)));
+    };
+    opt(2)->click();
+    shot(QStringLiteral("rizode_question_multiple_choice.png"));
+    click("Forward");
+    box(0)->click();
+    box(2)->click();
+    shot(QStringLiteral("rizode_question_checkboxes.png"));
+    click("Forward");
+    mark(0)->click();
+    mark(1)->click();
+    mark(2)->click();
+    shot(QStringLiteral("rizode_question_matching.png"));
+    click("Forward");
+    QTest::keyClicks(blank(0), QStringLiteral("carbon dioxide"));
+    QTest::keyClicks(blank(1), QStringLiteral("oxygen"));
+    shot(QStringLiteral("rizode_question_fill_in_the_blanks.png"));
+    click("Forward");
+    QTest::keyClicks(w().rtbEssay, QStringLiteral("In prophase the chromosomes condense; in metaphase they line up in the middle of the cell."));
+    shot(QStringLiteral("rizode_question_essay.png"));
+    w().setMyAnswer(true);
+    rizode::Session().setInReview(true);
+    w().PrepareReview();
+    rizode::Session().currQuestion = 1;
+    w().goQ(false);
+    shot(QStringLiteral("rizode_question_review.png"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, QuestionShots, ::testing::Values(DbEngine::SQLite), engineParamName);
 
 } // namespace
