@@ -203,6 +203,7 @@ private:
     void clockTimedOut(bool test);
     bool lockStillValid();
     void SplitterMouseUp(float x, float y);
+    void placeQType();
     int answerAreaTop() const;
     int answerAreaHeight() const;
     bool handleKey(QObject* watched, QKeyEvent* e);
