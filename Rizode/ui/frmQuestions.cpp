@@ -43,6 +43,7 @@
 #include <QFrame>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLayout>
 #include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
@@ -217,11 +218,11 @@ void frmQuestions::buildControls()
         oAnswer[i]->setObjectName(QStringLiteral("oAnswer(%1)").arg(i));
         oAnswer[i]->setAutoExclusive(false);
         oAnswer[i]->setFont(arialBold);
-        oAnswer[i]->resize(TwipsToPixels(615), TwipsToPixels(375));
+        oAnswer[i]->resize(TwipsToPixels(495), TwipsToPixels(375));
         cbAnswer[i] = new ThreeStateBox(letter, this);
         cbAnswer[i]->setObjectName(QStringLiteral("cbAnswer(%1)").arg(i));
         cbAnswer[i]->setFont(arialBold);
-        cbAnswer[i]->resize(TwipsToPixels(615), TwipsToPixels(375));
+        cbAnswer[i]->resize(TwipsToPixels(495), TwipsToPixels(375));
         btnAnswer[i] = new QPushButton(this);
         btnAnswer[i]->setObjectName(QStringLiteral("btnAnswer(%1)").arg(i));
         btnAnswer[i]->setFont(arialBold);
@@ -430,12 +431,7 @@ void frmQuestions::Form_Resize()
     // The bars keep their places whatever the handling does.
     Toolbar1->setGeometry(0, 0, width(), TwipsToPixels(kToolbarTwips));
     StatusBar1->setGeometry(0, height() - TwipsToPixels(kStatusTwips), width(), TwipsToPixels(kStatusTwips));
-    if (platform::ui::Button* ph = Toolbar1->Buttons().Count() ? Toolbar1->Buttons().Item(QStringLiteral("QType")) : nullptr)
-        if (QWidget* at = Toolbar1->widgetForAction(ph->action())) {
-            setL(QType, L(at) + 900);
-            setT(QType, (H(Toolbar1) - H(QType)) / 2);
-            QType->raise();
-        }
+    placeQType();
     if (disableResizeEvent || !m_loaded || m_inLayout)
         return;
     m_inLayout = true;
@@ -466,6 +462,19 @@ void frmQuestions::Form_Resize()
     }
     setL(picVSplit, 0);
     setW(picVSplit, ScaleWidth());
+}
+
+void frmQuestions::placeQType()
+{
+    // The type field stands beside its placeholder, which moves as buttons come and go.
+    if (Toolbar1->layout())
+        Toolbar1->layout()->activate();
+    if (platform::ui::Button* ph = Toolbar1->Buttons().Count() ? Toolbar1->Buttons().Item(QStringLiteral("QType")) : nullptr)
+        if (QWidget* at = Toolbar1->widgetForAction(ph->action())) {
+            setL(QType, L(at) + 900);
+            setT(QType, (H(Toolbar1) - H(QType)) / 2);
+            QType->raise();
+        }
 }
 
 void frmQuestions::SplitterMouseUp(float x, float y)
@@ -637,6 +646,7 @@ void frmQuestions::goQ(bool changefont)
     btn("Bookmark")->setCaption(r.flag(AttemptQuestion::bookmark) ? QStringLiteral("Un-Flag") : QStringLiteral("Flag"));
     layoutForType();
     if (!changefont) {
+        Forms().MediaForm()->setKeyTarget(this);
         media::stopAndHide();
         if (vb::CDbl(r.field(AttemptQuestion::pictureId)) != 0)
             mediaLaunchCheck();
@@ -795,6 +805,7 @@ void frmQuestions::layoutForType()
         rtbQuestion->setFocus();
     for (RichTextBox* b : rtbAnswer)
         b->update();
+    placeQType();
 }
 
 // ---------------------------------------------------------------- answer area layouts
@@ -1260,6 +1271,19 @@ void frmQuestions::Form_KeyPress(int& KeyAscii)
     } else if (marks) {
         KeyAscii = 0;
     }
+}
+
+void frmQuestions::mediaEnterKey()
+{
+    guarded([this] {
+        int ascii = 13;
+        Form_KeyPress(ascii);
+    });
+}
+
+void frmQuestions::mediaAltArrow(bool forward)
+{
+    guarded([this, forward] { processALTKey(forward ? 39 : 37, 4); });
 }
 
 bool frmQuestions::isQuestionBox(QObject* o) const
@@ -1777,10 +1801,6 @@ constexpr int kLongestTick = 60000;
 void frmQuestions::mediaLaunchCheck()
 {
     platform::ui::Button* mediaBtn = Toolbar1->Buttons().Item(QStringLiteral("Media"));
-    if (!media::available()) {
-        mediaBtn->setEnabled(false);
-        return;
-    }
     if (Session().inReview()) {
         mediaBtn->setEnabled(true);
         return;

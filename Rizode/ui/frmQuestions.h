@@ -5,6 +5,7 @@
 // through setMyAnswer, which returns true once the progress save has committed.
 #include "Rizode/AnswerCodec.h"
 #include "Rizode/modProgressSave.h"
+#include "Rizode/ui/frmMedia.h"
 
 #include <QLineEdit>
 #include <QPointer>
@@ -51,7 +52,7 @@ public:
     QLabel* Label1;
 };
 
-class frmQuestions : public QWidget, private ProgressWindow {
+class frmQuestions : public QWidget, private ProgressWindow, private MediaKeyTarget {
     Q_OBJECT
 public:
     explicit frmQuestions(QWidget* parent = nullptr);
@@ -173,6 +174,9 @@ private:
     // ProgressWindow
     bool isShown() const override { return isVisible(); }
     void restartPeriodicSave() override;
+    // MediaKeyTarget
+    void mediaEnterKey() override;
+    void mediaAltArrow(bool forward) override;
 
     void buildControls();
     void buildToolbar();
@@ -199,6 +203,7 @@ private:
     void clockTimedOut(bool test);
     bool lockStillValid();
     void SplitterMouseUp(float x, float y);
+    void placeQType();
     int answerAreaTop() const;
     int answerAreaHeight() const;
     bool handleKey(QObject* watched, QKeyEvent* e);

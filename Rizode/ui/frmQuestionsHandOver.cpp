@@ -43,17 +43,50 @@ void forcedOutTearDown()
 
 namespace media {
 
-bool available() { return false; }
-bool visible() { return Forms().MediaForm()->isVisible(); }
-void hide() { Forms().MediaForm()->hide(); }
-void stopAndHide() { Forms().MediaForm()->hide(); }
-void tearDown() { Forms().MediaForm()->hide(); }
-void loadAndShow(int32_t) {}
-QString answerPAC() { return QString(); }
-void setAnswerPAC(const QString&) {}
-void showPAC() {}
-void keepBelow(QWidget*) {}
-void showAnswerRegions(const AttemptQuestion&, const QStringList&, int, QWidget*) {}
+frmMedia& window() { return *Forms().MediaForm(); }
+
+bool visible() { return window().isVisible(); }
+void hide() { window().hide(); }
+void stopAndHide()
+{
+    window().mediaStop();
+    window().hide();
+}
+void tearDown()
+{
+    window().mediaStop();
+    window().TearDownForm();
+}
+void loadAndShow(int32_t mediaId)
+{
+    window().loadMedia(mediaId);
+    window().show();
+}
+QString answerPAC() { return window().answerPAC; }
+void setAnswerPAC(const QString& click) { window().answerPAC = click; }
+void showPAC()
+{
+    window().showPAC();
+    window().show();
+}
+void keepBelow(QWidget* over)
+{
+    frmMedia& m = window();
+    if (m.isVisible() && over->y() + over->height() >= m.y())
+        m.move(m.x(), over->y() + over->height());
+}
+void showAnswerRegions(const AttemptQuestion& record, const QStringList& answerTexts, int n, QWidget* over)
+{
+    frmMedia& m = window();
+    if (!m.isVisible()) {
+        m.loadMedia(record.wholeNumber(AttemptQuestion::pictureId));
+        m.show();
+    }
+    if (m.isVisible()) {
+        m.showAnswers(answerTexts, int16_t(n), true);
+        keepBelow(over);
+    }
+}
 
 } // namespace media
 

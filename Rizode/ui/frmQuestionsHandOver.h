@@ -29,8 +29,6 @@ void forcedOutTearDown();
 } // namespace handOver
 
 namespace media {
-// Whether the media window can show a question's media.
-bool available();
 bool visible();
 void hide();
 // Playback stopped and the window hidden.

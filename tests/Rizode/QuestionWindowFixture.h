@@ -10,6 +10,7 @@
 #include "platform/ui/VBTimer.h"
 #include "platform/ui/StatusBar.h"
 #include "platform/ui/Toolbar.h"
+#include "tests/Rizode/MediaItems.h"
 #include "tests/Rizode/RizodeFixture.h"
 
 #include <QCheckBox>
@@ -40,6 +41,12 @@ struct QuestionDef {
 
 class QuestionWindowTest : public RizodeTest {
 protected:
+    bool beforeStart() override
+    {
+        setDataFolder(data.path());
+        return true;
+    }
+    int32_t media(const QString& name, int kind, const QByteArray& bytes) { return addCachedMedia(vl(), src, name, kind, bytes); }
     void SetUp() override
     {
         RizodeTest::SetUp();
@@ -146,6 +153,7 @@ protected:
     void keyTo(QWidget* to, Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier) { QTest::keyClick(to, k, m); }
     static QString plain(platform::ui::RichTextBox* b) { return b->Text(); }
 
+    QTemporaryDir src, data;
     QDateTime start;
     std::shared_ptr<HandClock> clock;
     int32_t cls = 0, me = 0, test = 0;

@@ -434,6 +434,7 @@ TEST_P(QuestionWindow, UnansweredLoopWhenTheSummaryIsHidden)
     click("Forward");
     EXPECT_EQ(prompts().pending(), 0);
     EXPECT_TRUE(w().isVisible());
+    EXPECT_EQ(current(), 3);
     EXPECT_FALSE(rizode::Forms().SummaryForm()->isVisible());
     prompts().answer(vb::vbNo, QStringLiteral("You have unanswered questions remaining."));
     prompts().answer(vb::vbYes, QStringLiteral("Are you sure you want to proceed to the next section?"));
@@ -470,11 +471,13 @@ TEST_P(QuestionWindow, TheCloseBoxChecksAndNeverClosesByItself)
     EXPECT_TRUE(w().isVisible());
     EXPECT_EQ(prompts().pending(), 0);
     opt(2)->click();
-    // The summary's close question: No keeps the attempt going.
-    prompts().answer(vb::vbNo, QStringLiteral("Do you still want to close the Test?"));
-    w().close();
-    EXPECT_EQ(prompts().pending(), 0);
+    // The summary's finish check asks; No leaves everything as it was.
+    prompts().answer(vb::vbNo, QStringLiteral("You have not answered all questions. Do you still want to close the Test?"));
+    EXPECT_FALSE(w().close());
     EXPECT_EQ(stored(1), QStringLiteral("2"));
+    EXPECT_TRUE(w().isVisible());
+    EXPECT_EQ(current(), 1);
+    EXPECT_EQ(prompts().pending(), 0);
 }
 
 TEST_P(QuestionWindow, AResizeKeepsAnUnrecordedAnswerAndRecordsNothing)
