@@ -1220,7 +1220,7 @@ void Reader::controlSymbol(QChar c)
             paragraphBreak();
         return;
     case '\t':
-        textChar(u'\t');
+        textChar(m_st.dest == Dest::FldInst ? u' ' : u'\t');
         return;
     default:
         // \" and the other symbols stand for the character itself
@@ -1328,7 +1328,8 @@ bool Reader::run()
         if (u == '\r' || u == '\n' || u == 0)
             continue;
         if (u == '\t') {
-            if (!inFallback()) { flushBytes(); appendChar(u'\t'); }
+            // in a field's instruction a tab only separates, as \tab does there
+            if (!inFallback()) { flushBytes(); appendChar(m_st.dest == Dest::FldInst ? u' ' : u'\t'); }
             continue;
         }
         if (u < 0x20)
