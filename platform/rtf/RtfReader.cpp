@@ -2,6 +2,7 @@
 #include "platform/rtf/RichTextModel.h"
 #include "platform/rtf/RtfFormat.h"
 #include "platform/rtf/RtfSymbol.h"
+#include "platform/rtf/TextDocument.h"
 #include "platform/VB.h"
 
 #include <QAtomicInt>
@@ -1406,7 +1407,7 @@ void readRtf(const QByteArray& rtf, QTextDocument* doc)
 
 void insertRtf(const QString& rtf, QTextCursor& cursor)
 {
-    QTextDocument tmp;
+    TextDocument tmp;
     tmp.setDefaultFont(cursor.document()->defaultFont());
     QTextCursor tc(&tmp);
     readInto(rtf, tc);
