@@ -1,5 +1,8 @@
 #include "platform/db/DataFile.h"
+#include "platform/db/CsvText.h"
 #include "platform/db/Recordset.h"
+#include "platform/db/XlsWriter.h"
+#include "platform/FileWriting.h"
 #include "platform/VB.h"
 #include "platform/VLError.h"
 
@@ -292,6 +295,52 @@ void OpenDataFile(Recordset& rs, const QString& connect, const QString& database
         return;
     }
     vb::Raise(3170, kSource, QStringLiteral("Could not find installable ISAM."));
+}
+
+void WriteDataFile(const QString& path, DataFileType type, const QStringList& fieldNames, const QList<QList<QVariant>>& records)
+{
+    QByteArray bytes;
+    if (type == DataFileType::Text) {
+        QList<QStringList> lines;
+        lines.reserve(records.size());
+        for (const auto& rec : records) {
+            QStringList line;
+            for (const QVariant& v : rec)
+                line << (v.isNull() ? QString() : v.toString());
+            lines << line;
+        }
+        bytes = CsvFile(lines);
+    } else {
+        const XlsFormat format = type == DataFileType::Excel5 ? XlsFormat::Biff5 : XlsFormat::Biff8;
+        const QString kind = type == DataFileType::Excel5 ? QStringLiteral("An Excel 5.0") : QStringLiteral("An Excel 8.0");
+        const int maxChars = type == DataFileType::Excel5 ? 255 : 32767;
+        if (records.size() > XlsMaxRows(format))
+            vb::Raise(err::DataNotRecognized, kSource,
+                      QStringLiteral("There are %1 records; %2 sheet holds %3.").arg(records.size()).arg(kind.toLower()).arg(XlsMaxRows(format)));
+        if (fieldNames.size() > XlsMaxColumns)
+            vb::Raise(err::DataNotRecognized, kSource,
+                      QStringLiteral("There are %1 fields; %2 sheet holds %3.").arg(fieldNames.size()).arg(kind.toLower()).arg(XlsMaxColumns));
+        for (qsizetype r = 0; r < records.size(); ++r) {
+            for (qsizetype f = 0; f < records[r].size(); ++f) {
+                const QVariant& v = records[r][f];
+                if (v.isNull() || v.typeId() != QMetaType::QString)
+                    continue;
+                const QString text = v.toString();
+                QString problem;
+                if (text.size() > maxChars)
+                    problem = QStringLiteral("%1 characters; %2 cell holds %3").arg(text.size()).arg(kind.toLower()).arg(maxChars);
+                else if (type == DataFileType::Excel5 && !std::all_of(text.cbegin(), text.cend(), vb::IsCp1252))
+                    problem = QStringLiteral("a character %1 cell cannot hold").arg(kind.toLower());
+                if (!problem.isEmpty())
+                    vb::Raise(err::DataNotRecognized, kSource,
+                              QStringLiteral("Record %1, field \"%2\": %3.").arg(r + 1).arg(fieldNames.value(f)).arg(problem));
+            }
+        }
+        bytes = XlsWorkbook(QStringLiteral("Sheet1"), records, format);
+    }
+    QString why;
+    if (!WriteFileWhole(path, bytes, &why))
+        vb::Raise(75, kSource, QStringLiteral("The file %1 cannot be written: %2").arg(path, why));
 }
 
 } // namespace platform::db

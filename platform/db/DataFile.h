@@ -35,4 +35,14 @@ QList<QList<QVariant>> ReadCsvRecords(const QByteArray& bytes);
 // ".", dates in ISO form. 3274 when the file is no workbook, 3125 without the sheet.
 QList<QList<QVariant>> ReadWorkbookSheet(const QString& path, const QString& sheet);
 
+// The data-file dialog's types (its filter index).
+enum class DataFileType { Text = 1, Excel5 = 2, Excel8 = 3 };
+
+// Writes the records (one value a field, in the order of the names) as the
+// type's file, whole or not at all: the old file stays until the new one is
+// complete. Text as the suite's CSV; a workbook as one sheet "Sheet1". What the
+// type cannot hold raises 3274 naming the record and the field, nothing is cut;
+// a failed write raises 75 with its cause.
+void WriteDataFile(const QString& path, DataFileType type, const QStringList& fieldNames, const QList<QList<QVariant>>& records);
+
 } // namespace platform::db

@@ -23,7 +23,7 @@ sources=(
   "$root/platform/report/ReportError.cpp"
   "$root/platform/report/ReportExport.cpp"
   "$root/platform/report/ReportPainter.cpp"
-  "$root/platform/report/XlsWriter.cpp"
+  "$root/platform/db/XlsWriter.cpp"
   "$root/platform/db/CsvText.cpp"
   "$root"/platform/rtf/*.cpp
   "$root/platform/VB.cpp"

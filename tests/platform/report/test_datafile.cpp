@@ -4,7 +4,7 @@
 #include "platform/db/DataFile.h"
 #include "platform/db/DbTypes.h"
 #include "platform/db/Recordset.h"
-#include "platform/report/XlsWriter.h"
+#include "platform/db/XlsWriter.h"
 #include "tests/support/ErrorNumber.h"
 #include "tests/support/ExternalTools.h"
 
@@ -186,10 +186,10 @@ TEST(DataFile, WorkbooksOfBothVersionsFromLibreOfficeAndTheSuite)
     }
 
     // The suite's own writer, BIFF5, read with the other type chosen.
-    writeFile(dir.filePath("own.xls"), platform::report::XlsWorkbook(QStringLiteral("Sheet1"),
+    writeFile(dir.filePath("own.xls"), platform::db::XlsWorkbook(QStringLiteral("Sheet1"),
                                                                      {{QStringLiteral("UserName"), QStringLiteral("Code")},
                                                                       {QStringLiteral("ann"), QStringLiteral("007")}},
-                                                                     platform::report::XlsFormat::Biff5));
+                                                                     platform::db::XlsFormat::Biff5));
     Recordset rs;
     OpenDataFile(rs, QStringLiteral("Excel 8.0;"), dir.filePath("own.xls"), QStringLiteral("Sheet1$"));
     EXPECT_EQ(s(rs.value(QStringLiteral("Code")).toString()), "007");
@@ -200,6 +200,67 @@ TEST(DataFile, WorkbooksOfBothVersionsFromLibreOfficeAndTheSuite)
     writeFile(dir.filePath("fake.xls"), "Name,Score\nann,1\n");
     EXPECT_EQ(errorOf([&] { OpenDataFile(rs, QStringLiteral("Excel 5.0;"), dir.filePath("fake.xls"), QStringLiteral("Sheet1$")); }),
               err::DataNotRecognized);
+}
+
+TEST(DataFile, ExportsWriteWholeFilesOrRefuseWhatTheTypeCannotHold)
+{
+    QTemporaryDir dir;
+    const QStringList names{QStringLiteral("Username"), QStringLiteral("Notes"), QStringLiteral("Score")};
+    const QList<QList<QVariant>> recs{{QStringLiteral("O'Brien, Jr."), QStringLiteral("said \"hi\""), 85.5},
+                                      {QStringLiteral("zo\u00eb"), QVariant(), 0}};
+
+    // text: read back by the import driver, Null as empty
+    WriteDataFile(dir.filePath("out.csv"), DataFileType::Text, names, recs);
+    Recordset rs;
+    OpenDataFile(rs, QStringLiteral("Text;HDR=No"), dir.path(), QStringLiteral("out#csv"));
+    ASSERT_EQ(rs.RecordCount(), 2);
+    EXPECT_EQ(s(rs.value(0).toString()), "O'Brien, Jr.");
+    EXPECT_EQ(s(rs.value(1).toString()), "said \"hi\"");
+    EXPECT_EQ(s(rs.value(2).toString()), "85.5");
+    rs.Close();
+
+    // both workbooks, read back by FreeXL
+    for (DataFileType t : {DataFileType::Excel5, DataFileType::Excel8}) {
+        const QString path = dir.filePath(t == DataFileType::Excel5 ? "five.xls" : "eight.xls");
+        WriteDataFile(path, t, names, recs);
+        const auto back = ReadWorkbookSheet(path, QStringLiteral("Sheet1"));
+        ASSERT_EQ(back.size(), 2);
+        EXPECT_EQ(joined(back[0]), "O'Brien, Jr.|said \"hi\"|85.5");
+        EXPECT_EQ(joined(back[1]), "zo\xC3\xAB|~|0");
+    }
+
+    // what a cell cannot hold is refused, naming the record and field, and the old file stays
+    const QByteArray before = [&] { QFile f(dir.filePath("five.xls")); f.open(QIODevice::ReadOnly); return f.readAll(); }();
+    struct Refusal {
+        DataFileType type;
+        QVariant notes;
+        const char* says;
+    };
+    const Refusal refusals[] = {
+        {DataFileType::Excel5, QString(256, u'x'), "Record 2, field \"Notes\": 256 characters"},
+        {DataFileType::Excel5, QStringLiteral("\u03a9mega"), "Record 2, field \"Notes\": a character"},
+        {DataFileType::Excel8, QString(32768, u'x'), "Record 2, field \"Notes\": 32768 characters"},
+    };
+    for (const Refusal& r : refusals) {
+        QList<QList<QVariant>> bad = recs;
+        bad[1][1] = r.notes;
+        QString text;
+        EXPECT_EQ(vts::test::errorNumber([&] { WriteDataFile(dir.filePath("five.xls"), r.type, names, bad); }, &text), 3274) << r.says;
+        EXPECT_TRUE(text.contains(QLatin1String(r.says))) << s(text);
+    }
+    // held by the larger format
+    QList<QList<QVariant>> greek = recs;
+    greek[1][1] = QStringLiteral("\u03a9mega");
+    WriteDataFile(dir.filePath("greek.xls"), DataFileType::Excel8, names, greek);
+    EXPECT_EQ(joined(ReadWorkbookSheet(dir.filePath("greek.xls"), QStringLiteral("Sheet1"))[1]), "zo\xC3\xAB|\xCE\xA9mega|0");
+
+    QList<QList<QVariant>> many(16385, QList<QVariant>{QStringLiteral("a")});
+    EXPECT_EQ(vts::test::errorNumber([&] { WriteDataFile(dir.filePath("five.xls"), DataFileType::Excel5, {QStringLiteral("A")}, many); }), 3274);
+    QFile f(dir.filePath("five.xls"));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), before);
+
+    EXPECT_EQ(vts::test::errorNumber([&] { WriteDataFile(dir.filePath("no/such/out.csv"), DataFileType::Text, names, recs); }), 75);
 }
 
 } // namespace

@@ -5,7 +5,7 @@
 #include "tests/platform/report/ReportTestData.h"
 #include "platform/report/ReportError.h"
 #include "platform/report/ReportExport.h"
-#include "platform/report/XlsWriter.h"
+#include "platform/db/XlsWriter.h"
 #include "platform/rtf/RtfReader.h"
 #include "platform/FileWriting.h"
 #include "tests/support/ExternalTools.h"
@@ -24,6 +24,8 @@
 #include <gtest/gtest.h>
 
 using namespace platform::report;
+using platform::db::XlsFormat;
+using platform::db::XlsWorkbook;
 using namespace vts::test;
 
 namespace {
