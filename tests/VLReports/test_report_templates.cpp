@@ -3,7 +3,7 @@
 #include "VLReports/clsReportFormatting.h"
 #include "VLReports/modReportPrepare.h"
 #include "VLReports/modReportRun.h"
-#include "tests/VLReports/ReportsFixture.h"
+#include "tests/VLReports/RunFixture.h"
 #include "tests/platform/report/ReportTestData.h"
 #include "tests/support/TestEnv.h"
 
@@ -15,17 +15,8 @@ using vts::test::prompts;
 
 namespace {
 
-class Templates : public vts::test::ReportsDb {
+class Templates : public vts::test::ReportRunDb {
 protected:
-    void SetUp() override
-    {
-        ReportsDb::SetUp();
-        if (IsSkipped() || HasFatalFailure())
-            return;
-        prompts().clear();
-        grid.markedCells = [this](int column) { return marked.value(column); };
-        grid.selectedCell = [this](int column) { return selected.value(column); };
-    }
     // The run's pages, laid out; empty when the query gave no rows.
     QStringList render(const QString& key, bool summary = false, const RunOptions& options = {})
     {
@@ -65,10 +56,6 @@ protected:
         }
         return texts;
     }
-    RunGrid grid;
-    QHash<int, QStringList> marked;
-    QHash<int, QString> selected;
-    QString search;
     QSet<QString> templates, empty;
 };
 
