@@ -4,11 +4,13 @@
 #include "VLReports/modMain.h"
 #include "VLReports/modReportPrepare.h"
 #include "common/modErrors.h"
+#include "common/ui/frmTestPreview.h"
 #include "platform/Prompt.h"
 #include "platform/VLError.h"
 #include "platform/ui/PrinterService.h"
 
 #include <QEventLoop>
+#include <QFileInfo>
 #include <QPointer>
 #include <QPrinterInfo>
 #include <QTimer>
@@ -47,7 +49,75 @@ void waitForPreview(const QPointer<QObject>& window)
     Program().PreviewOpen = false;
 }
 
+// The output window's document saved: printed into the PDF for format 3, else
+// its rich text.
+void saveOutput(frmTestPreview& w, int exportFormat, const QString& file)
+{
+    if (exportFormat == 3) {
+        platform::ui::Printer& printer = platform::ui::Printer::instance();
+        const QString before = printer.pdfTarget();
+        printer.setPdfTarget(file);
+        try {
+            w.DirectPrint(false);
+        } catch (...) {
+            printer.setPdfTarget(before);
+            throw;
+        }
+        printer.setPdfTarget(before);
+        w.close();
+        return;
+    }
+    w.Export(file);
+}
+
+QString secondFile(const QString& file)
+{
+    const QFileInfo info(file);
+    const QString suffix = info.suffix();
+    const QString base = suffix.isEmpty() ? file : file.left(file.size() - suffix.size() - 1);
+    return base + QStringLiteral(" (test)") + (suffix.isEmpty() ? QString() : u'.' + suffix);
+}
+
 } // namespace
+
+void printStudyGuideReport(VLDatabase& vldb, const QString& idList, bool allQuestions, int studyGuideType, int exportFormat,
+                           bool preview, const QString& exportFileName)
+{
+    static const int modes[] = {PrintEngine::Test, PrintEngine::TestKey, PrintEngine::StudyGuide, PrintEngine::StudyGuideAndKey};
+    const int mode = studyGuideType >= 1 && studyGuideType <= 4 ? modes[studyGuideType - 1] : PrintEngine::Test;
+    frmTestPreview w(vldb);
+    // an export builds the guides without printing them
+    if (!w.PrintStudyGuideEx(idList, mode, !allQuestions, false, preview || exportFormat >= 1))
+        return;
+    if (exportFormat >= 1)
+        saveOutput(w, exportFormat, exportFileName);
+    else if (preview)
+        frmTestPreview::modalShow()(w);
+}
+
+void printTestKeyReport(VLDatabase& vldb, int32_t testId, int32_t classId, int testKeyType, bool simpleFormat, int exportFormat,
+                        const QString& exportFileName)
+{
+    const bool both = testKeyType == 3;
+    if (testKeyType == 2 || both) {
+        frmTestPreview w(vldb);
+        if (w.PrintTest(testId, classId, simpleFormat ? PrintEngine::ShortKey : PrintEngine::TestKey)) {
+            if (exportFormat >= 1)
+                saveOutput(w, exportFormat, exportFileName);
+            else
+                frmTestPreview::modalShow()(w);
+        }
+    }
+    if (testKeyType == 1 || both) {
+        frmTestPreview w(vldb);
+        if (w.PrintTest(testId, classId, PrintEngine::Test)) {
+            if (exportFormat >= 1)
+                saveOutput(w, exportFormat, both ? secondFile(exportFileName) : exportFileName);
+            else
+                frmTestPreview::modalShow()(w);
+        }
+    }
+}
 
 int exportFormatCode(int format)
 {

@@ -24,4 +24,16 @@ struct OutputRequest {
 
 void outputReport(VLDatabase& vldb, const RunPlan& plan, const OutputRequest& request);
 
+// The reports without a template, through the output window: study guides of
+// the listed attempts (types 1 to 4), the test key and/or the test (types 1
+// test, 2 key, 3 both). With an export format the output is saved to the
+// export file (as PDF for format 3, else as RTF); a key and a test exported
+// together go to two files, the test's named with " (test)" before the
+// extension. Without one the window is shown (the study guide only when asked
+// to preview).
+void printStudyGuideReport(VLDatabase& vldb, const QString& idList, bool allQuestions, int studyGuideType, int exportFormat,
+                           bool preview, const QString& exportFileName);
+void printTestKeyReport(VLDatabase& vldb, int32_t testId, int32_t classId, int testKeyType, bool simpleFormat, int exportFormat,
+                        const QString& exportFileName);
+
 } // namespace vlreports

@@ -3,6 +3,7 @@
 // printer, the preview and its wait, failures and the scratch rows' clean-up.
 #include "VLReports/modMain.h"
 #include "VLReports/ui/modReportOutput.h"
+#include "common/ui/frmTestPreview.h"
 #include "platform/db/DataFile.h"
 #include "platform/report/ui/ReportWindows.h"
 #include "platform/rtf/RtfReader.h"
@@ -160,6 +161,41 @@ TEST_P(Output, AFailureShowsTheRunnersMessageAndTheErrorReport)
     prompts().answer(vb::vbOK, QStringLiteral("There is no test data available"));
     outputReport(vl(), plan, out);
     EXPECT_FALSE(QFile::exists(out.exportFileName));
+}
+
+TEST_P(Output, StudyGuidesTestKeysAndTestsThroughTheOutputWindow)
+{
+    int shown = 0;
+    auto& modal = frmTestPreview::modalShow();
+    const auto before = modal;
+    modal = [&](QDialog&) { ++shown; };
+    const QString key = dir.filePath(QStringLiteral("key.rtf"));
+    printTestKeyReport(vl(), tx, c1, 3, false, 5, key);
+    ASSERT_TRUE(QFile::exists(key));
+    ASSERT_TRUE(QFile::exists(dir.filePath(QStringLiteral("key (test).rtf"))));   // both kept
+    EXPECT_TRUE(rtf::plainTextOf(readAll(key)).contains(QLatin1String("About X"))) << rtf::plainTextOf(readAll(key)).toStdString();
+    EXPECT_TRUE(rtf::plainTextOf(readAll(dir.filePath(QStringLiteral("key (test).rtf")))).contains(QLatin1String("About X")));
+    const QString pdf = dir.filePath(QStringLiteral("key.pdf"));
+    printTestKeyReport(vl(), tx, c1, 2, true, 3, pdf);
+    ASSERT_TRUE(QFile::exists(pdf));
+    EXPECT_TRUE(QString::fromUtf8(vts::test::run(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")})).contains(QLatin1String("About X")));
+    EXPECT_TRUE(platform::ui::Printer::instance().pdfTarget().isEmpty());
+    EXPECT_EQ(shown, 0);
+    printTestKeyReport(vl(), tx, c1, 1, false, 0, QString());
+    EXPECT_EQ(shown, 1);
+
+    const QString guide = dir.filePath(QStringLiteral("guide.rtf"));
+    const QString ids = QStringLiteral("(-1,%1)").arg(s1);
+    printStudyGuideReport(vl(), ids, true, 3, 5, false, guide);
+    ASSERT_TRUE(QFile::exists(guide));
+    EXPECT_TRUE(rtf::plainTextOf(readAll(guide)).contains(QLatin1String("Raw Score:\t7"))) << rtf::plainTextOf(readAll(guide)).toStdString();
+    printStudyGuideReport(vl(), ids, true, 3, 0, true, QString());
+    EXPECT_EQ(shown, 2);
+    // neither preview nor export: printed (the printer dialog cancelled), no window
+    prompts().reply(platform::PromptRequest::Printer, platform::CancelReply());
+    printStudyGuideReport(vl(), ids, true, 3, 0, false, QString());
+    EXPECT_EQ(shown, 2);
+    modal = before;
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, Output, VTS_ALL_DB_ENGINES);
