@@ -3,6 +3,7 @@
 // the unanswered loop, the close box and a resize that records nothing.
 #include "Rizode/ui/frmQuestions.h"
 #include "tests/Rizode/QuestionWindowFixture.h"
+#include "tests/Rizode/RefuseDetail.h"
 #include "tests/support/HelpRecorder.h"
 #include "common/ui/modURL_RTF.h"
 #include "platform/HelpService.h"
@@ -599,6 +600,25 @@ TEST(QuestionWindowHelp, EveryTypeAndTheConfirmationHaveTheirTopics)
     const QByteArray text = f.readAll();
     for (int topic : {2431, 2432, 2433, 2434, 2435, 2436, 2437, 2438, 2439, 2440, 2480})
         EXPECT_TRUE(text.contains("name=\"" + QByteArray::number(topic) + '"')) << topic;
+}
+
+TEST_P(QuestionWindow, AFailedSaveKeepsTheTakerOnTheQuestionWithTheAnswerOnScreen)
+{
+    makeTest({{mc(4), mc(4)}});
+    take();
+    for (const QString& sql : refuseDetailUpdatesSql(GetParam(), true))
+        adminExec(sql);
+    opt(3)->click();
+    prompts().answer(vb::vbOK, QStringLiteral("refused"));
+    click("Forward");
+    EXPECT_EQ(prompts().pending(), 0);
+    EXPECT_EQ(current(), 1);
+    EXPECT_TRUE(opt(3)->isChecked());
+    for (const QString& sql : refuseDetailUpdatesSql(GetParam(), false))
+        adminExec(sql);
+    click("Forward");
+    EXPECT_EQ(current(), 2);
+    EXPECT_EQ(stored(1), QStringLiteral("3"));
 }
 
 TEST_P(QuestionWindow, ErrorsInHandlersGoToTheCommonReport)
