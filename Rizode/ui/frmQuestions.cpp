@@ -755,8 +755,9 @@ void frmQuestions::layoutForType()
     if (isVisible())
         setFocus();
     picVSplit->show();
-    Toolbar1->Buttons().Item(QStringLiteral("Clear"))->setEnabled(!s.inReview() && !CurrentTest().AnswerOnce);
-    Toolbar1->Buttons().Item(QStringLiteral("Back"))->setEnabled(s.currQuestion > 1 && Toolbar1->Buttons().Item(QStringLiteral("Back"))->Visible());
+    // Clear refuses an answered answer-once question itself, with its message.
+    Toolbar1->Buttons().Item(QStringLiteral("Clear"))->setEnabled(!s.inReview());
+    Toolbar1->Buttons().Item(QStringLiteral("Back"))->setEnabled(s.currQuestion > 1);
     const QString type = QType->text();
     const bool review = s.inReview();
     bool known = true;

@@ -322,7 +322,7 @@ TEST_P(QuestionWindow, NoOmitAnswerOnceAndTheConfirmation)
     // Answer-once: a different answer is refused and the old one put back.
     rizode::Session().currQuestion = 1;
     w().goQ(false);
-    EXPECT_FALSE(button("Clear")->Enabled());
+    EXPECT_TRUE(button("Clear")->Enabled());
     opt(3)->click();
     prompts().answer(vb::vbYes, QStringLiteral("Confirm"));
     prompts().answer(vb::vbOK, QStringLiteral("You have already answered this question. You cannot change your answer."));
@@ -340,7 +340,7 @@ TEST_P(QuestionWindow, NoOmitAnswerOnceAndTheConfirmation)
     rizode::Session().currQuestion = 1;
     w().goQ(false);
     prompts().answer(vb::vbOK, QStringLiteral("Sorry, you cannot clear this question, since you can answer it only once."));
-    w().Toolbar1_ButtonClick(QStringLiteral("Clear"));
+    click("Clear");
     EXPECT_TRUE(opt(0)->isChecked());
     EXPECT_EQ(prompts().pending(), 0);
 }
