@@ -15,6 +15,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -60,6 +61,31 @@ inline QByteArray pngBytes(const QImage& image)
     b.open(QIODevice::WriteOnly);
     image.save(&b, "PNG");
     return png;
+}
+
+// A one-second sound (kind 3) or movie of 160 x 120 pixels with sound (kind 2),
+// made by ffmpeg; empty when ffmpeg failed (the reason goes to the test's output).
+inline QByteArray makeMediaBytes(int kind)
+{
+    QTemporaryDir dir;
+    const QString out = dir.filePath(kind == 3 ? QStringLiteral("tone.wav") : QStringLiteral("clip.mp4"));
+    QStringList args{QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-y"), QStringLiteral("-f"), QStringLiteral("lavfi"),
+                     QStringLiteral("-i"), QStringLiteral("sine=frequency=440:duration=1")};
+    if (kind == 3)
+        args << QStringLiteral("-ac") << QStringLiteral("1") << QStringLiteral("-ar") << QStringLiteral("8000");
+    else
+        args << QStringLiteral("-f") << QStringLiteral("lavfi") << QStringLiteral("-i") << QStringLiteral("testsrc=size=160x120:rate=10:duration=1")
+             << QStringLiteral("-c:v") << QStringLiteral("mpeg4") << QStringLiteral("-pix_fmt") << QStringLiteral("yuv420p")
+             << QStringLiteral("-c:a") << QStringLiteral("aac") << QStringLiteral("-shortest");
+    args << out;
+    QProcess ffmpeg;
+    ffmpeg.start(QStringLiteral("ffmpeg"), args);
+    if (!ffmpeg.waitForFinished(60000) || ffmpeg.exitCode() != 0) {
+        ADD_FAILURE() << "ffmpeg: " << ffmpeg.errorString().toStdString() << " " << ffmpeg.readAllStandardError().toStdString();
+        return {};
+    }
+    QFile f(out);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 // A Rizode session whose media files live in a data folder of the test's own; the
