@@ -16,6 +16,8 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QProcess>
+#include <QProcessEnvironment>
+#include <QTest>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -87,6 +89,52 @@ inline QByteArray makeMediaBytes(int kind)
     QFile f(out);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
+
+// A PulseAudio server of the test's own with one silent output; the process uses
+// it from start() on (before anything asks for the sound devices).
+class PrivateSoundServer {
+public:
+    bool start()
+    {
+        for (const char* sub : {"home", "run", "state"})
+            QDir(m_dir.path()).mkpath(QLatin1String(sub));
+        const QString socket = m_dir.filePath(QStringLiteral("native"));
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("HOME"), m_dir.filePath(QStringLiteral("home")));
+        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), m_dir.filePath(QStringLiteral("run")));
+        env.insert(QStringLiteral("PULSE_RUNTIME_PATH"), m_dir.filePath(QStringLiteral("run")));
+        env.insert(QStringLiteral("PULSE_STATE_PATH"), m_dir.filePath(QStringLiteral("state")));
+        m_server.setProcessEnvironment(env);
+        m_server.setProcessChannelMode(QProcess::MergedChannels);
+        m_server.start(QStringLiteral("pulseaudio"),
+                       {QStringLiteral("-n"), QStringLiteral("--daemonize=no"), QStringLiteral("--exit-idle-time=-1"),
+                        QStringLiteral("--disable-shm=yes"), QStringLiteral("--use-pid-file=no"), QStringLiteral("-L"),
+                        QStringLiteral("module-null-sink sink_name=silent"), QStringLiteral("-L"),
+                        QStringLiteral("module-native-protocol-unix socket=%1 auth-anonymous=1").arg(socket)});
+        if (!m_server.waitForStarted(20000))
+            return false;
+        if (!QTest::qWaitFor([&] { return QFileInfo::exists(socket) || m_server.state() != QProcess::Running; }, 20000)
+            || !QFileInfo::exists(socket))
+            return false;
+        qputenv("PULSE_SERVER", ("unix:" + socket).toUtf8());
+        return true;
+    }
+    QString output() { return QString::fromLocal8Bit(m_server.readAll()); }
+    ~PrivateSoundServer()
+    {
+        if (m_server.state() == QProcess::NotRunning)
+            return;
+        m_server.terminate();
+        if (!m_server.waitForFinished(10000))
+            m_server.kill();
+        m_server.waitForFinished(5000);
+    }
+
+private:
+    // The server's address may hold no blank (the test's temporary folder may).
+    QTemporaryDir m_dir{QStringLiteral("/tmp/vts-sound-XXXXXX")};
+    QProcess m_server;
+};
 
 // A Rizode session whose media files live in a data folder of the test's own; the
 // addresses handed to the desktop are kept in opened.
