@@ -57,6 +57,16 @@ protected:
                         .arg(media)
                         .arg(text(label)));
     }
+    // The window shown on a question whose feedback is media item id.
+    std::unique_ptr<frmFeedBack> showMedia(int32_t id)
+    {
+        db().RunSQL(QStringLiteral("delete from vl_questions"));
+        question(QString(), QString(), id);
+        auto w = open();
+        w->show();
+        EXPECT_TRUE(w->loadData(1, false));
+        return w;
+    }
     std::unique_ptr<frmFeedBack> open()
     {
         auto w = std::make_unique<frmFeedBack>(&owner);
@@ -294,29 +304,21 @@ TEST_P(Feedback, MediaPicturesMissingFilesAndOtherFiles)
     const int32_t pic = media(QStringLiteral("p.png"), 1, png);
     const int32_t gone = media(QStringLiteral("q.png"), 1, QByteArray());
     const int32_t doc = media(QStringLiteral("notes.pdf"), 5, QByteArray("%PDF-1.4 x"));
-    const auto show = [&](int32_t id) {
-        db().RunSQL(QStringLiteral("delete from vl_questions"));
-        question(QString(), QString(), id);
-        auto w = open();
-        w->show();
-        EXPECT_TRUE(w->loadData(1, false));
-        return w;
-    };
     {
-        auto w = show(pic);
+        auto w = showMedia(pic);
         EXPECT_TRUE(w->Picture1->isVisible());
         EXPECT_EQ(w->Picture1->pixmap().size(), QSize(40, 30));
         EXPECT_FALSE(w->lblMediaNotAva->isVisible());
     }
     {
-        auto w = show(gone);
+        auto w = showMedia(gone);
         EXPECT_TRUE(w->lblMediaNotAva->isVisible());
         EXPECT_FALSE(w->txtFeedback->isVisible());
         EXPECT_FALSE(w->Picture1->isVisible());
     }
     {
         // Never in the browser control: the name and a button that asks first.
-        auto w = show(doc);
+        auto w = showMedia(doc);
         EXPECT_FALSE(w->ieControl->isVisible());
         EXPECT_EQ(w->lblMediaFile->text(), QStringLiteral("notes.pdf"));
         ASSERT_TRUE(w->btnOpenMedia->isVisible());
@@ -335,7 +337,7 @@ TEST_P(Feedback, MediaPicturesMissingFilesAndOtherFiles)
     // Refused in secure testing.
     rizode::CurrentTest().SecureTesting = true;
     {
-        auto w = show(doc);
+        auto w = showMedia(doc);
         EXPECT_FALSE(w->btnOpenMedia->isVisible());
         w->btnOpenMedia_Click();
         EXPECT_EQ(opened.size(), 1);
@@ -349,17 +351,9 @@ TEST_P(Feedback, AMovieAndASoundPlayAndAnUnplayableOrMissingFileIsNoError)
     if (DbTest::db.engine != DbEngine::SQLite)
         GTEST_SKIP() << "the player reads nothing of the database beyond the media row, tested on every engine";
     qputenv("PULSE_SERVER", "unix:/nonexistent/sound/server");
-    const auto show = [&](int32_t id) {
-        db().RunSQL(QStringLiteral("delete from vl_questions"));
-        question(QString(), QString(), id);
-        auto w = open();
-        w->show();
-        EXPECT_TRUE(w->loadData(1, false));
-        return w;
-    };
     const auto state = [](const frmFeedBack& w) { return w.activemovie1->player()->playbackState(); };
     {
-        auto w = show(media(QStringLiteral("clip.mp4"), 2, makeMediaBytes(2)));
+        auto w = showMedia(media(QStringLiteral("clip.mp4"), 2, makeMediaBytes(2)));
         ASSERT_TRUE(w->activemovie1->isVisible());
         EXPECT_EQ(w->activemovie1->height(), TwipsToPixels(4695));
         EXPECT_FALSE(w->lblMediaNotAva->isVisible());
@@ -376,7 +370,7 @@ TEST_P(Feedback, AMovieAndASoundPlayAndAnUnplayableOrMissingFileIsNoError)
         EXPECT_EQ(state(*w), QMediaPlayer::StoppedState);
     }
     {
-        auto w = show(media(QStringLiteral("tone.wav"), 3, makeMediaBytes(3)));
+        auto w = showMedia(media(QStringLiteral("tone.wav"), 3, makeMediaBytes(3)));
         ASSERT_TRUE(w->activemovie1->isVisible());
         QMediaPlayer* p = w->activemovie1->player();
         ASSERT_TRUE(QTest::qWaitFor([&] { return state(*w) == QMediaPlayer::PlayingState && p->duration() > 0; }, 30000));
@@ -386,7 +380,7 @@ TEST_P(Feedback, AMovieAndASoundPlayAndAnUnplayableOrMissingFileIsNoError)
     }
     {
         // Not a movie: nothing plays, nothing is said, the window goes on.
-        auto w = show(media(QStringLiteral("broken.mp4"), 2, QByteArray("this is not a movie")));
+        auto w = showMedia(media(QStringLiteral("broken.mp4"), 2, QByteArray("this is not a movie")));
         ASSERT_TRUE(QTest::qWaitFor([&] { return w->activemovie1->Unplayable(); }, 30000));
         QTest::qWait(200);
         EXPECT_NE(state(*w), QMediaPlayer::PlayingState);
@@ -396,7 +390,7 @@ TEST_P(Feedback, AMovieAndASoundPlayAndAnUnplayableOrMissingFileIsNoError)
         EXPECT_TRUE(w->unloaded());
     }
     {
-        auto w = show(media(QStringLiteral("gone.mp4"), 2, QByteArray()));
+        auto w = showMedia(media(QStringLiteral("gone.mp4"), 2, QByteArray()));
         EXPECT_TRUE(w->lblMediaNotAva->isVisible());
         EXPECT_FALSE(w->activemovie1->isVisible());
         EXPECT_EQ(w->activemovie1->player(), nullptr);
