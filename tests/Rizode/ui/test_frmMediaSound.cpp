@@ -15,7 +15,7 @@ class MediaWithSound : public MediaTest {
 protected:
     void SetUp() override
     {
-        if (DbTest::db.engine != DbEngine::SQLite)
+        if (GetParam() != DbEngine::SQLite)
             GTEST_SKIP() << "the players read nothing of the database beyond the media row, tested on every engine";
         ASSERT_TRUE(sound.start()) << sound.output().toStdString();
         MediaTest::SetUp();
