@@ -158,6 +158,8 @@ void MediaShape::paintEvent(QPaintEvent*)
 
 MediaPlayerControl::MediaPlayerControl(QWidget* parent) : QWidget(parent)
 {
+    // It covers "Loading..." behind it.
+    setAutoFillBackground(true);
     m_play = new QPushButton(QStringLiteral("Play"), this);
     m_play->setObjectName(QStringLiteral("btnPlay"));
     m_stop = new QPushButton(QStringLiteral("Stop"), this);

@@ -27,6 +27,8 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QPainter>
+#include <QProcess>
+#include <QScreen>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -202,6 +204,31 @@ int main(int argc, char** argv)
         media->showAnswers({region('C', 2250, 1200, 4050, 2700), region('R', 4500, 2550, 5340, 2970)}, 2, true);
         shoot(media, "rizode_media_point_and_click.png");
         media->TearDownForm();
+
+        // A movie, made by ffmpeg, playing.
+        QProcess ffmpeg;
+        ffmpeg.start(QStringLiteral("ffmpeg"), {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-y"), QStringLiteral("-f"),
+                                                QStringLiteral("lavfi"), QStringLiteral("-i"),
+                                                QStringLiteral("testsrc=size=320x240:rate=10:duration=5"), QStringLiteral("-c:v"),
+                                                QStringLiteral("mpeg4"), QStringLiteral("-pix_fmt"), QStringLiteral("yuv420p"),
+                                                dir.filePath(QStringLiteral("clip.mp4"))});
+        if (ffmpeg.waitForFinished(60000) && ffmpeg.exitCode() == 0) {
+            vldb.ExecuteSQL(QStringLiteral("insert into media (media_id, media_filename, media_type, media_size) values (8, 'clip.mp4', 2, %1)")
+                                .arg(QFileInfo(dir.filePath(QStringLiteral("clip.mp4"))).size()));
+            QString movies = dir.path() + QStringLiteral("/media/Movies/");
+            modCache::StoreMediaFile(vldb, modCache::CacheSession::of(*rizode::Session().common()), 8, dir.path(),
+                                     QStringLiteral("clip.mp4"), movies, 2);
+            rizode::Forms().QuestionsForm()->QType->setText(QStringLiteral("Multiple Choice"));
+            media->loadMedia(8);
+            media->show();
+            QTest::qWait(1500);
+            // The movie is drawn in a window of its own inside, which only the screen's picture holds.
+            if (!media->screen()->grabWindow(media->winId()).save(g_out + QStringLiteral("/rizode_media_movie.png")))
+                return 1;
+            std::printf("rizode_media_movie.png %dx%d\n", media->width(), media->height());
+            media->mediaStop();
+            media->TearDownForm();
+        }
     }
     sa->close();
     rizode::Session().ReleaseForms();
