@@ -28,10 +28,10 @@ int64_t countRows(CDAC_ADO& db, const QString& where)
     return n;
 }
 
-void probe()
+void probe(const char* point)
 {
-    if (recordsetStepProbe())
-        recordsetStepProbe()();
+    if (attemptEndProbe())
+        attemptEndProbe()(point);
 }
 
 [[noreturn]] void noRow() { vb::RaiseRuntime(3021); }
@@ -52,7 +52,7 @@ void writeSectionRow(const AttemptEnd& a, const VLSection& s, const SectionRow& 
     const QString key = QStringLiteral(" where su_id = %1 and section_id = %2").arg(a.suID).arg(s.ID);
     try {
         CDAC_ADO::TransactionGuard tx(db, 1);
-        probe();
+        probe("recordset");
         RecordsetPtr rs = db.RunSQLReturnRS(QStringLiteral("select * from summary_section") + key, 1, 3, 1);
         if (rs->Eof())
             noRow();
@@ -66,6 +66,7 @@ void writeSectionRow(const AttemptEnd& a, const VLSection& s, const SectionRow& 
         rs->Fields(QStringLiteral("su_s_current_question")) = 0;
         rs->Update();
         rs->Close();
+        probe("commit");
         tx.commit();
         return;
     } catch (const vb::VLError&) {
@@ -92,6 +93,7 @@ void writeSectionRow(const AttemptEnd& a, const VLSection& s, const SectionRow& 
                       + key,
                   1);
     }
+    probe("commit");
     tx.commit();
 }
 
@@ -113,9 +115,9 @@ void showRowError(const vb::VLError& e)
 
 } // namespace
 
-std::function<void()>& recordsetStepProbe()
+std::function<void(const char*)>& attemptEndProbe()
 {
-    static std::function<void()> f;
+    static std::function<void(const char*)> f;
     return f;
 }
 
@@ -165,7 +167,7 @@ AttemptRow writeAttemptEnd(const AttemptEnd& a, bool testFinished)
     try {
         const SummaryRow v = values();
         CDAC_ADO::TransactionGuard tx(db, 1);
-        probe();
+        probe("recordset");
         RecordsetPtr rs = db.RunSQLReturnRS(QStringLiteral("select * from summary") + key, 1, 3, 1);
         if (rs->Eof())
             noRow();
@@ -186,6 +188,7 @@ AttemptRow writeAttemptEnd(const AttemptEnd& a, bool testFinished)
         rs->Update();
         rs->Close();
         surveyLink();
+        probe("commit");
         tx.commit();
         return AttemptRow::Written;
     } catch (const vb::VLError&) {
@@ -211,6 +214,7 @@ AttemptRow writeAttemptEnd(const AttemptEnd& a, bool testFinished)
                       + QStringLiteral(", su_current_section = 0, su_passed = ") + db.EscapeBoolDB(v.passed, true) + key,
                   1);
         surveyLink();
+        probe("commit");
         tx.commit();
         return AttemptRow::Written;
     } catch (const vb::VLError& e) {

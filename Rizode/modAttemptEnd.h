@@ -58,7 +58,8 @@ bool attemptIncomplete(const AttemptQuestionLists& lists, int currSection, int t
 // false, unless the test is closed or nothing may be written. A missing row is skipped.
 void writeResumePoint(VLDatabase& vldb, int32_t suID, int currSection, bool isClosed, int16_t takeOption);
 
-// Tests make the recordset step fail to reach the statement that stands in for it.
-std::function<void()>& recordsetStepProbe();
+// Where tests step in: "recordset" before the recordset step (a raise there reaches
+// the statement that stands in for it), "commit" before a row's transaction commits.
+std::function<void(const char* point)>& attemptEndProbe();
 
 } // namespace rizode

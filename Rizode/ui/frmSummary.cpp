@@ -192,6 +192,10 @@ frmSummary::frmSummary(QWidget* parent) : QWidget(parent)
                                                "to it.)"),
                                 240, 4800, 4815, 495, true);
     lblTestInstructions->setWordWrap(true);
+    // The design's small dialog font: the instruction fits its two lines.
+    QFont small = lblTestInstructions->font();
+    small.setPointSizeF(7.5);
+    lblTestInstructions->setFont(small);
     lblReviewInstructions = label("lblReviewInstructions", QStringLiteral("Double-click on any question to review the test."), 120, 5160, 3495, 190,
                                   false);
     lblReviewInstructions->setStyleSheet(QStringLiteral("color: red"));
@@ -265,8 +269,8 @@ frmSummary::frmSummary(QWidget* parent) : QWidget(parent)
     connect(MSFlexGrid1, &FlexGrid::KeyUp, this, [this](int&, int) { guarded([this] { singleRowSelection(); }); });
     connect(MSFlexGrid1, &FlexGrid::MouseDown, this, [this](int, int, float, float) { guarded([this] { singleRowSelection(); }); });
     connect(MSFlexGrid1, &FlexGrid::MouseUp, this, [this](int, int, float, float) { guarded([this] { grid1MouseUp(); }); });
-    connect(m_sectionTab, &platform::ui::TabStrip::MouseDown, this,
-            [this](int, int, float, float) { guarded([this] { sectionTabMouseDown(); }); });
+    connect(m_sectionTab, &platform::ui::TabStrip::MouseUp, this,
+            [this](int, int, float, float) { guarded([this] { sectionTab_MouseUp(); }); });
 }
 
 frmSummary::~frmSummary() = default;
@@ -287,16 +291,6 @@ void frmSummary::showEvent(QShowEvent* event)
         if (CurrentTest().SecureTesting)
             LockWindowStyle(this);
     });
-}
-
-void frmSummary::changeEvent(QEvent* event)
-{
-    QWidget::changeEvent(event);
-    if (event->type() == QEvent::ActivationChange && isActiveWindow() && isVisible())
-        guarded([this] {
-            if (HasSession() && Session().vldb())
-                refreshSummaryState();
-        });
 }
 
 void frmSummary::refreshSummaryState()
@@ -332,6 +326,9 @@ void frmSummary::refreshSummaryState()
     StatusBar1->setToolTip((t.IsTimed ? QStringLiteral("Time remaining on this ") : QStringLiteral("Time spent on this ")) + k);
     if (!t.isClosed && !s.inReview() && !sec.TimeExpired) {
         m_timer1->setEnabled(true);
+        // The save comes back with the clock: a close question or a time-out that
+        // stopped it must not leave the next section or attempt without it.
+        m_timer2->setEnabled(true);
     } else {
         m_timer1->setEnabled(false);
         StatusBar1->Panels().Item(QStringLiteral("timeSpent"))->setText(QString());
@@ -735,6 +732,9 @@ void frmSummary::showScoreLine()
     if (Session().TotSections > 1)
         line += QStringLiteral(", Section Score: ") + part(sec.percent, sec.LastScore, sec.total);
     lblTotal->setText(line);
+    // The line grows with a section part; it stays inside the window.
+    const int needed = lblTotal->fontMetrics().horizontalAdvance(line) + 8;
+    lblTotal->resize(std::min(std::max(needed, platform::ui::TwipsToPixels(3270)), std::max(1, width() - 10)), lblTotal->height());
     layoutControls();
 }
 
@@ -824,7 +824,7 @@ void frmSummary::sectionstopped(RTFBuilder& notice)
     recordSectionEnd();
 }
 
-void frmSummary::sectionTabMouseDown()
+void frmSummary::sectionTab_MouseUp()
 {
     const int cur = Session().currSection;
     auto& tabs = m_sectionTab->Tabs();

@@ -85,7 +85,6 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
-    void changeEvent(QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -105,7 +104,7 @@ private:
     void backToQuestion();
     void singleRowSelection();
     void grid1MouseUp();
-    void sectionTabMouseDown();
+    void sectionTab_MouseUp();
     QString feedbackLinkLabel(int32_t questionNumber);
     // Runs a handler; an error goes to the common error report and the program goes on.
     template <class F> void guarded(F&& f);

@@ -15,6 +15,8 @@
 #include "tests/support/TestEnv.h"
 
 #include <QLocale>
+#include <csignal>
+#include <sys/wait.h>
 #include <gtest/gtest.h>
 
 namespace {
@@ -72,7 +74,7 @@ protected:
     }
     void TearDown() override
     {
-        rizode::recordsetStepProbe() = nullptr;
+        rizode::attemptEndProbe() = nullptr;
         QLocale::setDefault(QLocale::c());
         vb::setClock(nullptr);
         ModelDbTest::TearDown();
@@ -106,7 +108,10 @@ protected:
     }
     void failRecordsetStep()
     {
-        rizode::recordsetStepProbe() = [] { vb::RaiseRuntime(3021); };
+        rizode::attemptEndProbe() = [](const char* point) {
+            if (QByteArray(point) == "recordset")
+                vb::RaiseRuntime(3021);
+        };
     }
 
     rtf::RichTextModel box1, box2;
@@ -286,6 +291,64 @@ TEST_P(AttemptEnd, WorkLeftLooksAtEverySection)
     lists.item(1, 2).setField(Q::status, QStringLiteral("Not Answered"));
     EXPECT_TRUE(rizode::attemptIncomplete(lists, 2, 2));    // an omission in an earlier section
     EXPECT_TRUE(rizode::attemptIncomplete(lists, 1, 1));
+}
+
+
+// A process killed while it writes the end of a section or of the attempt leaves
+// the row as it was before (the attempt resumes at its section) or whole.
+TEST_P(AttemptEnd, AKillDuringAnEndLeavesTheRowBeforeOrWhole)
+{
+    struct Case {
+        const char* point;   // where the child dies
+        bool fallback;       // through the statement instead of the recordset
+    };
+    for (const Case c : {Case{"commit", false}, Case{"commit", true}}) {
+        for (bool attempt : {false, true}) {
+            SCOPED_TRACE(std::string(c.point) + (c.fallback ? " fallback" : "") + (attempt ? " attempt" : " section"));
+            answer(1, 1, true);
+            const pid_t child = fork();
+            if (child == 0) {
+                try {
+                    VLDatabase own(&params);
+                    rizode::attemptEndProbe() = [&](const char* point) {
+                        if (c.fallback && QByteArray(point) == "recordset")
+                            vb::RaiseRuntime(3021);
+                        if (QByteArray(point) == c.point)
+                            ::raise(SIGKILL);
+                    };
+                    rizode::AttemptEnd a = end(1);
+                    rizode::AttemptEnd mine{own, a.lists, a.boxes, a.test, a.sections};
+                    mine.currSection = 1;
+                    mine.totSections = 2;
+                    mine.suID = 50;
+                    mine.timeStart = kStart;
+                    mine.now = now;
+                    if (attempt)
+                        rizode::writeAttemptEnd(mine, true);
+                    else
+                        rizode::recordSectionEnd(mine);
+                } catch (...) {
+                }
+                std::_Exit(3);
+            }
+            int status = 0;
+            ASSERT_EQ(waitpid(child, &status, 0), child);
+            ASSERT_TRUE(WIFSIGNALED(status)) << "exit " << WEXITSTATUS(status);
+            // Nothing of the killed end: the section still open, the attempt resumable.
+            EXPECT_EQ(sec("su_s_current_question").toInt(), 2);
+            EXPECT_TRUE(sec("su_s_dateended").isNull());
+            EXPECT_FALSE(vb::CBool(su("su_exit_ok")));
+            EXPECT_EQ(su("su_current_section").toInt(), 2);
+            EXPECT_TRUE(su("su_dateended").isNull());
+        }
+    }
+    // Not killed: the whole end.
+    rizode::recordSectionEnd(end(1));
+    EXPECT_EQ(rizode::writeAttemptEnd(end(1), true), AttemptRow::Written);
+    EXPECT_EQ(sec("su_s_current_question").toInt(), 0);
+    EXPECT_EQ(sec("su_s_dateended").toDateTime(), now);
+    EXPECT_TRUE(vb::CBool(su("su_exit_ok")));
+    EXPECT_EQ(su("su_current_section").toInt(), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, AttemptEnd, VTS_ALL_DB_ENGINES);
