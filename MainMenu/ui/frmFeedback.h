@@ -22,7 +22,6 @@ class TreeView;
 } // namespace platform::ui
 
 class frmFeedback : public QDialog {
-    Q_OBJECT
 public:
     explicit frmFeedback(QWidget* owner = nullptr);
     ~frmFeedback() override;

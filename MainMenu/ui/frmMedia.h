@@ -28,7 +28,6 @@ class TreeView;
 class frmMediaPicture;
 
 class frmMedia : public QWidget {
-    Q_OBJECT
 public:
     explicit frmMedia(VTSVL_VLModel& model, QWidget* owner = nullptr);
     ~frmMedia() override;
