@@ -182,6 +182,11 @@ void replaceSelectedText(VTSVL_VLModel& model)
         return;
     box->setSelText(s.replaceText);
     s.searchPos += int(s.replaceText.size());
+    // The row takes the change as from typing, before the search moves on.
+    if (s.searchPart == 0)
+        model.questionTextChanged();
+    else
+        model.rtbAnswer_SelChange(s.searchPart - 1);
     model.setSave(true);
 }
 
