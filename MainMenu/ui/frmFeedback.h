@@ -22,6 +22,7 @@ class TreeView;
 } // namespace platform::ui
 
 class frmFeedback : public QDialog {
+    Q_OBJECT
 public:
     explicit frmFeedback(QWidget* owner = nullptr);
     ~frmFeedback() override;
@@ -33,6 +34,15 @@ public:
     void cmdCancel_Click();
     void cmdNoFeedback_Click();
     void TreeView1_NodeClick();
+
+    // The controls, by the names the window gives them.
+    platform::ui::TreeView* TreeView1() const { return m_tree; }
+    platform::ui::RichTextBox* rtbFeedback() const { return m_text; }
+    BrowserPane* WebBrowser1() const { return m_browser; }
+    VTSVL_MEDIA* ucMedia() const { return m_media; }
+
+protected:
+    void reject() override;
 
 private:
     enum Kind { Text, Media, Url };
@@ -53,6 +63,7 @@ private:
     platform::ui::TreeView* m_tree = nullptr;
     platform::ui::ImageList* m_images = nullptr;
     VTSVL_MEDIA* m_media = nullptr;
+    QWidget* m_mediaPane = nullptr;
     BrowserPane* m_browser = nullptr;
     bool m_optionsOn = true;
 };
