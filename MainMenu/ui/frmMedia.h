@@ -19,15 +19,16 @@ class VTSVL_VLModel;
 class BrowserPane;
 class MediaPlayerPane;
 namespace platform::ui {
-class CommandBar;
 class ImageList;
 class Node;
+class Toolbar;
 class TreeView;
 } // namespace platform::ui
 
 class frmMediaPicture;
 
 class frmMedia : public QWidget {
+    Q_OBJECT
 public:
     explicit frmMedia(VTSVL_VLModel& model, QWidget* owner = nullptr);
     ~frmMedia() override;
@@ -54,6 +55,16 @@ public:
 
     // The options text of the option boxes as they stand.
     QString mediaOptionsText() const;
+
+    // The controls, by the names the window gives them.
+    QWidget* Picture1() const;
+    platform::ui::TreeView* TreeView1() const { return m_tree; }
+    VTSVL_MEDIA* ucMedia() const { return m_media; }
+    MediaPlayerPane* ActiveMovie1() const { return m_player; }
+    BrowserPane* ieControl() const { return m_browser; }
+    // The selection box and the handles (twips, pixels), for the views and tests.
+    QRect selectionBox() const { return m_selectionBox; }
+    QRegion handleRegion(int i) const { return m_handles[size_t(i)]; }
 
     int16_t selectedArea = 0;
     int16_t dragMode = -1;
@@ -84,9 +95,17 @@ private:
     void sizeInner(int widthTwips, int heightTwips);
     void TreeView1_NodeClick();
     void setFolderImage(platform::ui::Node* node, bool open);
+    void layoutChooser();
+    void afterTool();
+    void setAreaRegion(int index, const QRect& pixels, QChar shape);
+    void openOtherFile();
+    void markChanged();
 
     VTSVL_VLModel& m_model;
-    platform::ui::CommandBar* m_bar = nullptr;
+    platform::ui::Toolbar* m_bar = nullptr;
+    QPushButton* m_openFile = nullptr;            // other media: opened by the desktop after a confirmation
+    QString m_otherFile;
+    std::array<QRect, 10> m_areaRects;            // pixels: the rectangle each region was made over
     frmMediaPicture* m_picture = nullptr;
     platform::ui::TreeView* m_tree = nullptr;
     platform::ui::ImageList* m_images = nullptr;
@@ -107,4 +126,5 @@ private:
     QPoint m_grabPoint {-1, -1};                 // twips
     QRect m_selectionBox, m_grabBox;             // twips; left -100 when none
     int m_rememberedLeft = 0, m_rememberedTop = 0;
+    class QPainter* m_painter = nullptr;          // while the picture paints
 };
