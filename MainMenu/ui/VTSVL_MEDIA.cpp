@@ -212,3 +212,25 @@ void VTSVL_MEDIA::addMediaToTree(TreeView& tree, int32_t parentIndex, int16_t ty
     Node* parent = tree.Nodes().Item(parentIndex);
     addFolder(tree, parent, 0, typeFilter);
 }
+
+void VTSVL_MEDIA::previewNode(Node* n)
+{
+    if (!n)
+        return;
+    const QString tag = n->Tag().toString();
+    if (tag == QLatin1String("Top") || tag == QLatin1String("MediaTopic")) {
+        hide();
+        return;
+    }
+    show();
+    int32_t id = n->Key().mid(1).toInt();
+    if (id > 0)
+        loadData(id, MediaTypeOfTag(tag));
+}
+
+void VTSVL_MEDIA::setFolderImage(Node* node, bool open)
+{
+    const QString tag = node->Tag().toString();
+    if (tag == QLatin1String("Top") || tag == QLatin1String("MediaTopic"))
+        node->setImage(open ? QStringLiteral("openFolder") : QStringLiteral("closedFolder"));
+}

@@ -22,6 +22,11 @@ public:
     // Adds every media folder and item under the node of the given index (1-based);
     // a type filter above 0 lists only items of that type (folders always).
     void addMediaToTree(platform::ui::TreeView& tree, int32_t parentIndex, int16_t typeFilter = 0);
+    // A click on a node of a library tree: the panel hides for the root or a folder
+    // and shows and previews a media item.
+    void previewNode(platform::ui::Node* node);
+    // Open and closed folder pictures of the root and the folders of a library tree.
+    static void setFolderImage(platform::ui::Node* node, bool open);
     // Stops the player and blanks the browser.
     void hidePanel();
 

@@ -156,8 +156,8 @@ frmFeedback::frmFeedback(QWidget* owner) : QDialog(owner, kFixedDialogFlags)
         }
     }));
     connect(m_tree, &TreeView::NodeClick, this, [this](Node*) { TreeView1_NodeClick(); });
-    connect(m_tree, &TreeView::Expand, this, [this](Node* n) { setFolderImage(n, true); });
-    connect(m_tree, &TreeView::Collapse, this, [this](Node* n) { setFolderImage(n, false); });
+    connect(m_tree, &TreeView::Expand, this, [](Node* n) { VTSVL_MEDIA::setFolderImage(n, true); });
+    connect(m_tree, &TreeView::Collapse, this, [](Node* n) { VTSVL_MEDIA::setFolderImage(n, false); });
 
     hideFeedbackPanes();
     modURL_RTF::HookLinkWindow(frame);
@@ -181,13 +181,6 @@ void frmFeedback::hideFeedbackPanes()
     m_url->clear();
     m_text->setText(QString());
     m_preview->setEnabled(false);
-}
-
-void frmFeedback::setFolderImage(Node* node, bool open)
-{
-    const QString tag = node->Tag().toString();
-    if (tag == QLatin1String("Top") || tag == QLatin1String("MediaTopic"))
-        node->setImage(open ? QStringLiteral("openFolder") : QStringLiteral("closedFolder"));
 }
 
 frmFeedback::Kind frmFeedback::chosenKind() const
@@ -269,21 +262,7 @@ void frmFeedback::PrepareFeedback(platform::GridModel& grid)
     m_optionsOn = true;
 }
 
-void frmFeedback::TreeView1_NodeClick()
-{
-    Node* n = m_tree->SelectedItem();
-    if (!n)
-        return;
-    const QString tag = n->Tag().toString();
-    if (tag == QLatin1String("Top") || tag == QLatin1String("MediaTopic")) {
-        m_media->hide();
-        return;
-    }
-    m_media->show();
-    int32_t id = n->Key().mid(1).toInt();
-    if (id > 0)
-        m_media->loadData(id, MediaTypeOfTag(tag));
-}
+void frmFeedback::TreeView1_NodeClick() { m_media->previewNode(m_tree->SelectedItem()); }
 
 void frmFeedback::cmdOK_Click()
 {

@@ -48,7 +48,6 @@ private:
     enum Kind { Text, Media, Url };
     void chooseKind(Kind kind);
     void hideFeedbackPanes();
-    void setFolderImage(platform::ui::Node* node, bool open);
     Kind chosenKind() const;
     int row() const;
 

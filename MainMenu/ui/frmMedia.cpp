@@ -164,8 +164,8 @@ frmMedia::frmMedia(VTSVL_VLModel& model, QWidget* owner)
     m_tree->setImageList(m_images);
     m_tree->setHideSelection(false);
     connect(m_tree, &TreeView::NodeClick, this, [this](Node*) { TreeView1_NodeClick(); });
-    connect(m_tree, &TreeView::Expand, this, [this](Node* n) { setFolderImage(n, true); });
-    connect(m_tree, &TreeView::Collapse, this, [this](Node* n) { setFolderImage(n, false); });
+    connect(m_tree, &TreeView::Expand, this, [](Node* n) { VTSVL_MEDIA::setFolderImage(n, true); });
+    connect(m_tree, &TreeView::Collapse, this, [](Node* n) { VTSVL_MEDIA::setFolderImage(n, false); });
     m_media = new VTSVL_MEDIA(this, QStringLiteral("ucMedia"));
 
     m_opts = new QGroupBox(this);
@@ -776,29 +776,7 @@ QString frmMedia::mediaOptionsText() const
     return text;
 }
 
-void frmMedia::setFolderImage(Node* node, bool open)
-{
-    const QString tag = node->Tag().toString();
-    if (tag == QLatin1String("Top") || tag == QLatin1String("MediaTopic"))
-        node->setImage(open ? QStringLiteral("openFolder") : QStringLiteral("closedFolder"));
-}
-
-void frmMedia::TreeView1_NodeClick()
-{
-    Node* n = m_tree->SelectedItem();
-    if (!n)
-        return;
-    const QString tag = n->Tag().toString();
-    if (tag == QLatin1String("Top") || tag == QLatin1String("MediaTopic")) {
-        m_media->hide();
-        return;
-    }
-    if (m_tree->isVisible())
-        m_media->show();
-    int32_t id = n->Key().mid(1).toInt();
-    if (id > 0)
-        m_media->loadData(id, MediaTypeOfTag(tag));
-}
+void frmMedia::TreeView1_NodeClick() { m_media->previewNode(m_tree->SelectedItem()); }
 
 void frmMedia::btnImport_Click()
 {

@@ -94,7 +94,6 @@ private:
     void hideViewers();
     void sizeInner(int widthTwips, int heightTwips);
     void TreeView1_NodeClick();
-    void setFolderImage(platform::ui::Node* node, bool open);
     void layoutChooser();
     void afterTool();
     void setAreaRegion(int index, const QRect& pixels, QChar shape);
