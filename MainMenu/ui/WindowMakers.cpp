@@ -1,6 +1,7 @@
 #include "MainMenu/ui/WindowMakers.h"
 
 #include "MainMenu/ui/VTSVL_APPHELP.h"
+#include "MainMenu/ui/VTSVL_CLASSES.h"
 #include "MainMenu/ui/VTSVL_LOCKS.h"
 #include "MainMenu/ui/VTSVL_LOGS.h"
 #include "MainMenu/ui/VTSVL_SysControl.h"
@@ -35,6 +36,7 @@ QWidget* makeListed(const QString& name, VTSVL_TREEVIEW& tree, QWidget* frame)
     if (name == QLatin1String("ucLocks")) return new VTSVL_LOCKS(frame);
     if (name == QLatin1String("ucSysControl")) return new VTSVL_SysControl(frame);
     if (name == QLatin1String("ucTaker")) return new VTSVL_TAKERS(&tree, frame);
+    if (name == QLatin1String("ucClasses")) return new VTSVL_CLASSES(&tree, frame);
     return nullptr;
 }
 
