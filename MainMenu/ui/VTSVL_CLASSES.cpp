@@ -82,6 +82,8 @@ VTSVL_CLASSES::VTSVL_CLASSES(VTSVL_TREEVIEW* tree, QWidget* parent) : QWidget(pa
     setObjectName(QStringLiteral("ucClasses"));
     buildControls();
     m_administrator = CurrentUser().UserType == 1;
+    AddI->setEnabled(m_administrator);
+    RemoveI->setEnabled(m_administrator);
     QString caption = QStringLiteral("[STUDENTS] enrolled in this [CLASS] are automatically enrolled in all tests / surveys for "
                                      "this [CLASS]");
     caption.replace(QStringLiteral("[STUDENTS]"), designation(&VLDatabase::TakerReferencePlural, "Students"));

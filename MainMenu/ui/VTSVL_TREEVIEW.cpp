@@ -702,7 +702,7 @@ void VTSVL_TREEVIEW::tvwDB_OLEDragOver(const DataObject& Data, int& Effect, int 
     m_scrollTimer->setEnabled(m_scrollDirection != 0);
     Node* target = m_tree->HitTest(x, y);
     // A text counts only when this tree started its drag.
-    const QString text = Data.GetFormat(vbCFText) && Data.GetData(vbCFText) == m_dragText ? m_dragText : QString();
+    const QString text = suiteText(Data);
     TreeRules::DropDecision d;
     if (target)
         d = TreeRules::DragOver(text, Data.GetFormat(vbCFFiles), tagOf(target), target->Key(), getFolderUserType(target),
@@ -727,7 +727,7 @@ void VTSVL_TREEVIEW::tvwDB_OLEDragDrop(const DataObject& Data, float x, float y)
     m_tree->setDropHighlight(nullptr);
     if (!highlighted || !target)
         return;
-    const QString text = Data.GetFormat(vbCFText) && Data.GetData(vbCFText) == m_dragText ? m_dragText : QString();
+    const QString text = suiteText(Data);
     const QString targetId = TreeRules::DropTargetId(tagOf(target), target->Key());
     const auto ids = TreeRules::DraggedIds(text);
     // The panels the drops go to; a panel the program lacks changes nothing.
@@ -798,6 +798,15 @@ bool isUserTypeTag(const QString& tag)
 }
 
 } // namespace
+
+QString VTSVL_TREEVIEW::suiteText(const DataObject& Data) const
+{
+    // A text counts only when this tree or another window of the suite started its drag.
+    if (!Data.GetFormat(vbCFText))
+        return QString();
+    const QString text = Data.GetData(vbCFText);
+    return Data.fromSuite || (!m_dragText.isEmpty() && text == m_dragText) ? text : QString();
+}
 
 QObject* VTSVL_TREEVIEW::shownPanel() const
 {

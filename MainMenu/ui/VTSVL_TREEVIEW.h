@@ -171,6 +171,7 @@ private:
     float m_dragX = 0, m_dragY = 0;
     void moveUsersDrop(const QString& text, platform::ui::Node* target);
     QObject* shownPanel() const;
+    QString suiteText(const platform::ui::DataObject& Data) const;
     void logChange(int32_t type, const QString& text);
     platform::ui::Node* userTypeNode(int32_t userType) const;
     void repairAfterDelete(platform::ui::Node* node, const QString& tag);
