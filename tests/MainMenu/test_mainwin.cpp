@@ -321,12 +321,12 @@ TEST_P(MainWindow, UnavailableCommandsStayDisabledWhateverEnablesThem)
     // Exactly the commands whose windows or tree operations are still to come.
     QStringList expected{
         QStringLiteral("newTest"), QStringLiteral("newSurvey"), QStringLiteral("newQBank"), QStringLiteral("testWizard"),
-        QStringLiteral("openTest"), QStringLiteral("newClass"),
+        QStringLiteral("openTest"),
         QStringLiteral("newFolder"), QStringLiteral("newFolderUnder"),
         QStringLiteral("impMedia"), QStringLiteral("impScores"), QStringLiteral("impVLTest"),
         QStringLiteral("impUsers"), QStringLiteral("expUsers"), QStringLiteral("expMedia"), QStringLiteral("expTestQ"),
         QStringLiteral("expScores"), QStringLiteral("expVLTest"), QStringLiteral("expSCORM12"), QStringLiteral("expTestAct"),
-        QStringLiteral("mnuCAdd"), QStringLiteral("mnuCRemove"), QStringLiteral("mnuSEdit"), QStringLiteral("mnuSAdd"),
+        QStringLiteral("mnuSEdit"), QStringLiteral("mnuSAdd"),
         QStringLiteral("mnuSRemove"), QStringLiteral("mnuSEssay"),
         QStringLiteral("mnuSProperties"), QStringLiteral("mnuSReports"), QStringLiteral("mnuTEdit"), QStringLiteral("mnuTAdd"),
         QStringLiteral("mnuTRemove"), QStringLiteral("mnuTEssay"), QStringLiteral("mnuTProps"),
