@@ -194,7 +194,7 @@ void VTSVL_TAKERS::buildControls()
     lstScoresList = new platform::ui::ListView(scores, QStringLiteral("lstScoresList"));
     lstScoresList->setMultiSelect(true);
     lstScoresList->setFullRowSelect(true);
-    const QList<QPair<const char*, int>> columns{{"Test", 3000}, {"Date Taken", 2000}, {"Score", 1200}, {"%", 900},
+    const QList<QPair<const char*, int>> columns{{"Test", 3000}, {"Date Taken", 2600}, {"Score", 1200}, {"%", 900},
                                                  {"Attempt", 900}, {"TST_ID", 0},      {"CL_ID", 0},    {"", 0},
                                                  {"", 0},          {"", 0}};
     for (const auto& [text, width] : columns)
