@@ -627,6 +627,10 @@ bool VTSVL_TAKERS::eventFilter(QObject* watched, QEvent* e)
         else if (watched == SSTab1 && SSTab1->Tab() == 1 && TAUsername->isEnabled() && TAUsername->isVisible())
             TAUsername->setFocus();
     } else if (e->type() == QEvent::FocusOut && !m_loading) {
+        // Another window coming up (a message, a menu) is no leaving of the box.
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(e)->reason();
+        if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason)
+            return QWidget::eventFilter(watched, e);
         if (watched == TALAST)
             TALAST_LostFocus();
         else if (watched == TAFIRST)

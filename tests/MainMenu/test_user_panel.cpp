@@ -110,6 +110,16 @@ TEST_P(UserPanel, FieldsRoundTripWithTheirLimits)
     EXPECT_EQ(panel->TAGENDER->currentText(), QStringLiteral("F"));
     EXPECT_EQ(panel->TACOUNTRY->currentText(), QString(50, u'c'));
     EXPECT_EQ(panel->TACOUNTRY->count(), 147);
+
+    // Hiding the panel stores the boxes; a rebuild of the user branches forgets them.
+    tree->show();
+    panel->show();
+    panel->TAPHONE->setText(QStringLiteral("555-0199"));
+    panel->hide();
+    EXPECT_EQ(column(QStringLiteral("ta_phone"), QStringLiteral("jsmith")).toString(), QStringLiteral("555-0199"));
+    EXPECT_TRUE(panel->loaded());
+    tree->refreshUsers();
+    EXPECT_FALSE(panel->loaded());
 }
 
 TEST_P(UserPanel, ATrimmedPasswordIsStoredAsItsDigestAndAnEmptyBoxKeepsIt)
