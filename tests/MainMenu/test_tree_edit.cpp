@@ -7,6 +7,9 @@
 #include "platform/ui/Controls.h"
 #include "tests/MainMenu/TreeFixture.h"
 
+#include <QApplication>
+#include <QLineEdit>
+#include <QTest>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -208,6 +211,39 @@ TEST_P(TreeEdit, ARenameThePanelRefusesKeepsTheOldTextAndLogsNothing)
     EXPECT_EQ(panels, QStringList{QStringLiteral("QBTopic")});
     EXPECT_TRUE(tree->tvwDB_AfterLabelEdit(QString()));   // an empty text cancels, unasked
     EXPECT_EQ(fake("ucQuestionBank")->calls.size(), 2);
+}
+
+TEST_P(TreeEdit, ASecondClickOnASubjectEditsItsLabelInPlace)
+{
+    FakeTreePanel* bank = fake("ucQuestionBank");
+    bank->renameAnswer = true;
+    shown = bank;
+    platform::ui::TreeView* t = tree->tvwDB();
+    Node* art = node(QStringLiteral("q%1").arg(topic[QStringLiteral("Art")]));
+    art->EnsureVisible();
+    const QPoint at = t->visualItemRect(art).center();
+    QTest::mouseClick(t->viewport(), Qt::LeftButton, {}, at);
+    QTest::qWait(QApplication::doubleClickInterval() + 100);
+    QTest::mouseClick(t->viewport(), Qt::LeftButton, {}, at);
+    QLineEdit* editor = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (editor = t->viewport()->findChild<QLineEdit*>()) && editor->isVisible(); },
+                                vts::test::waitLimitMs()));
+    editor->selectAll();
+    QTest::keyClicks(editor, QStringLiteral("Fine Art"));
+    QTest::keyClick(editor, Qt::Key_Return);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return bank->calls.contains(QStringLiteral("rename Fine Art")); }, vts::test::waitLimitMs()));
+    EXPECT_EQ(art->Text(), QStringLiteral("Fine Art"));
+    // Refused by the panel: the old text stays.
+    bank->renameAnswer = false;
+    QTest::qWait(QApplication::doubleClickInterval() + 100);
+    QTest::mouseClick(t->viewport(), Qt::LeftButton, {}, at);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (editor = t->viewport()->findChild<QLineEdit*>()) && editor->isVisible(); },
+                                vts::test::waitLimitMs()));
+    editor->selectAll();
+    QTest::keyClicks(editor, QStringLiteral("Nope"));
+    QTest::keyClick(editor, Qt::Key_Return);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return bank->calls.contains(QStringLiteral("rename Nope")); }, vts::test::waitLimitMs()));
+    EXPECT_EQ(art->Text(), QStringLiteral("Fine Art"));
 }
 
 TEST_P(TreeEdit, DeletingAskThePanelAndRepairsBySubjectAndMediaFolder)
