@@ -79,6 +79,23 @@ TEST_P(ClassPanel, NullAndMissingEnrolmentFlagsAndTheArchiveCode)
     EXPECT_EQ(panel->CLCODE->text(), QStringLiteral("HIST300"));
 }
 
+TEST_P(ClassPanel, AFailedSaveOnHideIsReported)
+{
+    open(QStringLiteral("boss"));
+    tree->show();
+    panel->show();
+    select(QStringLiteral("BIO101"));
+    panel->CLDESC->setText(QStringLiteral("Cells"));
+    refuseUpdates(QStringLiteral("classes"), true);
+    prompts().answer(vb::vbOK, QStringLiteral("refused"));
+    panel->hide();
+    EXPECT_EQ(prompts().pending(), 0);
+    refuseUpdates(QStringLiteral("classes"), false);
+    panel->show();
+    panel->hide();
+    EXPECT_EQ(count(QStringLiteral("classes"), QStringLiteral("cl_desc = 'Cells'")), 1);
+}
+
 TEST_P(ClassPanel, AMemberAddedTwiceIsStoredOnceAndEnrolledInTheTests)
 {
     exec(QStringLiteral("update classes set cl_enrollment = %1 where cl_id = %2").arg(yes()).arg(cls[QStringLiteral("BIO101")]));

@@ -251,6 +251,27 @@ TEST_P(UserPanel, DuplicatesInAnotherLetterCaseAreRefusedWithTheirMessages)
     EXPECT_EQ(prompts().pending(), 0);
 }
 
+TEST_P(UserPanel, AnotherSaveFailureGoesToTheCommonErrorReport)
+{
+    open(QStringLiteral("boss"));
+    show(QStringLiteral("jsmith"));
+    refuseUpdates(QStringLiteral("takers"), true);
+    // Leaving the primary id: no uniqueness message for a failure of another kind.
+    panel->TASSNUM->setText(QStringLiteral("S2"));
+    prompts().answer(vb::vbOK, QStringLiteral("refused"));
+    panel->TASSNUM_LostFocus();
+    EXPECT_EQ(prompts().pending(), 0);
+    EXPECT_FALSE(prompts().lastText().contains(QStringLiteral("Primary IDs must be unique")));
+    // Hiding the panel: the failure is reported, not lost in silence.
+    tree->show();
+    panel->show();
+    prompts().answer(vb::vbOK, QStringLiteral("refused"));
+    panel->hide();
+    EXPECT_EQ(prompts().pending(), 0);
+    refuseUpdates(QStringLiteral("takers"), false);
+    EXPECT_EQ(column(QStringLiteral("ta_id1"), QStringLiteral("jsmith")).toString(), QStringLiteral("S1"));
+}
+
 TEST_P(UserPanel, ScoresShowTheirKeysSortAndAreDeletedWithALogRowEach)
 {
     const int32_t smith = user[QStringLiteral("jsmith")];
