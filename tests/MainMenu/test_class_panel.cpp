@@ -65,6 +65,13 @@ TEST_P(ClassPanel, NullAndMissingEnrolmentFlagsAndTheArchiveCode)
     EXPECT_EQ(count(QStringLiteral("classes"), QStringLiteral("cl_id = %1 and cl_days is null and cl_desc is null and cl_note is null")
                                                    .arg(cls[QStringLiteral("BIO101")])),
               1);
+    // The flag's round trip both ways.
+    for (bool on : {true, false}) {
+        panel->cbEnrollment->setChecked(on);
+        ASSERT_EQ(panel->saveRecord(), VTSVL_CLASSES::SaveResult::Stored);
+        panel->loadClass(cls[QStringLiteral("BIO101")]);
+        EXPECT_EQ(panel->cbEnrollment->isChecked(), on);
+    }
     panel->loadClass(999999);
     EXPECT_TRUE(panel->cbEnrollment->isChecked());
     EXPECT_EQ(panel->uc_CLID(), 0);
