@@ -82,6 +82,15 @@ QList<CatalogueColumn> buildColumnCatalogue(const QString& d)
     return rows;
 }
 
+bool idNumber(const QString& id, qint64& out)
+{
+    static const QRegularExpression whole(QStringLiteral("^-?[0-9]{1,18}$"));
+    if (!whole.match(id).hasMatch())
+        return false;
+    out = id.toLongLong();
+    return true;
+}
+
 StatementInputs statementInputs(CDAC_ADO& db, bool useDate, const QDateTime& from, const QDateTime& to, int32_t userType,
                                 const QString& classList)
 {
@@ -105,16 +114,6 @@ bool inList(const QString& r, std::initializer_list<const char*> keys)
         if (r == QLatin1String(k))
             return true;
     return false;
-}
-
-// An id of the key as a whole number; false for anything else.
-bool idNumber(const QString& id, qint64& out)
-{
-    static const QRegularExpression whole(QStringLiteral("^-?[0-9]{1,18}$"));
-    if (!whole.match(id).hasMatch())
-        return false;
-    out = id.toLongLong();
-    return true;
 }
 
 const QString kTestsFrom = QStringLiteral(

@@ -39,6 +39,8 @@ struct StatementInputs {
     QString emptyComment;    // EscapeSQL("{\rtf1\fs24 }")
     QString inlineFalse;     // EscapeBoolDB(false, inline)
 };
+// An id of a node key as a whole number; false for anything else.
+bool idNumber(const QString& id, qint64& out);
 // The inputs for the connection in use.
 StatementInputs statementInputs(CDAC_ADO& db, bool useDate, const QDateTime& from, const QDateTime& to, int32_t userType,
                                 const QString& classList);

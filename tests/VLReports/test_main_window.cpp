@@ -549,9 +549,10 @@ TEST_P(MainWindow, SplitterLimitsAndClose)
 TEST_P(MainWindow, UnbuiltCommandsStayDisabled)
 {
     const QStringList names = w->unavailableTools();
-    for (const char* n : {"cboDate", "mniModeCal", "mniMonthPrev", "mniMonthNext", "mniPrint", "mniPreview", "mniExport"})
+    for (const char* n : {"mniPrint", "mniPreview", "mniExport"})
         EXPECT_TRUE(names.contains(QLatin1String(n))) << n;
-    for (const char* n : {"mniFind", "mniFindNext", "mniEditText", "mniEditSelAll", "mniExportGrid"})
+    for (const char* n : {"mniFind", "mniFindNext", "mniEditText", "mniEditSelAll", "mniExportGrid", "cboDate", "mniModeCal", "mniMonthPrev",
+                          "mniMonthNext"})
         EXPECT_FALSE(names.contains(QLatin1String(n))) << n;
     EXPECT_FALSE(names.contains(QStringLiteral("mniFindUser")));
     click(QStringLiteral("mniScores"));
