@@ -5,20 +5,13 @@ namespace vlreports {
 
 namespace {
 
-bool inList(const QString& r, std::initializer_list<const char*> keys)
-{
-    for (const char* k : keys)
-        if (r == QLatin1String(k))
-            return true;
-    return false;
-}
 
 bool isClassTestsReport(const QString& r)
 {
-    return inList(r, {"mniTestScores", "mniQuestion", "mniSubject", "mniAnswer", "mniTestKey", "mniPValue"});
+    return isOneOf(r, {"mniTestScores", "mniQuestion", "mniSubject", "mniAnswer", "mniTestKey", "mniPValue"});
 }
-bool isActivityReport(const QString& r) { return inList(r, {"mniTestActivity", "mniCustomStateCode", "mniUserActivity"}); }
-bool isClassAttemptsReport(const QString& r) { return inList(r, {"mniUsersSubject", "mniStudiGuide", "mniQuestionReference"}); }
+bool isActivityReport(const QString& r) { return isOneOf(r, {"mniTestActivity", "mniCustomStateCode", "mniUserActivity"}); }
+bool isClassAttemptsReport(const QString& r) { return isOneOf(r, {"mniUsersSubject", "mniStudiGuide", "mniQuestionReference"}); }
 
 const QString kCrLf = QStringLiteral("\r\n");
 
@@ -150,7 +143,7 @@ QString calendarDateColumn(const QString& r)
 {
     if (isActivityReport(r))
         return QStringLiteral("selected_date");
-    if (inList(r, {"mniUsers", "mniScores", "mniUsersGroup", "mniSurvery", "mniFeedback"}) || isClassTestsReport(r) || isClassAttemptsReport(r))
+    if (isOneOf(r, {"mniUsers", "mniScores", "mniUsersGroup", "mniSurvery", "mniFeedback"}) || isClassTestsReport(r) || isClassAttemptsReport(r))
         return QStringLiteral("su_dateended");
     return {};
 }

@@ -21,6 +21,14 @@ QStringList getStrID(const QString& nodeKey, QString& reportKey)
     return ids;
 }
 
+bool isOneOf(const QString& key, std::initializer_list<const char*> names)
+{
+    for (const char* n : names)
+        if (key == QLatin1String(n))
+            return true;
+    return false;
+}
+
 QString effectiveKey(const QString& nodeKey)
 {
     QString r;
@@ -108,13 +116,6 @@ StatementInputs statementInputs(CDAC_ADO& db, bool useDate, const QDateTime& fro
 
 namespace {
 
-bool inList(const QString& r, std::initializer_list<const char*> keys)
-{
-    for (const char* k : keys)
-        if (r == QLatin1String(k))
-            return true;
-    return false;
-}
 
 const QString kTestsFrom = QStringLiteral(
     "FROM (tests INNER JOIN tests_classes ON tests.TST_ID = tests_classes.TST_ID) LEFT JOIN summary ON (tests_classes.TST_ID = summary.TST_ID) "
@@ -151,7 +152,7 @@ QString buildDetailsStatement(const QString& nodeKey, const StatementInputs& in)
             + QStringLiteral("LEFT JOIN tests ON summary.tst_id = tests.tst_id ") + QStringLiteral(" WHERE tests.tst_testtype <> ")
             + QStringLiteral("1") + QStringLiteral(" and ") + (d.isEmpty() ? QStringLiteral(" ") : u' ' + dSummary + QStringLiteral(" and "))
             + QStringLiteral(" %CLASS_FILTER%") + QStringLiteral("GROUP BY classes.cl_id,classes.cl_code,classes.cl_desc ");
-    } else if (inList(r, {"mniTestScores", "mniQuestion", "mniSubject", "mniAnswer", "mniTestActivity", "mniTestKey", "mniPValue",
+    } else if (isOneOf(r, {"mniTestScores", "mniQuestion", "mniSubject", "mniAnswer", "mniTestActivity", "mniTestKey", "mniPValue",
                           "mniCustomStateCode"})) {
         if (!has0)
             return {};
@@ -187,7 +188,7 @@ QString buildDetailsStatement(const QString& nodeKey, const StatementInputs& in)
             + (d.isEmpty() ? QString() : QStringLiteral(" and ") + dSummary) + QStringLiteral(" and  %CLASS_FILTER% ")
             + QStringLiteral(" and takers.ta_usertype = ") + num(id0) + QStringLiteral(" and ta_isdisabled=") + in.inlineFalse
             + QStringLiteral(" group by takers.ta_id, ta_last, ta_first order by  takers.ta_id ");
-    } else if (inList(r, {"mniUsersSubject", "mniStudiGuide", "mniQuestionReference"})) {
+    } else if (isOneOf(r, {"mniUsersSubject", "mniStudiGuide", "mniQuestionReference"})) {
         if (!has0)
             return {};
         s = QStringLiteral("SELECT classes.cl_id, takers.ta_id, tests.tst_id, summary.su_id, takers.ta_last, takers.ta_first, tests.tst_name, "
@@ -200,7 +201,7 @@ QString buildDetailsStatement(const QString& nodeKey, const StatementInputs& in)
         s = QStringLiteral("SELECT classes.cl_id, classes.cl_code, classes.cl_desc, COUNT(takers_classes.cl_id) ")
             + QStringLiteral("FROM classes INNER JOIN takers_classes ON takers_classes.cl_id = classes.cl_id ")
             + QStringLiteral("GROUP BY classes.cl_id, classes.cl_code, classes.cl_desc");
-    } else if (inList(r, {"mniTestList", "mniQuestionReferenceSearch", "mniTestResp"})) {
+    } else if (isOneOf(r, {"mniTestList", "mniQuestionReferenceSearch", "mniTestResp"})) {
         s = QStringLiteral("SELECT classes.cl_id, classes.cl_code,classes.cl_desc,COUNT(tests_classes.cl_id)")
             + QStringLiteral("FROM classes INNER JOIN tests_classes ON tests_classes.cl_id = classes.cl_id ")
             + QStringLiteral("GROUP BY classes.cl_id,classes.cl_code,classes.cl_desc ");

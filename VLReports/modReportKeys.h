@@ -5,6 +5,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <initializer_list>
 
 class CDAC_ADO;
 
@@ -14,6 +15,8 @@ namespace vlreports {
 // trimmed key when there is none, with one empty id). A "mniUsers" key with other
 // than two or three ids gives no ids.
 QStringList getStrID(const QString& nodeKey, QString& reportKey);
+// The key is one of the names.
+bool isOneOf(const QString& key, std::initializer_list<const char*> names);
 // The report key, with "mniUsersGroup" for a user-type folder or user folder.
 QString effectiveKey(const QString& nodeKey);
 // The first id of a node key is not empty: a class, test, folder or user.

@@ -31,6 +31,18 @@ RecordsetPtr clsVLReports::run(const QString& sql)
     return Session().vldb()->Database().RunSQLReturnRS(sql, 0, 1, 1);
 }
 
+RecordsetPtr clsVLReports::runNodeStatement(QString (*build)(const QString&, const StatementInputs&), const QString& nodeKey)
+{
+    // The user's classes are read only for a statement that lists them.
+    const QString marker = QStringLiteral("%CLASS_LIST%");
+    QString sql = build(nodeKey, statementInputs(Session().vldb()->Database(), bUseDate, dDateFrom, dDateTo, CurrentUserType(), marker));
+    if (sql.contains(marker))
+        sql.replace(marker, getUserClassList());
+    if (sql.trimmed().isEmpty())
+        return nullptr;
+    return run(sql);
+}
+
 void clsVLReports::DelTreeNode(TreeView& tree, Node* node)
 {
     if (!node)
@@ -145,14 +157,9 @@ void clsVLReports::LoadDetailsGrid(FlexGrid& grid, const QString& key, int16_t m
 
 void clsVLReports::LoadDetailsGridCalendar(FlexGrid& grid, const QString& nodeKey)
 {
-    const QString marker = QStringLiteral("%CLASS_LIST%");
-    QString sql = buildCalendarStatement(
-        nodeKey, statementInputs(Session().vldb()->Database(), bUseDate, dDateFrom, dDateTo, CurrentUserType(), marker));
-    if (sql.contains(marker))
-        sql.replace(marker, getUserClassList());
-    if (sql.trimmed().isEmpty())
+    RecordsetPtr rs = runNodeStatement(buildCalendarStatement, nodeKey);
+    if (!rs)
         return;
-    RecordsetPtr rs = run(sql);
     fillCalendar(*rs, grid, calendarReportKey(nodeKey));
     rs->Close();
 }
@@ -226,15 +233,9 @@ void clsVLReports::LoadDetailsGridStandard(FlexGrid& grid, const QString& key)
     applyColumnLayout(grid, layoutKey(key));
     QString r;
     getStrID(key, r);
-    // The user's classes are read only for a statement that lists them.
-    const QString marker = QStringLiteral("%CLASS_LIST%");
-    QString sql = buildDetailsStatement(
-        key, statementInputs(Session().vldb()->Database(), bUseDate, dDateFrom, dDateTo, CurrentUserType(), marker));
-    if (sql.contains(marker))
-        sql.replace(marker, getUserClassList());
-    if (sql.trimmed().isEmpty())
+    RecordsetPtr rs = runNodeStatement(buildDetailsStatement, key);
+    if (!rs)
         return;
-    RecordsetPtr rs = run(sql);
     fillDetailsGrid(*rs, grid, r);
     rs->Close();
 }

@@ -59,6 +59,8 @@ private:
     void fillCalendar(platform::db::Recordset& rs, platform::ui::FlexGrid& grid, const QString& reportKey);
     void addFolderNode(const QString& parentKey, platform::ui::TreeView& tree, const QString& newKey, const QString& caption);
     RecordsetPtr run(const QString& sql);
+    // The node's statement for the range and the user, run; none when the node has none.
+    RecordsetPtr runNodeStatement(QString (*build)(const QString&, const StatementInputs&), const QString& nodeKey);
 
     QList<CatalogueColumn> m_catalogue;
     std::array<QString, 32> calendarDayDetail;

@@ -87,13 +87,6 @@ const QStringList kStudyGuides = {QStringLiteral("mniStudiGuideT"), QStringLiter
                                   QStringLiteral("mniStudiGuideSGTK")};
 const QStringList kTestKeys = {QStringLiteral("mniTestKey_T"), QStringLiteral("mniTestKey_TK"), QStringLiteral("mniTestKey_TK_T")};
 
-bool oneOf(const QString& s, std::initializer_list<const char*> list)
-{
-    for (const char* l : list)
-        if (s == QLatin1String(l))
-            return true;
-    return false;
-}
 
 // The splitter bar: a drag with the left button moves it.
 class SplitterBar : public QWidget {
@@ -320,7 +313,7 @@ void frmVLReports::reportToolStates(const QString& r, bool item)
             setToolVisible(QString::fromLatin1(n), true);
     };
     auto enable = [&](const char* n, bool on) { setToolEnabled(QString::fromLatin1(n), on); };
-    if (oneOf(r, {"ROOT", "INFO", "mnuReports", "mnuAnalysis", "mnuMisc"}))
+    if (isOneOf(r, {"ROOT", "INFO", "mnuReports", "mnuAnalysis", "mnuMisc"}))
         return;
     if (r == QLatin1String("mniUsers")) {
         if (item) {
@@ -337,13 +330,13 @@ void frmVLReports::reportToolStates(const QString& r, bool item)
             enable("mniSettings", true);
             show({"mniSettingsOtherClass"});
         }
-    } else if (oneOf(r, {"mniTestActivity", "mniCustomStateCode"})) {
+    } else if (isOneOf(r, {"mniTestActivity", "mniCustomStateCode"})) {
         enable("mniSettings", true);
         show({"mniSettingsAllT"});
         enable("mniEditSelAll", false);
     } else if (r == QLatin1String("mniUserActivity")) {
         enable("mniEditSelAll", true);
-    } else if (oneOf(r, {"mniQuestion", "mniSubject", "mniPValue", "mniSurvery"})) {
+    } else if (isOneOf(r, {"mniQuestion", "mniSubject", "mniPValue", "mniSurvery"})) {
         enable("mniEditSelAll", false);
     } else if (r == QLatin1String("mniAnswer")) {
         enable("mniSettings", true);
@@ -364,7 +357,7 @@ void frmVLReports::reportToolStates(const QString& r, bool item)
         enable("mniSettings", true);
         show({"mniSettingsSimpleTest", "mniTestKey_T", "mniTestKey_TK", "mniTestKey_TK_T"});
         enable("mniEditSelAll", false);
-    } else if (oneOf(r, {"mniEnrollment", "mniTestList", "mniQuestionReferenceSearch", "mniTestResp"})) {
+    } else if (isOneOf(r, {"mniEnrollment", "mniTestList", "mniQuestionReferenceSearch", "mniTestResp"})) {
         for (const char* n : {"mniPrint", "mniPreview", "mniExport", "mniExportGrid"})
             enable(n, true);
     }
@@ -417,7 +410,7 @@ void frmVLReports::clickRule(const QString& name)
         if (!now)
             setToolChecked(QStringLiteral("mniSettingsPercentAll"), false);
         setToolChecked(QStringLiteral("mniSettingsQRefQref"), !now);
-    } else if (oneOf(name, {"mniSettingsOtherClass", "mniSettingsShowAnswers", "mniSettingsSimpleTest", "mniSettingsAllT",
+    } else if (isOneOf(name, {"mniSettingsOtherClass", "mniSettingsShowAnswers", "mniSettingsSimpleTest", "mniSettingsAllT",
                             "mniSettingsPercentAll"})) {
         setToolChecked(name, !toolChecked(name));
     }
@@ -878,7 +871,7 @@ void frmVLReports::tvwVlReports_Expand(Node* node)
         resetHoverBox();   // the days may hold other entries now
     GetRowsColor(*m_grid);
     const QString key = node->Key();
-    if (oneOf(key, {"mniTestScores", "mniUsersSubject", "mniStudiGuide", "mniQuestionReference", "mniSurvery", "mniQuestion", "mniSubject",
+    if (isOneOf(key, {"mniTestScores", "mniUsersSubject", "mniStudiGuide", "mniQuestionReference", "mniSurvery", "mniQuestion", "mniSubject",
                     "mniAnswer", "mniPValue", "mniTestKey", "mniTestActivity", "mniUserActivity"})) {
         if (!removePlaceholder(key))
             r.GetClassesToTree(*m_tree, key, false);
@@ -902,7 +895,7 @@ void frmVLReports::tvwVlReports_NodeClick(Node* node)
     QString r;
     const QStringList ids = getStrID(key, r);
     const QString effective = effectiveKey(key);
-    if (oneOf(effective, {"mniTestList", "mniEnrollment", "mniQuestionReferenceSearch", "mniTestResp"})) {
+    if (isOneOf(effective, {"mniTestList", "mniEnrollment", "mniQuestionReferenceSearch", "mniTestResp"})) {
         m_viewMode = 1;
         setCalendarMode(true, false);
     }
@@ -929,7 +922,7 @@ void frmVLReports::tvwVlReports_NodeClick(Node* node)
             {QStringLiteral("mniPValue"), QStringLiteral("rtf\\report_pvalue.rtf")},
             {QStringLiteral("mnuMisc"), QStringLiteral("rtf\\misc.rtf")},
             {QStringLiteral("mniTestActivity"), QStringLiteral("rtf\\report_testactivity.rtf")}};
-        const bool gridReport = oneOf(effective, {"mniScores", "mniTestList", "mniTestResp", "mniQuestionReferenceSearch", "mniEnrollment",
+        const bool gridReport = isOneOf(effective, {"mniScores", "mniTestList", "mniTestResp", "mniQuestionReferenceSearch", "mniEnrollment",
                                                   "mniFeedback"});
         if (texts.contains(effective))
             loadInfoText(texts.value(effective));

@@ -158,7 +158,7 @@ bool waitUntil(const std::function<bool()>& done, int ms = 10000)
     return done();
 }
 
-class Calendar : public vts::test::ReportsDb {
+class Calendar : public vts::test::ReportsWindowDb {
 protected:
     void SetUp() override
     {
@@ -175,31 +175,11 @@ protected:
         w.reset();
         vb::setClock(nullptr);
         QLocale::setDefault(m_locale);
-        ReportsDb::TearDown();
+        ReportsWindowDb::TearDown();
     }
+    void windowMade() override { w->resize(1100, 720); }
     void clockAt(int y, int m, int d) { vb::setClock(std::make_shared<vts::test::FixedClock>(QDateTime(QDate(y, m, d), QTime(14, 30, 15)))); }
-    void loginAs(int32_t id, int type)
-    {
-        w.reset();
-        Program().CurrentUserID = id;
-        Program().CurrentUserType = type;
-        loadCurrentUserName();
-        w = std::make_unique<frmVLReports>();
-        w->Form_Load();
-        w->resize(1100, 720);
-        w->show();
-        w->layoutPanes();
-    }
     FlexGrid& grid() { return *w->fgdVlReports(); }
-    Tool* tool(const QString& name) { return w->acbVlReports()->Tools().Item(name); }
-    Node* node(const QString& key) { return w->tvwVLReports()->Nodes().Find(key); }
-    void click(const QString& key)
-    {
-        Node* n = node(key);
-        ASSERT_NE(n, nullptr) << qPrintable(key);
-        w->tvwVLReports()->setSelectedItem(n);
-        w->tvwVlReports_NodeClick(n);
-    }
     // The user's choice in the date-range list.
     void choose(const QString& item)
     {
@@ -255,7 +235,6 @@ protected:
                 .arg(taker).arg(test).arg(cls).arg(ado().EscapeDateDB(when)));
     }
 
-    std::unique_ptr<frmVLReports> w;
     QLocale m_locale;
 };
 
