@@ -25,18 +25,13 @@ QString calendarReportKey(const QString& nodeKey) { return effectiveKey(nodeKey)
 
 QString buildCalendarStatement(const QString& nodeKey, const StatementInputs& in)
 {
-    QString r;
-    const QStringList ids = getStrID(nodeKey, r);
-    r = calendarReportKey(nodeKey);
-    const QString id0s = ids.value(0);
-    const bool has0 = !id0s.isEmpty();
-    qint64 id0 = 0, id1 = 0, id2 = 0;
-    if (has0 && !idNumber(id0s, id0))
+    NodeIds n;
+    if (!nodeIds(nodeKey, n))
         return {};
-    if (ids.size() > 1 && !idNumber(ids.at(1), id1))
-        return {};
-    if (ids.size() > 2 && !idNumber(ids.at(2), id2))
-        return {};
+    const QString r = calendarReportKey(nodeKey);
+    const QStringList& ids = n.ids;
+    const bool has0 = n.has0;
+    const qint64 id0 = n.id0, id1 = n.id1, id2 = n.id2;
     auto num = [](qint64 v) { return QString::number(v); };
 
     QString d;

@@ -99,6 +99,18 @@ bool idNumber(const QString& id, qint64& out)
     return true;
 }
 
+bool nodeIds(const QString& nodeKey, NodeIds& out)
+{
+    out = NodeIds();
+    out.ids = getStrID(nodeKey, out.reportKey);
+    out.has0 = !out.ids.value(0).isEmpty();
+    if (out.has0 && !idNumber(out.ids.at(0), out.id0))
+        return false;
+    if (out.ids.size() > 1 && !idNumber(out.ids.at(1), out.id1))
+        return false;
+    return out.ids.size() <= 2 || idNumber(out.ids.at(2), out.id2);
+}
+
 StatementInputs statementInputs(CDAC_ADO& db, bool useDate, const QDateTime& from, const QDateTime& to, int32_t userType,
                                 const QString& classList)
 {
@@ -125,17 +137,13 @@ const QString kTestsFrom = QStringLiteral(
 
 QString buildDetailsStatement(const QString& nodeKey, const StatementInputs& in)
 {
-    QString r;
-    const QStringList ids = getStrID(nodeKey, r);
-    const QString id0s = ids.value(0);
-    qint64 id0 = 0, id1 = 0, id2 = 0;
-    const bool has0 = !id0s.isEmpty();
-    if (has0 && !idNumber(id0s, id0))
+    NodeIds n;
+    if (!nodeIds(nodeKey, n))
         return {};
-    if (ids.size() > 1 && !idNumber(ids.at(1), id1))
-        return {};
-    if (ids.size() > 2 && !idNumber(ids.at(2), id2))
-        return {};
+    const QString& r = n.reportKey;
+    const QStringList& ids = n.ids;
+    const bool has0 = n.has0;
+    const qint64 id0 = n.id0, id1 = n.id1, id2 = n.id2;
 
     QString d;
     if (in.useDate)

@@ -44,6 +44,14 @@ struct StatementInputs {
 };
 // An id of a node key as a whole number; false for anything else.
 bool idNumber(const QString& id, qint64& out);
+// A node key split, its ids as numbers; false when an id is not a whole number.
+struct NodeIds {
+    QString reportKey;
+    QStringList ids;
+    bool has0 = false;   // the first id is not empty
+    qint64 id0 = 0, id1 = 0, id2 = 0;
+};
+bool nodeIds(const QString& nodeKey, NodeIds& out);
 // The inputs for the connection in use.
 StatementInputs statementInputs(CDAC_ADO& db, bool useDate, const QDateTime& from, const QDateTime& to, int32_t userType,
                                 const QString& classList);
