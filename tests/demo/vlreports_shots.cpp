@@ -115,8 +115,8 @@ int main(int argc, char** argv)
         send(grid->viewport(), QEvent::MouseButtonPress, p, Qt::LeftButton);
         send(grid->viewport(), QEvent::MouseButtonRelease, p, Qt::LeftButton);
     };
-    click(QStringLiteral("mniUsersSubject"));
-    click(QStringLiteral("mniUsersSubject_") + classKey.section(u'_', 1, 1));
+    click(QStringLiteral("mniStudiGuide"));
+    click(QStringLiteral("mniStudiGuide_") + classKey.section(u'_', 1, 1));
     QTest::qWait(200);
     QHeaderView* header = grid->horizontalHeader();
     const QPoint headerPos(header->sectionViewportPosition(5) + header->sectionSize(5) / 2, header->height() / 2);
