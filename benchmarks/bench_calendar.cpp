@@ -36,45 +36,11 @@ std::unique_ptr<frmVLReports> g_window;
 
 VLDatabase& vldb() { return *Session().vldb(); }
 
-void createDatabase()
-{
-    g_dir = std::make_unique<QTemporaryDir>();
-    const QByteArray engine = qgetenv("VTS_BENCH_ENGINE");
-    if (engine != "pg") {
-        vts::local::createFileDatabase(g_dir->path(), QCoreApplication::applicationDirPath() + QStringLiteral("/../bin"),
-                                       QStringLiteral("Bench-pw1"), g_params);
-        return;
-    }
-    vts::local::keepSettingsIn(g_dir->path());
-    auto var = [](const char* name) { return QString::fromLocal8Bit(qgetenv(QByteArray("VTS_TEST_PG_") + name)); };
-    schema::Target target;
-    target.engine = 15;
-    target.host = var("HOST");
-    target.port = var("PORT").toInt();
-    target.user = var("USER");
-    target.password = var("PASSWORD");
-    target.database = QStringLiteral("vts_bench_cal_%1").arg(QCoreApplication::applicationPid());
-    if (target.host.isEmpty()) {
-        std::fprintf(stderr, "VTS_TEST_PG_HOST is not set\n");
-        std::exit(2);
-    }
-    schema::CreateEmptyDatabase(target, QStringLiteral("Bench-pw1"));
-    g_params.setLDBType(15);
-    g_params.setSDBServer(target.host);
-    g_params.setSDBPort(QString::number(target.port));
-    g_params.setSDBUserName(target.user);
-    g_params.setSDBPassword(target.password);
-    for (auto set : {&CDAC_ADO_Params::setSDBName, &CDAC_ADO_Params::setSDBNameMedia, &CDAC_ADO_Params::setSDBNameQB,
-                     &CDAC_ADO_Params::setSDBNameEssay})
-        (g_params.*set)(target.database);
-    modRegistry::CreateKey(modRegistry::SuiteKey(), modRegistry::Hive::LocalMachine);
-    modRegistry::SetHKLMValue(modRegistry::SuiteKey(), QStringLiteral("myPath"), QCoreApplication::applicationDirPath() + QStringLiteral("/../bin"),
-                              modRegistry::REG_SZ);
-}
-
 void buildDatabase()
 {
-    createDatabase();
+    g_dir = std::make_unique<QTemporaryDir>();
+    vts::local::createBenchDatabase(g_dir->path(), QCoreApplication::applicationDirPath() + QStringLiteral("/../bin"), QStringLiteral("Bench-pw1"),
+                                    g_params);
     NewSession(&g_params);
     if (!Session().StartUp())
         std::abort();
