@@ -14,12 +14,14 @@
 #include "platform/ui/TreeView.h"
 #include "tests/VLReports/ReportsFixture.h"
 #include "tests/support/FixedClock.h"
+#include "tests/support/LocalSuiteDatabase.h"
 #include "tests/support/TestEnv.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QHeaderView>
+#include <QScrollBar>
 #include <QMouseEvent>
 #include <QSet>
 #include <gtest/gtest.h>
@@ -318,6 +320,11 @@ TEST_P(Calendar, InstructorsSeeTheirOwnClasses)
     EXPECT_FALSE(dayDetail(1).contains(QStringLiteral("C2 ")));
     click(QStringLiteral("mniFeedback"));
     EXPECT_EQ(detailCell(1), QStringLiteral("Attempts: 1\r\nAble Ann"));
+    // A folder's users, in the instructor's classes only: T1 twice in C1 and T2.
+    click(QStringLiteral("mniUsers"));
+    w->ensureUserFolder(3, 0);
+    click(QStringLiteral("mniUsers_3_0"));
+    EXPECT_TRUE(detailCell(1).startsWith(QStringLiteral("Attempts: 3\r\n"))) << qPrintable(detailCell(1));
     // An instructor without classes: an empty result empties every day.
     loginAs(i0, 2);
     mayCalendar(QStringLiteral("mniScores"));
@@ -369,12 +376,20 @@ TEST_P(Calendar, RangeListPickersAndMonthTools)
     EXPECT_TRUE(tool(QStringLiteral("cboDate"))->Enabled());
     for (const char* n : {"mniModeCal", "mniMonthPrev", "mniMonthNext"})
         EXPECT_TRUE(tool(QLatin1String(n))->Enabled()) << n;
+    sql(QStringLiteral("insert into summary (ta_id, tst_id, cl_id, su_lastscore, su_dateended) values (%1, %2, %3, 1, %4)")
+            .arg(t1).arg(tx).arg(c2).arg(ado().EscapeDateDB(at(2010, 5, 12, 9))));
     click(QStringLiteral("mniScores"));
+    // "Today": from 00:00:00 to the time of day now; this morning's attempt is listed.
+    choose(QStringLiteral("Today"));
+    EXPECT_EQ(w->dtpFromDate()->Value(), at(2010, 5, 12, 0));
+    EXPECT_EQ(w->dtpToDate()->Value(), QDateTime(QDate(2010, 5, 12), QTime(14, 30, 15)));
+    ASSERT_EQ(grid().Rows(), 2);
+    EXPECT_EQ(grid().TextMatrix(1, 2), QStringLiteral("C2"));
     // The list: the pickers, then the node reloaded with the range.
     choose(QStringLiteral("This Week"));
     EXPECT_EQ(w->dtpFromDate()->Value(), at(2010, 5, 9, 0));
     EXPECT_EQ(w->dtpToDate()->Value(), QDateTime(QDate(2010, 5, 12), QTime(14, 30, 15)));
-    EXPECT_EQ(grid().Rows(), 2);   // no attempt this week
+    EXPECT_EQ(grid().Rows(), 2);   // only this morning's attempt this week
     choose(QStringLiteral("Last Month"));
     EXPECT_EQ(w->dtpFromDate()->Value(), at(2010, 4, 1, 0));
     EXPECT_EQ(w->dtpToDate()->Value().date(), QDate(2010, 4, 30));
@@ -612,6 +627,33 @@ TEST_P(Calendar, ListViewPopupOnlyOnARowWithText)
     w->runTool(QStringLiteral("mniModeCal"));
     mouse(QEvent::MouseButtonRelease, 2, 2, Qt::RightButton, Qt::NoButton);
     EXPECT_EQ(prompts().shown().size(), 1);
+}
+
+TEST_P(Calendar, RowColoursOfTheRowsScrolledIntoView)
+{
+    vts::local::insertRows(vl(), QStringLiteral("insert into summary (ta_id, tst_id, cl_id, su_lastscore, su_dateended) values "), 80,
+                           [&](int i) { return QStringLiteral("(%1, %2, %3, %4, %5)").arg(t2).arg(tx).arg(c1).arg(i).arg(date(3 + i % 20)); });
+    click(QStringLiteral("mniStudiGuide"));
+    click(QStringLiteral("mniStudiGuide_%1").arg(c1));
+    FlexGrid& g = grid();
+    ASSERT_GT(g.Rows(), 80);
+    const int last = g.Rows() - 1;
+    ASSERT_FALSE(g.RowIsVisible(last));
+    auto back = [&](int r) {
+        g.setRow(r);
+        g.setCol(2);
+        return g.CellBackColor();
+    };
+    // Only the rows in view were painted.
+    EXPECT_EQ(back(2), 0xDDDDDDu);
+    EXPECT_EQ(back(3), 0xFFFFFFu);
+    g.setRow(1);
+    const uint32_t before = back(last);
+    EXPECT_NE(before, last % 2 == 1 ? 0xFFFFFFu : 0xDDDDDDu);
+    g.verticalScrollBar()->setValue(g.verticalScrollBar()->maximum());
+    ASSERT_TRUE(waitUntil([&] { return g.RowIsVisible(last); }));
+    EXPECT_EQ(back(last), last % 2 == 1 ? 0xFFFFFFu : 0xDDDDDDu);
+    EXPECT_EQ(back(last - 1), last % 2 == 1 ? 0xDDDDDDu : 0xFFFFFFu);
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, Calendar, VTS_ALL_DB_ENGINES);
