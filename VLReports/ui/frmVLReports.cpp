@@ -129,6 +129,7 @@ frmVLReports::frmVLReports(QWidget* parent) : QWidget(parent, Qt::Window)
     m_info->installEventFilter(this);
     m_getText = new platform::ui::RichTextBox(this);
     m_getText->setObjectName(QStringLiteral("rtbGetText"));
+    m_getText->setReadOnly(true);   // the day's details are for reading
     m_getText->hide();
     m_dialog = new platform::ui::CommonDialog(this, QStringLiteral("CommonDialog1"));
     m_resizeTimer = new platform::ui::VBTimer(this, QStringLiteral("tmrResize"), 100, false);
