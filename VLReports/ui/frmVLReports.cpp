@@ -87,7 +87,6 @@ const QStringList kStudyGuides = {QStringLiteral("mniStudiGuideT"), QStringLiter
                                   QStringLiteral("mniStudiGuideSGTK")};
 const QStringList kTestKeys = {QStringLiteral("mniTestKey_T"), QStringLiteral("mniTestKey_TK"), QStringLiteral("mniTestKey_TK_T")};
 
-
 // The splitter bar: a drag with the left button moves it.
 class SplitterBar : public QWidget {
 public:
@@ -412,7 +411,7 @@ void frmVLReports::clickRule(const QString& name)
             setToolChecked(QStringLiteral("mniSettingsPercentAll"), false);
         setToolChecked(QStringLiteral("mniSettingsQRefQref"), !now);
     } else if (isOneOf(name, {"mniSettingsOtherClass", "mniSettingsShowAnswers", "mniSettingsSimpleTest", "mniSettingsAllT",
-                            "mniSettingsPercentAll"})) {
+                              "mniSettingsPercentAll"})) {
         setToolChecked(name, !toolChecked(name));
     }
 }
