@@ -1,0 +1,363 @@
+// The editor window: its bands, tools, captions and shortcuts, opening a test from
+// the database, the list and the editing surface through their controls, the
+// keyboard paths, the closing sequence, recent tests, activation, the notice box,
+// the splitter's drop rules, printing and the bar's edit tools.
+#include "tests/MainMenu/ui/EditorWindowFixture.h"
+
+#include "common/VLLock.h"
+#include "platform/Settings.h"
+#include "platform/ui/Controls.h"
+
+#include <QCheckBox>
+#include <QClipboard>
+#include <QProgressBar>
+#include <QMimeData>
+#include <QRadioButton>
+#include <QSignalSpy>
+
+#include <gtest/gtest.h>
+
+using namespace vts::test;
+using platform::ui::Band;
+using platform::ui::Tool;
+
+namespace {
+
+class EditorWindow : public EditorWindowTest {};
+
+TEST_P(EditorWindow, EveryBandToolCaptionAndShortcut)
+{
+    openSeeded();
+    auto& bands = win->ActiveBar21->Bands();
+    for (const char* b : {"mnuMain", "mnuFile", "mnuNew", "mnuImport", "mnuExport", "mnuPreview", "mnuPrint", "mnuEdit", "mnuView",
+                          "mnuTestSettings", "Question Settings", "mnuFormat", "mnuStandardizeFont", "mnuTools", "mnuHelp",
+                          "Standard", "Format", "MainStrip", "bandVL", "Questions", "barColor", "bandStatus", "mnuMoveQuestion",
+                          "Question", "Reference", "Subject", "Feedback", "Notes", "MissingInfo"})
+        EXPECT_TRUE(bands.Find(QString::fromLatin1(b))) << b;
+    const std::pair<const char*, const char*> captions[] = {
+        {"exit", "&Retun To Main Menu"}, {"impQB", "Questions from Question Bank "}, {"previewQKey", "Questions && Key"},
+        {"mnuRemoveDuplicateQuestions", "Remove &Duplicate Questions"}, {"spec_ans_score", "Allow Partial Credit - &Individually Scored"},
+        {"miStandardizeFontAll", "Both"}, {"Equation Editor", "E&quation Editor"}, {"about", "&About VL"},
+        {"newQMA", "Matc&hing"}, {"miClrGray50", "Gray 50%"}};
+    for (const auto& [name, cap] : captions)
+        EXPECT_EQ(caption(QString::fromLatin1(name)), QString::fromLatin1(cap)) << name;
+    EXPECT_EQ(bands.Item(QStringLiteral("MainStrip"))->Caption(), QStringLiteral("Questions"));
+    EXPECT_EQ(bands.Item(QStringLiteral("bandVL"))->Caption(), QStringLiteral("VL ToolBar"));
+    EXPECT_EQ(bands.Item(QStringLiteral("MainStrip"))->Tools().Item(QStringLiteral("spec_ans_score"))->Caption(),
+              QStringLiteral("Allow Partial Credit - &Individualy Scored"));
+    const std::pair<const char*, const char*> keys[] = {
+        {"newTest", "Control+N"}, {"saveTestAs", "Control+Shift+S"}, {"previewQ", "Control+P"}, {"exit", "Alt+F4"},
+        {"clear", "Del"}, {"miIDate", "Control+Shift+D"}, {"addA", "Control+D"}, {"mnuMoveWithinSection", "F6"},
+        {"newQMC", "Control+F1"}, {"newQMA", "Control+F11"}, {"editSubject", "Control+J"}};
+    for (const auto& [name, k] : keys)
+        EXPECT_EQ(tool(QString::fromLatin1(name))->ShortCut(), QString::fromLatin1(k)) << name;
+    EXPECT_EQ(tool(QStringLiteral("about"))->Category(), QStringLiteral("VL Specific"));
+    EXPECT_EQ(tool(QStringLiteral("miClrPink"))->Category(), QStringLiteral("Color"));
+    EXPECT_EQ(bands.Item(QStringLiteral("barColor"))->Tools().Count(), 17);
+    // Load: the size combo's items and its third one chosen; the font combo's text.
+    Tool* size = bands.Item(QStringLiteral("Format"))->Tools().Item(QStringLiteral("miFontSize"));
+    EXPECT_EQ(size->CBListCount(), 16);
+    EXPECT_EQ(size->CBList(size->CBListIndex()), QStringLiteral("10"));
+    EXPECT_EQ(tool(QStringLiteral("miFont"))->Text(), QStringLiteral("Times New Roman"));
+    EXPECT_EQ(win->ProgressBar1->parentWidget() != win.data(), true);
+    // The View check marks follow the bands.
+    for (const char* t : {"bandVL", "bandStandard", "bandFormat", "bandMainStrip"})
+        EXPECT_TRUE(tool(QString::fromLatin1(t))->Checked()) << t;
+    // The two labels of the exchange lie under the bar.
+    EXPECT_EQ(child<QLabel>(QStringLiteral("Label1"))->text(), QStringLiteral("DDE"));
+}
+
+TEST_P(EditorWindow, UnavailableCommandsStayDisabledWhateverEnablesThem)
+{
+    openSeeded();
+    for (const char* n : {"testProperties", "activationDates", "mnuSectionProperties", "impQB", "impCustom", "impCustomRTF",
+                          "testRescore", "impMedia"}) {
+        const QString name = QString::fromLatin1(n);
+        win->enableTool(name, true);
+        EXPECT_FALSE(tool(name)->Enabled()) << n;
+        EXPECT_TRUE(win->unavailableTools().contains(name));
+    }
+    // Available commands follow the editor.
+    win->enableTool(QStringLiteral("summary"), true);
+    EXPECT_TRUE(tool(QStringLiteral("summary"))->Enabled());
+    win->enableTool(QStringLiteral("summary"), false);
+    EXPECT_FALSE(tool(QStringLiteral("summary"))->Enabled());
+}
+
+TEST_P(EditorWindow, OpensTheTestOnItsQuestionListAndShowsAQuestionByKeyboard)
+{
+    openSeeded();
+    EXPECT_TRUE(win->isVisible());
+    auto* tabs = child<platform::ui::TabStrip>(QStringLiteral("sectionTab"));
+    ASSERT_TRUE(tabs);
+    EXPECT_TRUE(tabs->isVisible());
+    ASSERT_EQ(tabs->count(), 2);
+    EXPECT_EQ(tabs->Tabs().Item(1)->Caption(), QStringLiteral("Basics"));
+    ASSERT_TRUE(grid());
+    EXPECT_TRUE(grid()->isVisible());
+    EXPECT_EQ(grid()->Rows(), 4);
+    EXPECT_EQ(grid()->TextMatrix(2, 1), QStringLiteral("True / False"));
+    EXPECT_EQ(caption(QStringLiteral("QNumber")), QStringLiteral("Question 1 of 3 (5 total) "));
+    // Enter in the grid opens the current row on the editing surface.
+    grid()->setFocus();
+    grid()->setRow(1);
+    key(grid(), Qt::Key_Return);
+    EXPECT_FALSE(grid()->isVisible());
+    EXPECT_FALSE(tabs->isVisible());
+    EXPECT_EQ(question()->Text(), QStringLiteral("Question 1"));
+    EXPECT_EQ(visibleAnswers(), 4);
+    EXPECT_TRUE(child<QRadioButton>(QStringLiteral("oAnswer(1)"))->isChecked());
+    EXPECT_EQ(caption(QStringLiteral("QType")), QStringLiteral("Multiple Choice"));
+    // Alt+Right and Alt+Left in the question box.
+    question()->setFocus();
+    key(question(), Qt::Key_Right, Qt::AltModifier);
+    EXPECT_EQ(EditorPosition().currentQuestion, 2);
+    EXPECT_EQ(caption(QStringLiteral("QNumber")), QStringLiteral("Question 2 of 3 (5 total) "));
+    EXPECT_EQ(visibleAnswers(), 2);
+    key(question(), Qt::Key_Left, Qt::AltModifier);
+    key(question(), Qt::Key_Left, Qt::AltModifier);
+    EXPECT_EQ(EditorPosition().currentQuestion, 3);
+    EXPECT_EQ(caption(QStringLiteral("QType")), QStringLiteral("CheckBoxes"));
+    // Summary brings the list back; the other tab shows its section.
+    click(QStringLiteral("summary"));
+    EXPECT_TRUE(grid()->isVisible());
+    EXPECT_EQ(win->helpContext(), 1259);
+    tabs->setSelectedItem(tabs->Tabs().Item(2));
+    EXPECT_EQ(EditorPosition().currentSection, 2);
+    ASSERT_TRUE(grid());
+    EXPECT_TRUE(grid()->isVisible());
+    EXPECT_EQ(grid()->TextMatrix(1, 1), QStringLiteral("Essay"));
+    // Home and End in the grid.
+    grid()->setFocus();
+    key(grid(), Qt::Key_End);
+    EXPECT_EQ(grid()->Row(), 2);
+    key(grid(), Qt::Key_Home);
+    EXPECT_EQ(grid()->Row(), 1);
+}
+
+TEST_P(EditorWindow, AuthorsByKeyboardSavesByCtrlSAndReopensTheSameRows)
+{
+    openSeeded();
+    question()->setFocus();
+    // Ctrl+F1: a new Multiple Choice question after the current one.
+    key(win, Qt::Key_F1, Qt::ControlModifier);
+    EXPECT_EQ(EditorPosition().currentQuestion, 2);
+    EXPECT_EQ(caption(QStringLiteral("QType")), QStringLiteral("Multiple Choice"));
+    EXPECT_TRUE(tool(QStringLiteral("saveTest"))->Enabled());
+    question()->setFocus();
+    question()->selectAll();
+    QTest::keyClicks(question(), QStringLiteral("Typed question"));
+    const int before = QuestionBuffer().answerCount;
+    key(question(), Qt::Key_D, Qt::ControlModifier);
+    EXPECT_EQ(QuestionBuffer().answerCount, before + 1);
+    // Ctrl+F3: a True / False question; Ctrl+F8 an Essay.
+    key(question(), Qt::Key_F3, Qt::ControlModifier);
+    EXPECT_EQ(caption(QStringLiteral("QType")), QStringLiteral("True / False"));
+    key(question(), Qt::Key_F8, Qt::ControlModifier);
+    EXPECT_EQ(caption(QStringLiteral("QType")), QStringLiteral("Essay"));
+    QTest::keyClicks(question(), QStringLiteral("An essay"));
+    // Ctrl+S saves the stored test without the choose dialog.
+    key(question(), Qt::Key_S, Qt::ControlModifier);
+    EXPECT_FALSE(tool(QStringLiteral("saveTest"))->Enabled());
+    EXPECT_EQ(count(QStringLiteral("select count(*) from vl_questions where tst_id = %1").arg(tst)), 8);
+    // Reopened, the section holds the same rows in the same order.
+    win->hide();
+    win->close();
+    delete win.data();
+    ASSERT_TRUE(Session().curLock()->LockUser(uid));
+    ASSERT_TRUE(frmVL::editTest(tst, cls));
+    win = frmVL::current();
+    ASSERT_TRUE(grid());
+    QStringList types;
+    for (int r = 1; r < grid()->Rows(); ++r)
+        types << grid()->TextMatrix(r, 1);
+    EXPECT_EQ(types, (QStringList{"Multiple Choice", "Multiple Choice", "True / False", "Essay", "True / False", "CheckBoxes"}));
+    EXPECT_TRUE(vts::test::EditorDbTest::scalar(QStringLiteral("select q_text from vl_questions where tst_id = %1 and q_type = 'Essay' "
+                                                               "and section_id = %2")
+                                                    .arg(tst)
+                                                    .arg(s1))
+                    .toString()
+                    .contains(QStringLiteral("An essay")));
+}
+
+TEST_P(EditorWindow, ClosingAsksKeepsOnCancelAndTurnsTheLockBack)
+{
+    openSeeded();
+    EXPECT_EQ(Session().curLock()->LockType(), 3);
+    click(QStringLiteral("random"));
+    ASSERT_TRUE(tool(QStringLiteral("saveTest"))->Enabled());
+    prompts().answer(vb::vbCancel, QStringLiteral("Do you want to save the changes"));
+    EXPECT_FALSE(win->close());
+    EXPECT_TRUE(win->isVisible());
+    EXPECT_EQ(Session().curLock()->LockType(), 3);
+    prompts().answer(vb::vbNo, QStringLiteral("Do you want to save the changes"));
+    click(QStringLiteral("exit"));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(win);
+    EXPECT_NE(Session().curLock()->LockType(), 3);
+    EXPECT_EQ(EditorPosition().currentQuestion, 0);
+}
+
+TEST_P(EditorWindow, AHiddenWindowClosesWithoutAskingAndKeepsTheLock)
+{
+    openSeeded();
+    click(QStringLiteral("random"));
+    win->hide();
+    EXPECT_TRUE(win->close());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(Session().curLock()->LockType(), 3);
+}
+
+TEST_P(EditorWindow, ActivationOfAnIncompleteTestIsRefused)
+{
+    openSeeded();
+    // A new question without text makes the test incomplete.
+    question()->setFocus();
+    key(win, Qt::Key_F1, Qt::ControlModifier);
+    prompts().answer(vb::vbOK, QStringLiteral("This Test is incomplete and cannot be activated."));
+    click(QStringLiteral("activeTest"));
+    EXPECT_FALSE(tool(QStringLiteral("activeTest"))->Checked());
+    EXPECT_FALSE(CurrentTest().TestingPermitted);
+}
+
+TEST_P(EditorWindow, ActivationTogglesACompleteTestAndOffNeedsNoCheck)
+{
+    openSeeded();
+    ASSERT_FALSE(tool(QStringLiteral("activeTest"))->Checked());
+    click(QStringLiteral("activeTest"));
+    EXPECT_TRUE(tool(QStringLiteral("activeTest"))->Checked());
+    EXPECT_TRUE(CurrentTest().TestingPermitted);
+    EXPECT_TRUE(tool(QStringLiteral("saveTest"))->Enabled());
+    click(QStringLiteral("activeTest"));
+    EXPECT_FALSE(tool(QStringLiteral("activeTest"))->Checked());
+}
+
+TEST_P(EditorWindow, TheNoticeBoxFollowsItsSetting)
+{
+    openSeeded();
+    prompts().answer(vb::vbNo, QStringLiteral("Do you want to save"));
+    click(QStringLiteral("random"));
+    click(QStringLiteral("newSurvey"));
+    ASSERT_EQ(modals, QStringList{QStringLiteral("frmWarning")});
+    EXPECT_EQ(CurrentTest().TestType, 1);
+    frmWarning box(QStringLiteral("Survey"), QStringLiteral("Class"));
+    auto* lbl = box.findChild<QLabel*>(QStringLiteral("lblMsg"));
+    EXPECT_EQ(lbl->text(), QStringLiteral("The Survey that you are creating will be saved in a Class. When prompted to save the Survey, "
+                                          "select an existing Class or create a new one by clicking on the New Class button."));
+    auto* chk = box.findChild<QCheckBox*>(QStringLiteral("chkLoadTipsAtStartup"));
+    ASSERT_TRUE(chk->isChecked());
+    chk->click();
+    EXPECT_EQ(vb::GetSetting(frmWarning::settingApp(), QStringLiteral("VLMessages"), QStringLiteral("createdClass")), QStringLiteral("0"));
+    click(QStringLiteral("newTest"));
+    EXPECT_EQ(modals.size(), 1);
+    EXPECT_EQ(CurrentTest().TestType, 0);
+}
+
+TEST_P(EditorWindow, TheSplitterDropRules)
+{
+    openSeeded();
+    win->resize(900, 700);
+    QCoreApplication::processEvents();
+    const int inner = platform::ui::PixelsToTwips(win->height());
+    struct Case {
+        double at;
+        double expect;
+    } cases[] = {{0.5, 0.5}, {0.9, 0.75}, {0.3, 0.3}, {0.01, 0.25}};
+    for (const Case& c : cases) {
+        win->setSplitterTop(int(inner * c.at));
+        win->splitterDropped();
+        EXPECT_NEAR(win->splitterTop(), inner * c.expect, 30) << c.at;
+        // The question box follows the splitter.
+        EXPECT_NEAR(ctl().pRtbQuestionBottom() + platform::ui::PixelsToTwips(ctl().y()),
+                    win->splitterTop() + platform::ui::PixelsToTwips(9) - 250, 40)
+            << c.at;
+    }
+}
+
+TEST_P(EditorWindow, BarEditToolsKeepTheirRules)
+{
+    openSeeded();
+    grid()->setRow(1);
+    key(grid(), Qt::Key_Return);
+    auto* wrong = qobject_cast<QLineEdit*>(tool(QStringLiteral("txtWrongPoints"))->editWidget());
+    auto* ref = qobject_cast<QLineEdit*>(tool(QStringLiteral("txtRef"))->editWidget());
+    ASSERT_TRUE(wrong && ref);
+    struct Case {
+        const char* typed;
+        const char* shown;
+    } cases[] = {{"5", "-5"}, {"-0", "0"}, {"abc", "0"}, {"-1234567", "-12345"}};
+    for (const Case& c : cases) {
+        wrong->setFocus();
+        wrong->selectAll();
+        QTest::keyClicks(wrong, QString::fromLatin1(c.typed));
+        EXPECT_EQ(wrong->text(), QString::fromLatin1(c.shown)) << c.typed;
+    }
+    ref->setFocus();
+    ref->setText(QString());
+    ref->setText(QString(300, u'r'));
+    Q_EMIT win->ActiveBar21->TextChange(tool(QStringLiteral("txtRef")));
+    EXPECT_EQ(grid()->TextMatrix(1, 23), QString(255, u'r'));
+    // The focus made the box the one the edit keys act on.
+    EXPECT_EQ(ctl().lastControl.data(), ref);
+    EXPECT_FALSE(tool(QStringLiteral("removeA"))->Enabled());
+}
+
+TEST_P(EditorWindow, CtrlCInTheQuestionBoxCopiesOnce)
+{
+    openSeeded();
+    grid()->setRow(1);
+    key(grid(), Qt::Key_Return);
+    question()->setFocus();
+    question()->selectAll();
+    QApplication::clipboard()->clear();
+    QSignalSpy changes(QApplication::clipboard(), &QClipboard::dataChanged);
+    key(question(), Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("Question 1"));
+    EXPECT_LE(changes.count(), 1);
+    // The Edit menu's Copy (no Ctrl held) copies too.
+    question()->setSelStart(0);
+    question()->setSelLength(8);
+    click(QStringLiteral("copy"));
+    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("Question"));
+}
+
+TEST_P(EditorWindow, PrintingANeverStoredItemAsksToSaveFirst)
+{
+    openSeeded();
+    click(QStringLiteral("previewQ"));
+    EXPECT_EQ(previews, QStringList{QStringLiteral("Format Output")});
+    prompts().answer(vb::vbNo, QStringLiteral("Do you want to save"));
+    click(QStringLiteral("newTest"));
+    prompts().answer(vb::vbNo, QStringLiteral("needs to be saved in order to print all the current questions."));
+    click(QStringLiteral("printQ"));
+    EXPECT_EQ(previews.size(), 1);
+}
+
+TEST_P(EditorWindow, RecentEntriesOfTheOpenTestAndOfAGoneTest)
+{
+    seedTest();
+    CurrentUser().ClearMRU();
+    CurrentUser().AddMRUTest(tst, cls, vldb());
+    const int32_t other = addTest(QStringLiteral("Gone"), cls);
+    CurrentUser().AddMRUTest(other, cls, vldb());
+    ASSERT_TRUE(frmVL::editTest(tst, cls));
+    win = frmVL::current();
+    int32_t t = 0, c = 0;
+    // Entry of the open test: nothing happens.
+    ASSERT_TRUE(CurrentUser().GetMRUTestClassPair(2, t, c));
+    ASSERT_EQ(t, tst);
+    click(QStringLiteral("mnuList1"));
+    EXPECT_TRUE(win && win->isVisible());
+    // An entry whose test is gone is removed and the editor closes.
+    exec(QStringLiteral("delete from tests_classes where tst_id = %1").arg(other));
+    exec(QStringLiteral("delete from tests where tst_id = %1").arg(other));
+    prompts().answer(vb::vbOK);
+    click(QStringLiteral("mnuList0"));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(win && win->isVisible());
+    EXPECT_EQ(CurrentUser().GetMRUCount(), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, EditorWindow, VTS_ALL_DB_ENGINES);
+
+} // namespace
