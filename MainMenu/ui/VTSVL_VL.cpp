@@ -157,6 +157,7 @@ QFrame* VTSVL_VL::frame(const QString& name) const { return m_frames.value(name)
 void VTSVL_VL::ensureGridViews()
 {
     m_grids.resize(m->MSFlexGrid1.size());
+    m_stores.resize(m->MSFlexGrid1.size());
     for (int i = 1; i < int(m->MSFlexGrid1.size()); ++i) {
         GridModel* store = m->MSFlexGrid1[i].get();
         FlexGrid* view = m_grids[i].data();
@@ -166,12 +167,13 @@ void VTSVL_VL::ensureGridViews()
             m_grids[i] = nullptr;
             continue;
         }
-        if (view && view->property("store").value<void*>() == store)
+        // A grid made anew at the address of a removed one is another grid.
+        if (view && m_stores[i].data() == store)
             continue;
         if (view)
             view->deleteLater();
         view = new FlexGrid(this, QStringLiteral("MSFlexGrid1(%1)").arg(i));
-        view->setProperty("store", QVariant::fromValue<void*>(store));
+        m_stores[i] = store;
         view->setCellStore(store);
         view->installEventFilter(this);
         m_grids[i] = view;

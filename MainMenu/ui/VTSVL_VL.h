@@ -127,6 +127,7 @@ private:
     std::unique_ptr<VTSVL_VLModel> m;
     EditorSeams& m_seams;
     std::vector<QPointer<platform::ui::FlexGrid>> m_grids;
+    std::vector<QPointer<platform::GridModel>> m_stores;   // what each view shows
     QHash<QString, QFrame*> m_frames;
     int m_syncDepth = 0;
     int m_questionBoxHeight = 1000;

@@ -341,7 +341,7 @@ void frmVL::buildBars()
                 master->setCategory(QStringLiteral("VL Specific"));
                 if (opener)
                     master->setSubBand(parts.value(2));
-                m_applied[name].caption = cap;
+                setToolCaption(name, cap);
             }
             BarTool* placed = band->Tools().Add(master);
             if (placed->Caption() != cap)
@@ -395,8 +395,8 @@ void frmVL::buildBars()
     colours->setPalette(true);
     for (const auto& c : kColours) {
         BarTool* t = tools.Add(nextId++, QString::fromLatin1(c[0]));
-        t->setCaption(QString::fromLatin1(c[1]));
-        t->setToolTipText(QString::fromLatin1(c[1]));
+        setToolCaption(t->Name(), QString::fromLatin1(c[1]));
+        setToolTooltip(t->Name(), QString::fromLatin1(c[1]));
         t->setCategory(QStringLiteral("Color"));
         colours->Tools().Add(t);
     }
@@ -413,7 +413,7 @@ void frmVL::buildBars()
     fill(QStringLiteral("mnuHelp"), popup, {},
          {"helpContents|&Help Topic...", "helpIndex|&Contents...", "--", "helpSupport|&Support", "WEBVL|Veltora on the &Web",
           "--", "about|&About VL"});
-    tools.Item(QStringLiteral("WEBVL"))->setToolTipText(QStringLiteral("Visit Veltora Web Site"));
+    setToolTooltip(QStringLiteral("WEBVL"), QStringLiteral("Visit Veltora Web Site"));
     // The control's own context menus.
     fill(QStringLiteral("mnuRC1"), popup, {},
          {"mnuAA|&Add Answer", "mnuRA|&Remove Answer", "--", "mnuNewQP|&New Question...", "mnuCloneQ|&Clone Question...",
@@ -430,7 +430,8 @@ void frmVL::buildBars()
     menuBar->setVisible(true);
 
     // Tools of the collection that no band shows.
-    tools.Add(nextId++, QStringLiteral("printSpecial"))->setCaption(QStringLiteral("Print Sp&ecial"));
+    tools.Add(nextId++, QStringLiteral("printSpecial"));
+    setToolCaption(QStringLiteral("printSpecial"), QStringLiteral("Print Sp&ecial"));
 
     fill(QStringLiteral("Standard"), normal, QStringLiteral("Standard"),
          {"newTest|New Test", "newSurvey|New Survey", "newQBank|New Question Bank", "openTest|Open", "saveTest|Save", "--",
@@ -468,9 +469,9 @@ void frmVL::buildBars()
     fill(QStringLiteral("Feedback"), normal, {}, {"editFeedback|Edit &Feedback", "#txtFeedback|"}, vl);
     fill(QStringLiteral("Notes"), normal, {}, {"editNotes|Edit &Notes", "#txtNotes|"}, vl);
     fill(QStringLiteral("MissingInfo"), normal, {}, {"#txtMissingInfo|"}, vl);
-    tools.Item(QStringLiteral("ckOmitWrong"))->setToolTipText(QStringLiteral("Count omitted questions as incorrect"));
-    tools.Item(QStringLiteral("txtMissingInfo"))->setToolTipText(QStringLiteral("Missing Information from this Question"));
-    tools.Item(QStringLiteral("ckOmitWrong"))->setCaption(QStringLiteral("Omitted = Incorrect"));
+    setToolTooltip(QStringLiteral("ckOmitWrong"), QStringLiteral("Count omitted questions as incorrect"));
+    setToolTooltip(QStringLiteral("txtMissingInfo"), QStringLiteral("Missing Information from this Question"));
+    setToolCaption(QStringLiteral("ckOmitWrong"), QStringLiteral("Omitted = Incorrect"));
     for (const char* n : {"txtQPoints", "txtWrongPoints"})
         tools.Item(QString::fromLatin1(n))->setWidth(700);
     for (const char* n : {"txtSectionScore", "txtTestScore"})
@@ -542,7 +543,7 @@ void frmVL::Form_Load()
         BarTool* font = ActiveBar21->Bands().Item(QStringLiteral("Format"))->Tools().Item(QStringLiteral("miFont"));
         for (const QString& f : QFontDatabase::families())
             font->CBAddItem(f);
-        font->setText(QStringLiteral("Times New Roman"));
+        setToolText(QStringLiteral("miFont"), QStringLiteral("Times New Roman"));
         barTool(QStringLiteral("statusPercent"))->setCustom(ProgressBar1);
         BarTool* active = ActiveBar21->Bands().Item(QStringLiteral("Standard"))->Tools().Item(QStringLiteral("activeTest"));
         active->setPicture(1, barTool(QStringLiteral("greenImage"))->Picture(0));
