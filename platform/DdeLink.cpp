@@ -244,8 +244,12 @@ bool Server::listen()
                             case 'I': ok = !h.initiate || h.initiate(QString::fromUtf8(payload)); break;
                             case 'R':
                                 ok = true;
-                                if (h.request)
-                                    answer = h.request(QString::fromUtf8(payload));
+                                answer = h.request ? h.request(QString::fromUtf8(payload)) : QByteArray("");
+                                // A null answer ends the conversation (a peer that went away).
+                                if (answer.isNull()) {
+                                    c->disconnectFromServer();
+                                    return;
+                                }
                                 break;
                             case 'P': {
                                 const qsizetype nul = payload.indexOf('\0');

@@ -63,7 +63,8 @@ class Server {
 public:
     struct Handlers {
         std::function<bool(const QString& topic)> initiate;          // unset: every topic
-        std::function<QByteArray(const QString& item)> request;      // unset: empty data
+        // unset: empty data; a null QByteArray ends the conversation
+        std::function<QByteArray(const QString& item)> request;
         std::function<bool(const QString& item, const QByteArray&)> poke;
         std::function<bool(const QString& command)> execute;         // unset: refused
     };

@@ -574,6 +574,10 @@ bool VTSVL_VL::eventFilter(QObject* watched, QEvent* event)
         break;
     }
     case QEvent::FocusIn:
+        // A box of the surface takes the edit commands again (the grid's focus took undo away).
+        if ((w == rtbQuestion || std::find(rtbAnswer.begin(), rtbAnswer.end(), w) != rtbAnswer.end()) &&
+            EditorPosition().questionsInSection > 0)
+            m_seams.setToolEnabled(QStringLiteral("undo"), true);
         if (w == rtbQuestion) {
             lastControl = rtbQuestion;
             m->lastControl = QStringLiteral("rtbQuestion");
@@ -749,6 +753,65 @@ bool VTSVL_VL::handleContextItem(const QString& name)
         return false;
     }
     return true;
+}
+
+// ---- per-question dialogs ---------------------------------------------------------------------------
+
+namespace {
+
+// Copies the differing cells of the current row into the "as shown" copy; true when any differed.
+bool takeChanges(VTSVL_VLModel& m, std::initializer_list<int> cols)
+{
+    const int r = EditorPosition().currentQuestion;
+    GridModel& g = *m.sectionGrid(-1);
+    if (r <= 0 || r >= g.Rows())
+        return false;
+    bool changed = false;
+    for (int c : cols)
+        if (g.TextMatrix(r, c) != m.msfgChange.TextMatrix(0, c)) {
+            m.msfgChange.setTextMatrix(0, c, g.TextMatrix(r, c));
+            changed = true;
+        }
+    return changed;
+}
+
+} // namespace
+
+void VTSVL_VL::setFeedback(const std::function<void(GridModel&)>& show)
+{
+    {
+        platform::Hourglass busy;
+    }
+    show(*m->sectionGrid(-1));
+    run([this] {
+        if (takeChanges(*m, {40, 54, 55, 56, 57})) {
+            m->refreshFeedbackCaption();
+            m_seams.layoutBars();
+            m->setSave(true);
+        }
+    });
+}
+
+void VTSVL_VL::setNotes(const std::function<void(GridModel&)>& show)
+{
+    show(*m->sectionGrid(-1));
+    run([this] {
+        if (takeChanges(*m, {58})) {
+            m->refreshNotesCaption();
+            m_seams.layoutBars();
+            m->setSave(true);
+        }
+    });
+}
+
+void VTSVL_VL::setMedia()
+{
+    if (m_seams.mediaChooserOpen()) {
+        m_seams.closeMediaChooser();
+        return;
+    }
+    const QuestionBufferRecord& buf = QuestionBuffer();
+    m_seams.mediaLoadData(buf.mediaId, editorrows::isType(m->currentQuestionType, "Point and Click"), buf.mediaOptions);
 }
 
 // ---- edit keys -------------------------------------------------------------------------------------------

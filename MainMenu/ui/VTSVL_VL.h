@@ -91,6 +91,13 @@ public:
     // A question-type set-up tool (newQMC ...): a new question of that type.
     void newQuestionOfType(const QString& tool);
 
+    // The per-question dialogs: show runs the dialog over the current section's grid;
+    // afterwards the row is compared with its copy as shown (letter case counts).
+    void setFeedback(const std::function<void(platform::GridModel&)>& show);
+    void setNotes(const std::function<void(platform::GridModel&)>& show);
+    // The media chooser, opened or closed (the command toggles it).
+    void setMedia();
+
     // Commands whose dialogs live outside the control (media, feedback, notes, find and
     // replace, spelling, formatting, imports), by tool name; a name without one does nothing.
     QHash<QString, std::function<void()>> toolHandlers;

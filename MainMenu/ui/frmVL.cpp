@@ -260,6 +260,15 @@ void frmVL::refreshMRUMenu()
 {
     EditorSeams::refreshMRUMenu();
     Module1::RefreshMRUMenu();
+    // The editor's records follow what the menus show now.
+    for (int i = 0; i < 5; ++i) {
+        const QString name = QStringLiteral("mnuList%1").arg(i);
+        BarTool* t = barTool(name);
+        const bool shown = t->Visible();
+        const QString cap = t->Caption();
+        setToolCaption(name, cap);
+        setToolVisible(name, shown);
+    }
 }
 
 void frmVL::setBandEnabled(const QString& band, bool on)

@@ -43,8 +43,7 @@ protected:
             return;
         fillParams(params);
         modRegistry::CreateKey(modRegistry::SuiteKey(), modRegistry::Hive::LocalMachine);
-        modRegistry::SetHKLMValue(modRegistry::SuiteKey(), QStringLiteral("myPath"), sourceDir() + QStringLiteral("/MainMenu"),
-                                  modRegistry::REG_SZ);
+        modRegistry::SetHKLMValue(modRegistry::SuiteKey(), QStringLiteral("myPath"), programFolder(), modRegistry::REG_SZ);
         Session().params = &params;
         ASSERT_TRUE(Session().StartUp());
         ResetEditorState();
@@ -64,6 +63,8 @@ protected:
         SuiteDbTest::TearDown();
     }
 
+    // The program folder the session reads (myPath).
+    virtual QString programFolder() { return sourceDir() + QStringLiteral("/MainMenu"); }
     VLDatabase& vldb() { return *Session().vldb(); }
     CDAC_ADO& db() { return vldb().Database(); }
     void exec(const QString& sql) { vldb().ExecuteSQL(sql); }

@@ -339,6 +339,45 @@ TEST_P(EditorWindow, CtrlCInTheQuestionBoxCopiesOnce)
     EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("Question"));
 }
 
+TEST_P(EditorWindow, UndoOfTypingByCtrlZAndByTheEditMenu)
+{
+    openSeeded();
+    grid()->setRow(1);
+    key(grid(), Qt::Key_Return);
+    question()->setFocus();
+    question()->moveCursor(QTextCursor::End);
+    QTest::keyClicks(question(), QStringLiteral(" typed"));
+    EXPECT_EQ(question()->Text(), QStringLiteral("Question 1 typed"));
+    key(question(), Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(question()->Text(), QStringLiteral("Question 1"));
+    QTest::keyClicks(question(), QStringLiteral("!"));
+    ASSERT_TRUE(tool(QStringLiteral("undo"))->Enabled());
+    click(QStringLiteral("undo"));
+    EXPECT_EQ(question()->Text(), QStringLiteral("Question 1"));
+}
+
+TEST_P(EditorWindow, EditKeysOnTheGridCopyPasteAndRemoveRows)
+{
+    openSeeded();
+    grid()->setFocus();
+    grid()->setRow(2);
+    grid()->setRowSel(2);
+    ASSERT_EQ(ctl().lastControl.data(), grid());
+    key(grid(), Qt::Key_C, Qt::ControlModifier);
+    key(grid(), Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(grid()->Rows(), 5);
+    EXPECT_TRUE(tool(QStringLiteral("saveTest"))->Enabled());
+    // Delete asks first; No keeps the rows.
+    prompts().answer(vb::vbNo);
+    key(grid(), Qt::Key_Delete);
+    EXPECT_EQ(grid()->Rows(), 5);
+    // The menu's Remove Question asks nothing.
+    grid()->setRow(1);
+    grid()->setRowSel(1);
+    click(QStringLiteral("removeQuestion"));
+    EXPECT_EQ(grid()->Rows(), 4);
+}
+
 TEST_P(EditorWindow, PrintingANeverStoredItemAsksToSaveFirst)
 {
     openSeeded();
@@ -372,6 +411,47 @@ TEST_P(EditorWindow, RecentEntriesOfTheOpenTestAndOfAGoneTest)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_FALSE(win && win->isVisible());
     EXPECT_EQ(CurrentUser().GetMRUCount(), 1);
+}
+
+TEST_P(EditorWindow, OpensFromTheMainWindowInItsPlaceAndGivesItBack)
+{
+    seedTest();
+    exec(QStringLiteral("insert into classes (cl_code) values ('ARCHIVE')"));
+    QPointer<frmTreeview> main = new frmTreeview;
+    main->show();
+    main->loadData();
+    main->showNormal();
+    main->setGeometry(40, 30, 1000, 700);
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(frmVL::editTest(tst, cls));
+    win = frmVL::current();
+    EXPECT_TRUE(win->isVisible());
+    EXPECT_FALSE(main->isVisible());
+    EXPECT_EQ(win->geometry().size(), QSize(1000, 700));
+    // Moved meanwhile, the editor gives the main window its place.
+    win->setGeometry(60, 50, 900, 650);
+    click(QStringLiteral("exit"));
+    EXPECT_TRUE(main->isVisible());
+    EXPECT_EQ(main->geometry().size(), QSize(900, 650));
+    EXPECT_FALSE(win && win->isVisible());
+    EXPECT_EQ(Session().curLock()->LockType(), 1);
+    main->shutdown();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+TEST_P(EditorWindow, ALockThatCannotTurnBackStopsTheClose)
+{
+    openSeeded();
+    // The logged-in user holds a lock elsewhere: the user lock cannot be taken.
+    exec(QStringLiteral("insert into takers (ta_username, ta_usertype) values ('other', 2)"));
+    const int32_t other = idOf(QStringLiteral("ta_id"), QStringLiteral("takers"), QStringLiteral("ta_username = 'other'"));
+    exec(QStringLiteral("insert into locks (lk_ta_id, lk_tst_id, lk_action, lk_location) values (%1, 0, 1, 'ELSEWHERE')").arg(other));
+    CurrentUser().ID = other;
+    prompts().answer(vb::vbOK, QStringLiteral("We should have been able to drop down to a simple user lock here.  This failure"));
+    EXPECT_FALSE(win->close());
+    EXPECT_TRUE(win->isVisible());
+    CurrentUser().ID = uid;
+    ASSERT_TRUE(Session().curLock()->LockUser(uid));
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, EditorWindow, VTS_ALL_DB_ENGINES);
