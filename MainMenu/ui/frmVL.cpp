@@ -485,7 +485,10 @@ void frmVL::buildBars()
         tools.Item(QString::fromLatin1(n))->setWidth(700);
     for (const char* n : {"txtSectionScore", "txtTestScore"})
         tools.Item(QString::fromLatin1(n))->setWidth(800);
-    tools.Item(QStringLiteral("txtRef"))->setWidth(3000);
+    tools.Item(QStringLiteral("txtRef"))->setWidth(2200);
+    // The edit tools show no caption of their own: it is their tooltip.
+    for (const char* n : {"txtQPoints", "txtWrongPoints", "txtSectionScore", "txtTestScore", "txtRef"})
+        setToolTooltip(QString::fromLatin1(n), tool(QString::fromLatin1(n)).caption);
 
     BarTool* percent = tools.Add(nextId++, QStringLiteral("statusPercent"));
     percent->setControlType(BarTool::ddTTForm);
@@ -565,12 +568,30 @@ void frmVL::Form_Load()
     m_split->setBorder(platform::ui::cSplitDDC::espbTop, 64);
     m_split->setBorder(platform::ui::cSplitDDC::espbLeft, 2);
     m_split->setBorder(platform::ui::cSplitDDC::espbRight, 2);
+    placeSplitterAtLoad();
+    VTSVL_VL1->initControl();
+    toggleBand(QString());
+}
+
+void frmVL::placeSplitterAtLoad()
+{
     VTSVL_VL1->setGeometry(ActiveBar21->clientRect());
     setSplitterTop(PixelsToTwips(height()) / 2);
     applyQuestionBoxHeight();
-    VTSVL_VL1->initControl();
     previousActiveBarHeight = PixelsToTwips(VTSVL_VL1->y());
-    toggleBand(QString());
+}
+
+void frmVL::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    // The bands take their height only once the window is on the screen: the
+    // splitter starts from the laid-out bar, in the window's first place.
+    if (!m_placed) {
+        m_placed = true;
+        ActiveBar21->RecalcLayout();
+        QCoreApplication::sendPostedEvents(ActiveBar21, QEvent::LayoutRequest);
+        placeSplitterAtLoad();
+    }
 }
 
 int frmVL::splitterTop() const { return PixelsToTwips(picVSplit->y()); }

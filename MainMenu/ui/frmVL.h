@@ -127,6 +127,7 @@ public:
 protected:
     void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
@@ -151,6 +152,7 @@ private:
     void runTryTest();
     void helpTopic();
     void applyQuestionBoxHeight();
+    void placeSplitterAtLoad();
     void placeInMainWindow();
 
     std::unique_ptr<platform::ui::cSplitDDC> m_split;
@@ -158,6 +160,7 @@ private:
     QHash<QString, EditorSeams::Tool> m_applied;
     bool m_closing = false;
     bool m_closed = false;
+    bool m_placed = false;
 };
 
 // The notice box shown when a new item is started.

@@ -15,6 +15,7 @@
 #include "tests/support/LocalSuiteDatabase.h"
 
 #include <QApplication>
+#include <QIcon>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <QTest>
@@ -39,6 +40,9 @@ QString richOf(const QString& text) { return QStringLiteral("{\\rtf1\\ansi{\\fon
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
+    // The icons a desktop session would provide.
+    if (QIcon::themeName().isEmpty() || QIcon::themeName() == QLatin1String("hicolor"))
+        QIcon::setThemeName(QStringLiteral("Adwaita"));
     if (argc < 3) {
         std::fprintf(stderr, "usage: %s <program folder> <out folder>\n", argv[0]);
         return 2;
@@ -59,7 +63,11 @@ int main(int argc, char** argv)
     Session().curLock()->LockUser(admin);
     db.ExecuteSQL(QStringLiteral("insert into classes (cl_code) values ('BIO 101')"));
     const int32_t cls = db.SelectSingletonField(QStringLiteral("cl_id"), QStringLiteral("classes"), QStringLiteral("cl_code = 'BIO 101'")).toInt();
-    db.ExecuteSQL(QStringLiteral("insert into tests (tst_name, tst_testtype, tst_ta_id, tst_def_score) values ('Cells and Tissues', 0, %1, 2)").arg(admin));
+    const QString d = db.Database().EscapeDateDB(QDateTime(QDate(2026, 9, 1), QTime(8, 0)));
+    db.ExecuteSQL(QStringLiteral("insert into tests (tst_name, tst_testtype, tst_ta_id, tst_def_score, tst_created, tst_modified, "
+                                 "tst_active_from, tst_active_to) values ('Cells and Tissues', 0, %1, 2, %2, %2, %2, %2)")
+                      .arg(admin)
+                      .arg(d));
     const int32_t tst = db.SelectSingletonField(QStringLiteral("tst_id"), QStringLiteral("tests"), QStringLiteral("tst_name = 'Cells and Tissues'")).toInt();
     db.ExecuteSQL(QStringLiteral("insert into tests_classes (tst_id, cl_id) values (%1, %2)").arg(tst).arg(cls));
     auto section = [&](int num, const QString& name) {
@@ -77,16 +85,16 @@ int main(int argc, char** argv)
         const char* ref;
     };
     const Q questions[] = {
-        {s1, "Multiple Choice", "Which organelle produces most of the cell's energy?", "1",
+        {s1, "Multiple Choice", "Name the organelle that produces most of the cell's energy.", "1",
          {"The nucleus", "The mitochondrion", "The ribosome", "The Golgi apparatus"}, "Ch. 3.1"},
         {s1, "True / False", "Plant cells have a cell wall.", "0", {"True", "False"}, "Ch. 3.2"},
-        {s1, "CheckBoxes", "Which of these are found in animal cells?", "1011000000",
+        {s1, "CheckBoxes", "Which of these are found in animal cells.", "1011000000",
          {"Centrioles", "Chloroplasts", "Lysosomes", "Mitochondria"}, "Ch. 3.3"},
         {s1, "Ordering", "Put the phases of mitosis in order.", "0123XXXXXX", {"Prophase", "Metaphase", "Anaphase", "Telophase"}, ""},
         {s1, "Short Answer", "Name the control centre of the cell.", "", {"nucleus"}, ""},
         {s1, "Essay", "Describe how the cell membrane controls what enters the cell.", "", {}, ""},
         {s2, "Matching", "Match each tissue to its role.", "0110XXXXXX", {"Epithelial", "Covering", "Muscle", "Movement"}, ""},
-        {s2, "Numeric", "How many chromosomes does a human body cell hold?", "", {"46"}, ""},
+        {s2, "Numeric", "How many chromosomes does a human body cell hold.", "", {"46"}, ""},
     };
     int n1 = 0, n2 = 0;
     for (const Q& q : questions) {
@@ -95,7 +103,7 @@ int main(int argc, char** argv)
                                       "q_referencetext, q_random, q_partial, q_spec_ans_score");
         QString vals = QStringLiteral("%1, %2, %3, '%4', '%5', '%6', 2, '%7', %8, '%9', 0, 0, 0")
                            .arg(tst).arg(q.section).arg(number)
-                           .arg(QLatin1String(q.type), QLatin1String(q.text), db.Database().EscapeSQL(richOf(QLatin1String(q.text))),
+                           .arg(QLatin1String(q.type), db.Database().EscapeSQL(QLatin1String(q.text)), db.Database().EscapeSQL(richOf(QLatin1String(q.text))),
                                 QLatin1String(q.correct))
                            .arg(q.answers.size())
                            .arg(QLatin1String(q.ref));
@@ -105,14 +113,17 @@ int main(int argc, char** argv)
         }
         db.ExecuteSQL(QStringLiteral("insert into vl_questions (%1) values (%2)").arg(cols, vals));
     }
+    // Placed before it is shown, as the main window places it.
+    frmVL::load().resize(1200, 860);
     QElapsedTimer t;
     t.start();
     if (!frmVL::editTest(tst, cls))
         return 1;
     std::printf("opened in %lld ms\n", t.elapsed());
     frmVL* w = frmVL::current();
-    w->resize(1200, 860);
-    w->show();
+    QTest::qWait(300);
+    std::printf("splitter %d control top %d box %d bottom %.0f\n", w->splitterTop(), w->VTSVL_VL1->y() * 15,
+                w->VTSVL_VL1->questionBoxHeight(), w->VTSVL_VL1->pRtbQuestionBottom());
     save(w, QStringLiteral("editor_question_list.png"));
     w->VTSVL_VL1->JumpToQuestion(1);
     save(w, QStringLiteral("editor_multiple_choice.png"));
