@@ -709,6 +709,7 @@ bool VTSVL_VLModel::TestAlreadyExists(const QString& name, int32_t classId)
 
 int32_t VTSVL_VLModel::createTestRecord(const QString& name, int32_t classId)
 {
+    m_createFailed = false;
     if (name.isEmpty() || TestAlreadyExists(name, classId))
         return 0;
     VLTest& test = CurrentTest();
@@ -750,6 +751,7 @@ int32_t VTSVL_VLModel::createTestRecord(const QString& name, int32_t classId)
         platform::MsgBox(QStringLiteral("An error has occurred. You will not be able to save this test.") + kLf + kLf + e.Description(),
                          vb::vbCritical);
         test.ID = 0;
+        m_createFailed = true;
         return 0;
     }
 }

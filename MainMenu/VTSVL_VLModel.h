@@ -133,6 +133,9 @@ public:
     ~VTSVL_VLModel();
 
     // ---- grids, tabs and shared state
+    // The database and the window's seams, for the dialogs working on this model.
+    VLDatabase& vldb() const { return m_vldb; }
+    EditorSeams& seams() const { return m_seams; }
     QString getTypeString() const;
     void setSave(bool on);
     bool isChanged() const { return m_seams.toolEnabled(QStringLiteral("saveTest")); }
@@ -164,6 +167,8 @@ public:
     bool hasAttempts();
     // Choose dialog members the window's dialog calls.
     int32_t createTestRecord(const QString& name, int32_t classId);
+    // The last createTestRecord failed with an error (not a refusal): the dialog closes.
+    bool createTestRecordFailed() const { return m_createFailed; }
     bool TestAlreadyExists(const QString& name, int32_t classId);
     // OK of "SaveTest" on a stored test (rename and link); false when the name exists.
     bool renameAndLinkStoredTest(const QString& name, int32_t classId);
@@ -346,6 +351,7 @@ private:
 
     VLDatabase& m_vldb;
     EditorSeams& m_seams;
-    bool m_storingCopy = false;   // the choose dialog stores a copy for Save As
+    bool m_storingCopy = false;
+    bool m_createFailed = false;   // the choose dialog stores a copy for Save As
     int16_t m_mostAnswers = 0;
 };

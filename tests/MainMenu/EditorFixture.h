@@ -44,6 +44,8 @@ protected:
         fillParams(params);
         modRegistry::CreateKey(modRegistry::SuiteKey(), modRegistry::Hive::LocalMachine);
         modRegistry::SetHKLMValue(modRegistry::SuiteKey(), QStringLiteral("myPath"), programFolder(), modRegistry::REG_SZ);
+        if (!dataFolder().isEmpty())
+            modRegistry::SetHKLMValue(modRegistry::SuiteKey(), QStringLiteral("path"), dataFolder(), modRegistry::REG_SZ);
         Session().params = &params;
         ASSERT_TRUE(Session().StartUp());
         ResetEditorState();
@@ -63,8 +65,10 @@ protected:
         SuiteDbTest::TearDown();
     }
 
-    // The program folder the session reads (myPath).
+    // The program folder the session starts in (its "tmp" holds the media cache).
     virtual QString programFolder() { return sourceDir() + QStringLiteral("/MainMenu"); }
+    // The data folder (its "media" holds the media files when the database keeps no blobs); empty: as set up.
+    virtual QString dataFolder() { return QString(); }
     VLDatabase& vldb() { return *Session().vldb(); }
     CDAC_ADO& db() { return vldb().Database(); }
     void exec(const QString& sql) { vldb().ExecuteSQL(sql); }
