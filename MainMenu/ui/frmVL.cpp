@@ -54,9 +54,10 @@ const char* const kNotYetAvailable[] = {
     "testRescore", "impMedia",
 };
 
-// Commands that need a dialog of the dialog module: unavailable until it provides them.
+// Commands whose routines come with the text tools and the imports: unavailable
+// until a handler is connected.
 const char* const kNeedDialogs[] = {
-    "openTest", "editMedia", "editSubject", "editFeedback", "editNotes", "impCustomXML", "find", "findNext", "replace",
+    "editMedia", "editFeedback", "editNotes", "impCustomXML", "find", "findNext", "replace",
     "spelling", "Thesaurus", "miFontColor", "miStandardizeFont", "miStandardizeFontQuestions", "miStandardizeFontAnswers",
     "miStandardizeFontAll", "miBold", "miItalic", "miUnderline", "miStrikeThrough", "Normal", "Superscript", "Subscript",
     "miLeft", "miCenter", "miRight", "miLessIndent", "miMoreIndent", "miBullets", "miIDate", "miITime", "Regular",
@@ -149,15 +150,12 @@ frmVL::frmVL(QWidget* parent) : QWidget(parent)
     qApp->installEventFilter(this);
 
     buildBars();
+    connectDialogs();
     for (const char* n : kNotYetAvailable)
         setToolAvailable(QString::fromLatin1(n), false);
-    if (!dialogs().choose)
-        setToolAvailable(QStringLiteral("openTest"), false);
     for (const char* n : kNeedDialogs)
-        if (!VTSVL_VL1->toolHandlers.contains(QString::fromLatin1(n)) && QLatin1String(n) != QLatin1String("openTest"))
+        if (!VTSVL_VL1->toolHandlers.contains(QString::fromLatin1(n)))
             setToolAvailable(QString::fromLatin1(n), false);
-    if (!dialogs().choose)
-        setToolAvailable(QStringLiteral("editSubject"), false);
     Form_Load();
 }
 
@@ -232,29 +230,6 @@ void frmVL::setCaption(const QString& text)
 }
 
 void frmVL::setHelpContextID(int id) { EditorSeams::setHelpContextID(id); }
-
-void frmVL::chooseDialog(const QString& action)
-{
-    if (dialogs().choose)
-        dialogs().choose(*this, action);
-    else
-        EditorSeams::chooseDialog(action);
-}
-
-bool frmVL::mediaChooserOpen() const { return dialogs().mediaOpen ? dialogs().mediaOpen() : false; }
-
-void frmVL::closeMediaChooser()
-{
-    EditorSeams::closeMediaChooser();
-    if (dialogs().mediaClose)
-        dialogs().mediaClose();
-}
-
-void frmVL::mediaLoadData(int32_t mediaId, bool pointAndClick, const QString& options)
-{
-    if (dialogs().mediaLoad)
-        dialogs().mediaLoad(*this, mediaId, pointAndClick, options);
-}
 
 void frmVL::refreshMRUMenu()
 {
@@ -1026,8 +1001,6 @@ bool frmVL::closeSequence()
         throw vb::VLError(vb::AppError(20), modVLCommon::GetErrorSource(),
                           QStringLiteral("We should have been able to drop down to a simple user lock here.  This failure "
                                          "should never have happened."));
-    if (dialogs().unloadAll)
-        dialogs().unloadAll();
     closeMediaChooser();
     EditorPosition().currentQuestion = 0;
     EditorPosition().questionsInSection = 0;

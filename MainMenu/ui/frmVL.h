@@ -22,6 +22,7 @@ class QLabel;
 class QProgressBar;
 class VTSVL_VL;
 class frmTreeview;
+class frmMedia;
 
 namespace platform::ui {
 class CommandBar;
@@ -95,15 +96,9 @@ public:
     void popupBand(const QString& band) override;
     ProgressSink* progress() override { return this; }
 
-    // What the dialog module provides: the choose dialog by Action, the media chooser.
-    // Unset: the choose dialog counts as cancelled and the commands needing it are unavailable.
+    // Replacements of the editor's dialogs (tests): the choose dialog by Action.
     struct Dialogs {
         std::function<void(frmVL&, const QString& action)> choose;
-        std::function<bool()> mediaOpen;
-        std::function<void()> mediaClose;
-        std::function<void(frmVL&, int32_t mediaId, bool pointAndClick, const QString& options)> mediaLoad;
-        // Windows unloaded by the closing sequence.
-        std::function<void()> unloadAll;
     };
     static Dialogs& dialogs();
     // How the window shows its modal windows (notice box, preview, about); tests replace it.
@@ -153,9 +148,11 @@ private:
     void helpTopic();
     void applyQuestionBoxHeight();
     void placeSplitterAtLoad();
+    void connectDialogs();
     void placeInMainWindow();
 
     std::unique_ptr<platform::ui::cSplitDDC> m_split;
+    QPointer<frmMedia> m_media;
     QSet<QString> m_unavailable;
     QHash<QString, EditorSeams::Tool> m_applied;
     bool m_closing = false;

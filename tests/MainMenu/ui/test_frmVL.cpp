@@ -4,7 +4,11 @@
 // the splitter's drop rules, printing and the bar's edit tools.
 #include "tests/MainMenu/ui/EditorWindowFixture.h"
 
+#include "MainMenu/ui/frmGenericChoice.h"
+#include "MainMenu/ui/frmNotes.h"
+#include "MainMenu/ui/ucRTFEditor.h"
 #include "common/VLLock.h"
+#include "platform/ui/TreeView.h"
 #include "platform/Settings.h"
 #include "platform/ui/Controls.h"
 
@@ -13,7 +17,9 @@
 #include <QProgressBar>
 #include <QMimeData>
 #include <QRadioButton>
+#include <QPushButton>
 #include <QSignalSpy>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -24,6 +30,22 @@ using platform::ui::Tool;
 namespace {
 
 class EditorWindow : public EditorWindowTest {};
+
+// Runs f on the modal dialog of type T once it is shown (the test's own event loop
+// turns while the window waits in exec).
+template <class T> void whenModal(std::function<void(T&)> f)
+{
+    auto* timer = new QTimer;
+    timer->setInterval(20);
+    QObject::connect(timer, &QTimer::timeout, [timer, f] {
+        if (auto* d = qobject_cast<T*>(QApplication::activeModalWidget())) {
+            timer->stop();
+            timer->deleteLater();
+            f(*d);
+        }
+    });
+    timer->start();
+}
 
 TEST_P(EditorWindow, EveryBandToolCaptionAndShortcut)
 {
@@ -184,6 +206,83 @@ TEST_P(EditorWindow, AuthorsByKeyboardSavesByCtrlSAndReopensTheSameRows)
                                                     .arg(s1))
                     .toString()
                     .contains(QStringLiteral("An essay")));
+}
+
+TEST_P(EditorWindow, ANewTestIsSavedByCtrlSThroughTheChooseDialogAndReopened)
+{
+    openSeeded();
+    // Ctrl+N: a new test, with the notice box.
+    key(win, Qt::Key_N, Qt::ControlModifier);
+    EXPECT_EQ(modals, QStringList{QStringLiteral("frmWarning")});
+    EXPECT_EQ(CurrentTest().ID, 0);
+    // Ctrl+F5 a Short Answer question, Ctrl+F1 a Multiple Choice one, each typed.
+    key(win, Qt::Key_F5, Qt::ControlModifier);
+    QTest::keyClicks(question(), QStringLiteral("Name the unit of force."));
+    key(question(), Qt::Key_D, Qt::ControlModifier);
+    ASSERT_TRUE(ctl().rtbAnswer[0]->isVisible());
+    ctl().rtbAnswer[0]->setFocus();
+    QTest::keyClicks(ctl().rtbAnswer[0], QStringLiteral("newton"));
+    key(win, Qt::Key_F1, Qt::ControlModifier);
+    QTest::keyClicks(question(), QStringLiteral("Pick the vector."));
+    key(question(), Qt::Key_D, Qt::ControlModifier);
+    ASSERT_GE(QuestionBuffer().answerCount, 2);
+    for (int i = 0; i < QuestionBuffer().answerCount; ++i) {
+        ctl().rtbAnswer[i]->setFocus();
+        QTest::keyClicks(ctl().rtbAnswer[i], QStringLiteral("choice %1").arg(i + 1));
+    }
+    // Ctrl+K in an answer box marks it as the correct one.
+    ctl().rtbAnswer[1]->setFocus();
+    key(ctl().rtbAnswer[1], Qt::Key_K, Qt::ControlModifier);
+    EXPECT_TRUE(ctl().oAnswer[1]->isChecked());
+    // Ctrl+S: the choose dialog asks for a name and a class.
+    whenModal<frmGenericChoice>([this](frmGenericChoice& d) {
+        d.nameBox()->setText(QStringLiteral("Forces"));
+        platform::ui::TreeView* t = d.tvwGeneric();
+        platform::ui::Node* n = t->Nodes().Find(QStringLiteral("k%1").arg(cls));
+        ASSERT_TRUE(n);
+        t->scrollToItem(n);
+        QTest::mouseClick(t->viewport(), Qt::LeftButton, {}, t->visualItemRect(n).center());
+        d.findChild<QPushButton*>(QStringLiteral("cmdOK"))->click();
+    });
+    key(question(), Qt::Key_S, Qt::ControlModifier);
+    const int32_t forces = idOf(QStringLiteral("tst_id"), QStringLiteral("tests"), QStringLiteral("tst_name = 'Forces'"));
+    ASSERT_GT(forces, 0);
+    EXPECT_EQ(CurrentTest().ID, forces);
+    EXPECT_FALSE(tool(QStringLiteral("saveTest"))->Enabled());
+    EXPECT_EQ(count(QStringLiteral("select count(*) from vl_questions where tst_id = %1").arg(forces)), 2);
+    // Reopened in a new window: the same rows in the same order.
+    win->hide();
+    win->close();
+    delete win.data();
+    ASSERT_TRUE(Session().curLock()->LockUser(uid));
+    prompts().answer(vb::vbOK, QStringLiteral("This Test is inactive."));
+    ASSERT_TRUE(frmVL::editTest(forces, cls));
+    win = frmVL::current();
+    ASSERT_TRUE(grid());
+    ASSERT_EQ(grid()->Rows(), 3);
+    EXPECT_EQ(grid()->TextMatrix(1, 1), QStringLiteral("Short Answer"));
+    EXPECT_EQ(grid()->TextMatrix(1, 2), QStringLiteral("Name the unit of force."));
+    EXPECT_EQ(grid()->TextMatrix(2, 1), QStringLiteral("Multiple Choice"));
+    EXPECT_EQ(grid()->TextMatrix(2, 15), QStringLiteral("1"));
+}
+
+TEST_P(EditorWindow, NotesEditedInTheirDialogReachTheRowAndTheBar)
+{
+    openSeeded();
+    grid()->setRow(1);
+    key(grid(), Qt::Key_Return);
+    ASSERT_TRUE(tool(QStringLiteral("editNotes"))->Enabled());
+    // OK without a change leaves the item unchanged.
+    whenModal<frmNotes>([](frmNotes& d) { d.cmdOK_Click(); });
+    click(QStringLiteral("editNotes"));
+    EXPECT_FALSE(tool(QStringLiteral("saveTest"))->Enabled());
+    whenModal<frmNotes>([](frmNotes& d) {
+        d.editor()->SetTextRTF(QStringLiteral("{\\rtf1\\ansi Notes changed in the dialog, long enough to be cut on the bar of the editor}"));
+        d.cmdOK_Click();
+    });
+    click(QStringLiteral("editNotes"));
+    EXPECT_TRUE(tool(QStringLiteral("saveTest"))->Enabled());
+    EXPECT_EQ(caption(QStringLiteral("txtNotes")), QStringLiteral("Notes changed in the dialog, long enough to be cut on the ..."));
 }
 
 TEST_P(EditorWindow, ClosingAsksKeepsOnCancelAndTurnsTheLockBack)
