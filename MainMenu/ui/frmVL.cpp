@@ -455,12 +455,12 @@ void frmVL::buildBars()
     fill(QStringLiteral("MissingInfo"), normal, {}, {"#txtMissingInfo|"}, vl);
     setToolTooltip(QStringLiteral("ckOmitWrong"), QStringLiteral("Count omitted questions as incorrect"));
     setToolTooltip(QStringLiteral("txtMissingInfo"), QStringLiteral("Missing Information from this Question"));
-    setToolCaption(QStringLiteral("ckOmitWrong"), QStringLiteral("Omitted = Incorrect"));
+    setToolCaption(QStringLiteral("ckOmitWrong"), QStringLiteral("Omitted"));
     for (const char* n : {"txtQPoints", "txtWrongPoints"})
         tools.Item(QString::fromLatin1(n))->setWidth(700);
     for (const char* n : {"txtSectionScore", "txtTestScore"})
-        tools.Item(QString::fromLatin1(n))->setWidth(800);
-    tools.Item(QStringLiteral("txtRef"))->setWidth(2200);
+        tools.Item(QString::fromLatin1(n))->setWidth(1700);
+    tools.Item(QStringLiteral("txtRef"))->setWidth(1500);
     // The edit tools show no caption of their own: it is their tooltip.
     for (const char* n : {"txtQPoints", "txtWrongPoints", "txtSectionScore", "txtTestScore", "txtRef"})
         setToolTooltip(QString::fromLatin1(n), tool(QString::fromLatin1(n)).caption);
