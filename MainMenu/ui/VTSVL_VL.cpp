@@ -186,6 +186,8 @@ void VTSVL_VL::ensureGridViews()
             if (!lastControl || !isGrid(lastControl))
                 lastControl = view;
         });
+        // The question shown when the button went down (a press may move the grid's row).
+        connect(view, &FlexGrid::MouseDown, this, [this](int, int, float, float) { m_questionAtPress = EditorPosition().currentQuestion; });
         connect(view, &FlexGrid::MouseUp, this, [this, view](int button, int, float x, float y) { gridMouseUp(view, button, x, y); });
     }
 }
@@ -510,6 +512,7 @@ void VTSVL_VL::gridMouseUp(FlexGrid* g, int button, float x, float y)
     if (button != 2)
         return;
     const int row = g->MouseRow();
+    const bool current = row == m_questionAtPress;
     if (row > 0 && row < g->Rows()) {
         g->setRow(row);
         g->setCol(1);
@@ -517,7 +520,6 @@ void VTSVL_VL::gridMouseUp(FlexGrid* g, int button, float x, float y)
     }
     m_seams.setToolEnabled(QStringLiteral("mnuRA"), false);
     m_seams.setToolEnabled(QStringLiteral("mnuAA"), false);
-    const bool current = row == EditorPosition().currentQuestion;
     if (!current)
         m_seams.setToolEnabled(QStringLiteral("mnuRemoveQ"), false);
     m_seams.popupBand(QStringLiteral("mnuRC1"));
@@ -638,94 +640,107 @@ void VTSVL_VL::newQuestionOfType(const QString& tool)
     focusControl(QStringLiteral("rtbQuestion"));
 }
 
+namespace {
+
+using Command = std::function<void(VTSVL_VL&, VTSVL_VLModel&)>;
+
+// The control's commands by tool name in lower case (names compare without letter case).
+const QHash<QString, Command>& commandTable()
+{
+    static const QHash<QString, Command> table = [] {
+        QHash<QString, Command> t;
+        auto add = [&](std::initializer_list<const char*> names, Command c) {
+            for (const char* n : names)
+                t.insert(QString::fromLatin1(n).toLower(), c);
+        };
+        auto key = [](const char* k) { return [k](VTSVL_VL& c, VTSVL_VLModel&) { c.keyPress(QString::fromLatin1(k)); }; };
+        add({"copy"}, key("C"));
+        add({"cut"}, key("X"));
+        add({"paste"}, key("V"));
+        add({"clear"}, key("Del"));
+        add({"undo"}, key("Z"));
+        add({"selectall"}, key("A"));
+        add({"cloneQuestion"}, [](VTSVL_VL& c, VTSVL_VLModel& m) { c.run([&] { m.cloneQuestion(); }); });
+        add({"mnuMoveWithinSection"}, [](VTSVL_VL& c, VTSVL_VLModel& m) { c.run([&] { m.moveQuestion(); }); });
+        add({"mnuMoveNewSection"}, [](VTSVL_VL& c, VTSVL_VLModel& m) { c.run([&] { m.moveQuestionNewSection(); }); });
+        add({"swapQuestions"}, [](VTSVL_VL& c, VTSVL_VLModel& m) { c.run([&] { m.swapQuestion(); }); });
+        add({"removeQuestion"}, [](VTSVL_VL& c, VTSVL_VLModel& m) { c.run([&] { m.removeQuestions(false, false, true); }); });
+        add({"mnuRemoveDuplicateQuestions"}, [](VTSVL_VL& c, VTSVL_VLModel& m) { c.run([&] { m.removeDuplicateQuestions(); }); });
+        for (const char* n : {"newQMC", "newQCB", "newQTF", "newQSA", "newQO", "newQMA", "newQFITB", "newQPAC", "newQE", "newQLK", "newQNUM"})
+            add({n}, [n](VTSVL_VL& c, VTSVL_VLModel&) { c.newQuestionOfType(QString::fromLatin1(n)); });
+        add({"miFontName", "miFontSize"}, [](VTSVL_VL&, VTSVL_VLModel&) {});   // the combo events do the work
+        add({"miIPicture"}, [](VTSVL_VL& c, VTSVL_VLModel&) { c.insertPictureFromFile(); });
+        add({"Summary"}, [](VTSVL_VL& c, VTSVL_VLModel& m) {
+            c.run([&] {
+                m.storeQuestionRow();
+                m.showSummaryList();
+                c.seams().setHelpContextID(1259);
+            });
+        });
+        add({"next"}, [](VTSVL_VL& c, VTSVL_VLModel& m) {
+            c.run([&] {
+                m.storeQuestionRow();
+                m.nextQ();
+            });
+            c.focusControl(QStringLiteral("rtbQuestion"));
+        });
+        add({"previous"}, [](VTSVL_VL& c, VTSVL_VLModel& m) {
+            c.run([&] {
+                m.storeQuestionRow();
+                m.prevQ();
+            });
+            c.focusControl(QStringLiteral("rtbQuestion"));
+        });
+        add({"clearA"}, [](VTSVL_VL& c, VTSVL_VLModel& m) { c.run([&] { m.clearAnswers(); }); });
+        add({"removeA"}, [](VTSVL_VL& c, VTSVL_VLModel& m) { c.run([&] { m.removeAnswer(); }); });
+        add({"AddQ"}, [](VTSVL_VL& c, VTSVL_VLModel&) { c.seams().popupBand(QStringLiteral("Questions")); });
+        add({"addA", "addFITBA"}, [](VTSVL_VL& c, VTSVL_VLModel& m) { c.run([&] { m.addAnswerCommand(); }); });
+        add({"editSubject"}, [](VTSVL_VL& c, VTSVL_VLModel& m) { c.run([&] { m.setSubject(); }); });
+        add({"partial"}, [](VTSVL_VL& c, VTSVL_VLModel& m) { c.run([&] { m.setPartial(false); }); });
+        add({"spec_ans_score"}, [](VTSVL_VL& c, VTSVL_VLModel& m) { c.run([&] { m.setSpecAnsScore(false); }); });
+        add({"ckOmitWrong"}, [](VTSVL_VL& c, VTSVL_VLModel& m) { c.run([&] { m.setOmitWrong(false); }); });
+        add({"random"}, [](VTSVL_VL& c, VTSVL_VLModel& m) { c.run([&] { m.setRandom(); }); });
+        add({"missingInfo"}, [](VTSVL_VL& c, VTSVL_VLModel& m) {
+            int16_t n = 0;
+            c.run([&] { n = m.findMissingInfo(true); });
+            if (n == 0)
+                platform::MsgBox(QStringLiteral("All questions have the necessary information filled out."), vb::vbInformation);
+        });
+        for (const char* n : {"mnuNewSection", "mnuMoveSection", "mnuRemoveSection", "mnuSectionProperties"})
+            add({n}, [n](VTSVL_VL& c, VTSVL_VLModel&) { c.handleContextItem(QString::fromLatin1(n)); });
+        // Clicks on tools that only open a submenu, show text or take input do nothing.
+        add({"newQuestion", "moveQuestion", "miStandardizeFont", "miFont", "QNumber", "QType", "mediaName", "txtQPoints",
+             "txtWrongPoints", "txtRef", "txtSectionScore", "txtTestScore"},
+            [](VTSVL_VL&, VTSVL_VLModel&) {});
+        return t;
+    }();
+    return table;
+}
+
+} // namespace
+
+bool VTSVL_VL::knowsTool(const QString& name) const
+{
+    if (commandTable().contains(name.toLower()))
+        return true;
+    for (auto it = toolHandlers.cbegin(); it != toolHandlers.cend(); ++it)
+        if (it.key().compare(name, Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
+}
+
 void VTSVL_VL::handleToolbar(const QString& name)
 {
-    auto is = [&](const char* n) { return name.compare(QLatin1String(n), Qt::CaseInsensitive) == 0; };
-    auto hook = [&](const QString& n) {
-        for (auto it = toolHandlers.cbegin(); it != toolHandlers.cend(); ++it)
-            if (it.key().compare(n, Qt::CaseInsensitive) == 0) {
-                run(it.value());
-                return true;
-            }
-        return false;
-    };
-    if (is("impCustom") || is("impCustomRTF") || is("impCustomXML")) {
-        hook(name);
-    } else if (is("copy")) {
-        keyPress(QStringLiteral("C"));
-    } else if (is("cut")) {
-        keyPress(QStringLiteral("X"));
-    } else if (is("paste")) {
-        keyPress(QStringLiteral("V"));
-    } else if (is("clear")) {
-        keyPress(QStringLiteral("Del"));
-    } else if (is("undo")) {
-        keyPress(QStringLiteral("Z"));
-    } else if (is("selectall")) {
-        keyPress(QStringLiteral("A"));
-    } else if (is("cloneQuestion")) {
-        run([this] { m->cloneQuestion(); });
-    } else if (is("mnuMoveWithinSection")) {
-        run([this] { m->moveQuestion(); });
-    } else if (is("mnuMoveNewSection")) {
-        run([this] { m->moveQuestionNewSection(); });
-    } else if (is("swapQuestions")) {
-        run([this] { m->swapQuestion(); });
-    } else if (is("removeQuestion")) {
-        run([this] { m->removeQuestions(false, false, true); });
-    } else if (is("mnuRemoveDuplicateQuestions")) {
-        run([this] { m->removeDuplicateQuestions(); });
-    } else if (name.startsWith(QLatin1String("newQ"), Qt::CaseInsensitive) && name.size() > 4) {
-        newQuestionOfType(name);
-    } else if (is("miFontName") || is("miFontSize")) {
-        // the combo events do the work
-    } else if (is("miIPicture")) {
-        insertPictureFromFile();
-    } else if (is("Summary")) {
-        run([this] {
-            m->storeQuestionRow();
-            m->showSummaryList();
-            m_seams.setHelpContextID(1259);
-        });
-    } else if (is("next") || is("previous")) {
-        run([&] {
-            m->storeQuestionRow();
-            if (is("next"))
-                m->nextQ();
-            else
-                m->prevQ();
-        });
-        focusControl(QStringLiteral("rtbQuestion"));
-    } else if (is("clearA")) {
-        run([this] { m->clearAnswers(); });
-    } else if (is("removeA")) {
-        run([this] { m->removeAnswer(); });
-    } else if (is("AddQ")) {
-        m_seams.popupBand(QStringLiteral("Questions"));
-    } else if (is("addA") || is("addFITBA")) {
-        run([this] { m->addAnswerCommand(); });
-    } else if (is("editSubject")) {
-        run([this] { m->setSubject(); });
-    } else if (is("partial")) {
-        run([this] { m->setPartial(false); });
-    } else if (is("spec_ans_score")) {
-        run([this] { m->setSpecAnsScore(false); });
-    } else if (is("ckOmitWrong")) {
-        run([this] { m->setOmitWrong(false); });
-    } else if (is("random")) {
-        run([this] { m->setRandom(); });
-    } else if (is("missingInfo")) {
-        int16_t n = 0;
-        run([&] { n = m->findMissingInfo(true); });
-        if (n == 0)
-            platform::MsgBox(QStringLiteral("All questions have the necessary information filled out."), vb::vbInformation);
-    } else if (is("mnuNewSection") || is("mnuMoveSection") || is("mnuRemoveSection") || is("mnuSectionProperties")) {
-        handleContextItem(name);
-    } else {
-        // The commands whose dialogs come from the dialog module (media, feedback, notes,
-        // find and replace, spelling, thesaurus, formatting).
-        hook(name);
-    }
+    // The commands whose dialogs live outside the control (imports, media, feedback,
+    // notes, find and replace, spelling, formatting) come first when connected.
+    for (auto it = toolHandlers.cbegin(); it != toolHandlers.cend(); ++it)
+        if (it.key().compare(name, Qt::CaseInsensitive) == 0) {
+            run(it.value());
+            return;
+        }
+    const auto c = commandTable().constFind(name.toLower());
+    if (c != commandTable().cend())
+        (*c)(*this, *m);
 }
 
 bool VTSVL_VL::handleContextItem(const QString& name)

@@ -42,6 +42,9 @@ public:
     float pRtbQuestionTop() const;
     float pRtbQuestionBottom() const;
     void handleToolbar(const QString& name);
+    // True when handleToolbar has a command for the name.
+    bool knowsTool(const QString& name) const;
+    EditorSeams& seams() const { return m_seams; }
     void keyPress(const QString& key);
     // A tool of the control's context menus (mnuRC1, mnuRC2); false when not one of them.
     bool handleContextItem(const QString& name);
@@ -90,6 +93,7 @@ public:
     void focusControl(const QString& name);
     // A question-type set-up tool (newQMC ...): a new question of that type.
     void newQuestionOfType(const QString& tool);
+    void insertPictureFromFile();
 
     // The per-question dialogs: show runs the dialog over the current section's grid;
     // afterwards the row is compared with its copy as shown (letter case counts).
@@ -129,7 +133,6 @@ private:
     void sendEditMessage(const QString& key);
     bool isRichBox(QWidget* w) const;
     bool isGrid(QWidget* w) const;
-    void insertPictureFromFile();
 
     std::unique_ptr<VTSVL_VLModel> m;
     EditorSeams& m_seams;
@@ -138,5 +141,6 @@ private:
     QHash<QString, QFrame*> m_frames;
     int m_syncDepth = 0;
     int m_questionBoxHeight = 1000;
+    int m_questionAtPress = 0;
     bool m_syncing = false;
 };

@@ -150,12 +150,20 @@ frmVL::frmVL(QWidget* parent) : QWidget(parent)
     qApp->installEventFilter(this);
 
     buildBars();
+    buildCommands();
     connectDialogs();
     for (const char* n : kNotYetAvailable)
         setToolAvailable(QString::fromLatin1(n), false);
     for (const char* n : kNeedDialogs)
         if (!VTSVL_VL1->toolHandlers.contains(QString::fromLatin1(n)))
             setToolAvailable(QString::fromLatin1(n), false);
+    for (const auto& c : kColours)
+        if (!VTSVL_VL1->toolHandlers.contains(QStringLiteral("FormatColorEx:") + QLatin1String(c[0])))
+            setToolAvailable(QString::fromLatin1(c[0]), false);
+    // The calculator and the character map are the machine's own programs, when set.
+    for (const auto& [t, setting] : {std::pair{"Calculator", "CalculatorProgram"}, std::pair{"Charmap", "CharacterMapProgram"}})
+        if (modRegistry::GetHKLMValue(modRegistry::SuiteKey(), QString::fromLatin1(setting)).toString().isEmpty())
+            setToolAvailable(QString::fromLatin1(t), false);
     Form_Load();
 }
 
@@ -727,6 +735,70 @@ void frmVL::endPercent()
 
 // ---- the tool click ---------------------------------------------------------------------------------------------
 
+void frmVL::buildCommands()
+{
+    auto add = [this](std::initializer_list<const char*> names, std::function<void()> f) {
+        for (const char* n : names)
+            m_commands.insert(QString::fromLatin1(n), f);
+    };
+    add({"about"}, [this] {
+        auto* about = new frmAbout(this);
+        about->setAttribute(Qt::WA_DeleteOnClose);
+        about->show();
+    });
+    add({"openTest"}, [this] { openItem(); });
+    add({"newTest"}, [this] { newItemOfKind(0); });
+    add({"newSurvey"}, [this] { newItemOfKind(1); });
+    add({"newQBank"}, [this] { newItemOfKind(3); });
+    add({"saveTest"}, [this] { VTSVL_VL1->SaveTest(); });
+    add({"saveTestAs"}, [this] { VTSVL_VL1->saveTestAs(); });
+    add({"Calculator"}, [this] { startProgram(QStringLiteral("CalculatorProgram")); });
+    add({"Charmap"}, [this] { startProgram(QStringLiteral("CharacterMapProgram")); });
+    add({"Equation Editor"}, [this] { startEquationEditor(); });
+    add({"exit"}, [this] { close(); });
+    add({"expQB"}, [this] { VTSVL_VL1->exportToQuestionBank(); });
+    add({"expVLTest"}, [this] { exportTestFile(); });
+    add({"testProperties"}, [this] { TestProperties(0); });
+    add({"activationDates"}, [this] { TestProperties(1); });
+    add({"pagesetup"}, [this] {
+        try {
+            CommonDialog1->ShowPrinter();
+        } catch (...) {
+        }
+    });
+    add({"printQ", "previewQ", "print", "printpreview"}, [this] {
+        if (saveBeforePrint())
+            printOut(1);
+    });
+    add({"printKey", "previewKey"}, [this] {
+        if (saveBeforePrint())
+            printOut(2);
+    });
+    add({"printQKey", "previewQKey"}, [this] {
+        if (saveBeforePrint())
+            printQuestionsAndKey();
+    });
+    add({"bandVL"}, [this] { toggleBand(QStringLiteral("bandVL")); });
+    add({"bandFormat"}, [this] { toggleBand(QStringLiteral("Format")); });
+    add({"bandStandard"}, [this] { toggleBand(QStringLiteral("Standard")); });
+    add({"bandMainStrip"}, [this] { toggleBand(QStringLiteral("MainStrip")); });
+    add({"activeTest"}, [this] { toggleActivation(); });
+    add({"helpContents"}, [this] { helpTopic(); });
+    add({"helpIndex"}, [] { modHHSubclass::ShowHelpContents(); });
+    add({"tryTest"}, [this] { runTryTest(); });
+    for (int i = 0; i < 5; ++i)
+        m_commands.insert(QStringLiteral("mnuList%1").arg(i), [this, i] { recentTest(i + 1); });
+    add({"WEBVL"}, [this] { openWebPage(QString()); });
+    add({"helpSupport"}, [this] { openWebPage(QStringLiteral("support.php")); });
+}
+
+bool frmVL::handlesTool(const QString& name) const
+{
+    return m_commands.contains(name) || VTSVL_VL1->knowsTool(name) ||
+           VTSVL_VL1->toolHandlers.contains(QStringLiteral("FormatColorEx:") + name) ||
+           QStringList{"mnuAA", "mnuRA", "mnuNewQP", "mnuCloneQ", "mnuRemoveQ"}.contains(name);
+}
+
 void frmVL::ActiveBar21_ToolClick(BarTool* t)
 {
     if (!t)
@@ -736,82 +808,16 @@ void frmVL::ActiveBar21_ToolClick(BarTool* t)
         return;
     try {
         if (t->Category() == QLatin1String("Color")) {
-            if (VTSVL_VL1->toolHandlers.contains(QStringLiteral("FormatColorEx:") + name))
-                VTSVL_VL1->run(VTSVL_VL1->toolHandlers.value(QStringLiteral("FormatColorEx:") + name));
+            const QString colour = QStringLiteral("FormatColorEx:") + name;
+            if (VTSVL_VL1->toolHandlers.contains(colour))
+                VTSVL_VL1->run(VTSVL_VL1->toolHandlers.value(colour));
             return;
         }
-        if (name == QLatin1String("about")) {
-            auto* about = new frmAbout(this);
-            about->setAttribute(Qt::WA_DeleteOnClose);
-            about->show();
-        } else if (name == QLatin1String("openTest")) {
-            openItem();
-        } else if (name == QLatin1String("newTest")) {
-            newItemOfKind(0);
-        } else if (name == QLatin1String("newSurvey")) {
-            newItemOfKind(1);
-        } else if (name == QLatin1String("newQBank")) {
-            newItemOfKind(3);
-        } else if (name == QLatin1String("saveTest")) {
-            VTSVL_VL1->SaveTest();
-        } else if (name == QLatin1String("saveTestAs")) {
-            VTSVL_VL1->saveTestAs();
-        } else if (name == QLatin1String("Calculator")) {
-            startProgram(QStringLiteral("CalculatorProgram"));
-        } else if (name == QLatin1String("Charmap")) {
-            startProgram(QStringLiteral("CharacterMapProgram"));
-        } else if (name == QLatin1String("Equation Editor")) {
-            startEquationEditor();
-        } else if (name == QLatin1String("exit")) {
-            close();
-        } else if (name == QLatin1String("expQB")) {
-            VTSVL_VL1->exportToQuestionBank();
-        } else if (name == QLatin1String("expVLTest")) {
-            exportTestFile();
-        } else if (name == QLatin1String("testProperties")) {
-            TestProperties(0);
-        } else if (name == QLatin1String("activationDates")) {
-            TestProperties(1);
-        } else if (name == QLatin1String("pagesetup")) {
-            try {
-                CommonDialog1->ShowPrinter();
-            } catch (...) {
-            }
-        } else if (name == QLatin1String("printQ") || name == QLatin1String("previewQ") || name == QLatin1String("print") ||
-                   name == QLatin1String("printpreview")) {
-            if (saveBeforePrint())
-                printOut(1);
-        } else if (name == QLatin1String("printKey") || name == QLatin1String("previewKey")) {
-            if (saveBeforePrint())
-                printOut(2);
-        } else if (name == QLatin1String("printQKey") || name == QLatin1String("previewQKey")) {
-            if (saveBeforePrint())
-                printQuestionsAndKey();
-        } else if (name == QLatin1String("bandVL")) {
-            toggleBand(QStringLiteral("bandVL"));
-        } else if (name == QLatin1String("bandFormat")) {
-            toggleBand(QStringLiteral("Format"));
-        } else if (name == QLatin1String("bandStandard")) {
-            toggleBand(QStringLiteral("Standard"));
-        } else if (name == QLatin1String("bandMainStrip")) {
-            toggleBand(QStringLiteral("MainStrip"));
-        } else if (name == QLatin1String("activeTest")) {
-            toggleActivation();
-        } else if (name == QLatin1String("helpContents")) {
-            helpTopic();
-        } else if (name == QLatin1String("helpIndex")) {
-            modHHSubclass::ShowHelpContents();
-        } else if (name == QLatin1String("tryTest")) {
-            runTryTest();
-        } else if (name.startsWith(QLatin1String("mnuList")) && name.size() == 8) {
-            recentTest(name.right(1).toInt() + 1);
-        } else if (name == QLatin1String("WEBVL")) {
-            openWebPage(QString());
-        } else if (name == QLatin1String("helpSupport")) {
-            openWebPage(QStringLiteral("support.php"));
-        } else if (!VTSVL_VL1->handleContextItem(name)) {
+        const auto c = m_commands.constFind(name);
+        if (c != m_commands.cend())
+            (*c)();
+        else if (!VTSVL_VL1->handleContextItem(name))
             VTSVL_VL1->handleToolbar(name);
-        }
     } catch (const vb::VLError& e) {
         modErrors::ShowAppError(e);
     } catch (const std::exception& e) {

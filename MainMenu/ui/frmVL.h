@@ -70,6 +70,8 @@ public:
 
     // The tool click: the window's own commands, the colours, the rest to the control.
     void ActiveBar21_ToolClick(platform::ui::Tool* tool);
+    // True when a click on the tool reaches a command of the window or the control.
+    bool handlesTool(const QString& name) const;
     // Band toggling; an empty name only brings the View check marks up to date.
     void toggleBand(const QString& bandName);
     // The closing sequence; false when the close was cancelled (the window stays).
@@ -149,10 +151,12 @@ private:
     void applyQuestionBoxHeight();
     void placeSplitterAtLoad();
     void connectDialogs();
+    void buildCommands();
     void placeInMainWindow();
 
     std::unique_ptr<platform::ui::cSplitDDC> m_split;
     QPointer<frmMedia> m_media;
+    QHash<QString, std::function<void()>> m_commands;   // the window's own, by exact name
     QSet<QString> m_unavailable;
     QHash<QString, EditorSeams::Tool> m_applied;
     bool m_closing = false;

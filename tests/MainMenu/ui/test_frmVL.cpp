@@ -8,11 +8,15 @@
 #include "MainMenu/ui/frmNotes.h"
 #include "MainMenu/ui/ucRTFEditor.h"
 #include "common/VLLock.h"
+#include "common/modRegistry.h"
 #include "platform/ui/TreeView.h"
 #include "platform/Settings.h"
 #include "platform/ui/Controls.h"
 
 #include <QCheckBox>
+#include <QFile>
+#include <QImage>
+#include <QTemporaryDir>
 #include <QClipboard>
 #include <QProgressBar>
 #include <QMimeData>
@@ -104,6 +108,32 @@ TEST_P(EditorWindow, UnavailableCommandsStayDisabledWhateverEnablesThem)
     EXPECT_TRUE(tool(QStringLiteral("summary"))->Enabled());
     win->enableTool(QStringLiteral("summary"), false);
     EXPECT_FALSE(tool(QStringLiteral("summary"))->Enabled());
+}
+
+TEST_P(EditorWindow, EveryToolReachesItsCommandOrIsUnavailable)
+{
+    openSeeded();
+    auto& tools = win->ActiveBar21->Tools();
+    QStringList silent;
+    for (int i = 0; i < tools.Count(); ++i) {
+        Tool* t = tools.Item(i);
+        const QString name = t->Name();
+        // Menu titles and sub-menu openers, labels, the status band's parts.
+        if (t->ControlType() == Tool::ddTTSeparator || t->ControlType() == Tool::ddTTLabel || t->ControlType() == Tool::ddTTForm ||
+            (!t->SubBand().isEmpty() && !win->handlesTool(name)) || name == QLatin1String("greenImage") ||
+            name == QLatin1String("addNormalA") || name == QLatin1String("printSpecial"))
+            continue;
+        if (win->toolAvailable(name) && !win->handlesTool(name))
+            silent << name;
+        if (!win->toolAvailable(name))
+            EXPECT_FALSE(t->Enabled()) << name.toStdString();
+    }
+    EXPECT_TRUE(silent.isEmpty()) << silent.join(u' ').toStdString();
+    // The commands still unavailable are those whose routines are not in the program.
+    for (const char* n : {"testProperties", "impQB", "spelling", "miBold", "miClrRed", "impCustomXML"})
+        EXPECT_TRUE(win->unavailableTools().contains(QString::fromLatin1(n))) << n;
+    for (const char* n : {"openTest", "find", "replace", "findNext", "editNotes", "editFeedback", "editMedia", "editSubject"})
+        EXPECT_FALSE(win->unavailableTools().contains(QString::fromLatin1(n))) << n;
 }
 
 TEST_P(EditorWindow, OpensTheTestOnItsQuestionListAndShowsAQuestionByKeyboard)
@@ -551,6 +581,175 @@ TEST_P(EditorWindow, ALockThatCannotTurnBackStopsTheClose)
     EXPECT_TRUE(win->isVisible());
     CurrentUser().ID = uid;
     ASSERT_TRUE(Session().curLock()->LockUser(uid));
+}
+
+TEST_P(EditorWindow, ToolsPerKindOfItem)
+{
+    openSeeded();
+    for (const char* t : {"newQPAC", "newQFITB", "newQNUM", "previewKey", "printKey", "mnuNewSection", "print", "export"})
+        EXPECT_TRUE(tool(QString::fromLatin1(t))->Enabled()) << t;
+    EXPECT_EQ(caption(QStringLiteral("mnuTestProperties")), QStringLiteral("&Test Settings"));
+    click(QStringLiteral("newSurvey"));
+    for (const char* t : {"newQPAC", "newQFITB", "newQNUM", "previewKey", "printKey", "mnuNewSection"})
+        EXPECT_FALSE(tool(QString::fromLatin1(t))->Enabled()) << t;
+    EXPECT_FALSE(tool(QStringLiteral("txtQPoints"))->Visible());
+    EXPECT_FALSE(tool(QStringLiteral("testRescore"))->Visible());
+    EXPECT_EQ(caption(QStringLiteral("mnuTestProperties")), QStringLiteral("Survey Se&ttings"));
+    EXPECT_EQ(tool(QStringLiteral("activeTest"))->ToolTipText(), QStringLiteral("Permit Surveying"));
+    click(QStringLiteral("newQBank"));
+    for (const char* t : {"print", "printpreview", "export", "pagesetup"})
+        EXPECT_FALSE(tool(QString::fromLatin1(t))->Enabled()) << t;
+    EXPECT_FALSE(tool(QStringLiteral("activeTest"))->Visible());
+    EXPECT_EQ(caption(QStringLiteral("mnuTestProperties")), QStringLiteral("Question Bank Se&ttings"));
+    EXPECT_EQ(caption(QStringLiteral("tryTest")), QStringLiteral("&Try the Question Bank"));
+}
+
+TEST_P(EditorWindow, ProgressDisplayShowsTheBarAndGivesTheTextBack)
+{
+    openSeeded();
+    Tool* text = tool(QStringLiteral("statusText"));
+    Tool* bar = tool(QStringLiteral("statusPercent"));
+    const bool icon1 = tool(QStringLiteral("statusIcon1"))->Visible();
+    win->startPercent();
+    EXPECT_FALSE(text->Visible());
+    EXPECT_TRUE(bar->Visible());
+    EXPECT_NE(tool(QStringLiteral("statusIcon1"))->Visible(), icon1);
+    win->showPercent(42.456f);
+    EXPECT_EQ(text->Caption(), QStringLiteral("42.46%"));
+    EXPECT_EQ(win->ProgressBar1->value(), 42);
+    win->endPercent();
+    EXPECT_TRUE(text->Visible());
+    EXPECT_TRUE(text->Caption().isEmpty());
+    EXPECT_FALSE(bar->Visible());
+    EXPECT_EQ(tool(QStringLiteral("statusIcon1"))->Visible(), icon1);
+}
+
+TEST_P(EditorWindow, ProgramsAndWebPages)
+{
+    openSeeded();
+    // Unset programs leave their tools unavailable; the equation editor is looked for.
+    EXPECT_FALSE(tool(QStringLiteral("Calculator"))->Enabled());
+    EXPECT_FALSE(tool(QStringLiteral("Charmap"))->Enabled());
+    prompts().answer(vb::vbOK, QStringLiteral("Unable to launch the equation editor plugin."));
+    click(QStringLiteral("Equation Editor"));
+    EXPECT_TRUE(started.isEmpty());
+    modRegistry::SetHKLMValue(modRegistry::SuiteKey(), QStringLiteral("WebSite"), QStringLiteral("https://vl.example.org/"),
+                              modRegistry::REG_SZ);
+    click(QStringLiteral("WEBVL"));
+    click(QStringLiteral("helpSupport"));
+    EXPECT_EQ(urls, (QStringList{QStringLiteral("https://vl.example.org/"), QStringLiteral("https://vl.example.org/support.php")}));
+    // Another scheme opens nothing.
+    modRegistry::SetHKLMValue(modRegistry::SuiteKey(), QStringLiteral("WebSite"), QStringLiteral("file:///etc/passwd"), modRegistry::REG_SZ);
+    click(QStringLiteral("WEBVL"));
+    EXPECT_EQ(urls.size(), 2);
+    // With the calculator set, a new window offers it and starts it by its path.
+    modRegistry::SetHKLMValue(modRegistry::SuiteKey(), QStringLiteral("CalculatorProgram"), QStringLiteral("/usr/bin/true"),
+                              modRegistry::REG_SZ);
+    win->hide();
+    win->close();
+    delete win.data();
+    ASSERT_TRUE(Session().curLock()->LockUser(uid));
+    ASSERT_TRUE(frmVL::editTest(tst, cls));
+    win = frmVL::current();
+    EXPECT_TRUE(tool(QStringLiteral("Calculator"))->Enabled());
+    startResult = [](const QString&) { return true; };
+    click(QStringLiteral("Calculator"));
+    EXPECT_EQ(started, QStringList{QStringLiteral("/usr/bin/true")});
+}
+
+TEST_P(EditorWindow, TheGridsContextMenuAndFontSizeOnTheGrid)
+{
+    openSeeded();
+    grid()->setFocus();
+    // A right click on a row that is not the current question: Remove Question is
+    // disabled while the menu is open, and enabled again afterwards.
+    bool removeEnabled = true;
+    platform::PromptReply none = platform::PopupMenuReply(QString());
+    prompts().reply(platform::PromptRequest::PopupMenu, none);
+    const QRect r = grid()->visualRect(grid()->model()->index(3, 2));
+    QTest::mouseClick(grid()->viewport(), Qt::RightButton, {}, r.center());
+    const platform::PromptRequest& menu = prompts().shown().last();
+    EXPECT_EQ(menu.text, QStringLiteral("mnuRC1"));
+    for (const QVariant& v : menu.options.value(platform::PromptOption::Items).toList()) {
+        const QVariantMap item = v.toMap();
+        if (item.value(QStringLiteral("name")).toString() == QLatin1String("mnuRemoveQ"))
+            removeEnabled = item.value(QStringLiteral("enabled")).toBool();
+    }
+    EXPECT_FALSE(removeEnabled);
+    EXPECT_TRUE(tool(QStringLiteral("mnuRemoveQ"))->Enabled());
+    // The font size combo changes nothing while the grid has the focus.
+    const bool before = tool(QStringLiteral("saveTest"))->Enabled();
+    Tool* size = win->ActiveBar21->Bands().Item(QStringLiteral("Format"))->Tools().Item(QStringLiteral("miFontSize"));
+    size->setCBListIndex(5);
+    Q_EMIT win->ActiveBar21->ComboSelChange(tool(QStringLiteral("miFontSize")));
+    EXPECT_EQ(tool(QStringLiteral("saveTest"))->Enabled(), before);
+}
+
+TEST_P(EditorWindow, InsertPictureGoesThroughTheClipboardIntoTheBox)
+{
+    openSeeded();
+    grid()->setRow(1);
+    key(grid(), Qt::Key_Return);
+    question()->setFocus();
+    QTemporaryDir dir;
+    const QString png = dir.path() + QStringLiteral("/dot.png");
+    QImage image(8, 8, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    ASSERT_TRUE(image.save(png));
+    prompts().reply(platform::PromptRequest::OpenFile, platform::FileDialogReply({png}));
+    click(QStringLiteral("miIPicture"));
+    EXPECT_TRUE(QApplication::clipboard()->mimeData()->hasImage());
+    EXPECT_TRUE(question()->TextRTF().contains(QStringLiteral("\\pict")));
+    // A file that is not a picture leaves the box alone.
+    const QString text = dir.path() + QStringLiteral("/note.txt");
+    QFile f(text);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("no picture");
+    f.close();
+    prompts().reply(platform::PromptRequest::OpenFile, platform::FileDialogReply({text}));
+    prompts().answer(vb::vbOK, QStringLiteral("No Picture selected!"));
+    click(QStringLiteral("miIPicture"));
+}
+
+TEST_P(EditorWindow, ExportAsksToSaveChangesAndWritesTheExchangeFile)
+{
+    openSeeded();
+    QTemporaryDir dir;
+    const QString file = dir.path() + QStringLiteral("/Several.mdb");
+    // Unsaved changes: No ends the command before the file dialog.
+    click(QStringLiteral("random"));
+    prompts().answer(vb::vbNo, QStringLiteral("The test needs to be saved in order to export it."));
+    click(QStringLiteral("expVLTest"));
+    EXPECT_FALSE(QFile::exists(file));
+    prompts().answer(vb::vbYes, QStringLiteral("The test needs to be saved in order to export it."));
+    prompts().reply(platform::PromptRequest::SaveFile, platform::FileDialogReply({file}));
+    prompts().answer(vb::vbOK, QStringLiteral("The Test has been exported to ") + file);
+    click(QStringLiteral("expVLTest"));
+    EXPECT_TRUE(QFile::exists(file));
+    EXPECT_FALSE(tool(QStringLiteral("saveTest"))->Enabled());
+    // The save dialog asks before it replaces a file; its title and filter are the command's.
+    const platform::PromptRequest* dialog = nullptr;
+    for (const platform::PromptRequest& r : prompts().shown())
+        if (r.kind == platform::PromptRequest::SaveFile)
+            dialog = &r;
+    ASSERT_TRUE(dialog);
+    EXPECT_EQ(dialog->title, QStringLiteral("Export File Name"));
+    EXPECT_TRUE(dialog->options.value(platform::PromptOption::Flags).toInt() & 0x2);
+    EXPECT_EQ(dialog->options.value(platform::PromptOption::FileName).toString(), QStringLiteral("Several"));
+}
+
+TEST_P(EditorWindow, QuestionsAndKeyShareOneTestNumber)
+{
+    openSeeded();
+    QList<int16_t> numbers;
+    frmTestPreview::modalShow() = [&](QDialog& d) {
+        if (auto* p = qobject_cast<frmTestPreview*>(&d))
+            numbers << p->getTestNumber();
+    };
+    click(QStringLiteral("previewQKey"));
+    ASSERT_EQ(numbers.size(), 2);
+    EXPECT_EQ(numbers[0], numbers[1]);
+    EXPECT_GT(numbers[0], 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, EditorWindow, VTS_ALL_DB_ENGINES);
