@@ -21,6 +21,7 @@
 #include <QProgressBar>
 #include <QMimeData>
 #include <QRadioButton>
+#include <QMenu>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTimer>
@@ -134,6 +135,24 @@ TEST_P(EditorWindow, EveryToolReachesItsCommandOrIsUnavailable)
         EXPECT_TRUE(win->unavailableTools().contains(QString::fromLatin1(n))) << n;
     for (const char* n : {"openTest", "find", "replace", "findNext", "editNotes", "editFeedback", "editMedia", "editSubject"})
         EXPECT_FALSE(win->unavailableTools().contains(QString::fromLatin1(n))) << n;
+}
+
+TEST_P(EditorWindow, EveryMenuOpensByItsAccessKey)
+{
+    openSeeded();
+    const std::pair<Qt::Key, const char*> menus[] = {{Qt::Key_F, "mnuFile"}, {Qt::Key_E, "mnuEdit"}, {Qt::Key_V, "mnuView"},
+                                                     {Qt::Key_T, "mnuTestSettings"}, {Qt::Key_Q, "Question Settings"},
+                                                     {Qt::Key_O, "mnuFormat"}, {Qt::Key_L, "mnuTools"}, {Qt::Key_H, "mnuHelp"}};
+    for (const auto& [k, band] : menus) {
+        QMenu* menu = win->ActiveBar21->Bands().Item(QString::fromLatin1(band))->menu();
+        ASSERT_TRUE(menu) << band;
+        QTest::keyClick(win, k, Qt::AltModifier);
+        QTRY_VERIFY_WITH_TIMEOUT(QApplication::activePopupWidget() == menu, waitLimitMs());
+        QTest::keyClick(menu, Qt::Key_Escape);
+        QTRY_VERIFY_WITH_TIMEOUT(!menu->isVisible(), waitLimitMs());
+        if (QApplication::activePopupWidget())
+            QApplication::activePopupWidget()->close();
+    }
 }
 
 TEST_P(EditorWindow, OpensTheTestOnItsQuestionListAndShowsAQuestionByKeyboard)
