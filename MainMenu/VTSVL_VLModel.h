@@ -335,6 +335,7 @@ public:
     int16_t suppressBlankTools = 0;
     int16_t suppressFocusEvents = 0;
     int16_t storeQuestionOnChange = 1;
+    int16_t spellChecking = 0;   // while set, the boxes' focus handling only records lastControl
     QString questionTextSnapshot;
     QString testScoreText, sectionScoreText;
 

@@ -7,6 +7,9 @@
 
 class QWidget;
 class VTSVL_VLModel;
+namespace platform {
+class GridModel;
+}
 namespace rtf {
 class RichTextModel;
 }
@@ -26,6 +29,9 @@ void FormatColorEx(VTSVL_VLModel& model, qint32 colour);
 void refreshFormatTools(VTSVL_VLModel& model);
 // Scope 0 all, 1 questions, 2 answers; the font and size of the tools "miFont" and "miFontSize".
 void standardizeFont(VTSVL_VLModel& model, int scope);
+// One cell in that font and size (protected blanks kept); true when it changed.
+bool standardizeCellFont(VTSVL_VLModel& model, platform::GridModel& grid, int row, int col, const QString& fontName,
+                         double fontSize);
 // The tool "spelling": from the current question to the end of the current section.
 void spell(VTSVL_VLModel& model, QWidget* owner);
 // The tool "Thesaurus" on lastControl's selection.
