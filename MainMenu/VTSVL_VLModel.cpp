@@ -470,6 +470,11 @@ bool VTSVL_VLModel::loadExistingTest(int32_t testId, int32_t classId, int32_t to
         VLClass previousClass = CurrentClass();
         const int32_t prevKind = lock ? lock->LockType() : 0;
         const int32_t prevTest = lock ? lock->TestID() : 0;
+        // A test removed meanwhile (a recent-test entry, another client) cannot be loaded.
+        if (m_vldb.Count(QStringLiteral("tests"), QStringLiteral("tst_id = %1").arg(testId)) == 0) {
+            isLoading = 0;
+            return false;
+        }
         if (!lock || !lock->LockTest(uid, 3, testId)) {
             platform::MsgBox(QStringLiteral("This test is currently being taken or edited on another VL client and cannot be "
                                             "edited at this time. ") +

@@ -69,13 +69,16 @@ public:
     virtual void setBandEnabled(const QString& band, bool on) { bandEnabled[band] = on; }
     virtual void uncheckBand(const QString& band) { bandsUnchecked << band; }
     virtual void requestFocus(const QString& control) { focusRequests << control; }
+    // A popup band of the window's bar opened at the mouse (the question types, the
+    // control's context menus).
+    virtual void popupBand(const QString& band) { popups << band; }
     virtual ProgressSink* progress() { return nullptr; }
 
     QString caption;
     int helpContextID = 0;
     bool bRefreshTree = false;
     int barLayouts = 0, mediaCloses = 0, mruRefreshes = 0;
-    QStringList focusRequests;
+    QStringList focusRequests, popups;
     QHash<QString, bool> bandEnabled;
     QStringList bandsUnchecked;
 
