@@ -21,6 +21,8 @@
 #include <QFontInfo>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QAudioDevice>
+#include <QMediaDevices>
 #include <QMediaMetaData>
 #include <QMediaPlayer>
 #include <QMouseEvent>
@@ -156,9 +158,8 @@ void MediaShape::paintEvent(QPaintEvent*)
 
 MediaPlayerControl::MediaPlayerControl(QWidget* parent) : QWidget(parent)
 {
-    m_video = new QVideoWidget(this);
-    m_video->setObjectName(QStringLiteral("video"));
-    m_video->hide();
+    // It covers "Loading..." behind it.
+    setAutoFillBackground(true);
     m_play = new QPushButton(QStringLiteral("Play"), this);
     m_play->setObjectName(QStringLiteral("btnPlay"));
     m_stop = new QPushButton(QStringLiteral("Stop"), this);
@@ -190,12 +191,34 @@ void MediaPlayerControl::setFileName(const QString& file)
     if (!m_player) {
         if (file.isEmpty())
             return;
-        // Made only when a file comes, so a window that never plays starts no media backend.
+        // Made only when a file comes, so a window that never plays starts no media
+        // backend. The FFmpeg backend comes with Qt Multimedia itself; GStreamer's
+        // needs plugins that may be missing. A choice made in the environment stands.
+        if (!qEnvironmentVariableIsSet("QT_MEDIA_BACKEND"))
+            qputenv("QT_MEDIA_BACKEND", "ffmpeg");
+        m_video = new QVideoWidget(this);
+        m_video->setObjectName(QStringLiteral("video"));
+        m_video->hide();
+        layoutParts();
         m_player = new QMediaPlayer(this);
-        m_audio = new QAudioOutput(this);
-        m_player->setAudioOutput(m_audio);
+        // Without a sound device the FFmpeg backend of Qt 6.4 crashes rendering
+        // sound into the missing device: the movie then plays without it.
+        if (!QMediaDevices::audioOutputs().isEmpty()) {
+            m_audio = new QAudioOutput(this);
+            m_player->setAudioOutput(m_audio);
+        }
         m_player->setVideoOutput(m_video);
         connect(m_player, &QMediaPlayer::mediaStatusChanged, this, &MediaPlayerControl::mediaStatusChanged);
+        // The FFmpeg backend reports a file it cannot open only here (its status goes on to "loading").
+        connect(m_player, &QMediaPlayer::errorOccurred, this, [this](QMediaPlayer::Error e) {
+            if (e == QMediaPlayer::NoError || m_unplayable)
+                return;
+            m_unplayable = true;
+            m_player->stop();
+            m_video->hide();
+            resize(width(), TwipsToPixels(ControlBarTwips));
+            emit SizeSettled();
+        });
         connect(m_player, &QMediaPlayer::playbackStateChanged, this, [this](QMediaPlayer::PlaybackState s) {
             m_play->setText(s == QMediaPlayer::PlayingState ? QStringLiteral("Pause") : QStringLiteral("Play"));
         });
@@ -213,8 +236,10 @@ void MediaPlayerControl::setFileName(const QString& file)
         m_player->setSource(QUrl());
         return;
     }
+    m_unplayable = false;
     m_player->setSource(QUrl::fromLocalFile(file));
-    m_player->play();
+    if (!m_unplayable)
+        m_player->play();
 }
 
 void MediaPlayerControl::Stop()
@@ -226,6 +251,8 @@ void MediaPlayerControl::Stop()
 void MediaPlayerControl::mediaStatusChanged()
 {
     const QMediaPlayer::MediaStatus s = m_player->mediaStatus();
+    if (m_unplayable)
+        return;
     if (s == QMediaPlayer::InvalidMedia) {
         // A file the player cannot open keeps the control as it is.
         emit SizeSettled();
@@ -233,6 +260,11 @@ void MediaPlayerControl::mediaStatusChanged()
     }
     if (s != QMediaPlayer::LoadedMedia && s != QMediaPlayer::BufferedMedia)
         return;
+    if (!AutoSize) {
+        m_video->setVisible(m_player->hasVideo());
+        emit SizeSettled();
+        return;
+    }
     const int bar = TwipsToPixels(ControlBarTwips);
     QSize picture;
     if (m_player->hasVideo())
@@ -256,7 +288,8 @@ void MediaPlayerControl::layoutParts()
 {
     const int bar = TwipsToPixels(ControlBarTwips);
     const int top = std::max(0, height() - bar);
-    m_video->setGeometry(0, 0, width(), top);
+    if (m_video)
+        m_video->setGeometry(0, 0, width(), top);
     const int h = TwipsToPixels(375);
     const int y = top + (bar - h) / 2;
     m_play->setGeometry(TwipsToPixels(60), y, TwipsToPixels(900), h);

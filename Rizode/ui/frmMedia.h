@@ -96,7 +96,12 @@ public:
     QString FileName() const { return m_file; }
     void Stop();
     QMediaPlayer* player() const { return m_player; }
+    // The player could not open the file given last.
+    bool Unplayable() const { return m_unplayable; }
     QVideoWidget* video() const { return m_video; }
+    // Takes the movie's own size with its control bar once it has the file; off,
+    // the movie fills the control above the bar.
+    bool AutoSize = true;
     // Height of the control bar under the picture, in twips.
     static constexpr double ControlBarTwips = 1240.633;
 
@@ -111,6 +116,7 @@ private:
     void mediaStatusChanged();
     void layoutParts();
     QString m_file;
+    bool m_unplayable = false;
     QMediaPlayer* m_player = nullptr;
     QAudioOutput* m_audio = nullptr;
     QVideoWidget* m_video = nullptr;

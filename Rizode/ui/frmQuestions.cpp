@@ -23,6 +23,8 @@
 #include "common/modErrors.h"
 #include "common/modRTF.h"
 #include "common/ui/modURL_RTF.h"
+#include "platform/HelpService.h"
+#include "platform/Paths.h"
 #include "platform/Prompt.h"
 #include "platform/VB.h"
 #include "platform/VLError.h"
@@ -144,6 +146,14 @@ QPixmap paintedImage(const QString& letters, const QColor& color)
 }
 
 QString richOf(RichTextBox* box) { return box->TextRTF(); }
+
+// The help file beside the program, found whatever the case of its name.
+QString programHelpFile(const QString& name)
+{
+    const QString path = QCoreApplication::applicationDirPath() + u'/' + name;
+    const QString found = platform::FindPathNoCase(path);
+    return found.isEmpty() ? path : found;
+}
 
 } // namespace
 
@@ -745,8 +755,9 @@ void frmQuestions::layoutForType()
     if (isVisible())
         setFocus();
     picVSplit->show();
-    Toolbar1->Buttons().Item(QStringLiteral("Clear"))->setEnabled(!s.inReview() && !CurrentTest().AnswerOnce);
-    Toolbar1->Buttons().Item(QStringLiteral("Back"))->setEnabled(s.currQuestion > 1 && Toolbar1->Buttons().Item(QStringLiteral("Back"))->Visible());
+    // Clear refuses an answered answer-once question itself, with its message.
+    Toolbar1->Buttons().Item(QStringLiteral("Clear"))->setEnabled(!s.inReview());
+    Toolbar1->Buttons().Item(QStringLiteral("Back"))->setEnabled(s.currQuestion > 1);
     const QString type = QType->text();
     const bool review = s.inReview();
     bool known = true;
@@ -1059,7 +1070,7 @@ bool frmQuestions::setMyAnswer(bool skipverify)
     if (!skipverify && t.AnsVerify && rec.answered) {
         const int answer = platform::MsgBox(QStringLiteral("Confirm your answer and continue?"),
                                             vb::vbYesNo | vb::vbExclamation | vb::vbDefaultButton2 | vb::vbMsgBoxHelpButton, QString(),
-                                            QStringLiteral("Rizode.hlp"), 2480, this);
+                                            programHelpFile(QStringLiteral("Rizode.hlp")), 2480, this);
         if (answer != vb::vbYes)
             return false;
     }
@@ -1385,8 +1396,14 @@ void frmQuestions::Toolbar1_ButtonClick(const QString& key)
     auto btn = [this](const char* k) { return Toolbar1->Buttons().Item(QLatin1String(k)); };
     bool repaint = true;
     if (key == QLatin1String("Help")) {
-        AppHelp().HHTopicID = m_helpContext;
-        AppHelp().HHDisplayTopicID(this);
+        if (platform::HelpService* viewer = platform::Help()) {
+            platform::HelpRequest h;
+            h.command = platform::HelpRequest::HelpContext;
+            h.book = programHelpFile(QStringLiteral("RIZODE.HLP"));
+            h.contextId = m_helpContext;
+            h.owner = this;
+            viewer->show(h);
+        }
         repaint = false;
     } else if (key == QLatin1String("Font")) {
         // Carried through the new size without recording.

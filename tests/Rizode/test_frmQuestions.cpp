@@ -3,6 +3,13 @@
 // the unanswered loop, the close box and a resize that records nothing.
 #include "Rizode/ui/frmQuestions.h"
 #include "tests/Rizode/QuestionWindowFixture.h"
+#include "tests/Rizode/RefuseDetail.h"
+#include "tests/support/HelpRecorder.h"
+#include "common/ui/modURL_RTF.h"
+#include "platform/HelpService.h"
+#include "common/HTMLHelp.h"
+#include <QFile>
+#include "Rizode/ui/frmUserFB.h"
 
 #include <QCloseEvent>
 
@@ -300,7 +307,7 @@ TEST_P(QuestionWindow, NoOmitAnswerOnceAndTheConfirmation)
     EXPECT_EQ(current(), 1);
     EXPECT_EQ(rec(1).field(rizode::AttemptQuestion::takerAnswer), QString());
     const platform::PromptRequest& asked = prompts().shown().last();
-    EXPECT_EQ(asked.helpFile, QStringLiteral("Rizode.hlp"));
+    EXPECT_TRUE(asked.helpFile.endsWith(QStringLiteral("/Rizode.hlp"), Qt::CaseInsensitive)) << asked.helpFile.toStdString();
     EXPECT_EQ(asked.helpContext, 2480);
     EXPECT_TRUE(asked.style & vb::vbMsgBoxHelpButton);
     EXPECT_TRUE(asked.style & vb::vbDefaultButton2);
@@ -315,7 +322,7 @@ TEST_P(QuestionWindow, NoOmitAnswerOnceAndTheConfirmation)
     // Answer-once: a different answer is refused and the old one put back.
     rizode::Session().currQuestion = 1;
     w().goQ(false);
-    EXPECT_FALSE(button("Clear")->Enabled());
+    EXPECT_TRUE(button("Clear")->Enabled());
     opt(3)->click();
     prompts().answer(vb::vbYes, QStringLiteral("Confirm"));
     prompts().answer(vb::vbOK, QStringLiteral("You have already answered this question. You cannot change your answer."));
@@ -333,7 +340,7 @@ TEST_P(QuestionWindow, NoOmitAnswerOnceAndTheConfirmation)
     rizode::Session().currQuestion = 1;
     w().goQ(false);
     prompts().answer(vb::vbOK, QStringLiteral("Sorry, you cannot clear this question, since you can answer it only once."));
-    w().Toolbar1_ButtonClick(QStringLiteral("Clear"));
+    click("Clear");
     EXPECT_TRUE(opt(0)->isChecked());
     EXPECT_EQ(prompts().pending(), 0);
 }
@@ -561,6 +568,97 @@ TEST_P(QuestionWindow, BoostKeepsProtectedCharacters)
     EXPECT_DOUBLE_EQ(q->model()->SelFontSize().toDouble(), 14);
     q->model()->select(7, 2);
     EXPECT_DOUBLE_EQ(q->model()->SelFontSize().toDouble(), 12);
+}
+
+TEST_P(QuestionWindow, HelpCommentLinksAndTheCommonErrorReport)
+{
+    makeTest({{mc(4), {QStringLiteral("Essay"), {}, QString(), {}}}}, QStringLiteral("tst_qfeedback_during = %1").arg(b(true)));
+    take();
+    EXPECT_TRUE(modURL_RTF::IsHooked(&w()));
+    // Help opens the type's topic.
+    HelpRecorder viewer;
+    platform::SetHelpService(&viewer);
+    click("Help");
+    platform::SetHelpService(nullptr);
+    ASSERT_FALSE(viewer.calls.isEmpty());
+    EXPECT_EQ(viewer.calls.last().contextId, 2431);
+    EXPECT_EQ(viewer.calls.last().command, platform::HelpRequest::HelpContext);
+    EXPECT_TRUE(viewer.calls.last().book.endsWith(QStringLiteral("RIZODE.HLP"), Qt::CaseInsensitive));
+    // The comment window comes and goes.
+    ASSERT_TRUE(button("UFeedback")->Visible());
+    click("UFeedback");
+    ASSERT_NE(w().userFeedbackWindow(), nullptr);
+    EXPECT_TRUE(w().userFeedbackWindow()->isVisible());
+    click("UFeedback");
+    EXPECT_FALSE(w().userFeedbackWindow()->isVisible());
+}
+
+TEST(QuestionWindowHelp, EveryTypeAndTheConfirmationHaveTheirTopics)
+{
+    QFile f(sourceDir() + QStringLiteral("/Rizode/help/RIZODE.HLP"));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray text = f.readAll();
+    for (int topic : {2431, 2432, 2433, 2434, 2435, 2436, 2437, 2438, 2439, 2440, 2480})
+        EXPECT_TRUE(text.contains("name=\"" + QByteArray::number(topic) + '"')) << topic;
+}
+
+TEST_P(QuestionWindow, AFailedSaveKeepsTheTakerOnTheQuestionWithTheAnswerOnScreen)
+{
+    makeTest({{mc(4), mc(4)}});
+    take();
+    for (const QString& sql : refuseDetailUpdatesSql(GetParam(), true))
+        adminExec(sql);
+    opt(3)->click();
+    prompts().answer(vb::vbOK, QStringLiteral("refused"));
+    click("Forward");
+    EXPECT_EQ(prompts().pending(), 0);
+    EXPECT_EQ(current(), 1);
+    EXPECT_TRUE(opt(3)->isChecked());
+    for (const QString& sql : refuseDetailUpdatesSql(GetParam(), false))
+        adminExec(sql);
+    click("Forward");
+    EXPECT_EQ(current(), 2);
+    EXPECT_EQ(stored(1), QStringLiteral("3"));
+}
+
+TEST_P(QuestionWindow, ErrorsInHandlersGoToTheCommonReport)
+{
+    makeTest({{mc(4), mc(4)}});
+    take();
+    rec(2).setField(rizode::AttemptQuestion::answerCount, QStringLiteral("many"));
+    prompts().answer(vb::vbOK, QStringLiteral("Type mismatch"));
+    // Through the toolbar's own signal, as a click arrives.
+    Q_EMIT w().Toolbar1->ButtonClick(button("Forward"));
+    EXPECT_EQ(prompts().pending(), 0);
+    EXPECT_TRUE(w().isVisible());
+}
+
+TEST_P(QuestionWindow, TheSplitterDragKeepsItsBounds)
+{
+    makeTest({{mc(4)}});
+    take();
+    const int oldHeight = w().rtbQuestion->height();
+    const QPoint grab(20, w().picVSplit->height() / 2);
+    QTest::mousePress(w().picVSplit, Qt::LeftButton, Qt::NoModifier, grab);
+    const QPoint to(20, w().picVSplit->y() + 60);
+    QMouseEvent move(QEvent::MouseMove, QPointF(to), w().mapToGlobal(QPointF(to)), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&w(), &move);
+    QTest::mouseRelease(&w(), Qt::LeftButton, Qt::NoModifier, to);
+    QApplication::processEvents();
+    EXPECT_GT(w().rtbQuestion->height(), oldHeight);
+    EXPECT_LE(tw(w().picVSplit->y()), int(0.75 * tw(w().height())) + 15);
+    EXPECT_GT(answerBox(0)->y(), w().picVSplit->y());
+}
+
+TEST_P(QuestionWindow, SecureTestingLocksTheWindowStyle)
+{
+    makeTest({{mc(4)}}, QStringLiteral("tst_securetesting = %1").arg(b(true)));
+    rizode::CurrentTest().SecureTesting = true;
+    rizode::secureVL::setSecureModeEnded(false);
+    w().ResetForm();
+    rizode::secureVL::setSecureModeEnded(true);
+    EXPECT_TRUE(w().windowFlags() & Qt::WindowStaysOnTopHint);
+    EXPECT_FALSE(w().windowFlags() & Qt::WindowMinimizeButtonHint);
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, QuestionWindow, VTS_ALL_DB_ENGINES);

@@ -153,6 +153,30 @@ TEST_P(QuestionMedia, PointAndClickIsAnsweredInTheMediaWindowAndScored)
     EXPECT_EQ(mw().answerPAC, QStringLiteral("750,600"));
 }
 
+TEST_P(QuestionMedia, FeedbackDrawsTheRightAreasOnThePicture)
+{
+    const int32_t pic = picture(300);
+    makeTest({{{QStringLiteral("Point and Click"), {QStringLiteral("R0,0,1500,0,1500,1500,0,1500,")}, QString(), QStringLiteral("pic_id = %1").arg(pic)},
+               withMedia(pic, QStringLiteral("N"))}},
+             QStringLiteral("tst_showcorrectanswer = %1").arg(b(true)));
+    take();
+    click("Media");
+    QTest::mouseClick(mw().Picture1, Qt::LeftButton, Qt::NoModifier, QPoint(250, 250));
+    int opened = 0;
+    onDialog = [&](QDialog& d) {
+        ++opened;
+        // The areas are drawn while the feedback shows, and the media window stays below it.
+        EXPECT_TRUE(mw().isVisible());
+        EXPECT_TRUE(mw().drawFlag());
+        EXPECT_EQ(mw().regionCount(), 1);
+        EXPECT_GE(mw().y(), d.y() + d.height());
+        return 0;
+    };
+    click("Forward");
+    EXPECT_EQ(opened, 1);
+    EXPECT_EQ(current(), 2);
+}
+
 TEST_P(QuestionMedia, TheMediaWindowsKeysReachTheQuestionWindow)
 {
     const int32_t pic = picture();

@@ -7,8 +7,11 @@
 #include "platform/ui/VBTimer.h"
 #include "tests/Rizode/MediaItems.h"
 #include "tests/Rizode/RizodeFixture.h"
+#include "tests/Rizode/ui/MediaPlayback.h"
 
 #include <QLabel>
+#include <QMediaPlayer>
+#include <QVideoWidget>
 #include <QPushButton>
 #include <QScreen>
 #include <QTest>
@@ -318,6 +321,16 @@ TEST_P(MediaWindow, UnplacedItGoesToTheScreensRightEdgeAndRemembersWhereItWas)
         GTEST_SKIP() << "this platform does not move the activation between windows";
     EXPECT_EQ(t.mediaX, PixelsToTwips(150));
     EXPECT_EQ(t.mediaY, PixelsToTwips(90));
+}
+
+TEST_P(MediaWindow, AMovieAndASoundPlayAndTheWindowTakesThePlayersSize)
+{
+    if (DbTest::db.engine != DbEngine::SQLite)
+        GTEST_SKIP() << "the players read nothing of the database beyond the media row, tested on every engine";
+    // No sound device here: the movie and the sound play without one.
+    qputenv("PULSE_SERVER", "unix:/nonexistent/sound/server");
+    checkMoviesAndSounds(win(), [this](const QString& name, int kind, const QByteArray& bytes) { return media(name, kind, bytes); }, false);
+    EXPECT_EQ(win().ActiveMovie1->player()->audioOutput(), nullptr);
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, MediaWindow, VTS_ALL_DB_ENGINES);
