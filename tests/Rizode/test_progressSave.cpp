@@ -98,11 +98,7 @@ protected:
     }
     SaveOutcome save(float measuredAt) { return rizode::saveProgress(*state, window, shownAt, measuredAt); }
     // A trigger that refuses every update of a detail row.
-    void refuseDetailUpdates(bool on)
-    {
-        for (const QString& sql : vts::test::refuseDetailUpdatesSql(GetParam(), on))
-            adminExec(sql);
-    }
+    void refuseDetailUpdates(bool on) { refuseUpdates(QStringLiteral("detail"), on); }
 
     rtf::RichTextModel box1, box2;
     rizode::WorkBoxes boxes{box1, box2};
