@@ -326,9 +326,6 @@ void frmSummary::refreshSummaryState()
     StatusBar1->setToolTip((t.IsTimed ? QStringLiteral("Time remaining on this ") : QStringLiteral("Time spent on this ")) + k);
     if (!t.isClosed && !s.inReview() && !sec.TimeExpired) {
         m_timer1->setEnabled(true);
-        // The save comes back with the clock: a close question or a time-out that
-        // stopped it must not leave the next section or attempt without it.
-        m_timer2->setEnabled(true);
     } else {
         m_timer1->setEnabled(false);
         StatusBar1->Panels().Item(QStringLiteral("timeSpent"))->setText(QString());
@@ -364,6 +361,9 @@ bool frmSummary::goToSection(int section, bool advance)
         recordSectionEnd();
     Session().setInLoop(false);
     Forms().MainForm()->loadSectionMessages(section, advance);
+    // A new section saves its time again, whatever stopped the save in the last one.
+    if (!t.isClosed)
+        m_timer2->setEnabled(true);
     if (t.isClosed && (t.FeedbackTest || t.ShowScore || t.ShowPassFail || t.PrintCertificate)) {
         showScoreLine();
         showResults(true);
@@ -1270,6 +1270,9 @@ void frmSummary::TearDownForm()
             step([&] { main->TearDownForm(); });
     }
     step([&] {
+        // The next attempt starts with both timers as at load.
+        m_timer1->setEnabled(true);
+        m_timer2->setEnabled(true);
         lblTestInstructions->show();
         MSFlexGrid1->show();
         btnFinished->show();
