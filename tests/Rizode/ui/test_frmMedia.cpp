@@ -1,8 +1,11 @@
 // The media window through its controls: picture sizing, the click kept outside
 // review, the marker, the regions drawn and tested, missing media, other files
 // behind a confirmation, the keys handed to the question window, its place.
+#include "Rizode/AttemptQuestion.h"
+#include "Rizode/modScoring.h"
 #include "Rizode/ui/frmMedia.h"
 #include "common/ui/modURL_RTF.h"
+#include "platform/rtf/RichTextModel.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/VBTimer.h"
 #include "tests/Rizode/MediaItems.h"
@@ -211,6 +214,33 @@ TEST_P(MediaWindow, TheHitTestRoundsColumnsAndTruncatesRows)
     for (const Case& c : cases)
         EXPECT_EQ(w.inside(1, c.x, c.y), c.in) << c.x << "," << c.y;
     EXPECT_FALSE(w.inside(0, 22, 29));
+}
+
+// The click the window keeps scores as the window's own hit test says.
+TEST_P(MediaWindow, AClickOnThePictureScoresAsTheWindowTestsIt)
+{
+    frmMedia& w = win();
+    w.loadMedia(picture(200, 100));
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    const QStringList answers{region('C', 300, 150, 1200, 1050), region('R', 1500, 300, 2400, 900)};
+    rizode::AttemptQuestion record;
+    record.setField(rizode::AttemptQuestion::questionType, QStringLiteral("Point and Click"));
+    record.setField(rizode::AttemptQuestion::answerCount, QStringLiteral("2"));
+    for (int i = 0; i < answers.size(); ++i)
+        record.setField(rizode::AttemptQuestion::answer1 + i, answers[i]);
+    rtf::RichTextModel box1, box2;
+    const rizode::WorkBoxes boxes{box1, box2};
+    const QPoint clicks[] = {{50, 40}, {21, 40}, {79, 40}, {50, 11}, {100, 20}, {159, 59}, {160, 40}, {90, 40}, {5, 95}};
+    int hits = 0;
+    for (const QPoint& c : clicks) {
+        QTest::mouseClick(w.Picture1, Qt::LeftButton, Qt::NoModifier, c);
+        w.showAnswers(answers, 2, false);
+        record.setField(rizode::AttemptQuestion::takerAnswer, w.answerPAC);
+        EXPECT_EQ(double(rizode::scoreAnswer(record, boxes)), double(w.pacArea)) << c.x() << "," << c.y();
+        hits += w.pacArea;
+    }
+    EXPECT_EQ(hits, 6);   // the ellipse at its centre and three edges, the rectangle at two corners
 }
 
 TEST_P(MediaWindow, MissingMediaShowsTheNoticeAndTakesNoClick)
