@@ -126,17 +126,7 @@ void show()
 void closeLostSession() { Forms().QuestionsForm()->closeLostSession(); }
 } // namespace questions
 
-template <class F> void frmSummary::guarded(F&& f)
-{
-    try {
-        f();
-    } catch (const vb::VLError& e) {
-        QApplication::restoreOverrideCursor();
-        modErrors::ShowAppError(e);
-    } catch (const std::exception& e) {
-        modErrors::ShowAppError(e);
-    }
-}
+template <class F> void frmSummary::guarded(F&& f) { modErrors::ReportErrors(std::forward<F>(f)); }
 
 frmSummary::frmSummary(QWidget* parent) : QWidget(parent)
 {
