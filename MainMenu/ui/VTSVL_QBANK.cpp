@@ -128,7 +128,7 @@ void VTSVL_QBANK::loadData(int topicId, bool showDelete)
         rs->Close();
         const int count = g->Rows() - 1;
         setStatusText(QStringLiteral("Records: ") + QString::number(count));
-        uc_topic_id = topicId;
+        m_topicId = topicId;
         QStringList headers{QString(), QStringLiteral("Type"), QStringLiteral("Text"), QStringLiteral("Reference")};
         for (char a = 'A'; a <= 'J'; ++a)
             headers << QStringLiteral("Answer ") + QChar(a);
@@ -207,10 +207,10 @@ bool VTSVL_QBANK::Delete()
 void VTSVL_QBANK::keyPress(const QVariant& key)
 {
     if (key.toString() == QLatin1String("F5"))
-        loadData(uc_topic_id, true);
+        loadData(m_topicId, true);
 }
 
-QString VTSVL_QBANK::addNewTopic(int parentTopicID)
+QString VTSVL_QBANK::addNewTopic(int32_t parentTopicID)
 {
     const QString answer = vb::Trim(platform::InputBox(QStringLiteral("Enter the name of the new Subject:\n\nSubject names are limited to 255 characters."),
                                                        QStringLiteral("New Subject")));
@@ -223,10 +223,10 @@ QString VTSVL_QBANK::addNewTopic(int parentTopicID)
     return addNewTopicNamed(parentTopicID, answer);
 }
 
-QString VTSVL_QBANK::addNewTopicNamed(int parentTopicID, const QString& name)
+QString VTSVL_QBANK::addNewTopicNamed(int32_t parentTopicID, const QString& name)
 {
     try {
-        uc_topic_id = Q::AddSubject(Session().vldb()->Database(), parentTopicID, name);
+        m_topicId = Q::AddSubject(Session().vldb()->Database(), parentTopicID, name);
         Session().Log(name.left(Q::kMaxSubjectName), 50, CurrentUser().ID);
         return name.left(Q::kMaxSubjectName);
     } catch (const vb::VLError& e) {
@@ -238,7 +238,7 @@ QString VTSVL_QBANK::addNewTopicNamed(int parentTopicID, const QString& name)
 QVariant VTSVL_QBANK::editCurrentTreeField(const QString& NewString)
 {
     try {
-        Q::RenameSubject(Session().vldb()->Database(), uc_topic_id, NewString);
+        Q::RenameSubject(Session().vldb()->Database(), m_topicId, NewString);
         return true;
     } catch (const vb::VLError& e) {
         platform::MsgBox(QStringLiteral("An error has occurred (%1). The text of the error is:  \n").arg(e.Number()) + e.Description(), vb::vbCritical);
@@ -261,7 +261,7 @@ bool VTSVL_QBANK::deleteCurrentRecord()
         return false;
     platform::Hourglass busy;
     try {
-        Q::DeleteSubject(Session().vldb()->Database(), uc_topic_id);
+        Q::DeleteSubject(Session().vldb()->Database(), m_topicId);
     } catch (const vb::VLError& e) {
         showError(e, true);
         return false;
@@ -289,20 +289,20 @@ void VTSVL_QBANK::moveSelectedFolder(const QString& sSource, const QString& sDes
     }
 }
 
-void VTSVL_QBANK::copySelectedIDsToTopic(const QString& ids, int unused, int copyToTopicID)
+void VTSVL_QBANK::copySelectedIDsToTopic(const QString& ids, int32_t unused, const QString& copyToTopicID)
 {
     Q_UNUSED(unused);
     try {
-        Q::CopyQuestions(Session().vldb()->Database(), Q::ParseIds(ids), copyToTopicID, CurrentUser().ID);
+        Q::CopyQuestions(Session().vldb()->Database(), Q::ParseIds(ids), int32_t(vb::Val(copyToTopicID)), CurrentUser().ID);
     } catch (const vb::VLError& e) {
         showError(e, true);
     }
 }
 
-void VTSVL_QBANK::moveSelectedIDsToTopic(const QString& ids, int showTopicID, int moveToTopicID)
+void VTSVL_QBANK::moveSelectedIDsToTopic(const QString& ids, int32_t showTopicID, const QString& moveToTopicID)
 {
     try {
-        Q::MoveQuestions(Session().vldb()->Database(), Q::ParseIds(ids), moveToTopicID);
+        Q::MoveQuestions(Session().vldb()->Database(), Q::ParseIds(ids), int32_t(vb::Val(moveToTopicID)));
     } catch (const vb::VLError& e) {
         showError(e, true);
     }

@@ -2,6 +2,7 @@
 // The question-bank panel: the questions of one subject in a grid, and the subject
 // operations the tree asks for (create, rename, delete, move; copy and move questions).
 #include "MainMenu/ui/GridPanel.h"
+#include "MainMenu/ui/WindowMakers.h"
 
 #include <cstdint>
 
@@ -11,7 +12,7 @@ namespace platform::ui {
 class RichTextBox;
 }
 
-class VTSVL_QBANK : public GridPanel {
+class VTSVL_QBANK : public GridPanel, public WindowMakers::BankTreePanel {
     Q_OBJECT
 public:
     explicit VTSVL_QBANK(QWidget* parent = nullptr);
@@ -19,18 +20,21 @@ public:
     QLabel* panelTitle = nullptr;   // the grid panel's title
     QLabel* lblNumQuestions = nullptr;
     platform::ui::RichTextBox* rtbTemp = nullptr;
-    int32_t uc_topic_id = 0;
 
     Q_INVOKABLE void loadData(int topicId, bool showDelete);
     Q_INVOKABLE QString getSelectedIDs() const;
-    Q_INVOKABLE void copySelectedIDsToTopic(const QString& ids, int unused, int copyToTopicID);
-    Q_INVOKABLE void moveSelectedIDsToTopic(const QString& ids, int showTopicID, int moveToTopicID);
-    Q_INVOKABLE QString addNewTopic(int parentTopicID);
-    Q_INVOKABLE QString addNewTopicNamed(int parentTopicID, const QString& name);
-    Q_INVOKABLE void moveSelectedFolder(const QString& sSource, const QString& sDest);
+    // The subject shown, or created last.
+    int32_t uc_topic_id() const override { return m_topicId; }
+    // ids as getSelectedIDs gives them; the target subject's id as text. The move
+    // refills the grid with the subject given second.
+    Q_INVOKABLE void copySelectedIDsToTopic(const QString& ids, int32_t unused, const QString& copyToTopicID) override;
+    Q_INVOKABLE void moveSelectedIDsToTopic(const QString& ids, int32_t showTopicID, const QString& moveToTopicID) override;
+    Q_INVOKABLE QString addNewTopic(int32_t parentTopicID) override;
+    Q_INVOKABLE QString addNewTopicNamed(int32_t parentTopicID, const QString& name);
+    Q_INVOKABLE void moveSelectedFolder(const QString& sSource, const QString& sDest) override;
 
     // VeltoraGridPanel: F5 refills the subject shown; Delete deletes the selected questions.
-    void loadData() override { loadData(uc_topic_id, true); }
+    void loadData() override { loadData(m_topicId, true); }
     bool Delete() override;
     void keyPress(const QVariant& key) override;
     bool deleteCurrentRecord() override;
@@ -39,4 +43,6 @@ public:
 private:
     VTSVL_TREEVIEW* tree() const;
     QString plain(const QVariant& v);
+
+    int32_t m_topicId = 0;
 };

@@ -755,7 +755,7 @@ void VTSVL_TQUICKP::lstScores_OLEStartDrag(DataObject& Data, int& AllowedEffects
     AllowedEffects = vbDropEffectMove;
 }
 
-void VTSVL_TQUICKP::moveUserScoreToOtherTest(int testId, int classId)
+void VTSVL_TQUICKP::moveUserScoreToOtherTest(int32_t testId, int32_t classId)
 {
     if (testId != m_testId) {
         platform::MsgBox(QStringLiteral("You can only move the score to a shared ") + kindWord() + QStringLiteral(" in a different class."));

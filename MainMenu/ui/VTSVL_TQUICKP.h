@@ -2,6 +2,7 @@
 // The test and survey panel: one test within one class, its activation state and
 // counts, its scores, the classes it is shared with and the takers enrolled in it.
 #include "MainMenu/ui/VeltoraPanel.h"
+#include "MainMenu/ui/WindowMakers.h"
 
 #include <QString>
 #include <QStringList>
@@ -28,7 +29,7 @@ struct DataObject;
 // rich-text box, the window it shows again, the class and the test).
 class EssayGradingWindow;
 
-class VTSVL_TQUICKP : public QWidget, public VeltoraPanel {
+class VTSVL_TQUICKP : public QWidget, public VeltoraPanel, public WindowMakers::TestTreePanel {
     Q_OBJECT
 public:
     explicit VTSVL_TQUICKP(QWidget* parent = nullptr);
@@ -98,7 +99,7 @@ public:
     Q_INVOKABLE void EditProps();
     Q_INVOKABLE void testRescore(int testId, const QString& name);
     Q_INVOKABLE void loadScores();
-    Q_INVOKABLE void moveUserScoreToOtherTest(int testId, int classId);
+    Q_INVOKABLE void moveUserScoreToOtherTest(int32_t testId, int32_t classId) override;
     Q_INVOKABLE void ScoreEssay();
     Q_INVOKABLE void loadAllClassTakers();
     Q_INVOKABLE void loadAllTestTakers();

@@ -89,7 +89,7 @@ TEST_P(QBankPanel, OwnQuestionsInBlueAnswersAsPlainTextAndOwners)
     EXPECT_EQ(grid->CellForeColor(), platform::ui::RGB(0, 0, 255));
     grid->setRow(2);
     EXPECT_NE(grid->CellForeColor(), platform::ui::RGB(0, 0, 255));
-    EXPECT_EQ(panel->uc_topic_id, topic[QStringLiteral("Math")]);
+    EXPECT_EQ(panel->uc_topic_id(), topic[QStringLiteral("Math")]);
 
     panel->loadData(topic[QStringLiteral("Algebra")], true);
     EXPECT_EQ(grid->Rows(), 1);
@@ -140,7 +140,7 @@ TEST_P(QBankPanel, SubjectNamesUpTo255CharactersAndRenames)
     const QString long255 = QString(QChar(u'y')).repeated(254) + u'\'';
     prompts().input(u' ' + long255 + u' ');
     EXPECT_EQ(panel->addNewTopic(topic[QStringLiteral("Math")]), long255);
-    const int32_t made = panel->uc_topic_id;
+    const int32_t made = panel->uc_topic_id();
     EXPECT_EQ(vldb().SelectSingletonField(QStringLiteral("topic_name"), QStringLiteral("topics"), QStringLiteral("topic_id = %1").arg(made)).toString(), long255);
     EXPECT_EQ(vldb().SelectSingletonField(QStringLiteral("parent_topic"), QStringLiteral("topics"), QStringLiteral("topic_id = %1").arg(made)).toInt(),
               topic[QStringLiteral("Math")]);
@@ -171,16 +171,16 @@ TEST_P(QBankPanel, MovesCopiesAndDepthFirstDeletes)
     panel->loadData(art, true);
     selectRows(1, 2);
     EXPECT_EQ(panel->getSelectedIDs(), QStringLiteral("%1,%2,").arg(a).arg(b));
-    panel->copySelectedIDsToTopic(panel->getSelectedIDs(), 0, linear);
+    panel->copySelectedIDsToTopic(panel->getSelectedIDs(), art, QString::number(linear));
     EXPECT_EQ(count(QStringLiteral("qb_questions"), QStringLiteral("topic_id = %1 and ta_id = %2").arg(linear).arg(CurrentUser().ID)), 2);
     EXPECT_EQ(count(QStringLiteral("qb_questions"), QStringLiteral("topic_id = %1 and ta_id = %2").arg(art).arg(user[QStringLiteral("teach")])), 2);
-    panel->moveSelectedIDsToTopic(QStringLiteral("%1,").arg(a), art, algebra);
+    panel->moveSelectedIDsToTopic(QStringLiteral("%1,").arg(a), art, QString::number(algebra));
     EXPECT_EQ(count(QStringLiteral("qb_questions"), QStringLiteral("topic_id = %1").arg(algebra)), 1);
     EXPECT_EQ(grid->Rows(), 2);   // Art shown again, one question left
 
     // Deleting Algebra takes Linear and every question below.
     tree->tvwDB()->setSelectedItem(node(QStringLiteral("q%1").arg(algebra)));
-    panel->uc_topic_id = algebra;
+    panel->loadData(algebra, true);
     CurrentUser().canDeleteTopics = false;
     prompts().answer(vb::vbOK, QStringLiteral("You do not have permission to delete subjects."));
     EXPECT_FALSE(panel->deleteCurrentRecord());
