@@ -3,6 +3,7 @@
 #include "MainMenu/MediaModel.h"
 #include "MainMenu/ui/VTSVL_MEDIA.h"
 #include "common/VLTaker.h"
+#include "common/modRegistry.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/TreeView.h"
 #include "tests/MainMenu/TreeFixture.h"
@@ -51,6 +52,10 @@ protected:
         prompts().clear();
         prompts().onUnexpected = [](const QString& t) { ADD_FAILURE() << "unexpected prompt: " << t.toStdString(); };
         ASSERT_TRUE(files.isValid());
+        ASSERT_TRUE(program.isValid());
+        // The media cache writes under the program folder: a folder of the test's own.
+        modRegistry::SetHKLMValue(modRegistry::SuiteKey(), QStringLiteral("myPath"), program.path(), modRegistry::REG_SZ);
+        ASSERT_TRUE(Session().StartUp());
         seed(false);
         exec(QStringLiteral("insert into media_hier (hier_name, parent_id) values ('Zoo', 0)"));
         zoo = idOf(QStringLiteral("hier_id"), QStringLiteral("media_hier"), QStringLiteral("hier_name = 'Zoo'"));
@@ -96,6 +101,7 @@ protected:
     int count(const QString& table, const QString& where, int dbtype) { return vldb().Count(table, where, dbtype); }
 
     QTemporaryDir files;
+    QTemporaryDir program;
     VTSVL_MEDIA* panel = nullptr;
     int32_t zoo = 0, birds = 0;
     QStringList opened;
