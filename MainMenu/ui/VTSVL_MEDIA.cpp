@@ -196,7 +196,8 @@ void VTSVL_MEDIA::loadData(int mediaId, int mediaType)
         RecordsetPtr rs = vldb.Database().RunSQLReturnRS(QStringLiteral("SELECT * FROM media WHERE media_id = %1").arg(mediaId), 3, 1, kMedia);
         if (!rs->Eof()) {
             lblDesc->setText(rs->value(QStringLiteral("media_desc")).toString());
-            lblHitCount->setText(rs->value(QStringLiteral("media_hitcount")).toString());
+            const QVariant uses = rs->value(QStringLiteral("media_hitcount"));
+            lblHitCount->setText(uses.isNull() ? QStringLiteral("0") : uses.toString());
             fileName = rs->value(QStringLiteral("media_filename")).toString();
             lblFileName->setText(fileName);
             lblSize->setText(rs->value(QStringLiteral("media_size")).toString() + QStringLiteral(" bytes"));

@@ -1,8 +1,10 @@
-// Pictures of Veltora's test panel (its Scores and Sharing tabs) in the main window,
+// Pictures of Veltora's test panel (its tabs), the question-bank panel and the media
+// panel showing a picture, in the main window,
 // on a small database made in a temporary folder.
 //   xvfb-run -a -s "-screen 0 1280x1024x24" build/tests/demo/test_panels_shots <program folder> <out folder>
 #include "MainMenu/CSession.h"
 #include "MainMenu/Module1.h"
+#include "MainMenu/ui/VTSVL_MEDIA.h"
 #include "MainMenu/ui/VTSVL_TQUICKP.h"
 #include "MainMenu/ui/VTSVL_TREEVIEW.h"
 #include "MainMenu/ui/frmTreeview.h"
@@ -15,6 +17,8 @@
 #include "tests/support/LocalSuiteDatabase.h"
 
 #include <QApplication>
+#include <QImage>
+#include <QPainter>
 #include <QTemporaryDir>
 #include <QTest>
 #include <cstdio>
@@ -104,16 +108,33 @@ int main(int argc, char** argv)
     CurrentUser().InitFromDB(db, admin);
     Session().curLock()->LockUser(admin);
 
-    auto* main = new frmTreeview();
-    VTSVL_TQUICKP* panel = nullptr;
-    main->panelFinder = [&](const QString& name) -> QObject* {
-        if (name == QLatin1String("ucTest")) {
-            if (!panel)
-                panel = new VTSVL_TQUICKP(main->uctreeview->frmRightPanel());
-            return panel;
-        }
-        return main->uctreeview->GetControl(name);
+    // The question bank: a subject with questions of two owners.
+    sql(QStringLiteral("insert into topics (topic_name, parent_topic) values ('Biology', 0)"));
+    const int32_t biology = id("topic_id", "topics", QStringLiteral("topic_name = 'Biology'"));
+    sql(QStringLiteral("insert into topics (topic_name, parent_topic) values ('Cells', %1)").arg(biology));
+    const int32_t cells = id("topic_id", "topics", QStringLiteral("topic_name = 'Cells'"));
+    const int32_t teacher = id("ta_id", "takers", QStringLiteral("ta_username = 'mgarcia'"));
+    struct Q {
+        const char *type, *text, *a1, *a2, *a3;
+        bool mine;
     };
+    const Q questions[] = {{"Multiple Choice", "Which organelle makes most of the cell's energy?", "Mitochondrion", "Nucleus", "Ribosome", true},
+                           {"True/False", "Plant cells have a cell wall.", "True", "False", "", true},
+                           {"Multiple Choice", "Which tissue type lines the organs?", "Epithelial", "Muscle", "Nervous", false},
+                           {"Essay", "Describe the role of the cell membrane.", "", "", "", false},
+                           {"Multiple Choice", "Where are proteins assembled?", "Ribosome", "Golgi body", "Vacuole", true}};
+    int number = 0;
+    for (const Q& q : questions)
+        sql(QStringLiteral("insert into qb_questions (topic_id, ta_id, q_number, q_type, q_text, q_answer1, q_answer2, q_answer3) values "
+                           "(%1, %2, %3, '%4', '%5', '%6', '%7', '%8')")
+                .arg(cells)
+                .arg(q.mine ? id("ta_id", "takers", QStringLiteral("ta_usertype = 1")) : teacher)
+                .arg(++number)
+                .arg(QLatin1String(q.type), QString::fromLatin1(q.text).replace(u'\'', QStringLiteral("''")), QLatin1String(q.a1),
+                     QLatin1String(q.a2), QLatin1String(q.a3)));
+    sql(QStringLiteral("insert into media_hier (hier_name, parent_id) values ('Diagrams', 0)"));
+
+    auto* main = new frmTreeview();
     main->show();
     main->loadData();
     main->showNormal();
@@ -124,6 +145,7 @@ int main(int argc, char** argv)
     n->EnsureVisible();
     main->tvwDB()->setSelectedItem(n);
     main->uctreeview->tvwDB_NodeClick(n);
+    auto* panel = qobject_cast<VTSVL_TQUICKP*>(main->uctreeview->GetControl(QStringLiteral("ucTest")));
     if (!panel)
         return 1;
     panel->SSTab1->setTab(1);
@@ -134,6 +156,43 @@ int main(int argc, char** argv)
     save(main, QStringLiteral("veltora_test_panel_takers.png"));
     panel->SSTab1->setTab(0);
     save(main, QStringLiteral("veltora_test_panel_activation.png"));
+
+    auto click = [&](const QString& key) {
+        platform::ui::Node* node = main->tvwDB()->Nodes().Find(key);
+        if (!node)
+            std::exit(1);
+        node->EnsureVisible();
+        main->tvwDB()->setSelectedItem(node);
+        main->uctreeview->tvwDB_NodeClick(node);
+    };
+    click(QStringLiteral("q%1").arg(cells));
+    save(main, QStringLiteral("veltora_qbank_panel.png"));
+
+    // A picture drawn here, imported into the folder and previewed.
+    QImage picture(360, 240, QImage::Format_RGB32);
+    picture.fill(QColor(236, 244, 232));
+    {
+        QPainter p(&picture);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(QPen(QColor(40, 90, 40), 4));
+        p.setBrush(QColor(160, 210, 150));
+        p.drawEllipse(QRect(30, 20, 300, 200));
+        p.setBrush(QColor(120, 80, 160));
+        p.drawEllipse(QRect(150, 90, 70, 60));
+        p.setPen(Qt::black);
+        p.drawText(QRect(0, 200, 360, 36), Qt::AlignCenter, QStringLiteral("A plant cell"));
+    }
+    const QString picturePath = dir.filePath(QStringLiteral("Plant cell.jpg"));
+    picture.save(picturePath, "JPG");
+    const int32_t diagrams = id("hier_id", "media_hier", QStringLiteral("hier_name = 'Diagrams'"));
+    click(QStringLiteral("m%1").arg(diagrams));
+    auto* media = qobject_cast<VTSVL_MEDIA*>(main->uctreeview->GetControl(QStringLiteral("ucMedia")));
+    if (!media)
+        return 1;
+    media->importMediaFile(picturePath);
+    const int32_t item = db.SelectSingletonField(QStringLiteral("media_id"), QStringLiteral("media"), QStringLiteral("media_desc = 'Plant cell'")).toInt();
+    click(QStringLiteral("x%1").arg(item));
+    save(main, QStringLiteral("veltora_media_panel.png"));
     main->shutdown();
     ReleaseSession();
     return 0;
