@@ -560,8 +560,9 @@ QString VTSVL_CLASSES::addNewRecord()
         loadClass(m_clid);
         CLSESSION->setFocus();
         return check.code;
-    } catch (const vb::VLError&) {
-        duplicateMessage();
+    } catch (const vb::VLError& e) {
+        // Duplicates were found above; any other failure is reported as it is.
+        modErrors::ShowAppError(e);
         return QString();
     }
 }

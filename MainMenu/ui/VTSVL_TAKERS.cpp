@@ -194,7 +194,7 @@ void VTSVL_TAKERS::buildControls()
     lstScoresList = new platform::ui::ListView(scores, QStringLiteral("lstScoresList"));
     lstScoresList->setMultiSelect(true);
     lstScoresList->setFullRowSelect(true);
-    const QList<QPair<const char*, int>> columns{{"Test", 3000}, {"Date Taken", 2000}, {"Score", 1200}, {"%", 900},
+    const QList<QPair<const char*, int>> columns{{"Test", 3000}, {"Date Taken", 2600}, {"Score", 1200}, {"%", 900},
                                                  {"Attempt", 900}, {"TST_ID", 0},      {"CL_ID", 0},    {"", 0},
                                                  {"", 0},          {"", 0}};
     for (const auto& [text, width] : columns)
@@ -627,6 +627,10 @@ bool VTSVL_TAKERS::eventFilter(QObject* watched, QEvent* e)
         else if (watched == SSTab1 && SSTab1->Tab() == 1 && TAUsername->isEnabled() && TAUsername->isVisible())
             TAUsername->setFocus();
     } else if (e->type() == QEvent::FocusOut && !m_loading) {
+        // Another window coming up (a message, a menu) is no leaving of the box.
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(e)->reason();
+        if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason)
+            return QWidget::eventFilter(watched, e);
         if (watched == TALAST)
             TALAST_LostFocus();
         else if (watched == TAFIRST)

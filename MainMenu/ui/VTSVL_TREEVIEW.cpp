@@ -619,8 +619,8 @@ void VTSVL_TREEVIEW::refreshUsers()
     if (Node* users = nodes.Find(QStringLiteral("Users")))
         nodes.Remove(QVariant::fromValue(users));
     m_tree->hide();
-    if (QObject* ucTaker = panelByName(QStringLiteral("ucTaker")))
-        QMetaObject::invokeMethod(ucTaker, "ucRefresh");
+    if (WindowMakers::UserTreePanel* users = WindowMakers::UserTreePanel::of(panelByName(QStringLiteral("ucTaker"))))
+        users->ucRefresh();
     treeAddPeople();
     m_tree->show();
 

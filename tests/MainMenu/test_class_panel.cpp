@@ -65,6 +65,13 @@ TEST_P(ClassPanel, NullAndMissingEnrolmentFlagsAndTheArchiveCode)
     EXPECT_EQ(count(QStringLiteral("classes"), QStringLiteral("cl_id = %1 and cl_days is null and cl_desc is null and cl_note is null")
                                                    .arg(cls[QStringLiteral("BIO101")])),
               1);
+    // The flag's round trip both ways.
+    for (bool on : {true, false}) {
+        panel->cbEnrollment->setChecked(on);
+        ASSERT_EQ(panel->saveRecord(), VTSVL_CLASSES::SaveResult::Stored);
+        panel->loadClass(cls[QStringLiteral("BIO101")]);
+        EXPECT_EQ(panel->cbEnrollment->isChecked(), on);
+    }
     panel->loadClass(999999);
     EXPECT_TRUE(panel->cbEnrollment->isChecked());
     EXPECT_EQ(panel->uc_CLID(), 0);
@@ -77,6 +84,23 @@ TEST_P(ClassPanel, NullAndMissingEnrolmentFlagsAndTheArchiveCode)
     prompts().answer(vb::vbOK, QStringLiteral("cannot be blank."));
     EXPECT_EQ(panel->saveRecord(), VTSVL_CLASSES::SaveResult::Blank);
     EXPECT_EQ(panel->CLCODE->text(), QStringLiteral("HIST300"));
+}
+
+TEST_P(ClassPanel, AFailedSaveOnHideIsReported)
+{
+    open(QStringLiteral("boss"));
+    tree->show();
+    panel->show();
+    select(QStringLiteral("BIO101"));
+    panel->CLDESC->setText(QStringLiteral("Cells"));
+    refuseUpdates(QStringLiteral("classes"), true);
+    prompts().answer(vb::vbOK, QStringLiteral("refused"));
+    panel->hide();
+    EXPECT_EQ(prompts().pending(), 0);
+    refuseUpdates(QStringLiteral("classes"), false);
+    panel->show();
+    panel->hide();
+    EXPECT_EQ(count(QStringLiteral("classes"), QStringLiteral("cl_desc = 'Cells'")), 1);
 }
 
 TEST_P(ClassPanel, AMemberAddedTwiceIsStoredOnceAndEnrolledInTheTests)

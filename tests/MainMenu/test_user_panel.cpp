@@ -110,6 +110,16 @@ TEST_P(UserPanel, FieldsRoundTripWithTheirLimits)
     EXPECT_EQ(panel->TAGENDER->currentText(), QStringLiteral("F"));
     EXPECT_EQ(panel->TACOUNTRY->currentText(), QString(50, u'c'));
     EXPECT_EQ(panel->TACOUNTRY->count(), 147);
+
+    // Hiding the panel stores the boxes; a rebuild of the user branches forgets them.
+    tree->show();
+    panel->show();
+    panel->TAPHONE->setText(QStringLiteral("555-0199"));
+    panel->hide();
+    EXPECT_EQ(column(QStringLiteral("ta_phone"), QStringLiteral("jsmith")).toString(), QStringLiteral("555-0199"));
+    EXPECT_TRUE(panel->loaded());
+    tree->refreshUsers();
+    EXPECT_FALSE(panel->loaded());
 }
 
 TEST_P(UserPanel, ATrimmedPasswordIsStoredAsItsDigestAndAnEmptyBoxKeepsIt)
@@ -239,6 +249,27 @@ TEST_P(UserPanel, DuplicatesInAnotherLetterCaseAreRefusedWithTheirMessages)
     prompts().answer(vb::vbOK, QStringLiteral("You must enter a User ID."));
     panel->TAUsername_LostFocus();
     EXPECT_EQ(prompts().pending(), 0);
+}
+
+TEST_P(UserPanel, AnotherSaveFailureGoesToTheCommonErrorReport)
+{
+    open(QStringLiteral("boss"));
+    show(QStringLiteral("jsmith"));
+    refuseUpdates(QStringLiteral("takers"), true);
+    // Leaving the primary id: no uniqueness message for a failure of another kind.
+    panel->TASSNUM->setText(QStringLiteral("S2"));
+    prompts().answer(vb::vbOK, QStringLiteral("refused"));
+    panel->TASSNUM_LostFocus();
+    EXPECT_EQ(prompts().pending(), 0);
+    EXPECT_FALSE(prompts().lastText().contains(QStringLiteral("Primary IDs must be unique")));
+    // Hiding the panel: the failure is reported, not lost in silence.
+    tree->show();
+    panel->show();
+    prompts().answer(vb::vbOK, QStringLiteral("refused"));
+    panel->hide();
+    EXPECT_EQ(prompts().pending(), 0);
+    refuseUpdates(QStringLiteral("takers"), false);
+    EXPECT_EQ(column(QStringLiteral("ta_id1"), QStringLiteral("jsmith")).toString(), QStringLiteral("S1"));
 }
 
 TEST_P(UserPanel, ScoresShowTheirKeysSortAndAreDeletedWithALogRowEach)
