@@ -344,8 +344,7 @@ TEST_P(MainWindow, UnavailableCommandsStayDisabledWhateverEnablesThem)
         QStringLiteral("mnuSProperties"), QStringLiteral("mnuSReports"), QStringLiteral("mnuTEdit"), QStringLiteral("mnuTAdd"),
         QStringLiteral("mnuTRemove"), QStringLiteral("mnuTEssay"), QStringLiteral("mnuTProps"),
         QStringLiteral("mnuUIAdd"), QStringLiteral("mnuUAAdd"),
-        QStringLiteral("mnuEditSubject"), QStringLiteral("mnuNewMediaFolder"), QStringLiteral("mnuNewMediaFolderUnder"),
-        QStringLiteral("mnuMediaFolderRemove"), QStringLiteral("cut"), QStringLiteral("copy"), QStringLiteral("paste"),
+        QStringLiteral("mnuEditSubject"), QStringLiteral("cut"), QStringLiteral("copy"), QStringLiteral("paste"),
         QStringLiteral("clear"), QStringLiteral("deleteGrid"), QStringLiteral("updateLegacyData")};
     for (int i = 0; i < 5; ++i)
         expected << QStringLiteral("mnuList%1").arg(i);

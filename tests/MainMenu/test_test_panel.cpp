@@ -354,6 +354,23 @@ TEST_P(TestPanel, RemovingFromTheClassUpdatesTheTree)
     EXPECT_EQ(count(QStringLiteral("tests"), QStringLiteral("tst_id = %1").arg(tst[QStringLiteral("Beta")])), 0);
 }
 
+TEST_P(TestPanel, CertificatesNeedATextAndAHighlightedRow)
+{
+    addAttempt(QStringLiteral("Gamma"), QStringLiteral("BIO101"), QStringLiteral("jsmith"), 8, 10, QStringLiteral("2026-03-09T09:30:15"));
+    show(QStringLiteral("Gamma"), QStringLiteral("BIO101"));
+    prompts().answer(vb::vbOK, QStringLiteral("This test does not have a Certificate specified in the Rizode Options folder of Test Properties."));
+    child<QPushButton>("btnPrintCertificate")->click();
+    exec(QStringLiteral("update tests set tst_certificatetext = '{\\rtf1 Well done [FIRSTNAME]}' where tst_id = %1").arg(tst[QStringLiteral("Gamma")]));
+    show(QStringLiteral("Gamma"), QStringLiteral("BIO101"));
+    prompts().answer(vb::vbOK, QStringLiteral("Highlight a ") + vldb().TakerReferenceSingular() + QStringLiteral(" or ") + vldb().TakerReferencePlural()
+                                   + QStringLiteral(" from the list above."));
+    child<QPushButton>("btnPrintCertificate")->click();
+    auto* scores = child<ListView>("lstScores");
+    scores->setSelectedItem(scores->Items().Item(1));
+    prompts().answer(vb::vbNo, QStringLiteral("Print certificates for the selected users?"));
+    child<QPushButton>("btnPrintCertificate")->click();
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, TestPanel, VTS_ALL_DB_ENGINES);
 
 } // namespace
