@@ -81,10 +81,12 @@ void xf(Bytes& out, int font, int format, bool style)
 }
 
 // A Null, Boolean, date or number cell (the same in BIFF5 and BIFF8): written,
-// or nothing for a Null; false for a text, which each format writes its way.
+// or nothing for a Null or an empty text; false for a text, which each format writes its way.
 bool valueCell(Bytes& sheet, int r, int c, const QVariant& v)
 {
-    if (v.isNull() || !v.isValid())
+    // An empty text is an empty cell: a shared string of no characters is
+    // refused by some readers.
+    if (v.isNull() || !v.isValid() || (v.typeId() == QMetaType::QString && v.toString().isEmpty()))
         return true;
     Bytes b;
     b.u16(r);

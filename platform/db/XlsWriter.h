@@ -1,7 +1,7 @@
 #pragma once
 // A BIFF8 or BIFF5 workbook (the .xls format) with one worksheet, in its compound file:
 // numbers as numbers, dates as numbers with a date format, Booleans, texts,
-// and Null as an empty cell; texts past 32,767 characters (a cell's limit) are
+// and Null (or an empty text) as an empty cell; texts past 32,767 characters (a cell's limit) are
 // cut there. Spreadsheet programs open it as a workbook.
 #include <QByteArray>
 #include <QList>

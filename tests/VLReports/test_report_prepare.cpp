@@ -2,7 +2,7 @@
 // program's formula fields, the alternating colours and the survey subreport.
 #include "VLReports/clsReportFormatting.h"
 #include "VLReports/modReportPrepare.h"
-#include "tests/VLReports/ReportsFixture.h"
+#include "tests/VLReports/RunFixture.h"
 #include "tests/support/TestEnv.h"
 
 #include <gtest/gtest.h>
@@ -41,14 +41,13 @@ QString formula(platform::report::Report& report, const QString& name)
     return QStringLiteral("(no formula)");
 }
 
-class Preparation : public vts::test::ReportsDb {
+class Preparation : public vts::test::ReportRunDb {
 protected:
     void SetUp() override
     {
-        ReportsDb::SetUp();
+        ReportRunDb::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        prompts().clear();
         sql(QStringLiteral("update admin set ad_institutioninfo = 'Our School', smtp_pass = 'secret'"));
         run.templatePath = templatePath("prepare.rpt");
         run.sql = QStringLiteral("select takers.ta_usertype, takers.ta_last from takers where takers.ta_usertype = 3 order by takers.ta_last");

@@ -2,7 +2,7 @@
 // its fragment of the marked rows, node and dates, and a data query each engine
 // runs; ids that are not numbers stop the run before any query.
 #include "VLReports/modReportRun.h"
-#include "tests/VLReports/ReportsFixture.h"
+#include "tests/VLReports/RunFixture.h"
 #include "tests/support/ErrorNumber.h"
 #include "tests/support/TestEnv.h"
 
@@ -22,17 +22,8 @@ TEST(ReportRun, IdListsAreNumbersOnly)
     EXPECT_EQ(runId(QStringLiteral("-2147483648")), std::numeric_limits<int32_t>::min());
 }
 
-class Runs : public vts::test::ReportsDb {
+class Runs : public vts::test::ReportRunDb {
 protected:
-    void SetUp() override
-    {
-        ReportsDb::SetUp();
-        if (IsSkipped() || HasFatalFailure())
-            return;
-        prompts().clear();
-        grid.markedCells = [this](int column) { return marked.value(column); };
-        grid.selectedCell = [this](int column) { return selected.value(column); };
-    }
     RunPlan plan(const QString& key, bool summary = false)
     {
         request.nodeKey = key;
@@ -40,10 +31,6 @@ protected:
         return planReport(vl(), request, grid, search);
     }
     RunRequest request;
-    RunGrid grid;
-    QHash<int, QStringList> marked;
-    QHash<int, QString> selected;
-    QString search;
 };
 
 TEST_P(Runs, EachReportHasItsTemplateTitleAndAQueryEveryEngineRuns)

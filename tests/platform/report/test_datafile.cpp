@@ -207,7 +207,7 @@ TEST(DataFile, ExportsWriteWholeFilesOrRefuseWhatTheTypeCannotHold)
     QTemporaryDir dir;
     const QStringList names{QStringLiteral("Username"), QStringLiteral("Notes"), QStringLiteral("Score")};
     const QList<QList<QVariant>> recs{{QStringLiteral("O'Brien, Jr."), QStringLiteral("said \"hi\""), 85.5},
-                                      {QStringLiteral("zo\u00eb"), QVariant(), 0}};
+                                      {QStringLiteral("zo\u00eb"), QStringLiteral(""), 0}};   // an empty text: some readers refuse it as a string
 
     // text: read back by the import driver, Null as empty
     WriteDataFile(dir.filePath("out.csv"), DataFileType::Text, names, recs);
