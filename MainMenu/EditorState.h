@@ -43,15 +43,19 @@ QuestionBufferRecord& QuestionBuffer();
 
 // Find and replace, and the spell check's position: one layout.
 struct FindReplaceRecord {
+    QString unused;
+    QString dialogPage;          // "Find" or "FindReplace"
     QString findText;
     QString replaceText;
+    int32_t startRow = 0;        // row where every pass begins, 0 = not set
+    int32_t searchRow = 0;       // row being searched, 0 = not set
+    int16_t searchPart = 0;      // 0 the question, 1..10 answer n, above 11 the row is done
+    int32_t searchPos = -1;      // where the next search starts in the part's text, -1 = not set
     bool matchCase = false;
     bool wholeWord = false;
-    int32_t section = 0;
-    int32_t question = 0;
-    int32_t control = -1;        // -1 the question box, 0..9 an answer box
-    int32_t position = 0;
-    bool active = false;
+    bool found = false;
+    int16_t action = 0;          // 1 find next, 2 replace, 3 replace all
+    int16_t replaceCount = 0;
 };
 FindReplaceRecord& FindReplaceState();
 FindReplaceRecord& SpellCheckState();

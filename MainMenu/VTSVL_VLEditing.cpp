@@ -162,8 +162,10 @@ void VTSVL_VLModel::resetEditingSurface()
         b.visible = false;
     sectionTab.visible = true;
     sectionGrid(-1)->setVisible(true);
-    FindReplaceState().position = 0;
-    FindReplaceState().question = 0;
+    FindReplaceState().startRow = 1;
+    FindReplaceState().searchPart = 0;
+    FindReplaceState().searchPos = -1;
+    FindReplaceState().searchRow = 0;
     m_seams.closeMediaChooser();
     QuestionBufferRecord& buf = QuestionBuffer();
     buf.answerCount = 0;

@@ -470,6 +470,11 @@ bool VTSVL_VLModel::loadExistingTest(int32_t testId, int32_t classId, int32_t to
         VLClass previousClass = CurrentClass();
         const int32_t prevKind = lock ? lock->LockType() : 0;
         const int32_t prevTest = lock ? lock->TestID() : 0;
+        // A test removed meanwhile (a recent-test entry, another client) cannot be loaded.
+        if (m_vldb.Count(QStringLiteral("tests"), QStringLiteral("tst_id = %1").arg(testId)) == 0) {
+            isLoading = 0;
+            return false;
+        }
         if (!lock || !lock->LockTest(uid, 3, testId)) {
             platform::MsgBox(QStringLiteral("This test is currently being taken or edited on another VL client and cannot be "
                                             "edited at this time. ") +
@@ -704,6 +709,7 @@ bool VTSVL_VLModel::TestAlreadyExists(const QString& name, int32_t classId)
 
 int32_t VTSVL_VLModel::createTestRecord(const QString& name, int32_t classId)
 {
+    m_createFailed = false;
     if (name.isEmpty() || TestAlreadyExists(name, classId))
         return 0;
     VLTest& test = CurrentTest();
@@ -745,6 +751,7 @@ int32_t VTSVL_VLModel::createTestRecord(const QString& name, int32_t classId)
         platform::MsgBox(QStringLiteral("An error has occurred. You will not be able to save this test.") + kLf + kLf + e.Description(),
                          vb::vbCritical);
         test.ID = 0;
+        m_createFailed = true;
         return 0;
     }
 }

@@ -69,13 +69,16 @@ public:
     virtual void setBandEnabled(const QString& band, bool on) { bandEnabled[band] = on; }
     virtual void uncheckBand(const QString& band) { bandsUnchecked << band; }
     virtual void requestFocus(const QString& control) { focusRequests << control; }
+    // A popup band of the window's bar opened at the mouse (the question types, the
+    // control's context menus).
+    virtual void popupBand(const QString& band) { popups << band; }
     virtual ProgressSink* progress() { return nullptr; }
 
     QString caption;
     int helpContextID = 0;
     bool bRefreshTree = false;
     int barLayouts = 0, mediaCloses = 0, mruRefreshes = 0;
-    QStringList focusRequests;
+    QStringList focusRequests, popups;
     QHash<QString, bool> bandEnabled;
     QStringList bandsUnchecked;
 
@@ -130,6 +133,9 @@ public:
     ~VTSVL_VLModel();
 
     // ---- grids, tabs and shared state
+    // The database and the window's seams, for the dialogs working on this model.
+    VLDatabase& vldb() const { return m_vldb; }
+    EditorSeams& seams() const { return m_seams; }
     QString getTypeString() const;
     void setSave(bool on);
     bool isChanged() const { return m_seams.toolEnabled(QStringLiteral("saveTest")); }
@@ -161,6 +167,8 @@ public:
     bool hasAttempts();
     // Choose dialog members the window's dialog calls.
     int32_t createTestRecord(const QString& name, int32_t classId);
+    // The last createTestRecord failed with an error (not a refusal): the dialog closes.
+    bool createTestRecordFailed() const { return m_createFailed; }
     bool TestAlreadyExists(const QString& name, int32_t classId);
     // OK of "SaveTest" on a stored test (rename and link); false when the name exists.
     bool renameAndLinkStoredTest(const QString& name, int32_t classId);
@@ -327,6 +335,7 @@ public:
     int16_t suppressBlankTools = 0;
     int16_t suppressFocusEvents = 0;
     int16_t storeQuestionOnChange = 1;
+    int16_t spellChecking = 0;   // while set, the boxes' focus handling only records lastControl
     QString questionTextSnapshot;
     QString testScoreText, sectionScoreText;
 
@@ -343,6 +352,7 @@ private:
 
     VLDatabase& m_vldb;
     EditorSeams& m_seams;
-    bool m_storingCopy = false;   // the choose dialog stores a copy for Save As
+    bool m_storingCopy = false;
+    bool m_createFailed = false;   // the choose dialog stores a copy for Save As
     int16_t m_mostAnswers = 0;
 };

@@ -2,12 +2,15 @@
 // with a rich question text and ten rich answers: loading it, a first save storing
 // every row as new, a second save without changes; beside each the same rows read,
 // inserted or updated by key with plain QSqlQuery in one transaction. The rich-to-
-// plain conversions of the load are measured alone too. Counter: statements run
+// plain conversions of the load are measured alone too, and the load in the editor
+// window with its controls. Counter: statements run
 // (counted by SQLite's statement trace on every connection of the process).
 #include "MainMenu/CSession.h"
 #include "MainMenu/EditorState.h"
 #include "MainMenu/Module1.h"
 #include "MainMenu/VTSVL_VLModel.h"
+#include "MainMenu/ui/VTSVL_VL.h"
+#include "MainMenu/ui/frmVL.h"
 #include "common/CDAC_ADO_Params.h"
 #include "common/VLDatabase.h"
 #include "common/VLLock.h"
@@ -18,7 +21,7 @@
 
 #include <QTextDocument>
 
-#include <QGuiApplication>
+#include <QApplication>
 #include <QSqlDatabase>
 #include <QSqlDriver>
 #include <QSqlQuery>
@@ -158,6 +161,22 @@ void BM_EditorLoad(benchmark::State& state)
         statements = bench::statementsRun() - before;
     }
     state.counters["statements"] = double(statements);
+}
+
+// The same test opened in the editor window: the model's load and the window's
+// controls following it (grid views, tab strip, bar tools), window shown offscreen.
+void BM_WindowLoad(benchmark::State& state)
+{
+    frmVL& w = frmVL::load();
+    w.resize(1200, 860);
+    w.show();
+    for (auto _ : state) {
+        if (!w.VTSVL_VL1->loadExistingTest(g_test, g_class, 0))
+            std::abort();
+        QCoreApplication::processEvents();
+    }
+    w.hide();
+    delete &w;
 }
 
 void BM_PlainLoad(benchmark::State& state)
@@ -359,6 +378,7 @@ void BM_PlainUpdateByKey(benchmark::State& state)
 }
 
 BENCHMARK(BM_EditorLoad)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_WindowLoad)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_PlainLoad)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadRichToPlain)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_ReaderOnly)->Unit(benchmark::kMillisecond)->Iterations(3);
@@ -372,7 +392,7 @@ BENCHMARK(BM_PlainUpdateByKey)->Unit(benchmark::kMillisecond)->Iterations(5);
 int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
+    QApplication app(argc, argv);
     buildDatabase();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

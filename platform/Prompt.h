@@ -31,7 +31,7 @@ int MsgBoxDefaultButton(int style);
 namespace platform {
 
 struct PromptRequest {
-    enum Kind { Message, Input, OpenFile, SaveFile, Folder, Printer, PopupMenu, Custom };
+    enum Kind { Message, Input, OpenFile, SaveFile, Folder, Printer, PopupMenu, Custom, Color };
     Kind kind = Message;
     QString text;
     QString title;          // already defaulted to the program's title
@@ -66,6 +66,7 @@ inline constexpr const char* Items = "items";              // popup: list of map
                                                            // visible, checked, separator, items)
 inline constexpr const char* Menu = "menu";                // popup: the QMenu to show, when there is one
 inline constexpr const char* Handled = "handled";          // reply.extra: the menu ran the command itself
+inline constexpr const char* Colour = "color";             // colour dialog: 0x00BBGGRR preset (with cdlCCRGBInit) and reply.extra
 } // namespace PromptOption
 
 // The reply of a file dialog that chose these files (full paths) with a 1-based filter.

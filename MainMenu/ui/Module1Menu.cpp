@@ -2,19 +2,23 @@
 #include "MainMenu/CSession.h"
 #include "MainMenu/ui/Module1Ui.h"
 #include "MainMenu/ui/frmTreeview.h"
+#include "MainMenu/ui/frmVL.h"
 #include "platform/ui/CommandBar.h"
 
 namespace Module1 {
 
 void RefreshMRUMenu()
 {
-    // The editor window's File menu joins these once that window is part of the program.
-    frmTreeview* main = frmTreeview::current();
-    if (!main)
+    QList<platform::ui::CommandBar*> bars;
+    if (frmTreeview* main = frmTreeview::current())
+        bars << main->ActiveBar21;
+    if (frmVL* editor = frmVL::current())
+        bars << editor->ActiveBar21;
+    if (bars.isEmpty())
         return;
-    auto& tools = main->ActiveBar21->Tools();
-    for (int i = 0; i < 5; ++i)
-        tools.Item(QStringLiteral("mnuList%1").arg(i))->setVisible(false);
+    for (platform::ui::CommandBar* bar : bars)
+        for (int i = 0; i < 5; ++i)
+            bar->Tools().Item(QStringLiteral("mnuList%1").arg(i))->setVisible(false);
     VLTaker& user = CurrentUser();
     const int count = qMin(user.GetMRUCount(), 5);
     for (int i = 1; i <= count; ++i) {
@@ -22,10 +26,12 @@ void RefreshMRUMenu()
             QStringLiteral("select tst_name from tests where tst_id = ") + QString::number(user.GetMRUTestID(i)));
         if (rs->Eof())
             continue;
-        const QVariant name = rs->value(0);
-        platform::ui::Tool* entry = tools.Item(QStringLiteral("mnuList%1").arg(i - 1));
-        entry->setCaption(QStringLiteral("&") + QString::number(i) + u' ' + name.toString());
-        entry->setVisible(true);
+        const QString caption = QStringLiteral("&") + QString::number(i) + u' ' + rs->value(0).toString();
+        for (platform::ui::CommandBar* bar : bars) {
+            platform::ui::Tool* entry = bar->Tools().Item(QStringLiteral("mnuList%1").arg(i - 1));
+            entry->setCaption(caption);
+            entry->setVisible(true);
+        }
     }
 }
 

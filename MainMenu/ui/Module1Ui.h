@@ -10,7 +10,7 @@ class TreeView;
 namespace Module1 {
 
 // Hides the five recent-test entries "mnuList0".."mnuList4" of the File menus of the
-// main window (and of the editor window once it exists) and shows one per stored
+// main window and of the editor window and shows one per stored
 // recent test that still exists: "&" + n + " " + the test's name.
 void RefreshMRUMenu();
 

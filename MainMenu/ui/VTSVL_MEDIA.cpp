@@ -80,45 +80,45 @@ std::function<bool(const QString&)>& VTSVL_MEDIA::systemViewer()
     return open;
 }
 
-VTSVL_MEDIA::VTSVL_MEDIA(QWidget* parent) : QWidget(parent)
+VTSVL_MEDIA::VTSVL_MEDIA(QWidget* parent, const QString& name) : QWidget(parent)
 {
-    setObjectName(QStringLiteral("ucMedia"));
-    lblTitle = new QLabel(QStringLiteral("Media"), this);
-    lblTitle->setObjectName(QStringLiteral("lblTitle"));
+    setObjectName(name);
+    m_title = new QLabel(QStringLiteral("Media"), this);
+    m_title->setObjectName(QStringLiteral("lblTitle"));
     QFont f(QStringLiteral("Arial"));
     f.setPointSize(24);
-    lblTitle->setFont(f);
-    lblTitle->adjustSize();
-    lblTitle->move(8, 4);
-    const int top = lblTitle->geometry().bottom() + 8;
-    lblDesc = detail(this, QStringLiteral("Description:"), QStringLiteral("lblDesc"), top);
-    lblHitCount = detail(this, QStringLiteral("Usage:"), QStringLiteral("lblHitCount"), top + 22);
-    lblSize = detail(this, QStringLiteral("File Size:"), QStringLiteral("lblSize"), top + 44);
-    lblFileName = detail(this, QStringLiteral("Original File Name:"), QStringLiteral("lblFileName"), top + 66);
-    lblInternalID = detail(this, QStringLiteral("Internal ID:"), QStringLiteral("lblInternalID"), top + 88);
+    m_title->setFont(f);
+    m_title->adjustSize();
+    m_title->move(8, 4);
+    const int top = m_title->geometry().bottom() + 8;
+    m_desc = detail(this, QStringLiteral("Description:"), QStringLiteral("lblDesc"), top);
+    m_hits = detail(this, QStringLiteral("Usage:"), QStringLiteral("lblHitCount"), top + 22);
+    m_size = detail(this, QStringLiteral("File Size:"), QStringLiteral("lblSize"), top + 44);
+    m_fileName = detail(this, QStringLiteral("Original File Name:"), QStringLiteral("lblFileName"), top + 66);
+    m_id = detail(this, QStringLiteral("Internal ID:"), QStringLiteral("lblInternalID"), top + 88);
     const int viewTop = top + 120;
-    Picture1 = new QLabel(this);
-    Picture1->setObjectName(QStringLiteral("Picture1"));
-    Picture1->move(12, viewTop);
-    Picture1->setVisible(false);
-    ieControl = new InertBrowser(this);
-    ieControl->setObjectName(QStringLiteral("ieControl"));
-    ieControl->setOpenLinks(false);
-    ieControl->setOpenExternalLinks(false);
-    ieControl->setGeometry(12, viewTop, 560, 320);
-    ieControl->setVisible(false);
-    cmdOpenExternal = new QPushButton(QStringLiteral("Open with the system viewer"), this);
-    cmdOpenExternal->setObjectName(QStringLiteral("cmdOpenExternal"));
-    cmdOpenExternal->adjustSize();
-    cmdOpenExternal->move(12, viewTop);
-    cmdOpenExternal->setVisible(false);
-    connect(cmdOpenExternal, &QPushButton::clicked, this, [this] { openExternal(); });
-    lblMediaNotFound1 = new QLabel(QStringLiteral("Media Not Found"), this);
-    lblMediaNotFound1->setObjectName(QStringLiteral("lblMediaNotFound1"));
-    lblMediaNotFound1->setStyleSheet(QStringLiteral("color: #ff0000; font-weight: bold;"));
-    lblMediaNotFound1->adjustSize();
-    lblMediaNotFound1->move(12, viewTop);
-    lblMediaNotFound1->setVisible(false);
+    m_picture = new QLabel(this);
+    m_picture->setObjectName(QStringLiteral("Picture1"));
+    m_picture->move(12, viewTop);
+    m_picture->setVisible(false);
+    m_browser = new InertBrowser(this);
+    m_browser->setObjectName(QStringLiteral("ieControl"));
+    m_browser->setOpenLinks(false);
+    m_browser->setOpenExternalLinks(false);
+    m_browser->setGeometry(12, viewTop, 560, 320);
+    m_browser->setVisible(false);
+    m_openExternal = new QPushButton(QStringLiteral("Open with the system viewer"), this);
+    m_openExternal->setObjectName(QStringLiteral("cmdOpenExternal"));
+    m_openExternal->adjustSize();
+    m_openExternal->move(12, viewTop);
+    m_openExternal->setVisible(false);
+    connect(m_openExternal, &QPushButton::clicked, this, [this] { openExternal(); });
+    m_notFound = new QLabel(QStringLiteral("Media Not Found"), this);
+    m_notFound->setObjectName(QStringLiteral("lblMediaNotFound1"));
+    m_notFound->setStyleSheet(QStringLiteral("color: #ff0000; font-weight: bold;"));
+    m_notFound->adjustSize();
+    m_notFound->move(12, viewTop);
+    m_notFound->setVisible(false);
 }
 
 VTSVL_MEDIA::~VTSVL_MEDIA() = default;
@@ -141,42 +141,73 @@ void VTSVL_MEDIA::ensurePlayer()
 {
     if (m_player)
         return;
-    ActiveMovie1 = new QVideoWidget(this);
-    ActiveMovie1->setObjectName(QStringLiteral("ActiveMovie1"));
-    ActiveMovie1->setGeometry(Picture1->x(), lblTitle->y(), 480, 360);
+    m_video = new QVideoWidget(this);
+    m_video->setObjectName(QStringLiteral("ActiveMovie1"));
+    m_video->setGeometry(m_picture->x(), m_title->y(), 480, 360);
     m_player = new QMediaPlayer(this);
     m_audio = new QAudioOutput(this);
     m_player->setAudioOutput(m_audio);
-    m_player->setVideoOutput(ActiveMovie1);
+    m_player->setVideoOutput(m_video);
 }
 
 void VTSVL_MEDIA::clearViewers()
 {
-    Picture1->setVisible(false);
-    Picture1->clear();
+    m_picture->setVisible(false);
+    m_picture->clear();
     if (m_player) {
         m_player->stop();
         m_player->setSource(QUrl());
-        ActiveMovie1->setVisible(false);
+        m_video->setVisible(false);
     }
-    ieControl->setVisible(false);
-    ieControl->clear();
-    cmdOpenExternal->setVisible(false);
+    m_browser->setVisible(false);
+    m_browser->clear();
+    m_openExternal->setVisible(false);
     m_externalFile.clear();
+}
+
+void VTSVL_MEDIA::hidePanel()
+{
+    if (m_player)
+        m_player->stop();
+    m_browser->clear();
 }
 
 void VTSVL_MEDIA::hideEvent(QHideEvent* e)
 {
-    if (m_player)
-        m_player->stop();
-    ieControl->clear();
+    hidePanel();
     QWidget::hideEvent(e);
 }
+
+void VTSVL_MEDIA::previewNode(Node* n)
+{
+    if (!n)
+        return;
+    const QString tag = n->Tag().toString();
+    if (tag == QLatin1String("Top") || tag == QLatin1String("MediaTopic") || tag == QLatin1String("Media")) {
+        hide();
+        return;
+    }
+    show();
+    const int id = n->Key().mid(1).toInt();
+    if (id > 0)
+        loadData(id, int(MM::TypeOfTag(tag)));
+}
+
+void VTSVL_MEDIA::setFolderImage(Node* node, bool open)
+{
+    const QString tag = node->Tag().toString();
+    if (tag == QLatin1String("Top") || tag == QLatin1String("MediaTopic"))
+        node->setImage(open ? QStringLiteral("openFolder") : QStringLiteral("closedFolder"));
+}
+
+QString MediaTagOfType(int32_t type) { return MM::KindOfType(type).tag; }
+QString MediaImageOfType(int32_t type) { return MM::KindOfType(type).image; }
+int16_t MediaTypeOfTag(const QString& tag) { return MM::TypeOfTag(tag); }
 
 void VTSVL_MEDIA::loadData(int mediaId, int mediaType)
 {
     platform::Hourglass busy;
-    lblMediaNotFound1->setVisible(false);
+    m_notFound->setVisible(false);
     clearViewers();
     VLDatabase& vldb = *Session().vldb();
     QString file;
@@ -186,8 +217,8 @@ void VTSVL_MEDIA::loadData(int mediaId, int mediaType)
         file.clear();
     }
     if (file.isEmpty() || !QFileInfo(file).isFile()) {
-        lblMediaNotFound1->setVisible(true);
-        lblMediaNotFound1->raise();
+        m_notFound->setVisible(true);
+        m_notFound->raise();
         clearViewers();
         return;
     }
@@ -195,13 +226,13 @@ void VTSVL_MEDIA::loadData(int mediaId, int mediaType)
     try {
         RecordsetPtr rs = vldb.Database().RunSQLReturnRS(QStringLiteral("SELECT * FROM media WHERE media_id = %1").arg(mediaId), 3, 1, kMedia);
         if (!rs->Eof()) {
-            lblDesc->setText(rs->value(QStringLiteral("media_desc")).toString());
+            m_desc->setText(rs->value(QStringLiteral("media_desc")).toString());
             const QVariant uses = rs->value(QStringLiteral("media_hitcount"));
-            lblHitCount->setText(uses.isNull() ? QStringLiteral("0") : uses.toString());
+            m_hits->setText(uses.isNull() ? QStringLiteral("0") : uses.toString());
             fileName = rs->value(QStringLiteral("media_filename")).toString();
-            lblFileName->setText(fileName);
-            lblSize->setText(rs->value(QStringLiteral("media_size")).toString() + QStringLiteral(" bytes"));
-            lblInternalID->setText(QString::number(mediaId));
+            m_fileName->setText(fileName);
+            m_size->setText(rs->value(QStringLiteral("media_size")).toString() + QStringLiteral(" bytes"));
+            m_id->setText(QString::number(mediaId));
         }
         rs->Close();
         QApplication::processEvents();
@@ -210,17 +241,17 @@ void VTSVL_MEDIA::loadData(int mediaId, int mediaType)
             QPixmap picture(file);
             if (picture.isNull())
                 vb::RaiseRuntime(481);   // invalid picture
-            Picture1->setPixmap(picture);
-            Picture1->resize(picture.size());
-            Picture1->setVisible(true);
+            m_picture->setPixmap(picture);
+            m_picture->resize(picture.size());
+            m_picture->setVisible(true);
             break;
         }
         case 2:
         case 3:
         case 4:
             ensurePlayer();
-            ActiveMovie1->move(ActiveMovie1->x(), lblTitle->y());
-            ActiveMovie1->setVisible(mediaType != 3);
+            m_video->move(m_video->x(), m_title->y());
+            m_video->setVisible(mediaType != 3);
             m_player->setSource(QUrl::fromLocalFile(file));
             m_player->play();
             break;
@@ -234,14 +265,14 @@ void VTSVL_MEDIA::loadData(int mediaId, int mediaType)
                     vb::RaiseRuntime(53);
                 const QString text = QString::fromUtf8(f.readAll());
                 if (fileName.endsWith(QLatin1String(".htm"), Qt::CaseInsensitive) || fileName.endsWith(QLatin1String(".html"), Qt::CaseInsensitive))
-                    ieControl->setHtml(text);
+                    m_browser->setHtml(text);
                 else
-                    ieControl->setPlainText(text);
-                ieControl->move(ieControl->x(), lblInternalID->geometry().bottom() + 12);
-                ieControl->setVisible(true);
+                    m_browser->setPlainText(text);
+                m_browser->move(m_browser->x(), m_id->geometry().bottom() + 12);
+                m_browser->setVisible(true);
             } else {
                 m_externalFile = copy;
-                cmdOpenExternal->setVisible(true);
+                m_openExternal->setVisible(true);
             }
             break;
         }
@@ -258,7 +289,7 @@ void VTSVL_MEDIA::openExternal()
 {
     if (m_externalFile.isEmpty())
         return;
-    if (platform::MsgBox(QStringLiteral("This file is opened by the program your system uses for it. Open ") + lblFileName->text() + u'?',
+    if (platform::MsgBox(QStringLiteral("This file is opened by the program your system uses for it. Open ") + m_fileName->text() + u'?',
                          vb::vbQuestion | vb::vbYesNo | vb::vbDefaultButton2)
         != vb::vbYes)
         return;
@@ -338,7 +369,7 @@ QVariant VTSVL_MEDIA::editCurrentTreeField(const QString& newText)
             MM::RenameFolder(Session().vldb()->Database(), id, newText);
         } else {
             MM::RenameItem(Session().vldb()->Database(), id, newText);
-            lblDesc->setText(newText);
+            m_desc->setText(newText);
         }
         return true;
     } catch (const vb::VLError& e) {
@@ -395,7 +426,7 @@ bool VTSVL_MEDIA::deleteCurrentRecord()
     if (type == 0)
         return false;
     bool used = false;
-    const double uses = vb::IsNumeric(lblHitCount->text()) ? vb::Val(lblHitCount->text()) : 0;
+    const double uses = vb::IsNumeric(m_hits->text()) ? vb::Val(m_hits->text()) : 0;
     used = uses > 0;
     const QString question = used ? QStringLiteral("This media file is being used in some test. Are you sure you want to delete it?")
                                   : QStringLiteral("Are you sure you want to delete this file?");

@@ -23,26 +23,41 @@ class Node;
 struct DataObject;
 } // namespace platform::ui
 
+// The tag and image of a media item node by type, and the type of a tag (0 for others).
+QString MediaTagOfType(int32_t type);
+QString MediaImageOfType(int32_t type);
+int16_t MediaTypeOfTag(const QString& tag);
+
 class VTSVL_MEDIA : public QWidget, public VeltoraPanel, public WindowMakers::MediaTreePanel {
     Q_OBJECT
 public:
-    explicit VTSVL_MEDIA(QWidget* parent = nullptr);
+    explicit VTSVL_MEDIA(QWidget* parent = nullptr, const QString& name = QStringLiteral("ucMedia"));
     ~VTSVL_MEDIA() override;
 
-    QLabel* lblTitle = nullptr;
-    QLabel* lblDesc = nullptr;
-    QLabel* lblHitCount = nullptr;
-    QLabel* lblSize = nullptr;
-    QLabel* lblFileName = nullptr;
-    QLabel* lblInternalID = nullptr;
-    QLabel* Picture1 = nullptr;
-    QVideoWidget* ActiveMovie1 = nullptr;   // made for the first movie or sound
-    QTextBrowser* ieControl = nullptr;
-    QPushButton* cmdOpenExternal = nullptr;   // other media: the system viewer, after a question
-    QLabel* lblMediaNotFound1 = nullptr;
+    // Controls, by their design names.
+    QLabel* lblTitle() const { return m_title; }
+    QLabel* lblDesc() const { return m_desc; }
+    QLabel* lblHitCount() const { return m_hits; }
+    QLabel* lblSize() const { return m_size; }
+    QLabel* lblFileName() const { return m_fileName; }
+    QLabel* lblInternalID() const { return m_id; }
+    QLabel* Picture1() const { return m_picture; }
+    QVideoWidget* ActiveMovie1() const { return m_video; }   // made for the first movie or sound
+    QTextBrowser* ieControl() const { return m_browser; }
+    QPushButton* cmdOpenExternal() const { return m_openExternal; }   // other media: the system viewer, after a question
+    QLabel* lblMediaNotFound1() const { return m_notFound; }
 
     Q_INVOKABLE void loadData(int mediaId, int mediaType);
+    void loadData(int32_t& mediaId, int16_t mediaType) { loadData(int(mediaId), int(mediaType)); }
     Q_INVOKABLE void addMediaToTree(platform::ui::TreeView* tree, int parentIndex, int typeFilter = 0);
+    void addMediaToTree(platform::ui::TreeView& tree, int32_t parentIndex, int16_t typeFilter = 0) { addMediaToTree(&tree, int(parentIndex), int(typeFilter)); }
+    // A click on a node of a library tree: the panel hides for the root or a folder
+    // and shows and previews a media item.
+    void previewNode(platform::ui::Node* node);
+    // Open and closed folder pictures of the root and the folders of a library tree.
+    static void setFolderImage(platform::ui::Node* node, bool open);
+    // Stops the player and blanks the browser.
+    void hidePanel();
     Q_INVOKABLE void appendMediaToTree(platform::ui::TreeView* tree, int mediaId, const QString& description, int mediaType, int parentIndex);
     Q_INVOKABLE bool deleteCurrentMediaFolder();
     // A file-dialog result: one path, or a folder and names separated by character 0.
@@ -82,6 +97,17 @@ private:
     void reportFailures(int failures);
     void openExternal();
 
+    QLabel* m_title = nullptr;
+    QLabel* m_desc = nullptr;
+    QLabel* m_hits = nullptr;
+    QLabel* m_size = nullptr;
+    QLabel* m_fileName = nullptr;
+    QLabel* m_id = nullptr;
+    QLabel* m_picture = nullptr;
+    QVideoWidget* m_video = nullptr;
+    QTextBrowser* m_browser = nullptr;
+    QPushButton* m_openExternal = nullptr;
+    QLabel* m_notFound = nullptr;
     int32_t m_folderId = 0;
     QMediaPlayer* m_player = nullptr;
     QAudioOutput* m_audio = nullptr;

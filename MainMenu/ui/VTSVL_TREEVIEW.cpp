@@ -81,8 +81,10 @@ private:
     VTSVL_TREEVIEW* m_owner;
 };
 
+} // namespace
+
 // A small picture for a key of the image list: a shape and a letter in a colour of its own.
-QPixmap drawImage(const QColor& colour, const QString& letter, int shape)
+static QPixmap drawImage(const QColor& colour, const QString& letter, int shape)
 {
     QPixmap pm(16, 16);
     pm.fill(Qt::transparent);
@@ -108,7 +110,6 @@ QPixmap drawImage(const QColor& colour, const QString& letter, int shape)
     return pm;
 }
 
-} // namespace
 
 VTSVL_TREEVIEW::VTSVL_TREEVIEW(QWidget* parent) : QWidget(parent)
 {
@@ -192,7 +193,7 @@ void VTSVL_TREEVIEW::TerminatePanels()
             p->Terminate();
 }
 
-void VTSVL_TREEVIEW::buildImages()
+void AddTreeImages(platform::ui::ImageList& list, const QStringList& keys)
 {
     struct Img {
         const char* key;
@@ -216,10 +217,17 @@ void VTSVL_TREEVIEW::buildImages()
         {"misc_media", QColor(0xbc, 0x8f, 0x8f), "?", 3}, {"class", QColor(0xdc, 0x14, 0x3c), "C", 0},
         {"AnalysisReports", QColor(0xcd, 0x85, 0x3f), "A", 3}, {"MiscReports", QColor(0xd2, 0x69, 0x1e), "M", 3},
         {"Report", QColor(0xde, 0xb8, 0x87), "R", 3},     {"lt", QColor(0xf0, 0xe6, 0x8c), "<", 0},
-        {"Admin", QColor(0xb2, 0x22, 0x22), "A", 2},
+        {"Admin", QColor(0xb2, 0x22, 0x22), "A", 2},      {"Survey", QColor(0x9a, 0xcd, 0x32), "S", 3},
+        {"smlBook", QColor(0x41, 0x69, 0xe1), "T", 3},
     };
     for (const Img& i : images)
-        m_images->Add(QString::fromLatin1(i.key), drawImage(i.colour, QString::fromLatin1(i.letter), i.shape));
+        if (keys.isEmpty() || keys.contains(QLatin1String(i.key)))
+            list.Add(QString::fromLatin1(i.key), drawImage(i.colour, QString::fromLatin1(i.letter), i.shape));
+}
+
+void VTSVL_TREEVIEW::buildImages()
+{
+    AddTreeImages(*m_images);
 }
 
 QObject* VTSVL_TREEVIEW::GetControl(const QString& ControlName) const

@@ -6,6 +6,7 @@
 #include <QHash>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <QWidget>
 #include <cstdint>
@@ -33,6 +34,10 @@ namespace TreeModel {
 struct TreeNode;
 }
 class QFrame;
+
+// The pictures of the tree's image list by key (all of them when keys is empty),
+// also for the editor's dialogs that show the same kinds of nodes.
+void AddTreeImages(platform::ui::ImageList& list, const QStringList& keys = {});
 
 class VTSVL_TREEVIEW : public QWidget {
     Q_OBJECT

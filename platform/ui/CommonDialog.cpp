@@ -84,6 +84,23 @@ bool CommonDialog::showFile(bool save)
 bool CommonDialog::ShowOpen() { return showFile(false); }
 bool CommonDialog::ShowSave() { return showFile(true); }
 
+bool CommonDialog::ShowColor()
+{
+    PromptRequest r;
+    r.kind = PromptRequest::Color;
+    r.title = m_title.isEmpty() ? QStringLiteral("Color") : m_title;
+    r.text = r.title;
+    r.owner = parent();
+    r.options[PromptOption::Flags] = m_flags;
+    if (m_flags & cdlCCRGBInit)
+        r.options[PromptOption::Colour] = m_color;
+    const PromptReply reply = Prompts().ask(r);
+    if (!reply.accepted)
+        return cancelled();
+    m_color = reply.extra.value(PromptOption::Colour, m_color).toInt();
+    return true;
+}
+
 bool CommonDialog::ShowPrinter()
 {
     PromptRequest r;

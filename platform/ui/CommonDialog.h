@@ -57,11 +57,16 @@ public:
     int Max() const { return m_max; }
     void setMax(int n) { m_max = n; }
     QString PrinterName() const { return m_printer; }
+    // Colour dialog: the colour as 0x00BBGGRR; with the flag cdlCCRGBInit the dialog starts on it.
+    qint32 Color() const { return m_color; }
+    void setColor(qint32 bgr) { m_color = bgr; }
+    static constexpr int cdlCCRGBInit = 1;
 
     // Each returns true when the user chose; false (or error 32755) when cancelled.
     bool ShowOpen();
     bool ShowSave();
     bool ShowPrinter();
+    bool ShowColor();
 
     // The filters as Qt's file dialog writes them: "Description (pattern pattern)".
     static QStringList QtFilters(const QString& vbFilter);
@@ -75,6 +80,7 @@ private:
     int m_filterIndex = 1, m_flags = 0, m_maxFileSize = 260, m_copies = 1, m_fromPage = 0, m_toPage = 0,
         m_min = 0, m_max = 0;
     bool m_cancelError = false;
+    qint32 m_color = 0;
 };
 
 // The folder browser: the folder chosen, or the empty text when cancelled.

@@ -1,6 +1,7 @@
 #include "platform/ui/WidgetPrompts.h"
 
 #include <QApplication>
+#include <QColorDialog>
 #include <QCursor>
 #include <QFileDialog>
 #include <QMenu>
@@ -30,6 +31,7 @@ PromptReply WidgetPrompts::ask(const PromptRequest& request)
     case PromptRequest::Folder: return folderDialog(request);
     case PromptRequest::Printer: return printerDialog(request);
     case PromptRequest::PopupMenu: return popupMenu(request);
+    case PromptRequest::Color: return colorDialog(request);
     default: {
         PromptReply r;
         r.accepted = false;
@@ -163,6 +165,19 @@ PromptReply WidgetPrompts::folderDialog(const PromptRequest& request)
     if (r.accepted)
         r.files << dir;
     r.text = dir;
+    return r;
+}
+
+PromptReply WidgetPrompts::colorDialog(const PromptRequest& request)
+{
+    const QVariant preset = request.options.value(PromptOption::Colour);
+    const qint32 bgr = preset.isValid() ? preset.toInt() : 0;
+    const QColor start = preset.isValid() ? QColor(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF) : QColor(Qt::black);
+    const QColor c = QColorDialog::getColor(start, ownerWidget(request.owner), request.title);
+    PromptReply r;
+    r.accepted = c.isValid();
+    if (r.accepted)
+        r.extra[PromptOption::Colour] = qint32(c.red() | (c.green() << 8) | (c.blue() << 16));
     return r;
 }
 

@@ -22,6 +22,7 @@ private:
     PromptReply fileDialog(const PromptRequest& request);
     PromptReply folderDialog(const PromptRequest& request);
     PromptReply printerDialog(const PromptRequest& request);
+    PromptReply colorDialog(const PromptRequest& request);
     PromptReply popupMenu(const PromptRequest& request);
     int m_busy = 0;
 };

@@ -43,8 +43,9 @@ protected:
             return;
         fillParams(params);
         modRegistry::CreateKey(modRegistry::SuiteKey(), modRegistry::Hive::LocalMachine);
-        modRegistry::SetHKLMValue(modRegistry::SuiteKey(), QStringLiteral("myPath"), sourceDir() + QStringLiteral("/MainMenu"),
-                                  modRegistry::REG_SZ);
+        modRegistry::SetHKLMValue(modRegistry::SuiteKey(), QStringLiteral("myPath"), programFolder(), modRegistry::REG_SZ);
+        if (!dataFolder().isEmpty())
+            modRegistry::SetHKLMValue(modRegistry::SuiteKey(), QStringLiteral("path"), dataFolder(), modRegistry::REG_SZ);
         Session().params = &params;
         ASSERT_TRUE(Session().StartUp());
         ResetEditorState();
@@ -64,6 +65,10 @@ protected:
         SuiteDbTest::TearDown();
     }
 
+    // The program folder the session starts in (its "tmp" holds the media cache).
+    virtual QString programFolder() { return sourceDir() + QStringLiteral("/MainMenu"); }
+    // The data folder (its "media" holds the media files when the database keeps no blobs); empty: as set up.
+    virtual QString dataFolder() { return QString(); }
     VLDatabase& vldb() { return *Session().vldb(); }
     CDAC_ADO& db() { return vldb().Database(); }
     void exec(const QString& sql) { vldb().ExecuteSQL(sql); }
@@ -152,6 +157,19 @@ protected:
     RecordingSeams seams;
     std::unique_ptr<VTSVL_VLModel> model;
     int32_t uid = 0;
+};
+
+// The editor on a new blank test: the dialogs' tests work on its current section.
+class BlankEditorTest : public EditorDbTest {
+protected:
+    void SetUp() override
+    {
+        EditorDbTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        ASSERT_TRUE(model->newBlankTest(0));
+    }
+    platform::GridModel& g() { return *model->sectionGrid(-1); }
 };
 
 } // namespace vts::test

@@ -138,25 +138,25 @@ TEST_P(MediaPanel, TheBranchImportPreviewAndReplace)
 
     // The picture's preview with its details.
     panel->loadData(owl, 1);
-    EXPECT_FALSE(panel->Picture1->isHidden());
-    EXPECT_EQ(panel->Picture1->pixmap().width(), 60);
-    EXPECT_TRUE(panel->lblMediaNotFound1->isHidden());
-    EXPECT_EQ(panel->lblDesc->text(), QStringLiteral("owl"));
-    EXPECT_EQ(panel->lblFileName->text(), QStringLiteral("owl.jpg"));
-    EXPECT_EQ(panel->lblInternalID->text(), QString::number(owl));
-    EXPECT_TRUE(panel->lblSize->text().endsWith(QLatin1String(" bytes")));
+    EXPECT_FALSE(panel->Picture1()->isHidden());
+    EXPECT_EQ(panel->Picture1()->pixmap().width(), 60);
+    EXPECT_TRUE(panel->lblMediaNotFound1()->isHidden());
+    EXPECT_EQ(panel->lblDesc()->text(), QStringLiteral("owl"));
+    EXPECT_EQ(panel->lblFileName()->text(), QStringLiteral("owl.jpg"));
+    EXPECT_EQ(panel->lblInternalID()->text(), QString::number(owl));
+    EXPECT_TRUE(panel->lblSize()->text().endsWith(QLatin1String(" bytes")));
     // Text shown without fetching what it names; other media only through the system viewer, after a question.
     panel->loadData(mediaId(QStringLiteral("notes")), 5);
-    EXPECT_FALSE(panel->ieControl->isHidden());
-    EXPECT_TRUE(panel->ieControl->toPlainText().contains(QLatin1String("Feathers")));
+    EXPECT_FALSE(panel->ieControl()->isHidden());
+    EXPECT_TRUE(panel->ieControl()->toPlainText().contains(QLatin1String("Feathers")));
     panel->loadData(mediaId(QStringLiteral("data")), 5);
-    EXPECT_TRUE(panel->ieControl->isHidden());
-    ASSERT_FALSE(panel->cmdOpenExternal->isHidden());
+    EXPECT_TRUE(panel->ieControl()->isHidden());
+    ASSERT_FALSE(panel->cmdOpenExternal()->isHidden());
     prompts().answer(vb::vbNo, QStringLiteral("Open data.bin?"));
-    panel->cmdOpenExternal->click();
+    panel->cmdOpenExternal()->click();
     EXPECT_TRUE(opened.isEmpty());
     prompts().answer(vb::vbYes);
-    panel->cmdOpenExternal->click();
+    panel->cmdOpenExternal()->click();
     ASSERT_EQ(opened.size(), 1);
     EXPECT_TRUE(opened[0].endsWith(QLatin1String("data.bin")));
     EXPECT_FALSE(QFileInfo(opened[0]).isExecutable());
@@ -176,8 +176,8 @@ TEST_P(MediaPanel, TheBranchImportPreviewAndReplace)
     // Missing content.
     exec(QStringLiteral("insert into media (media_desc, media_filename, media_type, hier_id, media_size) values ('ghost', 'ghost.gif', 1, 0, 10)"));
     panel->loadData(mediaId(QStringLiteral("ghost")), 1);
-    EXPECT_FALSE(panel->lblMediaNotFound1->isHidden());
-    EXPECT_TRUE(panel->Picture1->isHidden());
+    EXPECT_FALSE(panel->lblMediaNotFound1()->isHidden());
+    EXPECT_TRUE(panel->Picture1()->isHidden());
 
     // The type filter keeps every folder.
     platform::ui::TreeView other;
@@ -231,7 +231,7 @@ TEST_P(MediaPanel, DeletesClearReferencesAndFoldersHandTheirContentUp)
     EXPECT_EQ(count(QStringLiteral("vl_questions"), QStringLiteral("pic_id = %1 or fb_media_id = %1").arg(owl), 1), 0);
     EXPECT_EQ(count(QStringLiteral("qb_questions"), QStringLiteral("pic_id = %1 or fb_media_id = %1").arg(owl), 3), 0);
     panel->loadData(owl, 1);
-    EXPECT_FALSE(panel->lblMediaNotFound1->isHidden());
+    EXPECT_FALSE(panel->lblMediaNotFound1()->isHidden());
 
     // A new folder under the top.
     prompts().input(QStringLiteral("Plants"), QStringLiteral("Enter the name of the new Media Folder:"));

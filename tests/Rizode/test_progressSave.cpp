@@ -9,6 +9,7 @@
 #include "common/VLTest.h"
 #include "platform/VB.h"
 #include "platform/rtf/RichTextModel.h"
+#include "tests/Rizode/RefuseDetail.h"
 #include "tests/common/ModelFixture.h"
 #include "tests/support/FixedClock.h"
 #include "tests/support/TestEnv.h"

@@ -1,0 +1,52 @@
+// The editor window's connections to the editor's dialogs: the choose dialog, the
+// media chooser, find and replace, the feedback and notes editors.
+#include "MainMenu/EditorFind.h"
+#include "MainMenu/EditorState.h"
+#include "MainMenu/ui/VTSVL_VL.h"
+#include "MainMenu/ui/frmFeedback.h"
+#include "MainMenu/ui/frmFindReplace.h"
+#include "MainMenu/ui/frmGenericChoice.h"
+#include "MainMenu/ui/frmMedia.h"
+#include "MainMenu/ui/frmNotes.h"
+#include "MainMenu/ui/frmVL.h"
+
+void frmVL::connectDialogs()
+{
+    auto& h = VTSVL_VL1->toolHandlers;
+    h.insert(QStringLiteral("find"), [this] { FindText(VTSVL_VL1->model(), this); });
+    h.insert(QStringLiteral("replace"), [this] { FindReplaceText(VTSVL_VL1->model(), this); });
+    h.insert(QStringLiteral("findNext"), [this] { EditorFind::findNextTool(VTSVL_VL1->model()); });
+    h.insert(QStringLiteral("editFeedback"),
+             [this] { VTSVL_VL1->setFeedback([this](platform::GridModel& g) { ShowFeedbackDialog(g, this); }); });
+    h.insert(QStringLiteral("editNotes"), [this] { VTSVL_VL1->setNotes([this](platform::GridModel& g) { ShowNotesDialog(g, this); }); });
+    h.insert(QStringLiteral("editMedia"), [this] { VTSVL_VL1->setMedia(); });
+}
+
+void frmVL::chooseDialog(const QString& action)
+{
+    if (dialogs().choose)
+        dialogs().choose(*this, action);
+    else
+        ShowChooseDialog(VTSVL_VL1->model(), action, this);
+}
+
+bool frmVL::mediaChooserOpen() const { return m_media && m_media->isVisible(); }
+
+void frmVL::closeMediaChooser()
+{
+    EditorSeams::closeMediaChooser();
+    if (m_media)
+        delete m_media.data();
+}
+
+void frmVL::mediaLoadData(int32_t mediaId, bool pointAndClick, const QString& options)
+{
+    if (!m_media) {
+        m_media = new frmMedia(VTSVL_VL1->model(), this);
+        m_media->setAttribute(Qt::WA_DeleteOnClose);
+    }
+    m_media->loadData(mediaId, pointAndClick, options);
+    // Modeless, its top a third of the way down the editor.
+    m_media->move(m_media->x(), y() + height() / 3);
+    m_media->show();
+}
