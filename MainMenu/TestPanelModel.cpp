@@ -101,27 +101,28 @@ bool RescoreSection(CDAC_ADO& db, int32_t T, int32_t S)
         for (int32_t su : attempts) {
             RecordsetPtr d = db.RunSQLReturnRS(QStringLiteral("SELECT su_id, section_id, de_id, de_score, de_percent, de_answerrtf FROM detail WHERE su_id = ")
                                                    + n(su) + QStringLiteral(" and section_id = ") + s,
-                                               1, 3, kMain);
+                                               3, 1, kMain);
+            QList<QPair<int32_t, double>> scores;
             for (; !d->Eof(); d->MoveNext()) {
-                const auto r = rules.constFind(number(*d, "de_id"));
+                const int32_t q = number(*d, "de_id");
+                const auto r = rules.constFind(q);
                 if (r == rules.cend())
                     continue;
-                const double score = AnswerScore(r->points, r->wrong, r->partial, r->omit, real(*d, "de_percent"),
-                                                 !text(*d, "de_answerrtf").isEmpty());
-                // A row that cannot be stored is left as it was.
-                try {
-                    conn.RunIsolated([&] {
-                        d->Fields(QStringLiteral("de_score")) = score;
-                        d->Update();
-                    });
-                } catch (const vb::VLError&) {
-                    try {
-                        d->CancelUpdate();
-                    } catch (const vb::VLError&) {
-                    }
-                }
+                scores.append({q, AnswerScore(r->points, r->wrong, r->partial, r->omit, real(*d, "de_percent"), !text(*d, "de_answerrtf").isEmpty())});
             }
             d->Close();
+            // One row per question, attempt and section (the table's unique key).
+            for (const auto& [q, score] : scores) {
+                try {
+                    conn.RunIsolated([&] {
+                        db.RunSQL(QStringLiteral("UPDATE detail SET de_score = ") + lit(score) + QStringLiteral(" WHERE su_id = ") + n(su)
+                                      + QStringLiteral(" and section_id = ") + s + QStringLiteral(" and de_id = ") + n(q),
+                                  kMain);
+                    });
+                } catch (const vb::VLError&) {
+                    // a row that cannot be stored is left as it was
+                }
+            }
         }
 
         for (int32_t su : attempts) {
