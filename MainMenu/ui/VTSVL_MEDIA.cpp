@@ -305,7 +305,8 @@ void addNodes(TreeView& t, Node* parent, const QList<MM::Node>& nodes)
     for (const MM::Node& n : nodes) {
         if (t.Nodes().Exists(n.key))
             continue;
-        Node* made = t.Nodes().Add(parent->Key(), platform::ui::tvwChild, n.key, n.text, n.image.isEmpty() ? QVariant() : QVariant(n.image));
+        // By position: the root of a chooser's tree may have no key.
+        Node* made = t.Nodes().Add(parent->Index(), platform::ui::tvwChild, n.key, n.text, n.image.isEmpty() ? QVariant() : QVariant(n.image));
         if (!n.tag.isEmpty())
             made->setTag(n.tag);
         addNodes(t, made, n.children);
