@@ -2,6 +2,7 @@
 #include "MainMenu/CSession.h"
 #include "MainMenu/ui/frmLogin.h"
 #include "common/ui/ProgramLoop.h"
+#include "common/ui/VLUserMatcher.h"
 
 namespace VeltoraProgram {
 
@@ -11,6 +12,7 @@ int Run(CDAC_ADO_Params* params, std::function<void()> showLogin)
 {
     if (!showLogin)
         showLogin = ShowLoginWindow;
+    VLUserMatcher::RegisterForScoresFiles();
     // A failed start ends the program, unless an error came after a window opened.
     if (!Main(std::move(showLogin), params) && !ProgramLoop::AnyWindowShown()) {
         ReleaseSession();

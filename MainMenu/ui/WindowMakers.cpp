@@ -6,6 +6,9 @@
 #include "MainMenu/ui/VTSVL_LOGS.h"
 #include "MainMenu/ui/VTSVL_SysControl.h"
 #include "MainMenu/ui/VTSVL_TAKERS.h"
+#include "MainMenu/ui/VTSVL_MEDIA.h"
+#include "MainMenu/ui/VTSVL_QBANK.h"
+#include "MainMenu/ui/VTSVL_TQUICKP.h"
 #include "MainMenu/ui/VTSVL_TREEVIEW.h"
 
 #include <QWidget>
@@ -37,6 +40,9 @@ QWidget* makeListed(const QString& name, VTSVL_TREEVIEW& tree, QWidget* frame)
     if (name == QLatin1String("ucSysControl")) return new VTSVL_SysControl(frame);
     if (name == QLatin1String("ucTaker")) return new VTSVL_TAKERS(&tree, frame);
     if (name == QLatin1String("ucClasses")) return new VTSVL_CLASSES(&tree, frame);
+    if (name == QLatin1String("ucTest")) return new VTSVL_TQUICKP(frame);
+    if (name == QLatin1String("ucQuestionBank")) return new VTSVL_QBANK(frame);
+    if (name == QLatin1String("ucMedia")) return new VTSVL_MEDIA(frame);
     return nullptr;
 }
 

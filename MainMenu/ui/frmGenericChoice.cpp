@@ -374,7 +374,7 @@ void frmGenericChoice::cmdOK_Click()
         if (bank.addNewTopicNamed(nodeSubjectId(n), name).isEmpty())
             return;
         m_seams.bRefreshTree = true;
-        CurrentTest().ID = bank.uc_topic_id;
+        CurrentTest().ID = bank.uc_topic_id();
         CurrentTest().Name = name;
         accept();
     } else if (isAction(Action, "ShowTopics")) {

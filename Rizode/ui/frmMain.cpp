@@ -55,17 +55,7 @@ VLSection& sectionAt(int i)
     return sections[size_t(i)];
 }
 
-template <class F> void guarded(F&& f)
-{
-    // Errors reaching a handler go to the common report; the program goes on.
-    try {
-        f();
-    } catch (const vb::VLError& e) {
-        modErrors::ShowAppError(e);
-    } catch (const std::exception& e) {
-        modErrors::ShowAppError(e);
-    }
-}
+template <class F> void guarded(F&& f) { modErrors::ReportErrors(std::forward<F>(f)); }
 
 void setRichOrPlain(platform::ui::RichTextBox* box, const QString& text)
 {

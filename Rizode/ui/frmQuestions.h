@@ -202,6 +202,7 @@ private:
     void applyArea(const AnswerArea& area);
     void clockTimedOut(bool test);
     bool lockStillValid();
+    bool tickMayRun();
     void SplitterMouseUp(float x, float y);
     void placeQType();
     int answerAreaTop() const;

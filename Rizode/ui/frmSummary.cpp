@@ -126,17 +126,7 @@ void show()
 void closeLostSession() { Forms().QuestionsForm()->closeLostSession(); }
 } // namespace questions
 
-template <class F> void frmSummary::guarded(F&& f)
-{
-    try {
-        f();
-    } catch (const vb::VLError& e) {
-        QApplication::restoreOverrideCursor();
-        modErrors::ShowAppError(e);
-    } catch (const std::exception& e) {
-        modErrors::ShowAppError(e);
-    }
-}
+template <class F> void frmSummary::guarded(F&& f) { modErrors::ReportErrors(std::forward<F>(f)); }
 
 frmSummary::frmSummary(QWidget* parent) : QWidget(parent)
 {
@@ -326,9 +316,6 @@ void frmSummary::refreshSummaryState()
     StatusBar1->setToolTip((t.IsTimed ? QStringLiteral("Time remaining on this ") : QStringLiteral("Time spent on this ")) + k);
     if (!t.isClosed && !s.inReview() && !sec.TimeExpired) {
         m_timer1->setEnabled(true);
-        // The save comes back with the clock: a close question or a time-out that
-        // stopped it must not leave the next section or attempt without it.
-        m_timer2->setEnabled(true);
     } else {
         m_timer1->setEnabled(false);
         StatusBar1->Panels().Item(QStringLiteral("timeSpent"))->setText(QString());
@@ -364,6 +351,9 @@ bool frmSummary::goToSection(int section, bool advance)
         recordSectionEnd();
     Session().setInLoop(false);
     Forms().MainForm()->loadSectionMessages(section, advance);
+    // A new section saves its time again, whatever stopped the save in the last one.
+    if (!t.isClosed)
+        m_timer2->setEnabled(true);
     if (t.isClosed && (t.FeedbackTest || t.ShowScore || t.ShowPassFail || t.PrintCertificate)) {
         showScoreLine();
         showResults(true);
@@ -1270,6 +1260,9 @@ void frmSummary::TearDownForm()
             step([&] { main->TearDownForm(); });
     }
     step([&] {
+        // The next attempt starts with both timers as at load.
+        m_timer1->setEnabled(true);
+        m_timer2->setEnabled(true);
         lblTestInstructions->show();
         MSFlexGrid1->show();
         btnFinished->show();

@@ -1,6 +1,7 @@
 #include "common/ui/VLUserMatcher.h"
 
 #include "common/ui/frmMatchUser.h"
+#include "common/VLScoresFile.h"
 
 VLUserMatcher::VLUserMatcher() = default;
 VLUserMatcher::~VLUserMatcher() = default;
@@ -10,4 +11,9 @@ int32_t VLUserMatcher::MatchExistingUser(const QString& UserDescription, VLDatab
     if (!m_window)
         m_window = std::make_unique<frmMatchUser>();
     return m_window->MatchExistingUser(UserDescription, rootdb, OwnerForm);
+}
+
+void VLUserMatcher::RegisterForScoresFiles()
+{
+    VLScoresFile::SetMatcherMaker([] { return std::unique_ptr<UserMatcher>(new VLUserMatcher); });
 }

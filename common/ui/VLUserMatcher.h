@@ -12,6 +12,8 @@ public:
     VLUserMatcher();
     ~VLUserMatcher() override;
     int32_t MatchExistingUser(const QString& UserDescription, VLDatabase& rootdb, QObject* OwnerForm) override;
+    // Makes the scores-file reader use this matcher when its caller gives none.
+    static void RegisterForScoresFiles();
     // The window once it was made, for tests; nullptr before.
     frmMatchUser* window() const { return m_window.get(); }
 

@@ -219,6 +219,19 @@ protected:
     }
     Node* addNode(const QString& key, const QString& text, const QString& tag)
     {
+        // A test node stands for a stored test, which the test panel loads.
+        if ((tag == QLatin1String("Tests") || tag == QLatin1String("Surveys")) && key.startsWith(u't')) {
+            const int32_t id = key.mid(1, key.indexOf(u'k') - 1).toInt();
+            if (db->Count(QStringLiteral("tests"), QStringLiteral("tst_id = %1").arg(id)) == 0) {
+                const QString when = db->Database().EscapeDateDB(QDateTime(QDate(2026, 1, 5), QTime(8, 0)));
+                db->ExecuteSQL(QStringLiteral("insert into tests (tst_id, tst_name, tst_testtype, tst_created, tst_modified, tst_active_from, "
+                                              "tst_active_to) values (%1, '%2', %3, %4, %4, %4, %4)")
+                                   .arg(id)
+                                   .arg(text)
+                                   .arg(tag == QLatin1String("Tests") ? 0 : 1)
+                                   .arg(when));
+            }
+        }
         Node* n = win->tvwDB()->Nodes().Add(QVariant(), platform::ui::tvwLast, key, text);
         n->setTag(tag);
         return n;
@@ -331,9 +344,7 @@ TEST_P(MainWindow, UnavailableCommandsStayDisabledWhateverEnablesThem)
         QStringLiteral("mnuSProperties"), QStringLiteral("mnuSReports"), QStringLiteral("mnuTEdit"), QStringLiteral("mnuTAdd"),
         QStringLiteral("mnuTRemove"), QStringLiteral("mnuTEssay"), QStringLiteral("mnuTProps"),
         QStringLiteral("mnuUIAdd"), QStringLiteral("mnuUAAdd"),
-        QStringLiteral("mnuEditSubject"), QStringLiteral("mnuNewSubj"), QStringLiteral("mnuNewSubjUnder"),
-        QStringLiteral("mnuSubjRemove"), QStringLiteral("mnuNewMediaFolder"), QStringLiteral("mnuNewMediaFolderUnder"),
-        QStringLiteral("mnuMediaFolderRemove"), QStringLiteral("cut"), QStringLiteral("copy"), QStringLiteral("paste"),
+        QStringLiteral("mnuEditSubject"), QStringLiteral("cut"), QStringLiteral("copy"), QStringLiteral("paste"),
         QStringLiteral("clear"), QStringLiteral("deleteGrid"), QStringLiteral("updateLegacyData")};
     for (int i = 0; i < 5; ++i)
         expected << QStringLiteral("mnuList%1").arg(i);
@@ -345,6 +356,9 @@ TEST_P(MainWindow, UnavailableCommandsStayDisabledWhateverEnablesThem)
     for (Node* n : {test, subject}) {
         choose(n);
         for (const QString& name : unavailable) {
+            // Subjects are made on subject nodes now that the bank panel is there.
+            if (n == subject && name.startsWith(QLatin1String("newFolder")))
+                continue;
             EXPECT_FALSE(tool(name)->Enabled()) << name.toStdString();
             click(name);   // nothing happens: no prompt, no window
         }

@@ -70,7 +70,6 @@ TEST_P(QuestionClock, TheTestLimitEndsTheAttemptAndRecordsTheAnswerOnScreen)
     EXPECT_FALSE(w().isVisible());
     EXPECT_FALSE(w().isMinimized());
     EXPECT_FALSE(w().Timer1->Enabled());
-    EXPECT_FALSE(rizode::Forms().SummaryForm()->Timer2()->Enabled());
     EXPECT_EQ(rec(1).field(rizode::AttemptQuestion::takerAnswer), QStringLiteral("1"));
     EXPECT_EQ(stored(1), QStringLiteral("1"));
     EXPECT_TRUE(rizode::Forms().SummaryForm()->isVisible());

@@ -92,6 +92,8 @@ TEST_P(MessageMail, AfterTheTestMailsCarryTheGuide)
     // Both send-on flags off: never sent.
     list.put(mail(2, QStringLiteral("never"), QStringLiteral("never"), QString(), false, false, false), 0);
     t.CloneTestMessages(list);
+    // No page to show: the summary screen takes over at once and finds no attempt row to record.
+    prompts().answer(vb::vbOK, QStringLiteral("its summary row is missing"));
     mainWin().loadTestMessages(false, true);
     ASSERT_EQ(server.messages().size(), 1) << attachments.size() << " " << failures.join(u'|').toStdString();
     const QJsonObject parsed = mailtest::parseWithPython(server.messages().first());
@@ -112,7 +114,7 @@ TEST_P(MessageMail, AfterTheTestMailsCarryTheGuide)
     ASSERT_EQ(attachments.size(), 1);
     EXPECT_TRUE(attachedExisted.first());
     EXPECT_FALSE(QFile::exists(attachments.first()));   // removed after the send
-    EXPECT_EQ(prompts().shown().size(), 0);
+    EXPECT_EQ(prompts().shown().size(), 1);   // only the summary screen's
 }
 
 TEST_P(MessageMail, APassOnlyMailGoesAfterAPassedAttemptWhoseRowIsNotWrittenYet)

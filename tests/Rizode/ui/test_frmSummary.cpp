@@ -302,6 +302,12 @@ TEST_P(Summary, SectionTimeRunsOutAndItsPaneGoesBackToTheGrid)
     Q_EMIT grid(1)->DblClick();
     EXPECT_EQ(prompts().pending(), 0);
     EXPECT_TRUE(sw().isVisible());
+    // The save a time-out stopped comes back with the next section.
+    sw().Timer2()->setEnabled(false);
+    prompts().answer(vb::vbYes, QStringLiteral("Are you sure you want to proceed to the next section?"));
+    btn("btnNextSection")->click();
+    EXPECT_EQ(rizode::Session().currSection, 2);
+    EXPECT_TRUE(sw().Timer2()->Enabled());
 }
 
 TEST_P(Summary, WithBothLimitsTheSectionStillRunsOut)
