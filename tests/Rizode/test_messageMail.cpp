@@ -68,12 +68,6 @@ protected:
         m->parseOptions(m->options);
         return m;
     }
-    // The attempt's row, not yet written by the summary screen; the messages hand back to it.
-    void runningAttempt()
-    {
-        db().RunSQL(QStringLiteral("insert into summary (tst_id, ta_id, cl_id, su_attempts) values (1, 1, 1, 0)"));
-        rizode::Session().suID = lastId(QStringLiteral("summary"), QStringLiteral("su_id"));
-    }
     vts::test::SmtpServer server;
     int guides = 0;
     QStringList attachments;
@@ -83,7 +77,6 @@ protected:
 
 TEST_P(MessageMail, AfterTheTestMailsCarryTheGuide)
 {
-    runningAttempt();
     VLTest& t = rizode::CurrentTest();
     VLMessageList list;
     list.put(mail(2, QStringLiteral("Result [PASSFAIL] for [TESTNAME]"), QStringLiteral("Dear [FN]: [PASSFAIL]"), QStringLiteral("boss@example.org"), true,
@@ -119,7 +112,8 @@ TEST_P(MessageMail, AfterTheTestMailsCarryTheGuide)
 
 TEST_P(MessageMail, APassOnlyMailGoesAfterAPassedAttemptWhoseRowIsNotWrittenYet)
 {
-    runningAttempt();
+    db().RunSQL(QStringLiteral("insert into summary (tst_id, ta_id, cl_id, su_attempts) values (1, 1, 1, 0)"));
+    rizode::Session().suID = lastId(QStringLiteral("summary"), QStringLiteral("su_id"));
     VLMessageList list;
     list.put(mail(2, QStringLiteral("Passed [TESTNAME]"), QStringLiteral("Well done"), QString(), true, false, false), 0);
     list.put(mail(2, QStringLiteral("Failed [TESTNAME]"), QStringLiteral("Try again"), QString(), false, true, false), 0);
