@@ -1,4 +1,9 @@
 #include "VLReports/ui/clsVLReports.h"
+#include "VLReports/modMain.h"
+#include "VLReports/modReportRun.h"
+#include "VLReports/ui/modReportOutput.h"
+#include "platform/ui/CommandBar.h"
+#include "platform/ui/FlexGrid.h"
 #include "VLReports/modCalendar.h"
 #include "VLReports/modDetailsFill.h"
 #include "VLReports/modMain.h"
@@ -275,6 +280,69 @@ void clsVLReports::fillDetailsGrid(platform::db::Recordset& rs, FlexGrid& grid, 
     grid.setRowSel(1);
     grid.setCol(0);
     grid.setColSel(grid.Cols() - 1);
+}
+
+void clsVLReports::ShowReport(const QString& reportKey, platform::ui::FlexGrid& grid, platform::ui::CommandBar& options, bool summary,
+                              bool preview, int exportFormat)
+{
+    RunRequest request;
+    request.nodeKey = reportKey;
+    request.summary = summary;
+    auto checked = [&](const char* name) {
+        platform::ui::Tool* t = options.Tools().Item(QLatin1String(name));
+        return t && t->Checked();
+    };
+    RunOptions& o = request.options;
+    o.allQ = checked("mniSettingsAllQ");
+    o.percentAll = checked("mniSettingsPercentAll");
+    o.otherClass = checked("mniSettingsOtherClass");
+    o.simpleTest = checked("mniSettingsSimpleTest");
+    o.qrefGS = checked("mniSettingsQREFGS");
+    o.qrefQref = checked("mniSettingsQRefQref");
+    o.allT = checked("mniSettingsAllT");
+    o.showAnswers = checked("mniSettingsShowAnswers");
+    request.useDate = bUseDate;
+    request.dateFrom = dDateFrom;
+    request.dateTo = dDateTo;
+    request.currentUserId = CurrentUserID();
+    RunGrid cells;
+    cells.markedCells = [&grid](int column) {
+        QStringList out;
+        for (int r = 1; r < grid.Rows(); ++r)
+            if (grid.RowData(r) != 0 && column < grid.Cols())
+                out << grid.TextMatrix(r, column);
+        return out;
+    };
+    cells.selectedCell = [&grid](int column) {
+        const int r = grid.RowSel();
+        return r >= 0 && r < grid.Rows() && column < grid.Cols() ? grid.TextMatrix(r, column) : QString();
+    };
+    VLDatabase& vldb = *Session().vldb();
+    const RunPlan plan = planReport(vldb, request, cells, searchText);
+    switch (plan.output) {
+    case RunPlan::Output::StudyGuide:
+        printStudyGuideReport(vldb, plan.idList, o.allQ, StudyGuideType, exportFormat, preview, strExportFileName);
+        return;
+    case RunPlan::Output::TestKey:
+        printTestKeyReport(vldb, plan.testId, plan.classId, TestKeyType, o.simpleTest, exportFormat, strExportFileName);
+        return;
+    case RunPlan::Output::Template: {
+        OutputRequest out;
+        QString folder = Session().sMyPath();
+        if (!folder.endsWith(u'/'))
+            folder += u'/';
+        out.templateFolder = folder + QStringLiteral("Reports/");
+        out.searchText = searchText;
+        out.currentUserId = CurrentUserID();
+        out.preview = preview;
+        out.exportFormat = exportFormat;
+        out.exportFileName = strExportFileName;
+        outputReport(vldb, plan, out);
+        return;
+    }
+    case RunPlan::Output::Nothing:
+        return;
+    }
 }
 
 } // namespace vlreports

@@ -14,6 +14,7 @@ class Recordset;
 using RecordsetPtr = std::unique_ptr<platform::db::Recordset>;
 
 namespace platform::ui {
+class CommandBar;
 class FlexGrid;
 class TreeView;
 class Node;
@@ -50,6 +51,13 @@ public:
 
     const QList<CatalogueColumn>& catalogue() const { return m_catalogue; }
     void applyColumnLayout(platform::ui::FlexGrid& grid, const QString& key);
+
+    // Runs one report: the node's report over the grid's marked rows, with the
+    // bar's option tools; printed, previewed or exported (format 1 to 6).
+    void ShowReport(const QString& reportKey, platform::ui::FlexGrid& grid, platform::ui::CommandBar& options, bool summary, bool preview,
+                    int exportFormat);
+    // The Question Reference Search report's text, kept from run to run.
+    QString searchText;
 
     // Statements run by the tree loaders and the grid (the benchmark counts them).
     static long StatementCount();

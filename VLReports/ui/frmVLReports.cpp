@@ -7,6 +7,7 @@
 #include "VLReports/ui/modActiveBar.h"
 #include "VLReports/ui/modGridExportWindow.h"
 #include "VLReports/ui/modGridInteraction.h"
+#include "VLReports/ui/modReportOutput.h"
 #include "common/HTMLHelp.h"
 #include "common/modErrors.h"
 #include "common/modRegistry.h"
@@ -53,12 +54,8 @@ constexpr uint32_t kToday = 0xFFC0C0;
 constexpr uint32_t kButtonFace = 0x8000000F;
 
 // Commands whose routines are not built yet: disabled in the bar whatever the
-// rules say, their state kept for when they come.
-const char* const kNotYetAvailable[] = {
-    "mniPrint", "mniPreview", "mniExport", "mniExportDetail", "mniExportcsv", "mniExporttxt", "mniExportpdf",
-    "mniExportxls", "mniExportrtf", "mniExportdoc", "mniExportcsvD", "mniExporttxtD", "mniExportpdfD", "mniExportxlsD",
-    "mniExportrtfD", "mniExportdocD", "mniSummaryPreview", "mniDetailsPreview", "mniSummaryPrint", "mniDetailsPrint",
-    "mniDetailsExpRTF"};
+// rules say, their state kept for when they come (none now).
+const QStringList kNotYetAvailable;
 
 const QStringList& settingsItems()
 {
@@ -180,8 +177,8 @@ frmVLReports::frmVLReports(QWidget* parent) : QWidget(parent, Qt::Window)
         if (tool && tool->Name() == QLatin1String("mniEditText") && keyCode == 13)
             findInGrid(false);
     });
-    for (const char* name : kNotYetAvailable)
-        m_unavailable.insert(QString::fromLatin1(name));
+    for (const QString& name : kNotYetAvailable)
+        m_unavailable.insert(name);
 }
 
 frmVLReports::~frmVLReports() = default;
@@ -444,7 +441,28 @@ void frmVLReports::runTool(const QString& name)
         QStringLiteral("mniStudiGuide"), QStringLiteral("mniScores"), QStringLiteral("mniTestScores"), QStringLiteral("mniEnrollment"),
         QStringLiteral("mniTestActivity"), QStringLiteral("mniTestList"), QStringLiteral("mniQuestionReferenceSearch"),
         QStringLiteral("mniUserActivity"), QStringLiteral("mniTestResp"), QStringLiteral("mniPValue")};
-    if (reports.contains(name)) {
+    static const QHash<QString, std::pair<bool, bool>> runs = {
+        {QStringLiteral("mniPreview"), {true, true}},       {QStringLiteral("mniSummaryPreview"), {true, true}},
+        {QStringLiteral("mniDetailsPreview"), {false, true}}, {QStringLiteral("mniPrint"), {true, false}},
+        {QStringLiteral("mniSummaryPrint"), {true, false}}, {QStringLiteral("mniDetailsPrint"), {false, false}}};
+    static const QStringList formats = {QStringLiteral("csv"), QStringLiteral("txt"), QStringLiteral("pdf"),
+                                        QStringLiteral("xls"), QStringLiteral("rtf"), QStringLiteral("doc")};
+    const bool reportOutput = runs.contains(name) || name == QLatin1String("mniDetailsExpRTF")
+                              || (name.startsWith(QLatin1String("mniExport")) && name != QLatin1String("mniExportGrid"));
+    // no run starts while another waits for its preview
+    if (reportOutput && Program().PreviewOpen)
+        return;
+    if (runs.contains(name)) {
+        runSelectedReport(runs[name].first, runs[name].second, 0);
+    } else if (name == QLatin1String("mniDetailsExpRTF")) {
+        getExportFileName(5, true);
+    } else if (reportOutput && name != QLatin1String("mniExport") && name != QLatin1String("mniExportDetail")) {
+        const bool detail = name.endsWith(u'D');
+        const QString ending = name.mid(9, 3);
+        const int format = int(formats.indexOf(ending)) + 1;
+        if (format >= 1)
+            getExportFileName(format, !detail);
+    } else if (reports.contains(name)) {
         selectReportNode(name);
     } else if (name == QLatin1String("mniTestKey")) {
         selectReportNode(name);
@@ -488,6 +506,37 @@ void frmVLReports::runTool(const QString& name)
         findInGrid(name == QLatin1String("mniFind"));
     }
     // Every other tool (menu titles, labels, the drop-downs) does nothing.
+}
+
+void frmVLReports::runSelectedReport(bool summary, bool preview, int exportFormat)
+{
+    platform::ui::FlexGrid& g = *m_grid;
+    if (g.Row() == 0)
+        return;
+    if (g.RowSel() < 0 || g.RowSel() >= g.Rows() || g.Cols() < 2 || g.TextMatrix(g.RowSel(), 1).isEmpty())
+        return;
+    if (g.Row() >= 1 && !g.RowIsVisible(g.Row()))
+        g.setTopRow(g.Row());
+    Node* node = m_tree->SelectedItem();
+    if (!node)
+        return;
+    platform::Hourglass busy;
+    report().ShowReport(node->Key(), g, *m_bar, summary, preview, exportFormat);
+}
+
+void frmVLReports::getExportFileName(int exportFormat, bool summary)
+{
+    m_dialog->setDialogTitle(QStringLiteral("Save to File"));
+    m_dialog->setFileName(QString());
+    m_dialog->setFilter(exportFilter(exportFormat));
+    m_dialog->setCancelError(true);
+    try {
+        m_dialog->ShowSave();
+    } catch (const vb::VLError&) {
+        return;   // cancelled, or the dialog failed: nothing runs
+    }
+    report().strExportFileName = m_dialog->FileName();
+    runSelectedReport(summary, true, exportFormat);
 }
 
 // ---- grid interaction -----------------------------------------------------------
@@ -682,8 +731,9 @@ void frmVLReports::fgdVlReports_MouseUp(int button, int, float, float)
 void frmVLReports::fgdVlReports_DblClick()
 {
     if (m_viewMode != 1) {
-        // The list view's double-click runs the report with the report runner,
-        // which is not built yet: nothing happens.
+        // the list view's double-click previews the summary form
+        if (!Program().PreviewOpen)
+            runSelectedReport(true, true, -1);
         return;
     }
     platform::ui::FlexGrid& g = *m_grid;

@@ -46,6 +46,10 @@ public:
     // The dispatcher: every tool click arrives here by its name.
     void acbVlReports_ToolClick(platform::ui::Tool* tool);
     void runTool(const QString& name);
+    // The report of the selected node over the marked rows (export format 0: none).
+    void runSelectedReport(bool summary, bool preview, int exportFormat);
+    // Asks for the export file (format 1 to 6), then runs the report into it.
+    void getExportFileName(int exportFormat, bool summary);
 
     void tvwVlReports_NodeClick(platform::ui::Node* node);
     void tvwVlReports_Expand(platform::ui::Node* node);

@@ -9,6 +9,7 @@
 #include "platform/VLError.h"
 #include "platform/ui/PrinterService.h"
 
+#include <QDir>
 #include <QEventLoop>
 #include <QFileInfo>
 #include <QPointer>
@@ -152,6 +153,13 @@ void outputReport(VLDatabase& vldb, const RunPlan& plan, const OutputRequest& re
     formatting.loadFormatting();
     ReportRun run;
     run.templatePath = request.templateFolder + plan.F;
+    if (!QFileInfo::exists(run.templatePath)) {
+        // a template is found in any letter case
+        const QDir folder(request.templateFolder);
+        for (const QString& name : folder.entryList(QDir::Files))
+            if (name.compare(plan.F, Qt::CaseInsensitive) == 0)
+                run.templatePath = folder.filePath(name);
+    }
     run.sql = plan.S;
     run.key = plan.K;
     run.searchText = request.searchText;

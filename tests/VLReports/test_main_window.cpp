@@ -26,6 +26,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+#include "platform/report/ui/ReportWindows.h"
+#include "platform/ui/PrinterService.h"
 #include <gtest/gtest.h>
 
 using namespace vlreports;
@@ -523,23 +525,51 @@ TEST_P(MainWindow, SplitterLimitsAndClose)
     EXPECT_TRUE(w->close());
 }
 
-TEST_P(MainWindow, UnbuiltCommandsStayDisabled)
+TEST_P(MainWindow, EveryCommandFollowsItsRules)
 {
-    const QStringList names = w->unavailableTools();
-    for (const char* n : {"mniPrint", "mniPreview", "mniExport"})
-        EXPECT_TRUE(names.contains(QLatin1String(n))) << n;
-    for (const char* n : {"mniFind", "mniFindNext", "mniEditText", "mniEditSelAll", "mniExportGrid", "cboDate", "mniModeCal", "mniMonthPrev",
-                          "mniMonthNext"})
-        EXPECT_FALSE(names.contains(QLatin1String(n))) << n;
-    EXPECT_FALSE(names.contains(QStringLiteral("mniFindUser")));
+    EXPECT_TRUE(w->unavailableTools().isEmpty()) << w->unavailableTools().join(u' ').toStdString();
     click(QStringLiteral("mniScores"));
     EXPECT_TRUE(w->toolEnabledState(QStringLiteral("mniPrint")));
-    EXPECT_FALSE(tool(QStringLiteral("mniPrint"))->Enabled());
+    EXPECT_TRUE(tool(QStringLiteral("mniPrint"))->Enabled());
     EXPECT_TRUE(tool(QStringLiteral("mniRefresh"))->Enabled());
     // Refresh runs node selection again for the selected node, the root too.
     click(QStringLiteral("ROOT"));
     w->runTool(QStringLiteral("mniRefresh"));
     EXPECT_TRUE(w->rtbInfo()->isVisible());
+}
+
+TEST_P(MainWindow, TheOutputCommandsRunTheReportOfTheMarkedRows)
+{
+    click(QStringLiteral("mniScores"));
+    platform::ui::FlexGrid& g = *w->fgdVlReports();
+    ASSERT_GT(g.Rows(), 1);
+    g.setRowData(1, -1);   // the first class marked
+    g.setRow(1);
+    g.setRowSel(1);
+    QTemporaryDir dir;
+    const QString csv = dir.filePath(QStringLiteral("scores.csv"));
+    prompts().reply(platform::PromptRequest::SaveFile, platform::FileDialogReply({csv}), QStringLiteral("Save to File"));
+    w->runTool(QStringLiteral("mniExportcsv"));
+    ASSERT_TRUE(QFile::exists(csv));
+    QFile f(csv);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(QString::fromUtf8(f.readAll()).contains(QLatin1String("Able, Ann")));
+
+    // printing goes to the printer service's file (the program installs the report windows at its start)
+    platform::report::InstallReportWindows();
+    const QString pdf = dir.filePath(QStringLiteral("printed.pdf"));
+    platform::ui::Printer::instance().setPdfTarget(pdf);
+    w->runTool(QStringLiteral("mniPrint"));
+    platform::ui::Printer::instance().setPdfTarget(QString());
+    EXPECT_TRUE(QFile::exists(pdf));
+
+    // a cancelled file dialog runs nothing; nothing runs while a preview is open
+    prompts().reply(platform::PromptRequest::SaveFile, platform::CancelReply());
+    w->runTool(QStringLiteral("mniExportxlsD"));
+    EXPECT_EQ(w->report().strExportFileName, csv);
+    vlreports::Program().PreviewOpen = true;
+    w->runTool(QStringLiteral("mniExportcsv"));   // no dialog is asked for
+    vlreports::Program().PreviewOpen = false;
 }
 
 TEST_P(MainWindow, CalendarModeAndGridClearing)
