@@ -14,9 +14,6 @@ namespace TreeRules {
 std::optional<int32_t> ActionLogBase(const QString& tag);
 int32_t DeletionLogType(const QString& tag);
 
-// The MIME type that a drag started inside Veltora carries beside its text: a text
-// without it (dropped from another program) is not a tree drag.
-inline QString SuiteMimeType() { return QStringLiteral("application/x-vts-tree-drag"); }
 
 // The drag text of a node: code and id, empty when the node is not dragged. The
 // user type is the branch the node lies in (0 outside the three user branches).

@@ -47,13 +47,24 @@ std::optional<int32_t> folderType(CDAC_ADO& db, int32_t folderId)
 
 } // namespace
 
-bool UserNameTaken(CDAC_ADO& db, const QString& name, int32_t exceptId)
+namespace {
+
+bool takenBy(CDAC_ADO& db, const char* columnName, const QString& text, int32_t exceptId)
 {
-    const QString column = db.MapFunction(QStringLiteral("upper"), QStringLiteral("ta_username"));
-    const QString value = db.MapFunction(QStringLiteral("upper"), u'\'' + db.EscapeSQL(name) + u'\'');
+    const QString column = db.MapFunction(QStringLiteral("upper"), QString::fromLatin1(columnName));
+    const QString value = db.MapFunction(QStringLiteral("upper"), u'\'' + db.EscapeSQL(text) + u'\'');
     return anyRow(db,
                   QStringLiteral("select ta_id from takers where ") + column + QStringLiteral(" = ") + value
                       + QStringLiteral(" and ta_id <> %1").arg(exceptId));
+}
+
+} // namespace
+
+bool UserNameTaken(CDAC_ADO& db, const QString& name, int32_t exceptId) { return takenBy(db, "ta_username", name, exceptId); }
+
+bool PrimaryIdTaken(CDAC_ADO& db, const QString& primaryId, int32_t exceptId)
+{
+    return takenBy(db, "ta_id1", primaryId, exceptId);
 }
 
 NameCheck CheckNewUserName(CDAC_ADO& db, const QString& typed)

@@ -24,6 +24,9 @@ NameCheck CheckNewUserName(CDAC_ADO& db, const QString& typed);
 // Whether another user than exceptId holds the name in any letter case.
 bool UserNameTaken(CDAC_ADO& db, const QString& name, int32_t exceptId);
 
+// Whether another user than exceptId holds the primary id (ta_id1) in any letter case.
+bool PrimaryIdTaken(CDAC_ADO& db, const QString& primaryId, int32_t exceptId);
+
 // Adds the user (flags left Null, permissions "NNNNN") and returns its id.
 int32_t InsertUser(CDAC_ADO& db, const QString& name, int32_t userType, int32_t folderId);
 // The user, its class memberships and test enrolments, in one transaction.

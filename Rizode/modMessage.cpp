@@ -50,7 +50,9 @@ bool MessageApplies(const QString& lessThanScoreType, double lessThanScoreVal, c
     bool result = true;
     if (isTest) {
         VLTest& t = CurrentTest();
-        const bool passed = t.isTestPassed(*Session().vldb(), Session().suID);
+        // The closing messages come before the attempt's row is written, so the pass
+        // is the running attempt's own, as the messages' pass/fail text reads it.
+        const bool passed = t.isTestPassed_Compute(*Session().vldb(), Session().suID);
         if ((condition == QStringLiteral("1") && !passed) || (condition == QStringLiteral("2") && passed))
             result = false;
         const double percent = t.bankScore != 0 ? double(t.score) / double(t.bankScore) * 100 : 0;

@@ -2,6 +2,7 @@
 #include "platform/VB.h"
 #include "platform/db/Recordset.h"
 #include "platform/rtf/RtfReader.h"
+#include "platform/rtf/TextDocument.h"
 
 #include <QLocale>
 #include <QTextDocument>
@@ -29,7 +30,7 @@ QString commentText(const QString& rtf)
     if (!rtf::looksLikeRtf(rtf))
         return {};
     try {
-        QTextDocument doc;
+        rtf::TextDocument doc;
         rtf::readRtf(rtf, &doc);
         QString text = doc.toPlainText();
         text.replace(QChar::ParagraphSeparator, u'\n');

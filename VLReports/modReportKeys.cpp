@@ -21,6 +21,14 @@ QStringList getStrID(const QString& nodeKey, QString& reportKey)
     return ids;
 }
 
+bool isOneOf(const QString& key, std::initializer_list<const char*> names)
+{
+    for (const char* n : names)
+        if (key == QLatin1String(n))
+            return true;
+    return false;
+}
+
 QString effectiveKey(const QString& nodeKey)
 {
     QString r;
@@ -82,6 +90,27 @@ QList<CatalogueColumn> buildColumnCatalogue(const QString& d)
     return rows;
 }
 
+bool idNumber(const QString& id, qint64& out)
+{
+    static const QRegularExpression whole(QStringLiteral("^-?[0-9]{1,18}$"));
+    if (!whole.match(id).hasMatch())
+        return false;
+    out = id.toLongLong();
+    return true;
+}
+
+bool nodeIds(const QString& nodeKey, NodeIds& out)
+{
+    out = NodeIds();
+    out.ids = getStrID(nodeKey, out.reportKey);
+    out.has0 = !out.ids.value(0).isEmpty();
+    if (out.has0 && !idNumber(out.ids.at(0), out.id0))
+        return false;
+    if (out.ids.size() > 1 && !idNumber(out.ids.at(1), out.id1))
+        return false;
+    return out.ids.size() <= 2 || idNumber(out.ids.at(2), out.id2);
+}
+
 StatementInputs statementInputs(CDAC_ADO& db, bool useDate, const QDateTime& from, const QDateTime& to, int32_t userType,
                                 const QString& classList)
 {
@@ -99,23 +128,6 @@ StatementInputs statementInputs(CDAC_ADO& db, bool useDate, const QDateTime& fro
 
 namespace {
 
-bool inList(const QString& r, std::initializer_list<const char*> keys)
-{
-    for (const char* k : keys)
-        if (r == QLatin1String(k))
-            return true;
-    return false;
-}
-
-// An id of the key as a whole number; false for anything else.
-bool idNumber(const QString& id, qint64& out)
-{
-    static const QRegularExpression whole(QStringLiteral("^-?[0-9]{1,18}$"));
-    if (!whole.match(id).hasMatch())
-        return false;
-    out = id.toLongLong();
-    return true;
-}
 
 const QString kTestsFrom = QStringLiteral(
     "FROM (tests INNER JOIN tests_classes ON tests.TST_ID = tests_classes.TST_ID) LEFT JOIN summary ON (tests_classes.TST_ID = summary.TST_ID) "
@@ -125,17 +137,13 @@ const QString kTestsFrom = QStringLiteral(
 
 QString buildDetailsStatement(const QString& nodeKey, const StatementInputs& in)
 {
-    QString r;
-    const QStringList ids = getStrID(nodeKey, r);
-    const QString id0s = ids.value(0);
-    qint64 id0 = 0, id1 = 0, id2 = 0;
-    const bool has0 = !id0s.isEmpty();
-    if (has0 && !idNumber(id0s, id0))
+    NodeIds n;
+    if (!nodeIds(nodeKey, n))
         return {};
-    if (ids.size() > 1 && !idNumber(ids.at(1), id1))
-        return {};
-    if (ids.size() > 2 && !idNumber(ids.at(2), id2))
-        return {};
+    const QString& r = n.reportKey;
+    const QStringList& ids = n.ids;
+    const bool has0 = n.has0;
+    const qint64 id0 = n.id0, id1 = n.id1, id2 = n.id2;
 
     QString d;
     if (in.useDate)
@@ -152,7 +160,7 @@ QString buildDetailsStatement(const QString& nodeKey, const StatementInputs& in)
             + QStringLiteral("LEFT JOIN tests ON summary.tst_id = tests.tst_id ") + QStringLiteral(" WHERE tests.tst_testtype <> ")
             + QStringLiteral("1") + QStringLiteral(" and ") + (d.isEmpty() ? QStringLiteral(" ") : u' ' + dSummary + QStringLiteral(" and "))
             + QStringLiteral(" %CLASS_FILTER%") + QStringLiteral("GROUP BY classes.cl_id,classes.cl_code,classes.cl_desc ");
-    } else if (inList(r, {"mniTestScores", "mniQuestion", "mniSubject", "mniAnswer", "mniTestActivity", "mniTestKey", "mniPValue",
+    } else if (isOneOf(r, {"mniTestScores", "mniQuestion", "mniSubject", "mniAnswer", "mniTestActivity", "mniTestKey", "mniPValue",
                           "mniCustomStateCode"})) {
         if (!has0)
             return {};
@@ -188,7 +196,7 @@ QString buildDetailsStatement(const QString& nodeKey, const StatementInputs& in)
             + (d.isEmpty() ? QString() : QStringLiteral(" and ") + dSummary) + QStringLiteral(" and  %CLASS_FILTER% ")
             + QStringLiteral(" and takers.ta_usertype = ") + num(id0) + QStringLiteral(" and ta_isdisabled=") + in.inlineFalse
             + QStringLiteral(" group by takers.ta_id, ta_last, ta_first order by  takers.ta_id ");
-    } else if (inList(r, {"mniUsersSubject", "mniStudiGuide", "mniQuestionReference"})) {
+    } else if (isOneOf(r, {"mniUsersSubject", "mniStudiGuide", "mniQuestionReference"})) {
         if (!has0)
             return {};
         s = QStringLiteral("SELECT classes.cl_id, takers.ta_id, tests.tst_id, summary.su_id, takers.ta_last, takers.ta_first, tests.tst_name, "
@@ -201,7 +209,7 @@ QString buildDetailsStatement(const QString& nodeKey, const StatementInputs& in)
         s = QStringLiteral("SELECT classes.cl_id, classes.cl_code, classes.cl_desc, COUNT(takers_classes.cl_id) ")
             + QStringLiteral("FROM classes INNER JOIN takers_classes ON takers_classes.cl_id = classes.cl_id ")
             + QStringLiteral("GROUP BY classes.cl_id, classes.cl_code, classes.cl_desc");
-    } else if (inList(r, {"mniTestList", "mniQuestionReferenceSearch", "mniTestResp"})) {
+    } else if (isOneOf(r, {"mniTestList", "mniQuestionReferenceSearch", "mniTestResp"})) {
         s = QStringLiteral("SELECT classes.cl_id, classes.cl_code,classes.cl_desc,COUNT(tests_classes.cl_id)")
             + QStringLiteral("FROM classes INNER JOIN tests_classes ON tests_classes.cl_id = classes.cl_id ")
             + QStringLiteral("GROUP BY classes.cl_id,classes.cl_code,classes.cl_desc ");

@@ -5,6 +5,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <initializer_list>
 
 class CDAC_ADO;
 
@@ -14,6 +15,8 @@ namespace vlreports {
 // trimmed key when there is none, with one empty id). A "mniUsers" key with other
 // than two or three ids gives no ids.
 QStringList getStrID(const QString& nodeKey, QString& reportKey);
+// The key is one of the names.
+bool isOneOf(const QString& key, std::initializer_list<const char*> names);
 // The report key, with "mniUsersGroup" for a user-type folder or user folder.
 QString effectiveKey(const QString& nodeKey);
 // The first id of a node key is not empty: a class, test, folder or user.
@@ -39,6 +42,16 @@ struct StatementInputs {
     QString emptyComment;    // EscapeSQL("{\rtf1\fs24 }")
     QString inlineFalse;     // EscapeBoolDB(false, inline)
 };
+// An id of a node key as a whole number; false for anything else.
+bool idNumber(const QString& id, qint64& out);
+// A node key split, its ids as numbers; false when an id is not a whole number.
+struct NodeIds {
+    QString reportKey;
+    QStringList ids;
+    bool has0 = false;   // the first id is not empty
+    qint64 id0 = 0, id1 = 0, id2 = 0;
+};
+bool nodeIds(const QString& nodeKey, NodeIds& out);
 // The inputs for the connection in use.
 StatementInputs statementInputs(CDAC_ADO& db, bool useDate, const QDateTime& from, const QDateTime& to, int32_t userType,
                                 const QString& classList);

@@ -5,6 +5,7 @@ tests/checks/analysis_numpy.py).
 
 usage: VTS_BENCH_KEEP=1 build/benchmarks/bench_analysis   (prints the database and test)
        analysis_numpy.py DATABASE TEST
+       analysis_numpy.py pg HOST PORT USER PASSWORD DBNAME TEST   (VTS_BENCH_ENGINE=pg)
 """
 import os
 import sqlite3
@@ -16,8 +17,10 @@ import analysis_numpy  # noqa: E402
 
 
 def main():
-    conn = sqlite3.connect(sys.argv[1])
-    test = int(sys.argv[2])
+    if sys.argv[1] == "pg":
+        conn, test = analysis_numpy.connect(sys.argv)
+    else:
+        conn, test = sqlite3.connect(sys.argv[1]), int(sys.argv[2])
     cur = conn.cursor()
     for name, run in (("item statistics", analysis_numpy.item_stats), ("answer counts", analysis_numpy.answer_counts)):
         start = time.perf_counter()

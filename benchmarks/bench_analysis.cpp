@@ -2,7 +2,8 @@
 // questions (two sections of 50, five classes), beside the plainest read of the
 // same answer rows through the data layer. VTS_BENCH_KEEP=1 keeps the database
 // and prints its file, for benchmarks/analysis_numpy.py to time numpy on the same
-// rows. Runs on SQLite in a temporary folder.
+// rows. Runs on SQLite in a temporary folder, or with VTS_BENCH_ENGINE=pg on the
+// PostgreSQL server named by VTS_TEST_PG_*.
 #include "VLReports/modAnswerAnalysis.h"
 #include "VLReports/modItemAnalysis.h"
 #include "VLReports/modMain.h"
@@ -35,7 +36,7 @@ void buildDatabase()
 {
     g_dir = std::make_unique<QTemporaryDir>();
     g_dir->setAutoRemove(qgetenv("VTS_BENCH_KEEP") != "1");
-    vts::local::createFileDatabase(g_dir->path(), g_dir->path(), QStringLiteral("Bench-pw1"), g_params);
+    vts::local::createBenchDatabase(g_dir->path(), g_dir->path(), QStringLiteral("Bench-pw1"), g_params);
     NewSession(&g_params);
     if (!Session().StartUp())
         std::abort();
@@ -73,8 +74,12 @@ void buildDatabase()
                            });
     db.CommitTrans(1);
     Program().CurrentUserID = 1;
-    if (qgetenv("VTS_BENCH_KEEP") == "1")
-        std::printf("database %s test %d\n", qPrintable(g_dir->filePath(QStringLiteral("Veltora.MDB"))), g_test);
+    if (qgetenv("VTS_BENCH_KEEP") == "1") {
+        if (qgetenv("VTS_BENCH_ENGINE") == "pg")
+            std::printf("database pg %s test %d\n", qPrintable(g_params.sDBName()), g_test);
+        else
+            std::printf("database %s test %d\n", qPrintable(g_dir->filePath(QStringLiteral("Veltora.MDB"))), g_test);
+    }
 }
 
 void BM_BuildPValueData(benchmark::State& state)

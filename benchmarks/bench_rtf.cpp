@@ -5,6 +5,7 @@
 // code doing the same work with QTextDocument itself.
 #include "platform/rtf/RichTextModel.h"
 #include "platform/rtf/RtfReader.h"
+#include "platform/rtf/TextDocument.h"
 
 #include <QGuiApplication>
 #include <QTextCursor>
@@ -53,6 +54,19 @@ void ReadBulletList(benchmark::State& state)
 }
 
 void ReadNumberedList(benchmark::State& state)
+{
+    const QByteArray rtf = numberedList(int(state.range(0)));
+    for (auto _ : state) {
+        rtf::TextDocument doc;
+        rtf::readRtf(rtf, &doc);
+        benchmark::DoNotOptimize(doc.blockCount());
+    }
+    state.SetComplexityN(state.range(0));
+}
+
+// The same file read into Qt's own document, whose lists repaint every item
+// each time one joins.
+void ReadNumberedListQtDocument(benchmark::State& state)
 {
     const QByteArray rtf = numberedList(int(state.range(0)));
     for (auto _ : state) {
@@ -218,7 +232,8 @@ constexpr int kEditChars = 2000;
 } // namespace
 
 BENCHMARK(ReadBulletList)->Arg(kListItems)->Arg(kListItems * 4)->Arg(kListItems * 16)->Unit(benchmark::kMillisecond)->Complexity();
-BENCHMARK(ReadNumberedList)->Arg(kListItems)->Arg(kListItems * 4)->Unit(benchmark::kMillisecond)->Complexity();
+BENCHMARK(ReadNumberedList)->Arg(kListItems)->Arg(kListItems * 4)->Arg(kListItems * 16)->Unit(benchmark::kMillisecond)->Complexity();
+BENCHMARK(ReadNumberedListQtDocument)->Arg(kListItems)->Arg(kListItems * 4)->Unit(benchmark::kMillisecond)->Complexity();
 BENCHMARK(PlainQtList)->Arg(kListItems)->Arg(kListItems * 4)->Unit(benchmark::kMillisecond)->Complexity();
 BENCHMARK(ReadTableRows)->Arg(kTableRows)->Arg(kTableRows * 4)->Arg(kTableRows * 16)->Unit(benchmark::kMillisecond)->Complexity();
 BENCHMARK(PlainQtTable)->Arg(kTableRows)->Arg(kTableRows * 4)->Arg(kTableRows * 16)->Unit(benchmark::kMillisecond)->Complexity();

@@ -1,10 +1,14 @@
 // Users and user folders on the large database: a user dropped into the biggest
 // folder, that folder moved under another, that folder deleted (its 2,000 users move
 // up), a user deleted; each through the suite's own routines and, beside it, the same
-// statements by plain QSqlQuery on a connection of its own. The database is put back
-// between iterations, outside the timing. Counters: statements per iteration.
+// statements by plain QSqlQuery on a connection of its own; the deletion of that
+// folder also through the tree (its 2,000 nodes move up), and that folder expanded in
+// the class panel's mirror tree. The database is put back between iterations, outside
+// the timing. Counters: statements per iteration.
 #include "MainMenu/UsersModel.h"
+#include "MainMenu/ui/VTSVL_CLASSES.h"
 #include "MainMenu/ui/VTSVL_TREEVIEW.h"
+#include "platform/Prompt.h"
 #include "benchmarks/LargeSuiteDatabase.h"
 #include "platform/ui/TreeView.h"
 
@@ -288,6 +292,81 @@ void BM_TreeMoveBiggestFolderUnderAnother(benchmark::State& state)
     report(state, statements);
 }
 
+// The deletion through the tree: the help panel hands it to the user panel, which
+// asks (answered Yes), deletes, and the tree moves the folder's nodes up.
+void BM_TreeDeleteBiggestFolder(benchmark::State& state)
+{
+    platform::ScriptedPrompts prompts;
+    platform::SetPromptService(&prompts);
+    uint64_t statements = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto tree = loadedTree();
+        tree->panelShownLast = [t = tree.get()]() -> QObject* { return t->panel(QStringLiteral("ucAppHelp")); };
+        platform::ui::Node* folder = tree->tvwDB()->Nodes().Find(QStringLiteral("r%1").arg(g_biggestFolder));
+        tree->tvwDB()->setSelectedItem(folder);
+        prompts.answer(vb::vbYes);
+        const uint64_t before = tree->statementCount() + UsersModel::StatementCount();
+        state.ResumeTiming();
+        tree->DeleteObject();
+        state.PauseTiming();
+        statements += tree->statementCount() + UsersModel::StatementCount() - before;
+        if (tree->tvwDB()->Nodes().Find(QStringLiteral("Takers"))->childCount() < kBiggestFolderUsers)
+            std::abort();
+        tree.reset();
+        restoreBiggestFolder();
+        state.ResumeTiming();
+    }
+    platform::SetPromptService(nullptr);
+    report(state, statements);
+}
+
+// The biggest folder expanded in the class panel's mirror of the takers: the tree loads
+// the folder (its first time) and the mirror copies its 2,000 nodes.
+void BM_MirrorExpandBiggestFolder(benchmark::State& state)
+{
+    const int32_t classId = vldb().SelectSingletonField(QStringLiteral("min(cl_id)"), QStringLiteral("classes"), QString()).toInt();
+    uint64_t statements = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto tree = std::make_unique<VTSVL_TREEVIEW>();
+        tree->userClassesSQL = QStringLiteral("select cl_id, cl_code from classes order by cl_code");
+        tree->tvwDB()->Nodes().Add(QVariant(), platform::ui::tvwLast, QString(), QStringLiteral("Boss"), QStringLiteral("Top"))
+            ->setTag(QStringLiteral("Top"));
+        tree->LoadNodes();
+        auto* classes = qobject_cast<VTSVL_CLASSES*>(tree->panel(QStringLiteral("ucClasses")));
+        classes->loadClass(classId);
+        platform::ui::Node* folder = classes->tvStudents->Nodes().Find(QStringLiteral("r%1").arg(g_biggestFolder));
+        const uint64_t before = tree->statementCount();
+        state.ResumeTiming();
+        folder->setExpanded(true);
+        state.PauseTiming();
+        statements += tree->statementCount() - before;
+        if (folder->childCount() != kBiggestFolderUsers)
+            std::abort();
+        tree.reset();
+        state.ResumeTiming();
+    }
+    report(state, statements);
+}
+
+void BM_PlainMirrorExpandBiggestFolder(benchmark::State& state)
+{
+    QSqlDatabase db = plainConnection();
+    uint64_t statements = 0;
+    for (auto _ : state) {
+        plainExec(db, QStringLiteral("select hier_id, hier_name from taker_hier where parent_id = %1 and hier_type = 3 order by hier_name")
+                          .arg(g_biggestFolder),
+                  statements);
+        plainExec(db, QStringLiteral("select ta_id, ta_first, ta_last, ta_username, ta_id1 from takers where (hier_id = %1) and "
+                                     "ta_userType = 3 and (ta_isdisabled = %2 or ta_isdisabled is null) order by ta_last, ta_first")
+                          .arg(g_biggestFolder)
+                          .arg(ado().EscapeBoolDB(false, true)),
+                  statements);
+    }
+    report(state, statements);
+}
+
 BENCHMARK(BM_DropUserIntoBiggestFolder)->Unit(benchmark::kMillisecond)->Iterations(50);
 BENCHMARK(BM_PlainDropUserIntoBiggestFolder)->Unit(benchmark::kMillisecond)->Iterations(50);
 BENCHMARK(BM_TreeDropUserIntoBiggestFolder)->Unit(benchmark::kMillisecond)->Iterations(20);
@@ -296,6 +375,9 @@ BENCHMARK(BM_PlainMoveBiggestFolderUnderAnother)->Unit(benchmark::kMillisecond)-
 BENCHMARK(BM_TreeMoveBiggestFolderUnderAnother)->Unit(benchmark::kMillisecond)->Iterations(20);
 BENCHMARK(BM_DeleteBiggestFolder)->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(BM_PlainDeleteBiggestFolder)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_TreeDeleteBiggestFolder)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_MirrorExpandBiggestFolder)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_PlainMirrorExpandBiggestFolder)->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(BM_DeleteUser)->Unit(benchmark::kMillisecond)->Iterations(50);
 BENCHMARK(BM_PlainDeleteUser)->Unit(benchmark::kMillisecond)->Iterations(50);
 

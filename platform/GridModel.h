@@ -28,6 +28,7 @@ public:
         int picture = -1;
         int8_t align = -1;
         int8_t bold = -1;
+        int8_t pictureAlign = -1;   // -1: left, centred, the text after it
     };
 
     explicit GridModel(int rows = 2, int cols = 2, QObject* parent = nullptr);

@@ -2,6 +2,7 @@
 #include "platform/VB.h"
 #include "platform/VLError.h"
 
+#include <QLocale>
 #include <QTimeZone>
 #include <cmath>
 #include <cstring>
@@ -253,6 +254,36 @@ bool IsNumeric(const QVariant& v)
     default:
         return false;
     }
+}
+
+bool ParseTypedScore(const QString& text, double* out)
+{
+    const QString t = text.trimmed();
+    const QChar localePoint = QLocale().decimalPoint().at(0);
+    QString digits;
+    bool point = false, anyDigit = false;
+    for (qsizetype i = 0; i < t.size(); ++i) {
+        const QChar c = t.at(i);
+        if ((c == u'+' || c == u'-') && i == 0) {
+            digits += c;
+        } else if (c >= u'0' && c <= u'9') {
+            digits += c;
+            anyDigit = true;
+        } else if ((c == u'.' || c == localePoint) && !point) {
+            digits += u'.';
+            point = true;
+        } else {
+            return false;
+        }
+    }
+    if (!anyDigit)
+        return false;
+    bool ok = false;
+    const double v = QLocale::c().toDouble(digits, &ok);
+    if (!ok || !std::isfinite(v))
+        return false;
+    *out = v;
+    return true;
 }
 
 bool TryCBool(const QVariant& v, bool* out)

@@ -44,6 +44,10 @@ double CDbl(const QVariant& v);
 bool CBool(const QVariant& v);
 // The same without raising: false when the value is not a Boolean.
 bool TryCBool(const QVariant& v, bool* out);
+// A score typed by a person: blanks around, a sign, digits and at most one
+// decimal separator ("." or the locale's); no exponent, hex, grouping or
+// parentheses. False, and *out untouched, for anything else.
+bool ParseTypedScore(const QString& text, double* out);
 // A number written as Str/CStr writes it: shortest form, "." separator, no leading blank.
 QString CStr(double x);
 // A single-precision number in its shortest form ("12.5", "10", "3.34"), as the runtime writes a Single.

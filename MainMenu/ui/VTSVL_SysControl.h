@@ -28,7 +28,7 @@ public:
 
     // Writes the row when it is still open (the main window's shutdown calls it while
     // the session is open).
-    void Terminate();
+    void Terminate() override;
     // Each dropped file: a picture file becomes the logo; any other the message, once.
     void Picture1_OLEDragDrop(const QStringList& files);
     void cmdTestSMTP_Click();

@@ -2,12 +2,13 @@
 #include "MainMenu/CSession.h"
 #include "MainMenu/TreeModel.h"
 #include "MainMenu/TreeRules.h"
-#include "MainMenu/UsersModel.h"
 #include "MainMenu/ui/Module1Ui.h"
 #include "MainMenu/ui/VTSVL_APPHELP.h"
 #include "MainMenu/ui/VTSVL_LOCKS.h"
 #include "MainMenu/ui/VTSVL_LOGS.h"
 #include "MainMenu/ui/VTSVL_SysControl.h"
+#include "MainMenu/ui/VeltoraPanel.h"
+#include "MainMenu/ui/WindowMakers.h"
 #include "MainMenu/ui/frmTreeview.h"
 #include "platform/Prompt.h"
 #include "platform/VLError.h"
@@ -33,6 +34,16 @@ constexpr int kMinPane = 1000;        // twips left to the tree and to the panel
 constexpr int kSplitterPixels = 5;
 
 const QString kPlaceholder = TreeModel::PlaceholderTag();
+
+// The number after a key's first letter (up to a "k" for test keys), 0 when there is none.
+int32_t keyId(const QString& key)
+{
+    const qsizetype k = key.indexOf(u'k', 1);
+    bool ok = false;
+    const int32_t id = (k > 0 ? key.mid(1, k - 1) : key.mid(1)).toInt(&ok);
+    return ok ? id : 0;
+}
+
 
 QString tagOf(const Node* n) { return n ? n->Tag().toString() : QString(); }
 
@@ -110,25 +121,20 @@ VTSVL_TREEVIEW::VTSVL_TREEVIEW(QWidget* parent) : QWidget(parent)
     m_tree = new TreeView(this, QStringLiteral("tvwDB"));
     m_tree->setImageList(m_images);
     m_tree->setHideSelection(false);
-    // Renaming follows the tree's editing rules, which are not built yet: no label is edited.
-    m_tree->setLabelEdit(platform::ui::TreeView::tvwManual);
+    // A label is edited by clicking the selected node again; the edit rules decide.
+    m_tree->setLabelEdit(platform::ui::TreeView::tvwAutomatic);
     m_splitter = new SplitterBar(this, this);
     m_rightPanel = new QFrame(this);
     m_rightPanel->setObjectName(QStringLiteral("frmRightPanel"));
     m_rightPanel->setFrameShape(QFrame::NoFrame);
 
-    m_appHelp = new VTSVL_APPHELP(this, m_rightPanel);
-    m_appHelp->setObjectName(QStringLiteral("ucAppHelp"));
-    m_appHelp->move(0, 0);
-    m_appHelp->hide();
-    // The other panels join the frame here, stacked at its origin and hidden
-    // (ucMedia, ucQuestionBank, ucTaker, ucTest, ucClasses to come).
-    m_logs = new VTSVL_LOGS(m_rightPanel);
-    m_locks = new VTSVL_LOCKS(m_rightPanel);
-    m_sysControl = new VTSVL_SysControl(m_rightPanel);
-    for (QWidget* panel : {static_cast<QWidget*>(m_logs), static_cast<QWidget*>(m_locks), static_cast<QWidget*>(m_sysControl)}) {
-        panel->move(0, 0);
-        panel->hide();
+    // The panels, stacked at the frame's origin and hidden.
+    for (const QString& name : WindowMakers::PanelNames()) {
+        if (QWidget* panel = WindowMakers::MakePanel(name, *this, m_rightPanel)) {
+            panel->move(0, 0);
+            panel->hide();
+            m_panels.insert(name, panel);
+        }
     }
 
     m_scrollTimer = new VBTimer(this, QStringLiteral("scrollTimer"), 200, false);
@@ -162,6 +168,17 @@ VTSVL_TREEVIEW::VTSVL_TREEVIEW(QWidget* parent) : QWidget(parent)
                 main->showTreeMenu(menu.band, menu.items);
     });
     connect(m_tree, &TreeView::NodeClick, this, [this](Node* n) { tvwDB_NodeClick(n); });
+    // Any button selects the node under it at once (the left one through the tree itself).
+    connect(m_tree, &TreeView::MouseDown, this, [this](int button, int, float x, float y) {
+        if (button != 1)
+            if (Node* n = m_tree->HitTest(x, y))
+                m_tree->setSelectedItem(n);
+    });
+    connect(m_tree, &TreeView::DblClick, this, [this] { tvwDB_DblClick(); });
+    connect(m_tree, &TreeView::KeyUp, this, [this](int& keyCode, int shift) { tvwDB_KeyUp(keyCode, shift); });
+    connect(m_tree, &TreeView::BeforeLabelEdit, this, [this](int& cancel) { cancel = tvwDB_BeforeLabelEdit() ? 1 : 0; });
+    connect(m_tree, &TreeView::AfterLabelEdit, this,
+            [this](int& cancel, QString& text) { cancel = tvwDB_AfterLabelEdit(text) ? 1 : 0; });
     connect(m_tree, &TreeView::Expand, this, [this](Node* n) { onExpand(n); });
     connect(m_tree, &TreeView::Collapse, this, [this](Node* n) { onCollapse(n); });
     UserControl_Resize();
@@ -171,8 +188,9 @@ VTSVL_TREEVIEW::~VTSVL_TREEVIEW() = default;
 
 void VTSVL_TREEVIEW::TerminatePanels()
 {
-    if (m_sysControl)
-        m_sysControl->Terminate();
+    for (const QString& name : WindowMakers::PanelNames())
+        if (VeltoraPanel* p = VeltoraPanel::of(panelByName(name)))
+            p->Terminate();
 }
 
 void AddTreeImages(platform::ui::ImageList& list, const QStringList& keys)
@@ -221,16 +239,7 @@ QObject* VTSVL_TREEVIEW::GetControl(const QString& ControlName) const
 
 QObject* VTSVL_TREEVIEW::panelByName(const QString& name) const
 {
-    if (name == QLatin1String("ucAppHelp"))
-        return m_appHelp;
-    if (name == QLatin1String("ucLogs"))
-        return m_logs;
-    if (name == QLatin1String("ucLocks"))
-        return m_locks;
-    if (name == QLatin1String("ucSysControl"))
-        return m_sysControl;
-    // ucMedia, ucClasses, ucTaker, ucTest and ucQuestionBank are not built yet.
-    return nullptr;
+    return m_panels.value(name).data();
 }
 
 TreeView* VTSVL_TREEVIEW::tvwDB() const { return m_tree; }
@@ -238,7 +247,7 @@ ImageList* VTSVL_TREEVIEW::ImageList2() const { return m_images; }
 QWidget* VTSVL_TREEVIEW::frmRightPanel() const { return m_rightPanel; }
 QWidget* VTSVL_TREEVIEW::picSplitter() const { return m_splitter; }
 VBTimer* VTSVL_TREEVIEW::scrollTimer() const { return m_scrollTimer; }
-VTSVL_APPHELP* VTSVL_TREEVIEW::ucAppHelp() const { return m_appHelp; }
+VTSVL_APPHELP* VTSVL_TREEVIEW::ucAppHelp() const { return qobject_cast<VTSVL_APPHELP*>(panelByName(QStringLiteral("ucAppHelp"))); }
 
 // ---- Layout ------------------------------------------------------------------------
 
@@ -618,8 +627,8 @@ void VTSVL_TREEVIEW::refreshUsers()
     if (Node* users = nodes.Find(QStringLiteral("Users")))
         nodes.Remove(QVariant::fromValue(users));
     m_tree->hide();
-    if (QObject* ucTaker = panelByName(QStringLiteral("ucTaker")))
-        QMetaObject::invokeMethod(ucTaker, "ucRefresh");
+    if (WindowMakers::UserTreePanel* users = WindowMakers::UserTreePanel::of(panelByName(QStringLiteral("ucTaker"))))
+        users->ucRefresh();
     treeAddPeople();
     m_tree->show();
 
@@ -701,7 +710,7 @@ void VTSVL_TREEVIEW::tvwDB_OLEDragOver(const DataObject& Data, int& Effect, int 
     m_scrollTimer->setEnabled(m_scrollDirection != 0);
     Node* target = m_tree->HitTest(x, y);
     // A text counts only when this tree started its drag.
-    const QString text = Data.GetFormat(vbCFText) && Data.GetData(vbCFText) == m_dragText ? m_dragText : QString();
+    const QString text = suiteText(Data);
     TreeRules::DropDecision d;
     if (target)
         d = TreeRules::DragOver(text, Data.GetFormat(vbCFFiles), tagOf(target), target->Key(), getFolderUserType(target),
@@ -726,34 +735,446 @@ void VTSVL_TREEVIEW::tvwDB_OLEDragDrop(const DataObject& Data, float x, float y)
     m_tree->setDropHighlight(nullptr);
     if (!highlighted || !target)
         return;
-    const QString text = Data.GetFormat(vbCFText) && Data.GetData(vbCFText) == m_dragText ? m_dragText : QString();
-    // The other actions go to the panels of the bank, the scores and the media, which
-    // are not part of the program yet.
-    if (m_dropAction == TreeRules::Users && !text.isEmpty())
-        moveUsersDrop(text, target);
+    const QString text = suiteText(Data);
+    const QString targetId = TreeRules::DropTargetId(tagOf(target), target->Key());
+    const auto ids = TreeRules::DraggedIds(text);
+    // The panels the drops go to; a panel the program lacks changes nothing.
+    switch (m_dropAction) {
+    case TreeRules::CopyBankQuestions:
+    case TreeRules::MoveBankQuestions:
+        if (auto* bank = WindowMakers::BankTreePanel::of(panelByName(QStringLiteral("ucQuestionBank"))); bank && ids) {
+            const QString list = text.mid(5);
+            if (m_dropAction == TreeRules::CopyBankQuestions)
+                bank->copySelectedIDsToTopic(list, bank->uc_topic_id(), targetId);
+            else
+                bank->moveSelectedIDsToTopic(list, bank->uc_topic_id(), targetId);
+        }
+        break;
+    case TreeRules::MoveScore:
+        if (auto* test = WindowMakers::TestTreePanel::of(panelByName(QStringLiteral("ucTest"))); test && ids) {
+            const QString key = target->Key();
+            const qsizetype k = key.indexOf(u'k', 1);
+            test->moveUserScoreToOtherTest(keyId(key), k > 0 ? key.mid(k + 1).toInt() : 0);
+        }
+        break;
+    case TreeRules::Media:
+        if (auto* media = WindowMakers::MediaTreePanel::of(panelByName(QStringLiteral("ucMedia")))) {
+            if (text.isEmpty())
+                media->ucOLEDragDropB(Data);
+            else if (ids && text.startsWith(QLatin1String("UMTOP")))
+                media->moveSelectedFolder(QString::number(ids->first()), targetId);
+            else if (ids)
+                media->moveSelectedImage(QString::number(ids->first()), targetId);
+        }
+        break;
+    case TreeRules::Users:
+        if (!text.isEmpty())
+            moveUsersDrop(text, target);
+        break;
+    case TreeRules::Subjects:
+        if (auto* bank = WindowMakers::BankTreePanel::of(panelByName(QStringLiteral("ucQuestionBank"))); bank && ids)
+            bank->moveSelectedFolder(QString::number(ids->first()), targetId);
+        break;
+    default:
+        break;
+    }
 }
 
 void VTSVL_TREEVIEW::moveUsersDrop(const QString& text, Node* target)
 {
+    WindowMakers::UserTreePanel* users = WindowMakers::UserTreePanel::of(panelByName(QStringLiteral("ucTaker")));
     const QString code = text.left(5);
-    const int32_t type = TreeRules::UserTypeOfCode(code);
+    const int16_t type = int16_t(TreeRules::UserTypeOfCode(code));
     const auto ids = TreeRules::DraggedIds(text);
-    const auto folder = UsersModel::DestinationFolder(TreeRules::DropTargetId(tagOf(target), target->Key()), type);
-    if (!ids || ids->size() != 1 || !folder)
+    if (!users || !ids || ids->size() != 1)
         return;
-    const int32_t id = int32_t(ids->first());
+    const QString id = QString::number(ids->first());
+    const QString dest = TreeRules::DropTargetId(tagOf(target), target->Key());
+    if (code.endsWith(u'U'))
+        users->moveSelectedUser(id, dest, type);
+    else
+        users->moveSelectedFolder(id, dest, type);
+}
+
+// ---- Editing -----------------------------------------------------------------------
+
+namespace {
+
+bool isUserTypeTag(const QString& tag)
+{
+    return tag == QLatin1String("Instructors") || tag == QLatin1String("Admins") || tag == QLatin1String("Takers");
+}
+
+} // namespace
+
+QString VTSVL_TREEVIEW::suiteText(const DataObject& Data) const
+{
+    // A text counts only when this tree or another window of the suite started its drag.
+    if (!Data.GetFormat(vbCFText))
+        return QString();
+    const QString text = Data.GetData(vbCFText);
+    return Data.fromSuite || (!m_dragText.isEmpty() && text == m_dragText) ? text : QString();
+}
+
+QObject* VTSVL_TREEVIEW::shownPanel() const
+{
+    if (panelShownLast)
+        return panelShownLast();
+    frmTreeview* main = frmTreeview::current();
+    return main ? main->sLastRightPanel.data() : nullptr;
+}
+
+void VTSVL_TREEVIEW::logChange(int32_t type, const QString& text)
+{
+    Session().Log(text, type, CurrentUser().ID);
+}
+
+Node* VTSVL_TREEVIEW::userTypeNode(int32_t userType) const
+{
+    const QString key = userTypeKey(userType);
+    return key.isEmpty() ? nullptr : m_tree->Nodes().Find(key);
+}
+
+std::optional<int32_t> VTSVL_TREEVIEW::actionLogBase() const
+{
+    return TreeRules::ActionLogBase(tagOf(m_tree->SelectedItem()));
+}
+
+void VTSVL_TREEVIEW::newClass_Click()
+{
+    QObject* p = panelByName(QStringLiteral("ucClasses"));
+    WindowMakers::ClassTreePanel* classes = WindowMakers::ClassTreePanel::of(p);
+    if (!classes)
+        return;
+    if (auto* w = qobject_cast<QWidget*>(p); w && !w->isVisible() && showRightPanel)
+        showRightPanel(QStringLiteral("Class"));
+    const QString code = classes->addNewRecord();
+    Node* branch = m_tree->Nodes().Find(QStringLiteral("Classes"));
+    if (code.isEmpty() || !branch) {
+        tvwDB_NodeClick(m_tree->SelectedItem());
+        m_tree->setFocus();
+        return;
+    }
+    branch->setSorted(true);
+    Node* n = addNode(branch, tvwChild, QStringLiteral("k%1").arg(classes->uc_CLID()), code, QStringLiteral("class"),
+                      QStringLiteral("Class"));
+    n->EnsureVisible();
+    m_tree->setSelectedItem(n);
+    logChange(31, code);
+    branch->setSorted(false);
+    Module1::PlaceArchiveClassNode(*m_tree);
+}
+
+void VTSVL_TREEVIEW::newUser_Click()
+{
+    QObject* p = panelByName(QStringLiteral("ucTaker"));
+    WindowMakers::UserTreePanel* users = WindowMakers::UserTreePanel::of(p);
+    if (!users)
+        return;
+    if (auto* w = qobject_cast<QWidget*>(p); w && !w->isVisible() && showRightPanel)
+        showRightPanel(QStringLiteral("User"));
+    Node* sel = m_tree->SelectedItem();
+    const QString tag = tagOf(sel);
+    int32_t folder = 0, type = 3;
+    Node* receiver = nullptr;
+    if (tag == QLatin1String("Instructors")) {
+        type = 2, receiver = sel;
+    } else if (tag == QLatin1String("Admins")) {
+        type = 1, receiver = sel;
+    } else if (tag == QLatin1String("UserTopic")) {
+        folder = keyId(sel->Key()), type = getFolderUserType(sel), receiver = sel;
+    } else if (tag == QLatin1String("User") && sel->Parent()) {
+        Node* parent = sel->Parent();
+        folder = tagOf(parent) == QLatin1String("UserTopic") ? keyId(parent->Key()) : 0;
+        type = getFolderUserType(parent), receiver = parent;
+    }
+    if (!receiver || type < 1 || type > 3) {
+        folder = 0, type = 3;
+        receiver = userTypeNode(3);
+    }
+    if (receiver)
+        ensureLoaded(receiver->Key());
+    const QString name = users->addNewRecord(folder, type);
+    if (name.isEmpty() || !receiver) {
+        tvwDB_NodeClick(m_tree->SelectedItem());
+        m_tree->setFocus();
+        return;
+    }
+    if (WindowMakers::ClassTreePanel* classes = WindowMakers::ClassTreePanel::of(panelByName(QStringLiteral("ucClasses"))))
+        classes->setBLoaded(false);
+    Node* n = addNode(receiver, tvwChild, QStringLiteral("u%1").arg(users->uc_taID()), name, userImage(users->uc_UserType()),
+                      QStringLiteral("User"));
+    n->EnsureVisible();
+    m_tree->setSelectedItem(n);
+    logChange(41, name);
+}
+
+void VTSVL_TREEVIEW::addFolderNode(const QString& parentKey, const QString& key, const QString& name, const QString& tag)
+{
+    Node* before = m_tree->SelectedItem();
+    Node* parent = m_tree->Nodes().Find(parentKey);
+    if (!parent)
+        return;
+    Node* n = m_tree->Nodes().Exists(key) ? m_tree->Nodes().Find(key)
+                                          : addNode(parent, tvwChild, key, name, QStringLiteral("closedFolder"), tag);
+    m_tree->setSelectedItem(n);
+    if (before && before->Parent())
+        before->Parent()->setExpanded(true);
+    n->EnsureVisible();
+    tvwDB_NodeClick(n);
+}
+
+void VTSVL_TREEVIEW::addUserFolder(int32_t parentid, int16_t userType)
+{
+    WindowMakers::UserTreePanel* users = WindowMakers::UserTreePanel::of(panelByName(QStringLiteral("ucTaker")));
+    if (!users)
+        return;
+    const QString name = users->addNewUserFolder(parentid, userType);
+    if (name.isEmpty())
+        return;
+    Node* parent = parentid != 0 ? m_tree->Nodes().Find(QStringLiteral("r%1").arg(parentid)) : userTypeNode(userType);
+    if (!parent)
+        return;
+    // Expanding loads the folder, which may already bring the new one.
+    parent->setExpanded(true);
+    const QString key = QStringLiteral("r%1").arg(users->uc_user_folder_id());
+    Node* n = m_tree->Nodes().Find(key);
+    if (!n) {
+        n = addNode(parent, tvwChild, key, name, QStringLiteral("closedFolder"), QStringLiteral("UserTopic"));
+        parent->setExpanded(true);
+    }
+    n->EnsureVisible();
+    m_tree->setSelectedItem(n);
+    tvwDB_NodeClick(n);
+}
+
+void VTSVL_TREEVIEW::addMediaFolder(int32_t parentid)
+{
+    WindowMakers::MediaTreePanel* media = WindowMakers::MediaTreePanel::of(panelByName(QStringLiteral("ucMedia")));
+    if (!media)
+        return;
+    const QString name = media->addNewMediaFolder(parentid);
+    if (name.isEmpty())
+        return;
+    addFolderNode(parentid != 0 ? QStringLiteral("m%1").arg(parentid) : QStringLiteral("Media"),
+                  QStringLiteral("m%1").arg(media->uc_media_folder_id()), name, QStringLiteral("MediaTopic"));
+}
+
+void VTSVL_TREEVIEW::addTopic(int32_t parentid)
+{
+    WindowMakers::BankTreePanel* bank = WindowMakers::BankTreePanel::of(panelByName(QStringLiteral("ucQuestionBank")));
+    if (!bank)
+        return;
+    const QString name = bank->addNewTopic(parentid);
+    if (name.isEmpty())
+        return;
+    addFolderNode(parentid != 0 ? QStringLiteral("q%1").arg(parentid) : QStringLiteral("QB"),
+                  QStringLiteral("q%1").arg(bank->uc_topic_id()), name, QStringLiteral("QBTopic"));
+}
+
+void VTSVL_TREEVIEW::DeleteObject()
+{
+    Node* n = m_tree->SelectedItem();
+    VeltoraPanel* shown = VeltoraPanel::of(shownPanel());
+    if (!n || !shown)
+        return;
+    bool deleted = false;
     try {
-        const QString destKey = *folder == 0 ? userTypeKey(type) : QStringLiteral("r%1").arg(*folder);
-        ensureLoaded(destKey);
-        Node* dest = m_tree->Nodes().Find(destKey);
-        CDAC_ADO& db = Session().vldb()->Database();
-        const bool user = code.endsWith(u'U');
-        const bool moved = user ? UsersModel::MoveUser(db, id, *folder, type) : UsersModel::MoveFolder(db, id, *folder, type);
-        if (!moved || !dest)
-            return;
-        if (Node* n = m_tree->Nodes().Find((user ? QStringLiteral("u%1") : QStringLiteral("r%1")).arg(id)))
-            n->setParent(dest);
+        deleted = shown->deleteCurrentRecord();
     } catch (const vb::VLError&) {
-        // A failed move ends the operation; the tree shows what it showed.
+        return;
+    }
+    if (!deleted)
+        return;
+    const QString tag = tagOf(n);
+    logChange(TreeRules::DeletionLogType(tag), n->Text());
+    repairAfterDelete(n, tag);
+    Node* next = n->Previous() ? n->Previous() : n->Parent();
+    if (next)
+        m_tree->setSelectedItem(next);
+    m_tree->Nodes().Remove(QVariant::fromValue(n));
+    tvwDB_NodeClick(next);
+}
+
+void VTSVL_TREEVIEW::repairAfterDelete(Node* node, const QString& tag)
+{
+    NodeCollection& nodes = m_tree->Nodes();
+    if (tag == QLatin1String("Class")) {
+        const int32_t archive = Session().ArchiveID;
+        Node* archiveNode = nodes.Find(QStringLiteral("k%1").arg(archive));
+        QList<Node*> children;
+        for (Node* c = node->Child(); c; c = c->Next())
+            children << c;
+        for (Node* c : children) {
+            const int32_t testId = keyId(c->Key());
+            const QString archiveKey = QStringLiteral("t%1k%2").arg(testId).arg(archive);
+            if (c->Image().toString() != QLatin1String("openTestSh") && archiveNode && !nodes.Exists(archiveKey)) {
+                c->setKey(archiveKey);
+                c->setParent(archiveNode);
+                continue;
+            }
+            nodes.Remove(QVariant::fromValue(c));
+            RecordsetPtr rs = query(QStringLiteral("select cl_id from tests_classes where tst_id = %1").arg(testId));
+            QList<int32_t> left;
+            for (; !rs->Eof() && left.size() < 2; rs->MoveNext())
+                left << rs->value(0).toInt();
+            rs->Close();
+            if (left.size() == 1)
+                if (Node* other = nodes.Find(QStringLiteral("t%1k%2").arg(testId).arg(left.first())))
+                    other->setImage(tagOf(other) == QLatin1String("Tests") ? QStringLiteral("closedTest")
+                                                                          : QStringLiteral("surveyTest"));
+        }
+        m_tree->setFocus();
+    } else if (tag == QLatin1String("MediaTopic") || tag == QLatin1String("UserTopic")) {
+        Node* parent = node->Parent();
+        QList<Node*> children;
+        for (Node* c = node->Child(); c; c = c->Next())
+            children << c;
+        for (Node* c : children) {
+            if (tagOf(c) == kPlaceholder || !parent)
+                continue;
+            c->setParent(parent);
+        }
+    } else if (tag == QLatin1String("User")) {
+        if (WindowMakers::ClassTreePanel* classes = WindowMakers::ClassTreePanel::of(panelByName(QStringLiteral("ucClasses"))))
+            classes->setBLoaded(false);
+    }
+}
+
+bool VTSVL_TREEVIEW::tvwDB_BeforeLabelEdit()
+{
+    Node* n = m_tree->SelectedItem();
+    if (!n || !m_clickedTwice || n == rootNode())
+        return true;
+    static const QSet<QString> renamable{QStringLiteral("MediaTopic"), QStringLiteral("UserTopic"), QStringLiteral("QBTopic"),
+                                         QStringLiteral("Tests"),      QStringLiteral("Surveys"),   QStringLiteral("PWX"),
+                                         QStringLiteral("SWX"),        QStringLiteral("MWX"),       QStringLiteral("ZWX")};
+    const QString tag = tagOf(n);
+    if (tag == QLatin1String("Class"))
+        return n->Text() == QLatin1String("ARCHIVE");
+    return !renamable.contains(tag);
+}
+
+bool VTSVL_TREEVIEW::tvwDB_AfterLabelEdit(const QString& newString)
+{
+    Node* n = m_tree->SelectedItem();
+    if (!n || newString.isEmpty())
+        return true;
+    VeltoraPanel* shown = VeltoraPanel::of(shownPanel());
+    if (!shown)
+        return true;
+    bool stored = false;
+    try {
+        stored = shown->editCurrentTreeField(newString).toBool();
+    } catch (const vb::VLError&) {
+        stored = false;
+    }
+    if (!stored)
+        return true;
+    if (const std::optional<int32_t> base = TreeRules::ActionLogBase(tagOf(n)))
+        logChange(*base + 5, newString);
+    if (showRightPanel)
+        showRightPanel(tagOf(n));
+    return false;
+}
+
+void VTSVL_TREEVIEW::moveUser(int32_t ta_id)
+{
+    WindowMakers::UserTreePanel* users = WindowMakers::UserTreePanel::of(panelByName(QStringLiteral("ucTaker")));
+    Node* n = m_tree->Nodes().Find(QStringLiteral("u%1").arg(ta_id));
+    if (!users || !n)
+        return;
+    const int32_t type = users->uc_UserType();
+    Node* dest = userTypeNode(type);
+    if (WindowMakers::ClassTreePanel* classes = WindowMakers::ClassTreePanel::of(panelByName(QStringLiteral("ucClasses"))))
+        classes->setBLoaded(false);
+    // A branch not shown, or not loaded yet (its load brings the user): the node goes.
+    if (!dest || (dest->Child() && tagOf(dest->Child()) == kPlaceholder)) {
+        if (m_tree->SelectedItem() == n)
+            m_tree->setSelectedItem(dest ? dest : n->Parent());
+        m_tree->Nodes().Remove(QVariant::fromValue(n));
+        return;
+    }
+    n->setParent(dest);
+    n->setImage(userImage(type));
+}
+
+void VTSVL_TREEVIEW::tvwDB_DblClick()
+{
+    Node* n = m_tree->SelectedItem();
+    if (!n)
+        return;
+    const QString tag = tagOf(n);
+    if (tag == QLatin1String("QB")) {
+        n->setImage(n->Expanded() ? QStringLiteral("openQB") : QStringLiteral("closedQB"));
+        return;
+    }
+    const bool test = tag == QLatin1String("Tests") || tag == QLatin1String("Surveys");
+    if (!test && tag != QLatin1String("QBTopic"))
+        return;
+    WindowMakers::EditorMaker& make = WindowMakers::editorWindowMaker();
+    WindowMakers::EditorWindow* editor = make ? make() : nullptr;
+    if (!editor || !editor->window())
+        return;
+    QWidget& window = *editor->window();
+    auto place = [&] {
+        if (placeEditor)
+            placeEditor(window);
+    };
+    bool loaded = false;
+    if (test) {
+        editor->newBlankTest(tag == QLatin1String("Tests") ? 0 : 1);
+        place();
+        window.repaint();
+        const QString key = n->Key();
+        const qsizetype k = key.indexOf(u'k', 1);
+        loaded = editor->loadExistingTest(keyId(key), k > 0 ? key.mid(k + 1).toInt() : 0, 0);
+    } else {
+        editor->newBlankTest(3);
+        place();
+        window.repaint();
+        loaded = editor->loadExistingTest(0, 0, keyId(n->Key()));
+        if (loaded && JumpToQuestion > 0) {
+            editor->JumpToQuestion(JumpToQuestion);
+            JumpToQuestion = 0;
+        }
+    }
+    if (loaded) {
+        place();
+        return;
+    }
+    window.close();
+    m_tree->setFocus();
+}
+
+void VTSVL_TREEVIEW::tvwDB_KeyUp(int keycode, int Shift)
+{
+    Q_UNUSED(Shift);
+    const QString tag = tagOf(m_tree->SelectedItem());
+    switch (keycode) {
+    case 116:
+        if (isUserTypeTag(tag) || tag == QLatin1String("Users"))
+            refreshUsers();
+        break;
+    case 46:
+        DeleteObject();
+        break;
+    case 45:
+        if (tag == QLatin1String("Classes") || tag == QLatin1String("Class"))
+            newClass_Click();
+        else if (tag == QLatin1String("Users") || tag == QLatin1String("User") || tag == QLatin1String("UserTopic")
+                 || isUserTypeTag(tag))
+            newUser_Click();
+        else if (tag == QLatin1String("MediaTopic"))
+            addMediaFolder(0);
+        else if (tag == QLatin1String("QBTopic"))
+            addTopic(0);
+        break;
+    case 13:
+        if (tag == QLatin1String("Tests") || tag == QLatin1String("Surveys") || tag == QLatin1String("QBTopic"))
+            tvwDB_DblClick();
+        break;
+    default:
+        break;
     }
 }

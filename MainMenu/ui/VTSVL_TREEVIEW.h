@@ -3,6 +3,7 @@
 // the splitter bar, and on the right the frame that holds the administration panels.
 #include "common/modFindUser.h"
 
+#include <QHash>
 #include <QPointer>
 #include <QString>
 #include <QStringList>
@@ -11,6 +12,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace platform::ui {
 struct DataObject;
@@ -98,6 +100,32 @@ public:
     void scrollTimer_Timer();
     int dropAction() const { return m_dropAction; }
 
+    // ---- editing (creating, deleting, renaming, moving, opening, keys) ----
+    // The log base of the selected node's changes; nullopt for the tags without one.
+    std::optional<int32_t> actionLogBase() const;
+    void newClass_Click();
+    void newUser_Click();
+    void addUserFolder(int32_t parentid, int16_t userType);
+    void addMediaFolder(int32_t parentid);
+    void addTopic(int32_t parentid);
+    void DeleteObject();
+    void moveUser(int32_t ta_id);
+    void tvwDB_DblClick();
+    void tvwDB_KeyUp(int keycode, int Shift);
+    // Label editing: the refusal before it starts, and the new text after it (a null
+    // text when it was cancelled); each gives true to cancel.
+    bool tvwDB_BeforeLabelEdit();
+    bool tvwDB_AfterLabelEdit(const QString& newString);
+    // The panel of a tree node's kind by its instance name (nullptr when the program
+    // has none).
+    QObject* panel(const QString& name) const { return panelByName(name); }
+
+    // The panel the main window showed last (frmTreeview.sLastRightPanel); tests set
+    // their own. Unset: the open main window's.
+    std::function<QObject*()> panelShownLast;
+    // Places the editor window over the main window (frmTreeview.setfrmVLInitialState).
+    std::function<void(QWidget& editor)> placeEditor;
+
     // Statements the tree ran since it was made (for the benchmarks).
     uint64_t statementCount() const;
 
@@ -131,10 +159,7 @@ private:
     QWidget* m_splitter = nullptr;
     QFrame* m_rightPanel = nullptr;
     platform::ui::VBTimer* m_scrollTimer = nullptr;
-    VTSVL_APPHELP* m_appHelp = nullptr;
-    VTSVL_LOGS* m_logs = nullptr;
-    VTSVL_LOCKS* m_locks = nullptr;
-    VTSVL_SysControl* m_sysControl = nullptr;
+    QHash<QString, QPointer<QWidget>> m_panels;   // by instance name
 
     platform::ui::Node* m_workNode = nullptr;
     QString m_lastKey;
@@ -150,4 +175,10 @@ private:
     int m_scrollDirection = 0;
     float m_dragX = 0, m_dragY = 0;
     void moveUsersDrop(const QString& text, platform::ui::Node* target);
+    QObject* shownPanel() const;
+    QString suiteText(const platform::ui::DataObject& Data) const;
+    void logChange(int32_t type, const QString& text);
+    platform::ui::Node* userTypeNode(int32_t userType) const;
+    void repairAfterDelete(platform::ui::Node* node, const QString& tag);
+    void addFolderNode(const QString& parentKey, const QString& key, const QString& name, const QString& tag);
 };

@@ -24,6 +24,9 @@ public:
     // (False, or an empty value, refuses).
     virtual bool deleteCurrentRecord() = 0;
     virtual QVariant editCurrentTreeField(const QString& newText) = 0;
+    // The main window's shutdown, while the session is open: the panel stores what
+    // it still holds.
+    virtual void Terminate() {}
 
     // The panel behind an object the tree hands out, nullptr when it is none.
     static VeltoraPanel* of(QObject* object) { return dynamic_cast<VeltoraPanel*>(object); }

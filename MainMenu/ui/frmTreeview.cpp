@@ -25,6 +25,7 @@
 
 #include "MainMenu/ui/VeltoraPanel.h"
 #include "MainMenu/ui/VeltoraProgram.h"
+#include "MainMenu/ui/WindowMakers.h"
 #include "MainMenu/ui/frmAbout.h"
 #include "common/ui/frmTestPreview.h"
 
@@ -53,19 +54,14 @@ QPointer<frmTreeview> g_current;
 
 // Commands whose target window or tree operation is not in the program yet.
 const char* const kNotYetAvailable[] = {
-    "newTest", "newSurvey", "newQBank", "testWizard", "openTest", "newUser", "newClass",
-    "newFolder", "newFolderUnder",
+    "newTest", "newSurvey", "newQBank", "testWizard",
     "cut", "copy", "paste", "clear", "deleteGrid", "updateLegacyData",
     "mnuList0", "mnuList1", "mnuList2", "mnuList3", "mnuList4",
     "impMedia", "impScores", "impVLTest", "impUsers",
     "expUsers", "expMedia", "expTestQ", "expScores", "expVLTest", "expSCORM12", "expTestAct",
-    "mnuCAdd", "mnuCRemove",
-    "mnuSEdit", "mnuSAdd", "mnuSRemove", "mnuSEssay", "mnuSProperties", "mnuSReports",
-    "mnuTEdit", "mnuTAdd", "mnuTRemove", "mnuTEssay", "mnuTProps",
-    "mnuUIAdd", "mnuUAAdd", "mnuUAdd", "mnuURemove", "mnuNewUserFolder", "mnuNewUserFolderUnder",
-    "mnuRemoveUserFolder",
-    "mnuEditSubject", "mnuNewSubj", "mnuNewSubjUnder", "mnuSubjRemove",
-    "mnuNewMediaFolder", "mnuNewMediaFolderUnder", "mnuMediaFolderRemove",
+    "mnuSAdd", "mnuSRemove", "mnuSEssay", "mnuSProperties", "mnuSReports",
+    "mnuTAdd", "mnuTRemove", "mnuTEssay", "mnuTProps",
+    "mnuUIAdd", "mnuUAAdd",
 };
 
 // Commands that carry on past any error.
@@ -161,6 +157,8 @@ frmTreeview::frmTreeview(QWidget* parent) : QWidget(parent)
     connect(Timer1, &platform::ui::VBTimer::Timer, this, &frmTreeview::Timer1_Timer);
 
     uctreeview->showRightPanel = [this](const QString& tag) { showRightPanel(tag); };
+    uctreeview->panelShownLast = [this]() -> QObject* { return sLastRightPanel.data(); };
+    uctreeview->placeEditor = [this](QWidget& editor) { setfrmVLInitialState(editor); };
     connect(ActiveBar21, &platform::ui::CommandBar::ToolClick, this, &frmTreeview::ActiveBar21_ToolClick);
     connect(ActiveBar21, &platform::ui::CommandBar::KeyDown, this, &frmTreeview::searchKeyDown);
     connect(ActiveBar21, &platform::ui::CommandBar::BandClose, this, [this](Band*) { syncBandViews(); });
@@ -171,8 +169,7 @@ frmTreeview::frmTreeview(QWidget* parent) : QWidget(parent)
     buildBars();
     for (const char* name : kNotYetAvailable)
         setToolAvailable(QString::fromLatin1(name), false);
-    // Delete works on the grid panels; the tree's own delete is still to come.
-    m_onlyOnTags.insert(QStringLiteral("deleteObject"), {QStringLiteral("Logs"), QStringLiteral("Locks")});
+    applyPanelAvailability();
     setToolEnabled(QStringLiteral("deleteObject"), false);
     Form_Load();
     Timer1->setEnabled(true);
@@ -353,6 +350,73 @@ void frmTreeview::buildBars()
 }
 
 // ---- availability and tool states -------------------------------------------------------
+
+void frmTreeview::applyPanelAvailability()
+{
+    const bool users = uctreeview->panel(QStringLiteral("ucTaker"));
+    const bool classes = uctreeview->panel(QStringLiteral("ucClasses"));
+    const bool bank = uctreeview->panel(QStringLiteral("ucQuestionBank"));
+    const bool media = uctreeview->panel(QStringLiteral("ucMedia"));
+    const bool editor = WindowMakers::HasEditorWindow();
+    const QList<QPair<const char*, bool>> tools{
+        {"newUser", users},        {"mnuUAdd", users},          {"mnuURemove", users},
+        {"mnuNewUserFolder", users}, {"mnuNewUserFolderUnder", users}, {"mnuRemoveUserFolder", users},
+        {"newClass", classes},     {"mnuCAdd", classes},        {"mnuCRemove", classes},
+        {"mnuNewSubj", bank},      {"mnuNewSubjUnder", bank},   {"mnuSubjRemove", bank},
+        {"mnuNewMediaFolder", media}, {"mnuNewMediaFolderUnder", media}, {"mnuMediaFolderRemove", media},
+        {"openTest", editor},      {"mnuTEdit", editor},        {"mnuSEdit", editor},
+        {"mnuEditSubject", editor},
+    };
+    for (const auto& [name, available] : tools)
+        setToolAvailable(QString::fromLatin1(name), available);
+    // The folder tools work on the categories whose panels are there.
+    QSet<QString> newOn, underOn;
+    if (users) {
+        newOn += {QStringLiteral("Instructors"), QStringLiteral("Takers"), QStringLiteral("Admins"), QStringLiteral("UserTopic")};
+        underOn += QStringLiteral("UserTopic");
+    }
+    if (bank) {
+        newOn += {QStringLiteral("QB"), QStringLiteral("QBTopic")};
+        underOn += QStringLiteral("QBTopic");
+    }
+    if (media) {
+        newOn += {QStringLiteral("Media"), QStringLiteral("MediaTopic")};
+        underOn += QStringLiteral("MediaTopic");
+    }
+    setToolAvailable(QStringLiteral("newFolder"), true);
+    setToolAvailable(QStringLiteral("newFolderUnder"), true);
+    m_onlyOnTags.insert(QStringLiteral("newFolder"), newOn);
+    m_onlyOnTags.insert(QStringLiteral("newFolderUnder"), underOn);
+}
+
+void frmTreeview::newFolderCommand(bool under)
+{
+    Node* n = selectedNode();
+    if (!n)
+        return;
+    const QString tag = selectedTag();
+    Node* parent = n->Parent();
+    const QString parentKey = parent ? parent->Key() : QString();
+    auto idOf = [](const QString& key) { return int32_t(vb::Val(key.mid(1))); };
+    if (tag == QLatin1String("QB") && !under) {
+        uctreeview->addTopic(0);
+    } else if (tag == QLatin1String("QBTopic")) {
+        uctreeview->addTopic(under ? idOf(n->Key()) : (parentKey == QLatin1String("QB") ? 0 : idOf(parentKey)));
+    } else if (tag == QLatin1String("Media") && !under) {
+        uctreeview->addMediaFolder(0);
+    } else if (tag == QLatin1String("MediaTopic")) {
+        uctreeview->addMediaFolder(under ? idOf(n->Key()) : (parentKey == QLatin1String("Media") ? 0 : idOf(parentKey)));
+    } else if ((tag == QLatin1String("Instructors") || tag == QLatin1String("Takers") || tag == QLatin1String("Admins")) && !under) {
+        uctreeview->addUserFolder(0, int16_t(tag == QLatin1String("Instructors") ? 2 : tag == QLatin1String("Takers") ? 3 : 1));
+    } else if (tag == QLatin1String("UserTopic")) {
+        const int type = uctreeview->getFolderUserType(n);
+        if (type < 1 || type > 3)
+            return;
+        const bool top = parentKey == QLatin1String("Takers") || parentKey == QLatin1String("Admins")
+                         || parentKey == QLatin1String("Instructors");
+        uctreeview->addUserFolder(under ? idOf(n->Key()) : (top ? 0 : idOf(parentKey)), int16_t(type));
+    }
+}
 
 void frmTreeview::setToolAvailable(const QString& toolName, bool available)
 {
@@ -940,8 +1004,32 @@ void frmTreeview::runCommand(const QString& name)
         if (tag == QLatin1String("Locks") || tag == QLatin1String("Logs")) {
             if (VeltoraGridPanel* g = VeltoraGridPanel::of(sLastRightPanel))
                 g->Delete();
+        } else {
+            uctreeview->DeleteObject();
         }
-        // Other nodes: the tree's own delete, which comes with the tree's editing.
+    } else if (name == QLatin1String("newUser") || name == QLatin1String("mnuUAdd")) {
+        uctreeview->newUser_Click();
+    } else if (name == QLatin1String("newClass") || name == QLatin1String("mnuCAdd")) {
+        uctreeview->newClass_Click();
+    } else if (name == QLatin1String("mnuCRemove") || name == QLatin1String("mnuURemove")) {
+        uctreeview->tvwDB_KeyUp(46, 0);
+    } else if (name == QLatin1String("mnuRemoveUserFolder") || name == QLatin1String("mnuSubjRemove")
+               || name == QLatin1String("mnuMediaFolderRemove")) {
+        uctreeview->DeleteObject();
+    } else if (name == QLatin1String("newFolder") || name == QLatin1String("mnuNewUserFolder")
+               || name == QLatin1String("mnuNewSubj") || name == QLatin1String("mnuNewMediaFolder")) {
+        newFolderCommand(false);
+    } else if (name == QLatin1String("newFolderUnder") || name == QLatin1String("mnuNewUserFolderUnder")
+               || name == QLatin1String("mnuNewSubjUnder") || name == QLatin1String("mnuNewMediaFolderUnder")) {
+        newFolderCommand(true);
+    } else if (name == QLatin1String("mnuTEdit") || name == QLatin1String("mnuSEdit") || name == QLatin1String("mnuEditSubject")) {
+        uctreeview->tvwDB_DblClick();
+    } else if (name == QLatin1String("openTest")) {
+        const QString tag = selectedTag();
+        if (tag == QLatin1String("Tests") || tag == QLatin1String("Surveys") || tag == QLatin1String("QBTopic"))
+            uctreeview->tvwDB_DblClick();
+        else
+            platform::MsgBox(QStringLiteral("Please choose a Test under a Class."), vb::vbExclamation);
     } else if (name == QLatin1String("findUser")) {
         findUser();
     } else if (name == QLatin1String("mnuURefresh")) {

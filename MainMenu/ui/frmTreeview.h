@@ -124,6 +124,10 @@ protected:
 
 private:
     void buildBars();
+    // The commands of the panels and windows the program has; the others stay unavailable.
+    void applyPanelAvailability();
+    // New subject, media folder or user folder for the selected node: beside it, or under it.
+    void newFolderCommand(bool under);
     void Form_Load();
     void prepareTreeAndMenus();
     void Timer1_Timer();

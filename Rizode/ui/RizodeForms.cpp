@@ -14,29 +14,6 @@
 
 namespace rizode {
 
-frmQuestions::frmQuestions(QWidget* parent) : QWidget(parent)
-{
-    setObjectName(QStringLiteral("frmQuestions"));
-    setWindowTitle(QStringLiteral("Rizode"));
-    QType = new QLineEdit(this);
-    QType->setObjectName(QStringLiteral("QType"));
-    QType->hide();
-}
-
-frmSummary::frmSummary(QWidget* parent) : QWidget(parent)
-{
-    setObjectName(QStringLiteral("frmSummary"));
-    setWindowTitle(QStringLiteral("Rizode"));
-    m_sectionTab = new platform::ui::TabStrip(this, QStringLiteral("sectionTab"));
-    m_sectionTab->Tabs().Add(1, QStringLiteral("1s"), QString());
-}
-
-frmMedia::frmMedia(QWidget* parent) : QWidget(parent)
-{
-    setObjectName(QStringLiteral("frmMedia"));
-    setWindowTitle(QStringLiteral("Rizode"));
-}
-
 RizodeFormManager::RizodeFormManager()
 {
     m_login = new frmLogin();
@@ -83,6 +60,12 @@ void ReleaseStudyGuidePrinter()
 {
     modMessage::StudyGuide() = {};
     previewWindow().reset();
+}
+
+void DirectPrintStudyGuide(bool showPrinter)
+{
+    if (previewWindow())
+        previewWindow()->DirectPrint(showPrinter);
 }
 
 RizodeFormManager& Forms()

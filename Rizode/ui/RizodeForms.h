@@ -3,6 +3,9 @@
 // the whole run, reached only through Session().tforms(). Also the modal runner
 // the windows show their dialogs with (tests answer the dialogs through it).
 #include "Rizode/CSession.h"
+#include "Rizode/ui/frmMedia.h"
+#include "Rizode/ui/frmQuestions.h"
+#include "Rizode/ui/frmSummary.h"
 
 #include <QDialog>
 #include <QLineEdit>
@@ -20,46 +23,6 @@ namespace rizode {
 
 class frmLogin;
 class frmMain;
-
-// The question window, the summary screen and the media window: what the log-in
-// and the attempt start call of them. Their content comes with the windows' own code.
-class frmQuestions : public QWidget {
-    Q_OBJECT
-public:
-    explicit frmQuestions(QWidget* parent = nullptr);
-    bool disableResizeEvent = false;
-    QLineEdit* QType;   // hidden: the current question's type
-    void ResetForm() { ++resets; }
-    void goQ(bool) {}
-    void ForceResize() {}
-    int resets = 0;
-};
-
-class frmSummary : public QWidget {
-    Q_OBJECT
-public:
-    explicit frmSummary(QWidget* parent = nullptr);
-    void loadGrid() { ++gridLoads; }
-    void loadSubjGrid() {}
-    // The section-time-expired pane and the stop notice.
-    void sectionTimedOut() { ++timedOutPanes; }
-    void sectionstopped(RTFBuilder&) { ++stopNotices; }
-    int timedOutPanes = 0, stopNotices = 0;
-    // The hand-backs from the main window's message pages.
-    void BackFromPostTestMsg() { ++postTestBacks; }
-    void BackFromPostSectionMsg() { ++postSectionBacks; }
-    platform::ui::TabStrip* sectionTab() const { return m_sectionTab; }
-    int gridLoads = 0, postTestBacks = 0, postSectionBacks = 0;
-
-private:
-    platform::ui::TabStrip* m_sectionTab;
-};
-
-class frmMedia : public QWidget {
-    Q_OBJECT
-public:
-    explicit frmMedia(QWidget* parent = nullptr);
-};
 
 class RizodeFormManager : public FormManager {
 public:
@@ -86,6 +49,8 @@ private:
 // the guide's text until the next guide or the end).
 void InstallStudyGuidePrinter();
 void ReleaseStudyGuidePrinter();
+// Prints the study guide the service prepared last (nothing when none was).
+void DirectPrintStudyGuide(bool showPrinter);
 
 // The session's form manager (raises 91 when there is none).
 RizodeFormManager& Forms();

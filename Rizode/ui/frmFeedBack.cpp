@@ -15,18 +15,15 @@
 #include "platform/ui/Controls.h"
 #include "platform/ui/RichTextBox.h"
 
-#include <QAudioOutput>
 #include <QFileInfo>
 #include <QFontInfo>
 #include <QKeyEvent>
 #include <QFontMetrics>
 #include <QLabel>
-#include <QMediaPlayer>
 #include <QPushButton>
 #include <QTextBlock>
 #include <QTextBrowser>
 #include <QUrl>
-#include <QVideoWidget>
 
 namespace rizode {
 
@@ -138,8 +135,9 @@ frmFeedBack::frmFeedBack(QWidget* owner) : QDialog(owner, Qt::Tool | Qt::Framele
     ieControl->setOpenExternalLinks(false);
     place(ieControl, 0, 2040, 10335, 4695);
     ieControl->hide();
-    activemovie1 = new QVideoWidget(this);
+    activemovie1 = new MediaPlayerControl(this);
     activemovie1->setObjectName(QStringLiteral("activemovie1"));
+    activemovie1->AutoSize = false;
     place(activemovie1, 0, 2040, 5175, 4695);
     activemovie1->hide();
     Picture1 = label("Picture1", QString(), font(), 2280, 3240, 4935, 2295);
@@ -186,8 +184,7 @@ void frmFeedBack::setBand(uint32_t color, int height)
 void frmFeedBack::unload()
 {
     m_unloaded = true;
-    if (player)
-        player->stop();
+    activemovie1->Stop();
     modURL_RTF::UnhookLinkWindow(this);
     done(QDialog::Accepted);
 }
@@ -443,15 +440,7 @@ void frmFeedBack::loadMedia(int32_t id)
     case 2:
     case 3:
         activemovie1->show();
-        // The player is made only for a movie or sound.
-        if (!player) {
-            player = new QMediaPlayer(this);
-            m_audio = new QAudioOutput(this);
-            player->setAudioOutput(m_audio);
-            player->setVideoOutput(activemovie1);
-        }
-        player->setSource(QUrl::fromLocalFile(file));
-        player->play();
+        activemovie1->setFileName(file);
         txtFeedback->clear();
         txtFeedback->show();
         activemovie1->resize(activemovie1->width(), tw(4695));
@@ -474,13 +463,7 @@ void frmFeedBack::loadMedia(int32_t id)
 
 void frmFeedBack::btnOpenMedia_Click()
 {
-    if (CurrentTest().SecureTesting || m_mediaCopy.isEmpty())
-        return;
-    if (platform::MsgBox(QStringLiteral("Open '") + lblMediaFile->text() + QStringLiteral("' with the program your computer uses for it?"),
-                         vb::vbYesNo | vb::vbQuestion, QString(), this)
-        != vb::vbYes)
-        return;
-    modURL_RTF::urlOpener()(QUrl::fromLocalFile(m_mediaCopy).toString());
+    OpenMediaCopyAfterAsking(m_mediaCopy, lblMediaFile->text(), this);
 }
 
 void frmFeedBack::btnShowFB_Click()

@@ -5,14 +5,11 @@
 #include <QDialog>
 #include <cstdint>
 
-class QAudioOutput;
 class QFrame;
 class QKeyEvent;
 class QLabel;
-class QMediaPlayer;
 class QPushButton;
 class QTextBrowser;
-class QVideoWidget;
 
 namespace platform::ui {
 class RichTextBox;
@@ -21,6 +18,7 @@ class RichTextBox;
 namespace rizode {
 
 class AttemptQuestion;
+class MediaPlayerControl;
 
 class frmFeedBack : public QDialog {
     Q_OBJECT
@@ -58,8 +56,7 @@ public:
     QPushButton *OKButton, *btnShowFB, *btnFont, *btnOpenMedia;
     platform::ui::RichTextBox* txtFeedback;
     QTextBrowser* ieControl;
-    QVideoWidget* activemovie1;
-    QMediaPlayer* player = nullptr;   // made for a movie or sound
+    MediaPlayerControl* activemovie1;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -87,7 +84,6 @@ private:
     Qt::KeyboardModifiers m_lastKeyMods;
     uint32_t m_bandColor = 0xFF0000;
     QString m_mediaCopy;
-    QAudioOutput* m_audio = nullptr;
 };
 
 } // namespace rizode

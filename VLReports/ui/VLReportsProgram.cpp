@@ -7,6 +7,7 @@
 #include "common/modErrors.h"
 #include "common/ui/ProgramLoop.h"
 #include "platform/VLError.h"
+#include "platform/report/ui/ReportWindows.h"
 
 #include <QApplication>
 #include <QPointer>
@@ -57,6 +58,8 @@ int Run(const QStringList& arguments, CDAC_ADO_Params* params)
     if (!one.acquired())
         return 0;   // another copy runs: nothing is shown
     Program() = ProgramValues();
+    // reports print and preview in windows
+    platform::report::InstallReportWindows();
     NewSession(params);
     AppHelp().ProgramFolder = QCoreApplication::applicationDirPath();
     AppHelp().CHMFile = QCoreApplication::applicationDirPath() + QStringLiteral("/vlreports.chm");

@@ -1,4 +1,5 @@
 #include "VLReports/ui/clsVLReports.h"
+#include "VLReports/modCalendar.h"
 #include "VLReports/modDetailsFill.h"
 #include "VLReports/modMain.h"
 #include "platform/VLError.h"
@@ -28,6 +29,18 @@ RecordsetPtr clsVLReports::run(const QString& sql)
 {
     ++g_statements;
     return Session().vldb()->Database().RunSQLReturnRS(sql, 0, 1, 1);
+}
+
+RecordsetPtr clsVLReports::runNodeStatement(QString (*build)(const QString&, const StatementInputs&), const QString& nodeKey)
+{
+    // The user's classes are read only for a statement that lists them.
+    const QString marker = QStringLiteral("%CLASS_LIST%");
+    QString sql = build(nodeKey, statementInputs(Session().vldb()->Database(), bUseDate, dDateFrom, dDateTo, CurrentUserType(), marker));
+    if (sql.contains(marker))
+        sql.replace(marker, getUserClassList());
+    if (sql.trimmed().isEmpty())
+        return nullptr;
+    return run(sql);
 }
 
 void clsVLReports::DelTreeNode(TreeView& tree, Node* node)
@@ -138,7 +151,60 @@ void clsVLReports::LoadDetailsGrid(FlexGrid& grid, const QString& key, int16_t m
 {
     if (mode == 0)
         LoadDetailsGridStandard(grid, key);
-    // The calendar view's statements come with the calendar; other modes do nothing.
+    else if (mode == 1)
+        LoadDetailsGridCalendar(grid, key);
+}
+
+void clsVLReports::LoadDetailsGridCalendar(FlexGrid& grid, const QString& nodeKey)
+{
+    RecordsetPtr rs = runNodeStatement(buildCalendarStatement, nodeKey);
+    if (!rs)
+        return;
+    fillCalendar(*rs, grid, calendarReportKey(nodeKey));
+    rs->Close();
+}
+
+QString clsVLReports::getCalendarDayDetail(int16_t day) const
+{
+    if (day < 0 || day > 31)
+        vb::RaiseRuntime(9);
+    return calendarDayDetail[size_t(day)];
+}
+
+void clsVLReports::fillCalendar(platform::db::Recordset& rs, FlexGrid& grid, const QString& reportKey)
+{
+    const QDate month = calendarMonth.isValid() ? calendarMonth : dDateFrom.date();
+    const CalendarDays days = rs.RecordCount() < 1 ? CalendarDays() : calendarDays(readCalendarRecords(rs, reportKey), reportKey, month);
+    for (int d = 1; d <= 31; ++d)
+        calendarDayDetail[size_t(d)] = days.detail[size_t(d)];
+    grid.setRedraw(false);
+    for (int r = 2; r < grid.Rows(); r += 2)
+        for (int c = 0; c < grid.Cols(); ++c) {
+            grid.setRow(r);
+            grid.setCol(c);
+            grid.setText(QString());
+            grid.setCellPicture(QPixmap());
+        }
+    int k = 1;
+    for (int r = 1; r + 1 < grid.Rows(); r += 2)
+        for (int c = 0; c < grid.Cols() && k <= 31; ++c) {
+            if (grid.TextMatrix(r, c) != QString::number(k))
+                continue;
+            bool withMarker = false;
+            const QString text = calendarDetailCellText(days, k, withMarker);
+            grid.setRow(r + 1);
+            grid.setCol(c);
+            grid.setText(text);
+            grid.setCellPicture(withMarker ? calendarMarker : QPixmap());
+            grid.setCellPictureAlignment(FlexGrid::flexAlignLeftTop);
+            grid.setCellAlignment(FlexGrid::flexAlignLeftBottom);
+            ++k;
+        }
+    grid.setRedraw(true);
+    grid.setRow(1);
+    grid.setCol(0);
+    grid.setRowSel(1);
+    grid.setColSel(grid.Cols() - 1);
 }
 
 void clsVLReports::applyColumnLayout(FlexGrid& grid, const QString& key)
@@ -167,15 +233,9 @@ void clsVLReports::LoadDetailsGridStandard(FlexGrid& grid, const QString& key)
     applyColumnLayout(grid, layoutKey(key));
     QString r;
     getStrID(key, r);
-    // The user's classes are read only for a statement that lists them.
-    const QString marker = QStringLiteral("%CLASS_LIST%");
-    QString sql = buildDetailsStatement(
-        key, statementInputs(Session().vldb()->Database(), bUseDate, dDateFrom, dDateTo, CurrentUserType(), marker));
-    if (sql.contains(marker))
-        sql.replace(marker, getUserClassList());
-    if (sql.trimmed().isEmpty())
+    RecordsetPtr rs = runNodeStatement(buildDetailsStatement, key);
+    if (!rs)
         return;
-    RecordsetPtr rs = run(sql);
     fillDetailsGrid(*rs, grid, r);
     rs->Close();
 }

@@ -4,7 +4,9 @@
 #include "VLReports/modReportKeys.h"
 
 #include <QDateTime>
+#include <QPixmap>
 #include <QString>
+#include <array>
 #include <memory>
 namespace platform::db {
 class Recordset;
@@ -38,6 +40,13 @@ public:
 
     void LoadDetailsGrid(platform::ui::FlexGrid& grid, const QString& key, int16_t mode);
     void LoadDetailsGridStandard(platform::ui::FlexGrid& grid, const QString& key);
+    // The calendar view: the node's statement for the range, written into the month
+    // drawn (calendarMonth, any day of it; the range's start when not set).
+    void LoadDetailsGridCalendar(platform::ui::FlexGrid& grid, const QString& nodeKey);
+    // The hover lines of a day of the last calendar fill, each after CR LF.
+    QString getCalendarDayDetail(int16_t day) const;
+    QDate calendarMonth;
+    QPixmap calendarMarker;   // the picture of a day with entries
 
     const QList<CatalogueColumn>& catalogue() const { return m_catalogue; }
     void applyColumnLayout(platform::ui::FlexGrid& grid, const QString& key);
@@ -47,10 +56,14 @@ public:
 
 private:
     void fillDetailsGrid(platform::db::Recordset& rs, platform::ui::FlexGrid& grid, const QString& reportKey);
+    void fillCalendar(platform::db::Recordset& rs, platform::ui::FlexGrid& grid, const QString& reportKey);
     void addFolderNode(const QString& parentKey, platform::ui::TreeView& tree, const QString& newKey, const QString& caption);
     RecordsetPtr run(const QString& sql);
+    // The node's statement for the range and the user, run; none when the node has none.
+    RecordsetPtr runNodeStatement(QString (*build)(const QString&, const StatementInputs&), const QString& nodeKey);
 
     QList<CatalogueColumn> m_catalogue;
+    std::array<QString, 32> calendarDayDetail;
 };
 
 } // namespace vlreports

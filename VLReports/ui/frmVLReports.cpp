@@ -1,4 +1,5 @@
 #include "VLReports/ui/frmVLReports.h"
+#include "VLReports/modDateRange.h"
 #include "VLReports/modMain.h"
 #include "VLReports/modReportKeys.h"
 #include "VLReports/ui/clsVLReports.h"
@@ -54,8 +55,7 @@ constexpr uint32_t kButtonFace = 0x8000000F;
 // Commands whose routines are not built yet: disabled in the bar whatever the
 // rules say, their state kept for when they come.
 const char* const kNotYetAvailable[] = {
-    "cboDate", "mniModeCal", "mniMonthPrev",
-    "mniMonthNext", "mniPrint", "mniPreview", "mniExport", "mniExportDetail", "mniExportcsv", "mniExporttxt", "mniExportpdf",
+    "mniPrint", "mniPreview", "mniExport", "mniExportDetail", "mniExportcsv", "mniExporttxt", "mniExportpdf",
     "mniExportxls", "mniExportrtf", "mniExportdoc", "mniExportcsvD", "mniExporttxtD", "mniExportpdfD", "mniExportxlsD",
     "mniExportrtfD", "mniExportdocD", "mniSummaryPreview", "mniDetailsPreview", "mniSummaryPrint", "mniDetailsPrint",
     "mniDetailsExpRTF"};
@@ -86,14 +86,6 @@ const QStringList& savedOrder()
 const QStringList kStudyGuides = {QStringLiteral("mniStudiGuideT"), QStringLiteral("mniStudiGuideTK"), QStringLiteral("mniStudiGuideSG"),
                                   QStringLiteral("mniStudiGuideSGTK")};
 const QStringList kTestKeys = {QStringLiteral("mniTestKey_T"), QStringLiteral("mniTestKey_TK"), QStringLiteral("mniTestKey_TK_T")};
-
-bool oneOf(const QString& s, std::initializer_list<const char*> list)
-{
-    for (const char* l : list)
-        if (s == QLatin1String(l))
-            return true;
-    return false;
-}
 
 // The splitter bar: a drag with the left button moves it.
 class SplitterBar : public QWidget {
@@ -136,6 +128,7 @@ frmVLReports::frmVLReports(QWidget* parent) : QWidget(parent, Qt::Window)
     m_info->installEventFilter(this);
     m_getText = new platform::ui::RichTextBox(this);
     m_getText->setObjectName(QStringLiteral("rtbGetText"));
+    m_getText->setReadOnly(true);   // the day's details are for reading
     m_getText->hide();
     m_dialog = new platform::ui::CommonDialog(this, QStringLiteral("CommonDialog1"));
     m_resizeTimer = new platform::ui::VBTimer(this, QStringLiteral("tmrResize"), 100, false);
@@ -158,7 +151,30 @@ frmVLReports::frmVLReports(QWidget* parent) : QWidget(parent, Qt::Window)
             guarded([&] { tvwVlReports_Expand(n); });
     });
     connect(m_resizeTimer, &platform::ui::VBTimer::Timer, this, &frmVLReports::tmrResize_Timer);
+    // The calendar's hover box follows the pointer without a button held.
+    m_grid->viewport()->setMouseTracking(true);
     connect(m_grid, &platform::ui::FlexGrid::Click, this, &frmVLReports::fgdVlReports_Click);
+    connect(m_grid, &platform::ui::FlexGrid::DblClick, this, [this] { guarded([&] { fgdVlReports_DblClick(); }); });
+    connect(m_grid, &platform::ui::FlexGrid::MouseDown, this, [this](int button, int shift, float x, float y) {
+        guarded([&] { fgdVlReports_MouseDown(button, shift, x, y); });
+    });
+    connect(m_grid, &platform::ui::FlexGrid::MouseMove, this, [this](int button, int shift, float x, float y) {
+        guarded([&] { fgdVlReports_MouseMove(button, shift, x, y); });
+    });
+    connect(m_grid, &platform::ui::FlexGrid::MouseUp, this, [this](int button, int shift, float x, float y) {
+        guarded([&] { fgdVlReports_MouseUp(button, shift, x, y); });
+    });
+    connect(m_grid, &platform::ui::FlexGrid::Scroll, this, [this] {
+        if (!m_findInProgress)
+            GetRowsColor(*m_grid);
+    });
+    connect(m_bar, &platform::ui::CommandBar::ComboSelChange, this, [this](Tool* tool) {
+        // The date-range list is the bar's only combo tool.
+        if (tool)
+            guarded([&] { applyDateRange(*m_from, *m_to, *tool); });
+    });
+    connect(m_from, &platform::ui::DTPicker::Change, this, &frmVLReports::dtpDate_Change);
+    connect(m_to, &platform::ui::DTPicker::Change, this, &frmVLReports::dtpDate_Change);
     connect(m_bar, &platform::ui::CommandBar::KeyDown, this, [this](Tool* tool, int keyCode, int) {
         // Enter in the find box finds the next match.
         if (tool && tool->Name() == QLatin1String("mniEditText") && keyCode == 13)
@@ -206,7 +222,7 @@ void frmVLReports::Form_Load()
     }
     rs->Close();
     m_viewMode = 0;
-    const QDate today = QDate::currentDate();
+    const QDate today = vb::Today();
     m_from->setValue(QDateTime(today, QTime(0, 0, 0)));
     m_to->setValue(QDateTime(today, QTime(23, 59, 59)));
     m_lastFoundRow = m_lastFoundCol = 0;
@@ -224,6 +240,7 @@ void frmVLReports::Form_Load()
     setToolEnabled(QStringLiteral("mniPrint"), false);
     setToolEnabled(QStringLiteral("mniPreview"), false);
     setToolEnabled(QStringLiteral("mniExport"), false);
+    report().calendarMarker = m_images->Item(13).Picture;
     loadInfoText(QStringLiteral("rtf\\reports.rtf"));
     fillReportTree();
     m_bar->RecalcLayout();
@@ -296,7 +313,7 @@ void frmVLReports::reportToolStates(const QString& r, bool item)
             setToolVisible(QString::fromLatin1(n), true);
     };
     auto enable = [&](const char* n, bool on) { setToolEnabled(QString::fromLatin1(n), on); };
-    if (oneOf(r, {"ROOT", "INFO", "mnuReports", "mnuAnalysis", "mnuMisc"}))
+    if (isOneOf(r, {"ROOT", "INFO", "mnuReports", "mnuAnalysis", "mnuMisc"}))
         return;
     if (r == QLatin1String("mniUsers")) {
         if (item) {
@@ -313,13 +330,13 @@ void frmVLReports::reportToolStates(const QString& r, bool item)
             enable("mniSettings", true);
             show({"mniSettingsOtherClass"});
         }
-    } else if (oneOf(r, {"mniTestActivity", "mniCustomStateCode"})) {
+    } else if (isOneOf(r, {"mniTestActivity", "mniCustomStateCode"})) {
         enable("mniSettings", true);
         show({"mniSettingsAllT"});
         enable("mniEditSelAll", false);
     } else if (r == QLatin1String("mniUserActivity")) {
         enable("mniEditSelAll", true);
-    } else if (oneOf(r, {"mniQuestion", "mniSubject", "mniPValue", "mniSurvery"})) {
+    } else if (isOneOf(r, {"mniQuestion", "mniSubject", "mniPValue", "mniSurvery"})) {
         enable("mniEditSelAll", false);
     } else if (r == QLatin1String("mniAnswer")) {
         enable("mniSettings", true);
@@ -340,7 +357,7 @@ void frmVLReports::reportToolStates(const QString& r, bool item)
         enable("mniSettings", true);
         show({"mniSettingsSimpleTest", "mniTestKey_T", "mniTestKey_TK", "mniTestKey_TK_T"});
         enable("mniEditSelAll", false);
-    } else if (oneOf(r, {"mniEnrollment", "mniTestList", "mniQuestionReferenceSearch", "mniTestResp"})) {
+    } else if (isOneOf(r, {"mniEnrollment", "mniTestList", "mniQuestionReferenceSearch", "mniTestResp"})) {
         for (const char* n : {"mniPrint", "mniPreview", "mniExport", "mniExportGrid"})
             enable(n, true);
     }
@@ -393,8 +410,8 @@ void frmVLReports::clickRule(const QString& name)
         if (!now)
             setToolChecked(QStringLiteral("mniSettingsPercentAll"), false);
         setToolChecked(QStringLiteral("mniSettingsQRefQref"), !now);
-    } else if (oneOf(name, {"mniSettingsOtherClass", "mniSettingsShowAnswers", "mniSettingsSimpleTest", "mniSettingsAllT",
-                            "mniSettingsPercentAll"})) {
+    } else if (isOneOf(name, {"mniSettingsOtherClass", "mniSettingsShowAnswers", "mniSettingsSimpleTest", "mniSettingsAllT",
+                              "mniSettingsPercentAll"})) {
         setToolChecked(name, !toolChecked(name));
     }
 }
@@ -447,6 +464,16 @@ void frmVLReports::runTool(const QString& name)
         showHelpContents();
     } else if (name == QLatin1String("mniHelpTopic")) {
         showHelpTopic(QStringLiteral("1410"));
+    } else if (name == QLatin1String("mniModeCal")) {
+        setCalendarMode(true, true);
+    } else if (name == QLatin1String("mniMonthPrev") || name == QLatin1String("mniMonthNext")) {
+        stepCalendarMonth(name == QLatin1String("mniMonthPrev") ? -1 : 1);
+        if (m_viewMode == 0)
+            clearGrid();
+        else
+            drawCalendarMonth(int32_t(std::floor(vb::ToOADate(m_from->Value()))));
+        if (Node* n = m_tree->SelectedItem())
+            tvwVlReports_NodeClick(n);
     } else if (name == QLatin1String("mniRefresh")) {
         if (Node* n = m_tree->SelectedItem())
             tvwVlReports_NodeClick(n);
@@ -501,6 +528,180 @@ void frmVLReports::fgdVlReports_Click()
     m_lastFoundRow = state.lastFoundRow;
     m_lastFoundCol = state.lastFoundCol;
     selectGridRows(*m_grid, allowsMultipleRows(reportKey), m_selectionAnchorRow, repaint);
+}
+
+// ---- date range and calendar mouse -------------------------------------------------
+
+void frmVLReports::applyDateRange(platform::ui::DTPicker& from, platform::ui::DTPicker& to, Tool& tool)
+{
+    const DateRange r = applyDateRangeItem(tool.Text(), {from.Value(), to.Value()});
+    from.setEnabled(true);
+    to.setEnabled(true);
+    from.setValue(r.from);
+    to.setValue(r.to);
+    if (Node* n = m_tree->SelectedItem()) {
+        m_tree->setSelectedItem(n);
+        tvwVlReports_NodeClick(n);
+    }
+}
+
+void frmVLReports::dtpDate_Change()
+{
+    // The new dates count from the next reload. Set through the bar's tool list, so
+    // the list shows it and the next reload reads it.
+    Tool* combo = m_bar->Tools().Item(QStringLiteral("cboDate"));
+    combo->setText(combo->CBList(combo->CBListCount() - 1));
+}
+
+void frmVLReports::stepCalendarMonth(int16_t delta)
+{
+    const DateRange r = vlreports::stepCalendarMonth({m_from->Value(), m_to->Value()}, delta);
+    m_from->setValue(r.from);
+    m_to->setValue(r.to);
+    m_bar->Tools().Item(QStringLiteral("cboDate"))->setText(QStringLiteral("Other"));
+}
+
+void frmVLReports::selectCalendarCell()
+{
+    int r = m_grid->MouseRow();
+    const int c = m_grid->MouseCol();
+    if (r < 0 || c < 0 || r >= m_grid->Rows() || c >= m_grid->Cols())
+        return;
+    if (r % 2 == 1 && r + 1 < m_grid->Rows())
+        r += 1;   // a day cell selects its detail cell
+    m_grid->setRow(r);
+    m_grid->setCol(c);
+}
+
+void frmVLReports::resetHoverBox()
+{
+    m_lastHoverDay = -1;
+    m_getText->hide();
+}
+
+void frmVLReports::fgdVlReports_MouseDown(int, int, float, float)
+{
+    // After the grid's own move to the pressed cell.
+    if (m_viewMode == 1)
+        QMetaObject::invokeMethod(this, [this] {
+            if (m_viewMode == 1)
+                selectCalendarCell();
+        }, Qt::QueuedConnection);
+}
+
+namespace {
+
+// A day cell's text: its day number.
+bool dayNumber(const QString& text, int& n)
+{
+    bool ok = false;
+    n = text.trimmed().toInt(&ok);
+    return ok && n >= 1 && n <= 31;
+}
+
+} // namespace
+
+void frmVLReports::fgdVlReports_MouseMove(int button, int, float, float)
+{
+    if (m_viewMode != 1)
+        return;
+    platform::ui::FlexGrid& g = *m_grid;
+    const int mr = g.MouseRow(), mc = g.MouseCol();
+    if (mr < 0 || mc < 0 || mr >= g.Rows() || mc >= g.Cols())
+        return;
+    g.setRow(mr);
+    g.setCol(mc);
+    if (g.Col() >= 0 && g.Row() >= 1) {
+        int n = 0;
+        bool has = false;
+        if (dayNumber(g.Text(), n)) {
+            has = true;
+            if (g.Row() + 1 < g.Rows())
+                g.setRow(g.Row() + 1);
+        } else {
+            has = dayNumber(g.TextMatrix(g.Row() - 1, g.Col()), n);
+        }
+        if (has && n == m_lastHoverDay)
+            return;   // the same day: the box stays as it is
+        m_lastHoverDay = int16_t(has ? n : -1);
+        const QString details = has ? report().getCalendarDayDetail(int16_t(n)) : QString();
+        if (details.isEmpty()) {
+            m_getText->hide();
+        } else {
+            ++m_hoverFills;
+            const QString date = QLocale().toString(m_from->Value().date().addDays(n - 1), QLocale::ShortFormat);
+            rtf::RichTextModel& m = *m_getText->model();
+            m.setText(date + details);
+            m.select(0, int(m.Text().size()));
+            m.setSelFontName(QStringLiteral("Arial"));
+            m.setSelFontSize(10);
+            m.setSelBold(false);
+            m.select(0, int(date.size()));
+            m.setSelBold(true);
+            m.select(0, 0);
+            // Three cells wide, kept inside the grid at the right edge.
+            const int width = 3 * g.CellWidth();
+            const int height = g.CellHeight();
+            const int col = g.Col();
+            if (col == 6 || col == 5)
+                g.setCol(4);
+            m_getText->setGeometry(g.x() + TwipsToPixels(g.CellLeft()), g.y() + TwipsToPixels(g.CellTop()), TwipsToPixels(width),
+                                   TwipsToPixels(height));
+            m_getText->raise();
+            m_getText->show();
+            m_getText->setFocus();
+        }
+    } else {
+        m_getText->hide();
+    }
+    if (button & 1)
+        selectCalendarCell();
+}
+
+void frmVLReports::fgdVlReports_MouseUp(int button, int, float, float)
+{
+    if (m_viewMode != 0 || !(button & 2))
+        return;
+    platform::ui::FlexGrid& g = *m_grid;
+    const int r = g.MouseRow();
+    if (r < 1 || r >= g.Rows() || g.Cols() < 2)
+        return;
+    if (vb::Trim(g.TextMatrix(r, 1)).isEmpty())
+        return;
+    Node* n = m_tree->SelectedItem();
+    if (!n)
+        return;
+    buildGridPopup(*m_bar, n->Key());
+    try {
+        m_bar->Bands().Item(QStringLiteral("mnuPopUp"))->PopupMenu();
+    } catch (...) {
+        // A popup that cannot be shown is passed over.
+    }
+}
+
+void frmVLReports::fgdVlReports_DblClick()
+{
+    if (m_viewMode != 1) {
+        // The list view's double-click runs the report with the report runner,
+        // which is not built yet: nothing happens.
+        return;
+    }
+    platform::ui::FlexGrid& g = *m_grid;
+    const int r = g.MouseRow(), c = g.MouseCol();
+    if (r < 0 || c < 0 || r >= g.Rows() || c >= g.Cols())
+        return;
+    int n = 0;
+    if (!dayNumber(g.TextMatrix(r, c), n))
+        return;
+    // A day cell holds a number only in the day rows.
+    if (r % 2 != 1)
+        return;
+    QDateTime from = m_from->Value(), to = m_to->Value();
+    from.setDate(QDate(from.date().year(), from.date().month(), n));
+    to.setDate(QDate(to.date().year(), to.date().month(), std::min(n, to.date().daysInMonth())));
+    m_from->setValue(from);
+    m_to->setValue(to);
+    setCalendarMode(false, true);
 }
 
 // ---- information pane -----------------------------------------------------------
@@ -666,9 +867,11 @@ void frmVLReports::tvwVlReports_Expand(Node* node)
     }
     r.bUseDate = m_bar->Tools().Item(QStringLiteral("cboDate"))->Text() != QLatin1String("All");
     r.LoadDetailsGrid(*m_grid, node->Key(), m_viewMode);
+    if (m_viewMode == 1)
+        resetHoverBox();   // the days may hold other entries now
     GetRowsColor(*m_grid);
     const QString key = node->Key();
-    if (oneOf(key, {"mniTestScores", "mniUsersSubject", "mniStudiGuide", "mniQuestionReference", "mniSurvery", "mniQuestion", "mniSubject",
+    if (isOneOf(key, {"mniTestScores", "mniUsersSubject", "mniStudiGuide", "mniQuestionReference", "mniSurvery", "mniQuestion", "mniSubject",
                     "mniAnswer", "mniPValue", "mniTestKey", "mniTestActivity", "mniUserActivity"})) {
         if (!removePlaceholder(key))
             r.GetClassesToTree(*m_tree, key, false);
@@ -692,7 +895,7 @@ void frmVLReports::tvwVlReports_NodeClick(Node* node)
     QString r;
     const QStringList ids = getStrID(key, r);
     const QString effective = effectiveKey(key);
-    if (oneOf(effective, {"mniTestList", "mniEnrollment", "mniQuestionReferenceSearch", "mniTestResp"})) {
+    if (isOneOf(effective, {"mniTestList", "mniEnrollment", "mniQuestionReferenceSearch", "mniTestResp"})) {
         m_viewMode = 1;
         setCalendarMode(true, false);
     }
@@ -719,7 +922,7 @@ void frmVLReports::tvwVlReports_NodeClick(Node* node)
             {QStringLiteral("mniPValue"), QStringLiteral("rtf\\report_pvalue.rtf")},
             {QStringLiteral("mnuMisc"), QStringLiteral("rtf\\misc.rtf")},
             {QStringLiteral("mniTestActivity"), QStringLiteral("rtf\\report_testactivity.rtf")}};
-        const bool gridReport = oneOf(effective, {"mniScores", "mniTestList", "mniTestResp", "mniQuestionReferenceSearch", "mniEnrollment",
+        const bool gridReport = isOneOf(effective, {"mniScores", "mniTestList", "mniTestResp", "mniQuestionReferenceSearch", "mniEnrollment",
                                                   "mniFeedback"});
         if (texts.contains(effective))
             loadInfoText(texts.value(effective));
@@ -737,6 +940,11 @@ void frmVLReports::tvwVlReports_NodeClick(Node* node)
         gridToolStates();
     }
     reportToolStates(effective, item);
+    if (m_viewMode == 1) {
+        // The calendar view has no report output; the list view sets them again.
+        for (const char* n : {"mniPrint", "mniPreview", "mniExport"})
+            setToolEnabled(QString::fromLatin1(n), false);
+    }
 }
 
 // ---- grid ---------------------------------------------------------------------------
@@ -791,14 +999,9 @@ void frmVLReports::setCalendarMode(bool rangeToAll, bool reselect)
     m_getText->model()->setText(QString());
     Tool* combo = m_bar->Tools().Item(QStringLiteral("cboDate"));
     if (m_viewMode == 1) {
-        QDateTime from = m_from->Value();
-        from.setDate(QDate(from.date().year(), from.date().month(), 1));
-        m_from->setValue(from);
-        QDateTime to = m_to->Value();
-        while (to.addDays(1).date().month() == from.date().month())
-            to = to.addDays(1);
-        to.setTime(QTime(23, 59, 59));
-        m_to->setValue(to);
+        const DateRange month = calendarMonthRange({m_from->Value(), m_to->Value()});
+        m_from->setValue(month.from);
+        m_to->setValue(month.to);
         drawCalendarMonth(int32_t(std::floor(vb::ToOADate(m_from->Value()))));
         combo->setText(QStringLiteral("Other"));
         setToolEnabled(QStringLiteral("cboDate"), false);
@@ -808,6 +1011,7 @@ void frmVLReports::setCalendarMode(bool rangeToAll, bool reselect)
         combo->setText(rangeToAll ? QStringLiteral("All") : QStringLiteral("Other"));
         setToolEnabled(QStringLiteral("cboDate"), true);
         m_getText->hide();
+        m_lastHoverDay = -1;
         setToolChecked(QStringLiteral("mniModeCal"), false);
     }
     if (reselect)
@@ -818,13 +1022,14 @@ void frmVLReports::setCalendarMode(bool rangeToAll, bool reselect)
 void frmVLReports::drawCalendarMonth(int32_t daySerial)
 {
     const QDate d = vb::FromOADate(daySerial).date();
-    QLocale locale = QLocale::system();
+    const QLocale locale;   // the default locale: the system's unless the program set one
     setWindowTitle(locale.toString(d, QStringLiteral("MMMM yyyy")));
+    resetHoverBox();
     const QDate first(d.year(), d.month(), 1);
     const QDate last = first.addMonths(1).addDays(-1);
-    const int fdw = int(locale.firstDayOfWeek());
-    const int firstCol = (first.dayOfWeek() - fdw + 7) % 7;
-    const int weeks = (firstCol + last.day() - 1) / 7 + 1;
+    const int firstCol = calendarColumn(first, locale);
+    const int weeks = calendarWeeks(first, locale);
+    report().calendarMonth = first;
     platform::ui::FlexGrid& g = *m_grid;
     g.setRedraw(false);
     g.setBorderStyle(0);
@@ -847,7 +1052,7 @@ void frmVLReports::drawCalendarMonth(int32_t daySerial)
     }
     int col = firstCol - 1;
     int dayRow = 1;
-    const QDate today = QDate::currentDate();
+    const QDate today = vb::Today();
     for (QDate day = first; day <= last; day = day.addDays(1)) {
         if (++col > 6) {
             col = 0;

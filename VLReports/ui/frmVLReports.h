@@ -60,6 +60,21 @@ public:
     void findInGrid(bool newSearch);
     void fgdVlReports_Click();
 
+    // The date-range list's choice ("cboDate") applied to the pickers, then the
+    // selected node reloaded; a picker edited by hand turns the list to "Other".
+    void applyDateRange(platform::ui::DTPicker& from, platform::ui::DTPicker& to, platform::ui::Tool& tool);
+    void dtpDate_Change();
+    void stepCalendarMonth(int16_t delta);
+    void selectCalendarCell();
+    // The grid's mouse: the calendar's selection, hover box and day; the list's popup.
+    void fgdVlReports_MouseDown(int button, int shift, float x, float y);
+    void fgdVlReports_MouseMove(int button, int shift, float x, float y);
+    void fgdVlReports_MouseUp(int button, int shift, float x, float y);
+    void fgdVlReports_DblClick();
+    platform::ui::RichTextBox* rtbGetText() const { return m_getText; }
+    int16_t lastHoverDay() const { return m_lastHoverDay; }
+    // How often the hover box was filled (the reuse of one day's box is visible here).
+    int hoverFills() const { return m_hoverFills; }
     void setCalendarMode(bool rangeToAll, bool reselect);
     void drawCalendarMonth(int32_t daySerial);
     void resizeCalendarCells();
@@ -106,6 +121,7 @@ private:
     QString appendCheckedTool(const QString& list, const QString& name) const;
     bool applySavedTool(const QString& list, const QString& name);
     void tmrResize_Timer();
+    void resetHoverBox();
     void guarded(const std::function<void()>& f);
 
     platform::ui::CommandBar* m_bar;
@@ -127,6 +143,7 @@ private:
     bool m_sortDescending = false, m_findInProgress = false;
     int32_t m_findRow = 0, m_findCol = 0, m_selectionAnchorRow = 0;
     int16_t m_lastHoverDay = -1;
+    int m_hoverFills = 0;
     int m_splitterLeft = 3000;   // twips
     bool m_quietExpand = false;
     bool m_loaded = false;

@@ -675,6 +675,44 @@ Recordset::WriteResult Recordset::runWrite(char kind, const std::function<QStrin
     return r;
 }
 
+void Recordset::OpenRows(const QString& source, const QStringList& names, QVector<QVariant> cells)
+{
+    if (m_open)
+        raiseAdo(int32_t(0x800A0E79u), QStringLiteral("Operation is not allowed when the object is open."));
+    const int nc = int(names.size());
+    if (nc == 0 || cells.size() % nc != 0)
+        raiseAdo(int32_t(0x800A0BB9u), QStringLiteral("Arguments are of the wrong type, are out of acceptable range, or are in conflict with one another."));
+    m_source = source;
+    m_cursorType = adOpenStatic;
+    m_lockType = adLockReadOnly;
+    m_cols.clear();
+    m_exact.clear();
+    m_lower.clear();
+    for (int i = 0; i < nc; ++i) {
+        Col c;
+        c.name = names[i];
+        c.info.name = names[i];
+        c.info.kind = Kind::Text;
+        c.info.adType = adVarWChar;
+        m_cols.append(c);
+        // a name that comes twice finds its first column
+        if (!m_exact.contains(names[i]))
+            m_exact.insert(names[i], i);
+        if (!m_lower.contains(names[i].toLower()))
+            m_lower.insert(names[i].toLower(), i);
+    }
+    m_visible = nc;
+    m_cells = std::move(cells);
+    m_rows = int(m_cells.size() / nc);
+    m_pos = 0;
+    m_afterDelete = false;
+    m_edit = adEditNone;
+    m_dirty.fill(false, nc);
+    m_chunked.fill(false, nc);
+    m_chunkRead.fill(0, nc);
+    m_open = true;
+}
+
 void Recordset::Close()
 {
     m_open = false;
@@ -695,6 +733,8 @@ void Recordset::Close()
 void Recordset::Requery()
 {
     requireOpen();
+    if (!m_conn)  // rows read from a file: nothing to run again
+        raiseAdo(int32_t(0x800A0C93u), QStringLiteral("Operation is not allowed in this context."));
     if (m_edit != adEditNone)
         Update();
     Connection* conn = m_conn;

@@ -66,6 +66,9 @@ public:
     // Opens the query on the connection; errors are raised as VLError.
     void Open(const QString& source, Connection* connection, int cursorType = adOpenForwardOnly,
               int lockType = adLockReadOnly);
+    // A read-only recordset over rows read elsewhere (the text and workbook
+    // drivers): `cells` holds the rows one after another, a value per name.
+    void OpenRows(const QString& source, const QStringList& names, QVector<QVariant> cells);
     void Close();
     // Runs the query again on the same connection, with the same options.
     void Requery();

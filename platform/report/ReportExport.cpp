@@ -2,13 +2,14 @@
 #include "platform/report/ReportEngine.h"
 #include "platform/report/ReportError.h"
 #include "platform/report/ReportPainter.h"
-#include "platform/report/XlsWriter.h"
+#include "platform/db/XlsWriter.h"
 #include "platform/FileWriting.h"
 #include "platform/VB.h"
 #include "platform/rtf/RtfWriter.h"
 
 #include <QBuffer>
 #include <QFileInfo>
+#include <QLocale>
 #include <QPdfWriter>
 #include <QTextBlockFormat>
 #include <QTextCharFormat>
@@ -133,10 +134,19 @@ QByteArray ReportXls(const Rendering& r, const QString& sheetName)
         }
         rows.append(row);
     }
+    // What a sheet cannot hold is the report's error.
+    const int maxRows = db::XlsMaxRows(db::XlsFormat::Biff8);
+    if (rows.size() > maxRows)
+        RaiseReport(ErrExport, QStringLiteral("The report has %1 rows; a workbook sheet holds %2.").arg(rows.size()).arg(QLocale::c().toString(maxRows)));
+    qsizetype columns = 0;
+    for (const auto& row : rows)
+        columns = std::max(columns, row.size());
+    if (columns > db::XlsMaxColumns)
+        RaiseReport(ErrExport, QStringLiteral("The report has %1 columns; a workbook sheet holds %2.").arg(columns).arg(db::XlsMaxColumns));
     QString name = sheetName;
     for (QChar bad : QStringLiteral("[]:*?/\\"))
         name.replace(bad, u'_');
-    return XlsWorkbook(name.left(31), rows);
+    return db::XlsWorkbook(name.left(31), rows);
 }
 
 QByteArray ReportPdf(const Rendering& r, const QString& title)

@@ -1,6 +1,7 @@
 #include "platform/report/ReportFormula.h"
 #include "platform/report/ReportError.h"
 #include "platform/VB.h"
+#include "platform/rtf/RtfReader.h"
 
 #include <QList>
 #include <cmath>
@@ -659,6 +660,13 @@ public:
             if (isNumber(a[0])) return a[0];
             if (isBool(a[0])) return a[0].toBool() ? 1.0 : 0.0;
             return vb::Val(text(n, a[0], f.toLatin1().constData()));
+        }
+        if (f == u"rtftext") {
+            // the text of a rich-text value as it reads, a plain text as it is
+            need(1, 1);
+            if (a[0].isNull()) return QVariant();
+            const QString s = text(n, a[0], "this function");
+            return s.startsWith(QLatin1String("{\\rtf")) ? rtf::plainTextOf(s).trimmed() : s;
         }
         if (f == u"trim" || f == u"ltrim" || f == u"rtrim" || f == u"uppercase" || f == u"ucase" || f == u"lowercase"
             || f == u"lcase" || f == u"length" || f == u"len") {

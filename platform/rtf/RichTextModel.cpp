@@ -2,6 +2,7 @@
 #include "platform/rtf/RtfFormat.h"
 #include "platform/rtf/RtfReader.h"
 #include "platform/rtf/RtfWriter.h"
+#include "platform/rtf/TextDocument.h"
 #include "platform/FileWriting.h"
 #include "platform/VB.h"
 #include "platform/VLError.h"
@@ -76,7 +77,7 @@ struct RichTextModel::LayoutCache {
 };
 
 RichTextModel::RichTextModel(QObject* parent)
-    : QObject(parent), m_doc(new QTextDocument(this)), m_cur(m_doc)
+    : QObject(parent), m_doc(new TextDocument(this)), m_cur(m_doc)
 {
     QFont f(QStringLiteral("Arial"));
     f.setPointSizeF(12);
@@ -379,7 +380,7 @@ void RichTextModel::setSelRTF(const QString& rtf)
     m_cur.beginEditBlock();
     m_cur.removeSelectedText();
     if (looksLikeRtf(rtf)) {
-        QTextDocument tmp;
+        TextDocument tmp;
         tmp.setDefaultFont(m_doc->defaultFont());
         readRtf(rtf, &tmp);
         const bool endsWithBreak = tmp.blockCount() > 1 && tmp.lastBlock().length() == 1

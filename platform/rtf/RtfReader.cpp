@@ -2,6 +2,7 @@
 #include "platform/rtf/RichTextModel.h"
 #include "platform/rtf/RtfFormat.h"
 #include "platform/rtf/RtfSymbol.h"
+#include "platform/rtf/TextDocument.h"
 #include "platform/VB.h"
 
 #include <QAtomicInt>
@@ -1220,7 +1221,7 @@ void Reader::controlSymbol(QChar c)
             paragraphBreak();
         return;
     case '\t':
-        textChar(u'\t');
+        textChar(m_st.dest == Dest::FldInst ? u' ' : u'\t');
         return;
     default:
         // \" and the other symbols stand for the character itself
@@ -1328,7 +1329,8 @@ bool Reader::run()
         if (u == '\r' || u == '\n' || u == 0)
             continue;
         if (u == '\t') {
-            if (!inFallback()) { flushBytes(); appendChar(u'\t'); }
+            // in a field's instruction a tab only separates, as \tab does there
+            if (!inFallback()) { flushBytes(); appendChar(m_st.dest == Dest::FldInst ? u' ' : u'\t'); }
             continue;
         }
         if (u < 0x20)
@@ -1405,7 +1407,7 @@ void readRtf(const QByteArray& rtf, QTextDocument* doc)
 
 void insertRtf(const QString& rtf, QTextCursor& cursor)
 {
-    QTextDocument tmp;
+    TextDocument tmp;
     tmp.setDefaultFont(cursor.document()->defaultFont());
     QTextCursor tc(&tmp);
     readInto(rtf, tc);

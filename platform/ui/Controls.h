@@ -62,10 +62,14 @@ QString ShortcutTextToQt(const QString& text);
 // The data of a drag (the original's DataObject): text (format 1) and file lists (format 15).
 enum ClipFormat : int { vbCFText = 1, vbCFFiles = 15 };
 enum DropEffect : int { vbDropEffectNone = 0, vbDropEffectCopy = 1, vbDropEffectMove = 2 };
+// The format a drag started inside the suite carries beside its text, so that a text
+// dragged from another program is told apart.
+inline constexpr const char* kSuiteDragFormat = "application/x-vts-tree-drag";
 struct DataObject {
     QString text;
     QStringList files;
     bool hasText = false;
+    bool fromSuite = false;   // the drag started inside the suite
     bool GetFormat(int format) const { return format == vbCFText ? hasText : (format == vbCFFiles && !files.isEmpty()); }
     QString GetData(int format = vbCFText) const { return format == vbCFText ? text : files.join(u'\n'); }
     void SetData(const QString& t)
@@ -78,6 +82,7 @@ struct DataObject {
         text.clear();
         files.clear();
         hasText = false;
+        fromSuite = false;
     }
 };
 

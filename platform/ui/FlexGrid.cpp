@@ -191,8 +191,15 @@ public:
         QRect inner = rect.adjusted(2, 1, -2, -1);
         if (cell.picture >= 0 && cell.picture < m_model->pictures.size()) {
             const QPixmap& pm = m_model->pictures[cell.picture];
-            p->drawPixmap(inner.left(), inner.top() + (inner.height() - pm.height()) / 2, pm);
-            inner.setLeft(inner.left() + pm.width() + 2);
+            if (cell.pictureAlign >= 0) {
+                const Qt::Alignment a = qtAlignment(cell.pictureAlign, QString());
+                const int x = a & Qt::AlignLeft ? inner.left() : a & Qt::AlignRight ? inner.right() - pm.width() : inner.center().x() - pm.width() / 2;
+                const int y = a & Qt::AlignTop ? inner.top() : a & Qt::AlignBottom ? inner.bottom() - pm.height() : inner.center().y() - pm.height() / 2;
+                p->drawPixmap(x, y, pm);
+            } else {
+                p->drawPixmap(inner.left(), inner.top() + (inner.height() - pm.height()) / 2, pm);
+                inner.setLeft(inner.left() + pm.width() + 2);
+            }
         }
         if (!cell.text.isEmpty()) {
             QFont f = m_grid->font();
@@ -702,6 +709,16 @@ void FlexGrid::setCellPicture(const QPixmap& picture)
         index = int(m_model->pictures.size()) - 1;
     }
     forTargetCells([&](FlexCell& c) { c.picture = index; });
+}
+
+int FlexGrid::CellPictureAlignment() const
+{
+    checkCell(Row(), Col());
+    return m_model->cells()[Row()][Col()].pictureAlign;
+}
+void FlexGrid::setCellPictureAlignment(int alignment)
+{
+    forTargetCells([&](FlexCell& c) { c.pictureAlign = int8_t(std::clamp(alignment, -1, 8)); });
 }
 
 void FlexGrid::AddItem(const QString& item, int index)

@@ -99,6 +99,10 @@ public:
     void setCellAlignment(int alignment);
     QPixmap CellPicture() const;
     void setCellPicture(const QPixmap& picture);
+    // Where the picture sits in its cell; set, the text keeps its own alignment
+    // over the whole cell (-1, the default: left and centred, the text after it).
+    int CellPictureAlignment() const;
+    void setCellPictureAlignment(int alignment);
 
     // Rows: added at an index (the text's tabs split the columns), removed, cleared.
     void AddItem(const QString& item, int index = -1);

@@ -157,6 +157,14 @@ bool RichTextBox::editAllowed(QKeyEvent* e) const
     return m_model->canTypeAt(c);
 }
 
+template <class F> void RichTextBox::byUser(F&& f)
+{
+    const int before = document()->revision();
+    f();
+    if (document()->revision() != before)
+        m_modified = true;
+}
+
 void RichTextBox::keyPressEvent(QKeyEvent* e)
 {
     if (!isReadOnly() && !editAllowed(e)) {
@@ -164,7 +172,7 @@ void RichTextBox::keyPressEvent(QKeyEvent* e)
         QApplication::beep();
         return;
     }
-    QTextEdit::keyPressEvent(e);
+    byUser([&] { QTextEdit::keyPressEvent(e); });
 }
 
 void RichTextBox::inputMethodEvent(QInputMethodEvent* e)
@@ -173,7 +181,7 @@ void RichTextBox::inputMethodEvent(QInputMethodEvent* e)
         e->accept();
         return;
     }
-    QTextEdit::inputMethodEvent(e);
+    byUser([&] { QTextEdit::inputMethodEvent(e); });
 }
 
 void RichTextBox::mouseDoubleClickEvent(QMouseEvent* e)
@@ -202,7 +210,7 @@ void RichTextBox::pasteMime(const QMimeData* source)
         return;
     }
     toModel();
-    m_model->pasteMime(source);
+    byUser([&] { m_model->pasteMime(source); });
 }
 
 QMimeData* RichTextBox::createMimeDataFromSelection() const
@@ -234,7 +242,7 @@ void RichTextBox::dropEvent(QDropEvent* e)
 {
     if (e->source() == this && e->dropAction() == Qt::MoveAction && !m_model->canTypeAt(textCursor()))
         e->setDropAction(Qt::CopyAction);
-    QTextEdit::dropEvent(e);
+    byUser([&] { QTextEdit::dropEvent(e); });
 }
 
 } // namespace platform::ui

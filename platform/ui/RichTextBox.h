@@ -49,6 +49,10 @@ public:
     static constexpr int ENM_LINK = 0x4000000;
     int EventMask() const { return m_eventMask; }
     void setEventMask(int mask) { m_eventMask = mask; }
+    // Set when the user changed the content (typing, pasting, dropping); code
+    // that loads or formats the box leaves it alone.
+    bool Modified() const { return m_modified; }
+    void setModified(bool modified) { m_modified = modified; }
 
 Q_SIGNALS:
     void Change();
@@ -72,6 +76,7 @@ private:
     bool m_hideSelection = true;
     bool m_autoUrl = false;
     int m_eventMask = 0;
+    bool m_modified = false;
     QList<QMetaObject::Connection> m_links;
 
     void attach();
@@ -80,6 +85,7 @@ private:
     void showLinks();
     void applySelectionPalette();
     bool editAllowed(QKeyEvent* e) const;
+    template <class F> void byUser(F&& f);
 };
 
 } // namespace platform::ui

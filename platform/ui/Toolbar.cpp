@@ -9,10 +9,19 @@ QString Button::Caption() const { return m_action->text(); }
 void Button::setCaption(const QString& c) { m_action->setText(c); }
 QString Button::ToolTipText() const { return m_action->toolTip() == m_action->text() ? QString() : m_action->toolTip(); }
 void Button::setToolTipText(const QString& t) { m_action->setToolTip(t.isEmpty() ? m_action->text() : t); }
-bool Button::Enabled() const { return m_action->isEnabled(); }
-void Button::setEnabled(bool e) { m_action->setEnabled(e); }
+// A hidden action reads as disabled; a button keeps its own Enabled while hidden.
+bool Button::Enabled() const { return m_enabled; }
+void Button::setEnabled(bool e)
+{
+    m_enabled = e;
+    m_action->setEnabled(e);
+}
 bool Button::Visible() const { return m_action->isVisible(); }
-void Button::setVisible(bool v) { m_action->setVisible(v); }
+void Button::setVisible(bool v)
+{
+    m_action->setVisible(v);
+    m_action->setEnabled(m_enabled);
+}
 int Button::Value() const { return m_action->isChecked() ? 1 : 0; }
 void Button::setValue(int v) { m_action->setChecked(v != 0); }
 

@@ -47,6 +47,7 @@ private:
     QAction* m_action;
     QString m_key;
     int m_style = tbrDefault;
+    bool m_enabled = true;
     QVariant m_image, m_tag;
 };
 

@@ -496,8 +496,10 @@ void TreeView::OLEDrag()
     if (!data.hasText && data.files.isEmpty())
         return;
     auto* mime = new QMimeData;
-    if (data.hasText)
+    if (data.hasText) {
         mime->setText(data.text);
+        mime->setData(QString::fromLatin1(kSuiteDragFormat), data.text.toUtf8());
+    }
     QList<QUrl> urls;
     for (const QString& f : data.files)
         urls << QUrl::fromLocalFile(f);
@@ -522,6 +524,8 @@ DataObject TreeView::dataOf(const QMimeData* mime) const
     // Qt counts a file list as text too; the windows tell the two apart.
     if (mime->hasFormat(QStringLiteral("text/plain")))
         d.SetData(mime->text());
+    d.fromSuite = d.hasText && mime->hasFormat(QString::fromLatin1(kSuiteDragFormat))
+                  && QString::fromUtf8(mime->data(QString::fromLatin1(kSuiteDragFormat))) == d.text;
     for (const QUrl& u : mime->urls())
         if (u.isLocalFile())
             d.files << u.toLocalFile();

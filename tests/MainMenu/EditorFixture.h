@@ -159,4 +159,17 @@ protected:
     int32_t uid = 0;
 };
 
+// The editor on a new blank test: the dialogs' tests work on its current section.
+class BlankEditorTest : public EditorDbTest {
+protected:
+    void SetUp() override
+    {
+        EditorDbTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        ASSERT_TRUE(model->newBlankTest(0));
+    }
+    platform::GridModel& g() { return *model->sectionGrid(-1); }
+};
+
 } // namespace vts::test

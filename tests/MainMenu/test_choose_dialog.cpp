@@ -347,6 +347,30 @@ TEST_P(ChooseDialog, TheEditorsSaveGoesThroughTheModalDialog)
     EXPECT_EQ(count(QStringLiteral("select count(*) from tests_classes where tst_id = %1 and cl_id = %2").arg(delta).arg(chem)), 1);
 }
 
+// With VTS_SHOT_DIR set, the dialog's two trees are written there as pictures.
+TEST_P(ChooseDialog, Pictures)
+{
+    const QString dir = env("VTS_SHOT_DIR");
+    if (dir.isEmpty())
+        GTEST_SKIP() << "VTS_SHOT_DIR not set";
+    CurrentUser().canCreateNewClasses = true;
+    ASSERT_TRUE(model->newBlankTest(0));
+    CurrentTest().Name = QStringLiteral("Week 3 quiz");
+    CurrentClass().ID = bio;
+    {
+        auto d = open(QStringLiteral("SaveTest"));
+        d->tvwGeneric()->Nodes().Find(QStringLiteral("k%1").arg(bio))->setExpanded(true);
+        QApplication::processEvents();
+        d->grab().save(dir + QStringLiteral("/choose_save_test.png"));
+    }
+    const int32_t a = addTopic(QStringLiteral("Anatomy"), 0);
+    addTopic(QStringLiteral("Heart"), a);
+    addTopic(QStringLiteral("Physiology"), 0);
+    auto d = open(QStringLiteral("ShowTopics"));
+    QApplication::processEvents();
+    d->grab().save(dir + QStringLiteral("/choose_subject.png"));
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, ChooseDialog, VTS_ALL_DB_ENGINES);
 
 } // namespace

@@ -23,14 +23,13 @@ using platform::ui::Node;
 
 namespace {
 
-class FeedbackNotes : public EditorDbTest {
+class FeedbackNotes : public BlankEditorTest {
 protected:
     void SetUp() override
     {
-        EditorDbTest::SetUp();
+        BlankEditorTest::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        ASSERT_TRUE(model->newBlankTest(0));
         model->setUpQuestion(QStringLiteral("Essay"));
         r = EditorPosition().currentQuestion;
         ASSERT_GT(r, 0);
@@ -40,7 +39,6 @@ protected:
         exec(QStringLiteral("update media set hier_id = %1 where media_id = %2").arg(folder).arg(heart));
         exec(QStringLiteral("insert into media (media_id, media_desc, media_hitcount, media_type, hier_id) values (40000, 'Big', 0, 2, 0)"));
     }
-    GridModel& g() { return *model->sectionGrid(-1); }
     std::unique_ptr<frmFeedback> open()
     {
         auto d = std::make_unique<frmFeedback>();

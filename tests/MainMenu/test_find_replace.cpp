@@ -27,16 +27,8 @@ QString rtfOf(const QString& plain)
     return box.TextRTF();
 }
 
-class FindReplace : public EditorDbTest {
+class FindReplace : public BlankEditorTest {
 protected:
-    void SetUp() override
-    {
-        EditorDbTest::SetUp();
-        if (IsSkipped() || HasFatalFailure())
-            return;
-        ASSERT_TRUE(model->newBlankTest(0));
-    }
-    GridModel& g() { return *model->sectionGrid(-1); }
     // Rows of the current section: each a question text and its answers.
     void rows(const QList<QStringList>& qs, const QString& type = QStringLiteral("Multiple Choice"))
     {
@@ -140,6 +132,8 @@ TEST_P(FindReplace, TheDialogStartsFromTheRememberedTextsAndFlags)
         type(d, "txtReplace", QStringLiteral("lung"));
         EXPECT_TRUE(d.findChild<QPushButton*>(QStringLiteral("cmdReplaceAll"))->isEnabled());
         type(d, "txtReplace", QString());
+        if (const QString dir = env("VTS_SHOT_DIR"); !dir.isEmpty())
+            d.grab().save(dir + QStringLiteral("/find_replace.png"));
     });
     EXPECT_EQ(setting("VLReplaceStr"), QStringLiteral("lung"));
     EXPECT_EQ(FindReplaceState().startRow, 1);

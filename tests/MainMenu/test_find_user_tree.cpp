@@ -119,8 +119,9 @@ TEST_P(FindUserInTree, TheUserMenuByRightButtonWithItsItemStates)
     EXPECT_TRUE(m[QStringLiteral("mnuURefresh")][QStringLiteral("visible")].toBool());
     EXPECT_TRUE(m[QStringLiteral("mnuURefresh")][QStringLiteral("enabled")].toBool());
     EXPECT_FALSE(m[QStringLiteral("mnuURemove")][QStringLiteral("enabled")].toBool());
-    // The folder commands come with the user panel: unavailable whatever the table says.
-    EXPECT_FALSE(m[QStringLiteral("mnuNewUserFolder")][QStringLiteral("enabled")].toBool());
+    // On a user-type node a folder is made at its top, not under a folder.
+    EXPECT_TRUE(m[QStringLiteral("mnuNewUserFolder")][QStringLiteral("enabled")].toBool());
+    EXPECT_FALSE(m[QStringLiteral("mnuNewUserFolderUnder")][QStringLiteral("enabled")].toBool());
     EXPECT_EQ(m[QStringLiteral("mnuNewUserFolderUnder")][QStringLiteral("caption")].toString(),
               QStringLiteral("New User Folder Under ..."));
     // A folder: its name in the under-item; a user: no refresh.
@@ -135,6 +136,8 @@ TEST_P(FindUserInTree, TheUserMenuByRightButtonWithItsItemStates)
     prompts().reply(platform::PromptRequest::PopupMenu, platform::PopupMenuReply(QStringLiteral("mnuURefresh")));
     rightClick(smith);
     EXPECT_FALSE(items()[QStringLiteral("mnuURefresh")][QStringLiteral("visible")].toBool());
+    EXPECT_TRUE(items()[QStringLiteral("mnuURemove")][QStringLiteral("enabled")].toBool());
+    EXPECT_FALSE(items()[QStringLiteral("mnuRemoveUserFolder")][QStringLiteral("enabled")].toBool());
     // Nodes without a menu open nothing.
     const int shown = int(prompts().shown().size());
     rightClick(win->tvwDB()->Nodes().Find(QStringLiteral("Reports")));

@@ -321,17 +321,16 @@ TEST_P(MainWindow, UnavailableCommandsStayDisabledWhateverEnablesThem)
     // Exactly the commands whose windows or tree operations are still to come.
     QStringList expected{
         QStringLiteral("newTest"), QStringLiteral("newSurvey"), QStringLiteral("newQBank"), QStringLiteral("testWizard"),
-        QStringLiteral("openTest"), QStringLiteral("newUser"), QStringLiteral("newClass"),
-        QStringLiteral("deleteObject"), QStringLiteral("newFolder"), QStringLiteral("newFolderUnder"),
+        QStringLiteral("openTest"),
+        QStringLiteral("newFolder"), QStringLiteral("newFolderUnder"),
         QStringLiteral("impMedia"), QStringLiteral("impScores"), QStringLiteral("impVLTest"),
         QStringLiteral("impUsers"), QStringLiteral("expUsers"), QStringLiteral("expMedia"), QStringLiteral("expTestQ"),
         QStringLiteral("expScores"), QStringLiteral("expVLTest"), QStringLiteral("expSCORM12"), QStringLiteral("expTestAct"),
-        QStringLiteral("mnuCAdd"), QStringLiteral("mnuCRemove"), QStringLiteral("mnuSEdit"), QStringLiteral("mnuSAdd"),
+        QStringLiteral("mnuSEdit"), QStringLiteral("mnuSAdd"),
         QStringLiteral("mnuSRemove"), QStringLiteral("mnuSEssay"),
         QStringLiteral("mnuSProperties"), QStringLiteral("mnuSReports"), QStringLiteral("mnuTEdit"), QStringLiteral("mnuTAdd"),
         QStringLiteral("mnuTRemove"), QStringLiteral("mnuTEssay"), QStringLiteral("mnuTProps"),
-        QStringLiteral("mnuUIAdd"), QStringLiteral("mnuUAAdd"), QStringLiteral("mnuUAdd"), QStringLiteral("mnuURemove"),
-        QStringLiteral("mnuNewUserFolder"), QStringLiteral("mnuNewUserFolderUnder"), QStringLiteral("mnuRemoveUserFolder"),
+        QStringLiteral("mnuUIAdd"), QStringLiteral("mnuUAAdd"),
         QStringLiteral("mnuEditSubject"), QStringLiteral("mnuNewSubj"), QStringLiteral("mnuNewSubjUnder"),
         QStringLiteral("mnuSubjRemove"), QStringLiteral("mnuNewMediaFolder"), QStringLiteral("mnuNewMediaFolderUnder"),
         QStringLiteral("mnuMediaFolderRemove"), QStringLiteral("cut"), QStringLiteral("copy"), QStringLiteral("paste"),
@@ -500,10 +499,12 @@ TEST_P(MainWindow, GridAndPanelCommandsReachTheShownPanel)
         click(QString::fromLatin1(n));
     Q_EMIT win->ActiveBar21->ToolClick(tool(QStringLiteral("--")));
     EXPECT_EQ(logs.calls.size(), 8);
-    // Ctrl+Delete anywhere in the window goes to the shown panel first, as key code 46.
+    // Ctrl+Delete anywhere in the window goes to the shown panel first, as key code 46;
+    // on the tree its key release then asks the panel to delete the node's object.
     QTest::keyClick(win->tvwDB(), Qt::Key_Delete, Qt::ControlModifier);
-    EXPECT_EQ(logs.calls.last(), QStringLiteral("keyPress 46"));
-    EXPECT_EQ(logs.calls.size(), 9);
+    ASSERT_EQ(logs.calls.size(), 10);
+    EXPECT_EQ(logs.calls[8], QStringLiteral("keyPress 46"));
+    EXPECT_EQ(logs.calls[9], QStringLiteral("deleteCurrentRecord"));
     // "Find Menu" puts the focus in the search box.
     // (a window wide enough for the whole Standard toolbar)
     win->setWindowState(Qt::WindowNoState);

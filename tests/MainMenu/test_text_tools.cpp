@@ -24,16 +24,8 @@ namespace tt = EditorTextTools;
 
 namespace {
 
-class TextTools : public EditorDbTest {
+class TextTools : public BlankEditorTest {
 protected:
-    void SetUp() override
-    {
-        EditorDbTest::SetUp();
-        if (IsSkipped() || HasFatalFailure())
-            return;
-        ASSERT_TRUE(model->newBlankTest(0));
-    }
-    GridModel& g() { return *model->sectionGrid(-1); }
     int cur() const { return EditorPosition().currentQuestion; }
     // A question of the type with its text and answers typed in.
     void question(const QString& type, const QString& text, const QStringList& answers)
@@ -370,6 +362,27 @@ TEST_P(TextTools, TheThesaurusReplacesTheSelection)
     // Nothing selected: no dialog.
     q().select(0, 0);
     tt::thesaurize(*model, nullptr);
+}
+
+// With VTS_SHOT_DIR set, the correction and thesaurus dialogs are written there as pictures.
+TEST_P(TextTools, Pictures)
+{
+    const QString dir = env("VTS_SHOT_DIR");
+    if (dir.isEmpty())
+        GTEST_SKIP() << "VTS_SHOT_DIR not set";
+    platform::spell::SpellChecker checker;
+    frmSpellCheck spelling(QStringLiteral("hert"), checker.suggest(QStringLiteral("hert")));
+    spelling.show();
+    QApplication::processEvents();
+    spelling.grab().save(dir + QStringLiteral("/spelling.png"));
+    platform::spell::Thesaurus thesaurus;
+    QList<frmThesaurus::Meaning> meanings;
+    for (const auto& m : thesaurus.lookup(QStringLiteral("happy")))
+        meanings << frmThesaurus::Meaning {m.definition, m.synonyms};
+    frmThesaurus t(QStringLiteral("happy"), meanings);
+    t.show();
+    QApplication::processEvents();
+    t.grab().save(dir + QStringLiteral("/thesaurus.png"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, TextTools, ::testing::Values(DbEngine::SQLite), engineParamName);

@@ -295,14 +295,14 @@ TEST_P(TreeLoad, InitialAdministratorSeesTheAdministrators)
     EXPECT_EQ(childTags(node(QStringLiteral("Users"))), (QStringList{"Instructors", "Takers"}));
 }
 
-TEST_P(TreeLoad, NoLabelIsEditedInPlace)
+TEST_P(TreeLoad, CategoryLabelsAreNotEditedInPlace)
 {
     seed(true);
     login(QStringLiteral("boss"));
     platform::ui::TreeView* t = tree->tvwDB();
     tree->show();
-    EXPECT_EQ(t->LabelEdit(), int(platform::ui::TreeView::tvwManual));
-    for (const QString& key : {QStringLiteral("Classes"), QStringLiteral("k%1").arg(cls[QStringLiteral("BIO101")]), QStringLiteral("Users")}) {
+    EXPECT_EQ(t->LabelEdit(), int(platform::ui::TreeView::tvwAutomatic));
+    for (const QString& key : {QStringLiteral("Classes"), QStringLiteral("Reports"), QStringLiteral("Users")}) {
         Node* n = node(key);
         ASSERT_NE(n, nullptr) << key.toStdString();
         t->setSelectedItem(n);

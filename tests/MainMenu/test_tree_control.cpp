@@ -25,7 +25,7 @@ TEST(TreeControl, PartsByName)
     EXPECT_EQ(c.GetControl(QStringLiteral("tvwDB")), c.tvwDB());
     EXPECT_EQ(c.tvwDB()->objectName(), QStringLiteral("tvwDB"));
     EXPECT_EQ(c.tvwDB()->ImageListOf(), c.ImageList2());
-    for (const char* name : {"ucAppHelp", "ucLogs", "ucLocks", "ucSysControl"}) {
+    for (const char* name : {"ucAppHelp", "ucLogs", "ucLocks", "ucSysControl", "ucTaker", "ucClasses"}) {
         QObject* panel = c.GetControl(QLatin1String(name));
         ASSERT_NE(panel, nullptr) << name;
         EXPECT_EQ(panel->objectName(), QLatin1String(name));
@@ -33,7 +33,7 @@ TEST(TreeControl, PartsByName)
         EXPECT_FALSE(qobject_cast<QWidget*>(panel)->isVisibleTo(&c));
         EXPECT_NE(VeltoraPanel::of(panel), nullptr);
     }
-    for (const char* name : {"ucMedia", "ucClasses", "ucTaker", "ucTest", "ucQuestionBank",
+    for (const char* name : {"ucMedia", "ucTest", "ucQuestionBank",
                              "frmRightPanel", "", "TVWDB"})
         EXPECT_EQ(c.GetControl(QLatin1String(name)), nullptr) << name;
     EXPECT_EQ(c.findChild<QWidget*>(QStringLiteral("frmRightPanel")), c.frmRightPanel());

@@ -90,15 +90,17 @@ TEST_P(HelpPanel, DeletionAndRenameOfCategoriesAreRefused)
     seed(true);
     login(QStringLiteral("boss"));
     VTSVL_APPHELP& help = *tree->ucAppHelp();
-    // The media and user panels are not here yet: folders are refused like categories.
     for (const char* key : {"Media", "Classes", "Users", "Takers"}) {
         tree->tvwDB()->setSelectedItem(node(QLatin1String(key)));
         EXPECT_FALSE(help.deleteCurrentRecord()) << key;
         EXPECT_FALSE(help.editCurrentTreeField(QStringLiteral("new")).isValid()) << key;
     }
+    // A user folder's request goes on to the user panel, which asks first.
     node(QStringLiteral("Takers"))->setExpanded(true);
     tree->tvwDB()->setSelectedItem(node(QStringLiteral("r%1").arg(folder[QStringLiteral("Group A")])));
+    prompts().answer(vb::vbNo, QStringLiteral("Are you sure you want to delete User Folder Group A?"));
     EXPECT_FALSE(help.deleteCurrentRecord());
+    EXPECT_EQ(prompts().pending(), 0);
     EXPECT_EQ(vldb().Count(QStringLiteral("taker_hier"), QString()), 3);
 }
 

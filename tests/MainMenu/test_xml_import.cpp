@@ -14,16 +14,8 @@ namespace ei = EditorImports;
 
 namespace {
 
-class XmlImport : public EditorDbTest {
+class XmlImport : public BlankEditorTest {
 protected:
-    void SetUp() override
-    {
-        EditorDbTest::SetUp();
-        if (IsSkipped() || HasFatalFailure())
-            return;
-        ASSERT_TRUE(model->newBlankTest(0));
-    }
-    GridModel& g() { return *model->sectionGrid(-1); }
     QString file(const QString& body, const QString& prolog = QString())
     {
         const QString path = dir.filePath(QStringLiteral("q%1.xml").arg(++files));

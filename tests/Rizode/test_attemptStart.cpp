@@ -114,7 +114,7 @@ TEST_P(AttemptStart, FirstAttemptWritesItsRowsAndShowsTheQuestions)
     EXPECT_EQ(count(QStringLiteral("detail"), QStringLiteral("de_question_order = 3")), 2);
     EXPECT_EQ(count(QStringLiteral("logs"), QStringLiteral("log_type = 230")), 1);
     EXPECT_EQ(rizode::AttemptLists().count(1), 3);
-    EXPECT_EQ(rizode::Forms().QuestionsForm()->resets, 1);
+    EXPECT_EQ(rizode::Forms().QuestionsForm()->windowTitle(), QStringLiteral("Test: Cells"));
 }
 
 TEST_P(AttemptStart, InterruptedAttemptResumesItsRow)
@@ -214,7 +214,7 @@ TEST_P(AttemptStart, AUsedUpTimedSectionOpensTheSummary)
     take();
     EXPECT_FALSE(questionsShown());
     EXPECT_TRUE(rizode::Forms().SummaryForm()->isVisible());
-    EXPECT_EQ(rizode::Forms().SummaryForm()->timedOutPanes, 1);
+    EXPECT_TRUE(rizode::Forms().SummaryForm()->findChild<QPushButton*>(QStringLiteral("btnSectionExpiredOK"))->isVisible());
     EXPECT_EQ(count(QStringLiteral("summary")), 1);
 }
 
@@ -227,7 +227,7 @@ TEST_P(AttemptStart, AClosedSectionOfAnInterruptedAttemptOpensTheSummary)
     take();
     EXPECT_FALSE(questionsShown());
     EXPECT_TRUE(rizode::Forms().SummaryForm()->isVisible());
-    EXPECT_EQ(rizode::Forms().SummaryForm()->timedOutPanes, 0);
+    EXPECT_FALSE(rizode::Forms().SummaryForm()->findChild<QPushButton*>(QStringLiteral("btnSectionExpiredOK"))->isVisible());
     EXPECT_EQ(rizode::Session().currQuestion, 1);
     EXPECT_EQ(count(QStringLiteral("summary")), 1);
 }

@@ -2,11 +2,13 @@
 // text size, folding, the summary layout and the feedback content in its order.
 #include "Rizode/AttemptQuestion.h"
 #include "Rizode/ui/frmFeedBack.h"
+#include "Rizode/ui/frmMedia.h"
 #include "common/VLSection.h"
 #include "common/modCache.h"
 #include "common/ui/modURL_RTF.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/RichTextBox.h"
+#include "tests/Rizode/MediaItems.h"
 #include "tests/Rizode/RizodeFixture.h"
 
 #include <QBuffer>
@@ -17,6 +19,7 @@
 #include <QTest>
 #include <QTextBlock>
 #include <QTextBrowser>
+#include <QMediaPlayer>
 #include <QVideoWidget>
 
 using namespace vts::test;
@@ -26,11 +29,11 @@ using platform::ui::TwipsToPixels;
 
 namespace {
 
-class Feedback : public RizodeTest {
+class Feedback : public MediaTest {
 protected:
     void SetUp() override
     {
-        RizodeTest::SetUp();
+        MediaTest::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
         VLTest& t = rizode::CurrentTest();
@@ -43,16 +46,6 @@ protected:
         record.setField(AttemptQuestion::questionNumber, QStringLiteral("3"));
         owner.resize(TwipsToPixels(10405), TwipsToPixels(8000));
         type(QStringLiteral("Multiple Choice"));
-        opened.clear();
-        modURL_RTF::urlOpener() = [this](const QString& u) {
-            opened << u;
-            return true;
-        };
-    }
-    void TearDown() override
-    {
-        modURL_RTF::urlOpener() = [](const QString&) { return false; };
-        RizodeTest::TearDown();
     }
     void type(const QString& t) { rizode::Forms().QuestionsForm()->QType->setText(t); }
     void question(const QString& feedback, const QString& url, int media, const QString& label = QString())
@@ -64,38 +57,15 @@ protected:
                         .arg(media)
                         .arg(text(label)));
     }
-    int32_t media(const QString& name, int kind, const QByteArray& bytes)
+    // The window shown on a question whose feedback is media item id.
+    std::unique_ptr<frmFeedBack> showMedia(int32_t id)
     {
-        db().RunSQL(QStringLiteral("insert into media (media_filename, media_type, media_size) values ('%1', %2, %3)")
-                        .arg(name)
-                        .arg(kind)
-                        .arg(bytes.size()),
-                    2);
-        const int32_t id = lastMediaId();
-        if (!bytes.isEmpty()) {
-            QFile f(src.filePath(name));
-            EXPECT_TRUE(f.open(QIODevice::WriteOnly));
-            f.write(bytes);
-            f.close();
-            const modCache::CacheSession cache = modCache::CacheSession::of(*rizode::Session().common());
-            QString folder = QDir(vl().mediaPath()).filePath(modCache::MediaTypeFolder(kind));
-            modCache::StoreMediaFile(vl(), cache, id, src.path(), name, folder, kind);
-            // The item's file where the session's cache looks for it.
-            const QString where = modCache::GetMediaFile(vl(), cache, id, kind);
-            EXPECT_FALSE(where.isEmpty());
-            if (!QFileInfo::exists(where)) {
-                QDir().mkpath(QFileInfo(where).path());
-                EXPECT_TRUE(QFile::copy(src.filePath(name), where));
-            }
-        }
-        return id;
-    }
-    int32_t lastMediaId()
-    {
-        RecordsetPtr rs = db().RunSQLReturnRS(QStringLiteral("select max(media_id) from media"), 0, 1, 2);
-        const int32_t id = rs->value(0).toInt();
-        rs->Close();
-        return id;
+        db().RunSQL(QStringLiteral("delete from vl_questions"));
+        question(QString(), QString(), id);
+        auto w = open();
+        w->show();
+        EXPECT_TRUE(w->loadData(1, false));
+        return w;
     }
     std::unique_ptr<frmFeedBack> open()
     {
@@ -108,8 +78,6 @@ protected:
 
     AttemptQuestion record;
     QWidget owner;
-    QTemporaryDir src;
-    QStringList opened;
 };
 
 TEST_P(Feedback, VerdictsByScoreAndInfoLinesByType)
@@ -332,38 +300,25 @@ TEST_P(Feedback, MediaPicturesMissingFilesAndOtherFiles)
 {
     QImage img(40, 30, QImage::Format_RGB32);
     img.fill(Qt::red);
-    QByteArray png;
-    {
-        QBuffer b(&png);
-        b.open(QIODevice::WriteOnly);
-        img.save(&b, "PNG");
-    }
+    const QByteArray png = pngBytes(img);
     const int32_t pic = media(QStringLiteral("p.png"), 1, png);
     const int32_t gone = media(QStringLiteral("q.png"), 1, QByteArray());
     const int32_t doc = media(QStringLiteral("notes.pdf"), 5, QByteArray("%PDF-1.4 x"));
-    const auto show = [&](int32_t id) {
-        db().RunSQL(QStringLiteral("delete from vl_questions"));
-        question(QString(), QString(), id);
-        auto w = open();
-        w->show();
-        EXPECT_TRUE(w->loadData(1, false));
-        return w;
-    };
     {
-        auto w = show(pic);
+        auto w = showMedia(pic);
         EXPECT_TRUE(w->Picture1->isVisible());
         EXPECT_EQ(w->Picture1->pixmap().size(), QSize(40, 30));
         EXPECT_FALSE(w->lblMediaNotAva->isVisible());
     }
     {
-        auto w = show(gone);
+        auto w = showMedia(gone);
         EXPECT_TRUE(w->lblMediaNotAva->isVisible());
         EXPECT_FALSE(w->txtFeedback->isVisible());
         EXPECT_FALSE(w->Picture1->isVisible());
     }
     {
         // Never in the browser control: the name and a button that asks first.
-        auto w = show(doc);
+        auto w = showMedia(doc);
         EXPECT_FALSE(w->ieControl->isVisible());
         EXPECT_EQ(w->lblMediaFile->text(), QStringLiteral("notes.pdf"));
         ASSERT_TRUE(w->btnOpenMedia->isVisible());
@@ -382,13 +337,64 @@ TEST_P(Feedback, MediaPicturesMissingFilesAndOtherFiles)
     // Refused in secure testing.
     rizode::CurrentTest().SecureTesting = true;
     {
-        auto w = show(doc);
+        auto w = showMedia(doc);
         EXPECT_FALSE(w->btnOpenMedia->isVisible());
         w->btnOpenMedia_Click();
         EXPECT_EQ(opened.size(), 1);
         EXPECT_TRUE(w->windowFlags() & Qt::WindowStaysOnTopHint);
     }
     rizode::CurrentTest().SecureTesting = false;
+}
+
+TEST_P(Feedback, AMovieAndASoundPlayAndAnUnplayableOrMissingFileIsNoError)
+{
+    if (DbTest::db.engine != DbEngine::SQLite)
+        GTEST_SKIP() << "the player reads nothing of the database beyond the media row, tested on every engine";
+    qputenv("PULSE_SERVER", "unix:/nonexistent/sound/server");
+    const auto state = [](const frmFeedBack& w) { return w.activemovie1->player()->playbackState(); };
+    {
+        auto w = showMedia(media(QStringLiteral("clip.mp4"), 2, makeMediaBytes(2)));
+        ASSERT_TRUE(w->activemovie1->isVisible());
+        EXPECT_EQ(w->activemovie1->height(), TwipsToPixels(4695));
+        EXPECT_FALSE(w->lblMediaNotAva->isVisible());
+        QMediaPlayer* p = w->activemovie1->player();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return state(*w) == QMediaPlayer::PlayingState && p->position() >= 300; }, 30000))
+            << p->mediaStatus() << " " << p->position();
+        EXPECT_NEAR(p->duration(), 1000, 150);
+        EXPECT_TRUE(w->activemovie1->video()->isVisible());
+        // The movie keeps the window's design size.
+        EXPECT_EQ(w->activemovie1->height(), TwipsToPixels(4695));
+        // Leaving the window ends it.
+        w->OKButton->click();
+        EXPECT_TRUE(w->unloaded());
+        EXPECT_EQ(state(*w), QMediaPlayer::StoppedState);
+    }
+    {
+        auto w = showMedia(media(QStringLiteral("tone.wav"), 3, makeMediaBytes(3)));
+        ASSERT_TRUE(w->activemovie1->isVisible());
+        QMediaPlayer* p = w->activemovie1->player();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return state(*w) == QMediaPlayer::PlayingState && p->duration() > 0; }, 30000));
+        EXPECT_NEAR(p->duration(), 1000, 150);
+        EXPECT_FALSE(w->activemovie1->video()->isVisible());
+        EXPECT_TRUE(w->txtFeedback->isVisible());
+    }
+    {
+        // Not a movie: nothing plays, nothing is said, the window goes on.
+        auto w = showMedia(media(QStringLiteral("broken.mp4"), 2, QByteArray("this is not a movie")));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return w->activemovie1->Unplayable(); }, 30000));
+        QTest::qWait(200);
+        EXPECT_NE(state(*w), QMediaPlayer::PlayingState);
+        EXPECT_FALSE(w->lblMediaNotAva->isVisible());
+        EXPECT_EQ(prompts().shown().size(), 0);
+        w->OKButton->click();
+        EXPECT_TRUE(w->unloaded());
+    }
+    {
+        auto w = showMedia(media(QStringLiteral("gone.mp4"), 2, QByteArray()));
+        EXPECT_TRUE(w->lblMediaNotAva->isVisible());
+        EXPECT_FALSE(w->activemovie1->isVisible());
+        EXPECT_EQ(w->activemovie1->player(), nullptr);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, Feedback, VTS_ALL_DB_ENGINES);

@@ -108,6 +108,19 @@ TEST_P(MessageMail, AfterTheTestMailsCarryTheGuide)
     EXPECT_EQ(prompts().shown().size(), 0);
 }
 
+TEST_P(MessageMail, APassOnlyMailGoesAfterAPassedAttemptWhoseRowIsNotWrittenYet)
+{
+    db().RunSQL(QStringLiteral("insert into summary (tst_id, ta_id, cl_id, su_attempts) values (1, 1, 1, 0)"));
+    rizode::Session().suID = lastId(QStringLiteral("summary"), QStringLiteral("su_id"));
+    VLMessageList list;
+    list.put(mail(2, QStringLiteral("Passed [TESTNAME]"), QStringLiteral("Well done"), QString(), true, false, false), 0);
+    list.put(mail(2, QStringLiteral("Failed [TESTNAME]"), QStringLiteral("Try again"), QString(), false, true, false), 0);
+    rizode::CurrentTest().CloneTestMessages(list);
+    mainWin().loadTestMessages(false, true);
+    ASSERT_EQ(server.messages().size(), 1) << failures.join(u'|').toStdString();
+    EXPECT_EQ(mailtest::parseWithPython(server.messages().first()).value(QStringLiteral("subject")).toString(), QStringLiteral("Passed Cells"));
+}
+
 TEST_P(MessageMail, BeforeTheTestMailsGoWhateverTheirFlagsAndAnUnsendableOneIsDropped)
 {
     VLTest& t = rizode::CurrentTest();

@@ -113,6 +113,7 @@ TEST_P(Messages, TestRulesByPassScoreAndAttempt)
     t.bankScore = 50;
     t.Attempts = 2;
     const QString ge = QString(mm::AtLeast()), le = QString(mm::AtMost());
+    t.PassFailPercent = 80;
     rizode::Session().suID = attempt(true);
     EXPECT_TRUE(mm::MessageApplies(QString(), 0, QString(), 0, QStringLiteral("0"), QString(), 0, QString(), 0, true));
     EXPECT_TRUE(mm::MessageApplies(QString(), 0, QString(), 0, QStringLiteral("1"), QString(), 0, QString(), 0, true));
@@ -122,6 +123,7 @@ TEST_P(Messages, TestRulesByPassScoreAndAttempt)
     // The attempt bound counts the attempt being taken: Attempts + 1 = 3.
     EXPECT_FALSE(mm::MessageApplies(QString(), 0, QString(), 0, QStringLiteral("0"), QString(), 0, QStringLiteral("<"), 3, true));
     EXPECT_TRUE(mm::MessageApplies(QString(), 0, QString(), 0, QStringLiteral("0"), QString(), 0, le, 3, true));
+    t.PassFailPercent = 95;
     rizode::Session().suID = attempt(false);
     EXPECT_FALSE(mm::MessageApplies(QString(), 0, QString(), 0, QStringLiteral("1"), QString(), 0, QString(), 0, true));
     EXPECT_TRUE(mm::MessageApplies(QString(), 0, QString(), 0, QStringLiteral("2"), QString(), 0, QString(), 0, true));
@@ -129,6 +131,28 @@ TEST_P(Messages, TestRulesByPassScoreAndAttempt)
     t.bankScore = 0;
     EXPECT_TRUE(mm::MessageApplies(QString(), 0, QStringLiteral("<"), 10, QStringLiteral("0"), QString(), 0, QString(), 0, true));
     EXPECT_FALSE(mm::MessageApplies(QStringLiteral(">"), 0, QString(), 0, QStringLiteral("0"), QString(), 0, QString(), 0, true));
+}
+
+// The closing messages come before the attempt's row is written: the rule judges
+// the pass of the running attempt as its pass/fail text does, not the row's flag.
+TEST_P(Messages, TheRuleJudgesTheRunningAttemptBeforeItsRowIsWritten)
+{
+    VLTest& t = rizode::CurrentTest();
+    t.score = 45;
+    t.bankScore = 50;
+    t.PassFailPercent = 80;
+    db().RunSQL(QStringLiteral("insert into summary (tst_id, ta_id, cl_id, su_attempts) values (1, 1, 1, 0)"));
+    rizode::Session().suID = lastId(QStringLiteral("summary"), QStringLiteral("su_id"));
+    const auto applies = [](const char* condition) {
+        return mm::MessageApplies(QString(), 0, QString(), 0, QLatin1String(condition), QString(), 0, QString(), 0, true);
+    };
+    EXPECT_TRUE(applies("1"));
+    EXPECT_FALSE(applies("2"));
+    // Whatever the row holds meanwhile.
+    db().RunSQL(QStringLiteral("update summary set su_passed = %1 where su_id = %2").arg(b(true)).arg(rizode::Session().suID));
+    t.PassFailPercent = 95;
+    EXPECT_FALSE(applies("1"));
+    EXPECT_TRUE(applies("2"));
 }
 
 TEST_P(Messages, SectionRulesIgnoreTheAttempt)

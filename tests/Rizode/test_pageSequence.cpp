@@ -165,7 +165,7 @@ TEST_P(PageSequence, SwitchingByTabPausesTheSectionsClock)
     mainWin().loadSectionMessages(1, false);
     EXPECT_EQ(sections[1].timeStart, now.addSecs(330));
     EXPECT_EQ(sections[1].pauseAt, vb::FromOADate(0));
-    EXPECT_EQ(summary->gridLoads, 2);
+    EXPECT_TRUE(summary->findChild<QWidget*>(QStringLiteral("MSFlexGrid1"))->isVisible());
     EXPECT_TRUE(summary->isVisible());
     EXPECT_FALSE(mainWin().isVisible());
 }
@@ -181,14 +181,19 @@ TEST_P(PageSequence, AfterTheTestThePageThenTheSummary)
     EXPECT_EQ(mainWin().informStage, 8);
     EXPECT_TRUE(page().contains(QStringLiteral("Well done, Kim: Pass"))) << page().toStdString();
     rizode::frmSummary* summary = rizode::Forms().SummaryForm();
-    ok()->click();
-    EXPECT_EQ(summary->postTestBacks, 1);
-    EXPECT_TRUE(summary->isVisible());
-    EXPECT_FALSE(mainWin().isVisible());
-    // A section whose closing messages do not apply hands back at once.
+    // A section whose closing messages do not apply hands back at once, and the
+    // summary hands over again for the test's closing messages.
     rizode::Session().currSection = 2;
+    mainWin().informStage = 0;
     EXPECT_FALSE(mainWin().showPostSectionMsg(false));
-    EXPECT_EQ(summary->postSectionBacks, 1);
+    EXPECT_EQ(mainWin().informStage, 8);
+    EXPECT_FALSE(summary->isVisible());
+    EXPECT_TRUE(mainWin().isVisible());
+    // Back from them the summary records the attempt: this one has no row to record.
+    prompts().answer(vb::vbOK, QStringLiteral("summary row is missing"));
+    ok()->click();
+    EXPECT_EQ(prompts().pending(), 0);
+    EXPECT_TRUE(prompts().shownTexts().join(u'|').contains(QStringLiteral("summary row is missing")));
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, PageSequence, VTS_ALL_DB_ENGINES);

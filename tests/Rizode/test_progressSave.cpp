@@ -9,6 +9,7 @@
 #include "common/VLTest.h"
 #include "platform/VB.h"
 #include "platform/rtf/RichTextModel.h"
+#include "tests/Rizode/RefuseDetail.h"
 #include "tests/common/ModelFixture.h"
 #include "tests/support/FixedClock.h"
 #include "tests/support/TestEnv.h"
@@ -97,27 +98,7 @@ protected:
     }
     SaveOutcome save(float measuredAt) { return rizode::saveProgress(*state, window, shownAt, measuredAt); }
     // A trigger that refuses every update of a detail row.
-    void refuseDetailUpdates(bool on)
-    {
-        switch (GetParam()) {
-        case DbEngine::SQLite:
-            adminExec(on ? QStringLiteral("CREATE TRIGGER detail_refuse BEFORE UPDATE ON detail BEGIN SELECT RAISE(ABORT, 'refused'); END")
-                         : QStringLiteral("DROP TRIGGER detail_refuse"));
-            break;
-        case DbEngine::PostgreSQL:
-            if (on) {
-                adminExec(QStringLiteral("CREATE FUNCTION vts_refuse() RETURNS trigger AS $$ BEGIN RAISE EXCEPTION 'refused'; END $$ LANGUAGE plpgsql"));
-                adminExec(QStringLiteral("CREATE TRIGGER detail_refuse BEFORE UPDATE ON detail FOR EACH ROW EXECUTE PROCEDURE vts_refuse()"));
-            } else {
-                adminExec(QStringLiteral("DROP TRIGGER detail_refuse ON detail"));
-            }
-            break;
-        case DbEngine::MySQL:
-            adminExec(on ? QStringLiteral("CREATE TRIGGER detail_refuse BEFORE UPDATE ON detail FOR EACH ROW SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'refused'")
-                         : QStringLiteral("DROP TRIGGER detail_refuse"));
-            break;
-        }
-    }
+    void refuseDetailUpdates(bool on) { refuseUpdates(QStringLiteral("detail"), on); }
 
     rtf::RichTextModel box1, box2;
     rizode::WorkBoxes boxes{box1, box2};

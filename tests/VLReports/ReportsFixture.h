@@ -9,6 +9,9 @@
 //   attempts: T1 X C1 7 of 8, T1 X C2 5 of 0, T2 X C1 6 of Null, T3 X C1 4 of 8,
 //             T4 X C1 9 of 10 (a day later), T1 S C1 (the survey)
 #include "VLReports/modMain.h"
+#include "VLReports/ui/frmVLReports.h"
+#include "platform/ui/CommandBar.h"
+#include "platform/ui/TreeView.h"
 #include "common/CDAC_ADO_Params.h"
 #include "common/modRegistry.h"
 #include "tests/support/SuiteDbFixture.h"
@@ -16,6 +19,7 @@
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
+#include <memory>
 
 namespace vts::test {
 
@@ -126,6 +130,42 @@ protected:
     int32_t c1 = 0, c2 = 0, c3 = 0, f1 = 0, f2 = 0;
     int32_t t1 = 0, t2 = 0, t3 = 0, t4 = 0, t5 = 0, t6 = 0, i1 = 0, i0 = 0, proctor = 0;
     int32_t tx = 0, ty = 0, ts = 0, s1 = 0, sec = 0;
+};
+
+// The main window on that database, for the logged-in user.
+class ReportsWindowDb : public ReportsDb {
+protected:
+    void TearDown() override
+    {
+        w.reset();
+        ReportsDb::TearDown();
+    }
+    void loginAs(int32_t id, int type)
+    {
+        w.reset();
+        vlreports::Program().CurrentUserID = id;
+        vlreports::Program().CurrentUserType = type;
+        vlreports::loadCurrentUserName();
+        w = std::make_unique<vlreports::frmVLReports>();
+        windowMade();
+        w->Form_Load();
+        w->show();
+    }
+    // Before the window's load: the hooks the tests replace.
+    virtual void windowMade() {}
+    platform::ui::CommandBar& bar() { return *w->acbVlReports(); }
+    platform::ui::Tool* tool(const QString& name) { return bar().Tools().Item(name); }
+    platform::ui::Node* node(const QString& key) { return w->tvwVLReports()->Nodes().Find(key); }
+    // The user's click on a node of the report tree.
+    void click(const QString& key)
+    {
+        platform::ui::Node* n = node(key);
+        ASSERT_NE(n, nullptr) << qPrintable(key);
+        w->tvwVLReports()->setSelectedItem(n);
+        w->tvwVlReports_NodeClick(n);
+    }
+
+    std::unique_ptr<vlreports::frmVLReports> w;
 };
 
 } // namespace vts::test

@@ -130,7 +130,7 @@ TEST(BarCatalogue, DesignationCaptions)
     }
 }
 
-class MainWindow : public vts::test::ReportsDb {
+class MainWindow : public vts::test::ReportsWindowDb {
 protected:
     void SetUp() override
     {
@@ -139,32 +139,10 @@ protected:
             return;
         loginAs(proctor, 1);
     }
-    void TearDown() override
+    void windowMade() override
     {
-        w.reset();
-        ReportsDb::TearDown();
-    }
-    void loginAs(int32_t id, int type)
-    {
-        w.reset();
-        Program().CurrentUserID = id;
-        Program().CurrentUserType = type;
-        loadCurrentUserName();
-        w = std::make_unique<frmVLReports>();
         w->showHelpTopic = [this](const QString& t) { help << t; };
         w->showHelpContents = [this] { help << QStringLiteral("contents"); };
-        w->Form_Load();
-        w->show();
-    }
-    platform::ui::CommandBar& bar() { return *w->acbVlReports(); }
-    Tool* tool(const QString& name) { return bar().Tools().Item(name); }
-    Node* node(const QString& key) { return w->tvwVLReports()->Nodes().Find(key); }
-    void click(const QString& key)
-    {
-        Node* n = node(key);
-        ASSERT_NE(n, nullptr) << qPrintable(key);
-        w->tvwVLReports()->setSelectedItem(n);
-        w->tvwVlReports_NodeClick(n);
     }
     QStringList children(const QString& key)
     {
@@ -192,7 +170,6 @@ protected:
             s += w->toolEnabledState(QLatin1String(n)) ? u'1' : u'0';
         return s;
     }
-    std::unique_ptr<frmVLReports> w;
     QStringList help;
 };
 
@@ -549,9 +526,10 @@ TEST_P(MainWindow, SplitterLimitsAndClose)
 TEST_P(MainWindow, UnbuiltCommandsStayDisabled)
 {
     const QStringList names = w->unavailableTools();
-    for (const char* n : {"cboDate", "mniModeCal", "mniMonthPrev", "mniMonthNext", "mniPrint", "mniPreview", "mniExport"})
+    for (const char* n : {"mniPrint", "mniPreview", "mniExport"})
         EXPECT_TRUE(names.contains(QLatin1String(n))) << n;
-    for (const char* n : {"mniFind", "mniFindNext", "mniEditText", "mniEditSelAll", "mniExportGrid"})
+    for (const char* n : {"mniFind", "mniFindNext", "mniEditText", "mniEditSelAll", "mniExportGrid", "cboDate", "mniModeCal", "mniMonthPrev",
+                          "mniMonthNext"})
         EXPECT_FALSE(names.contains(QLatin1String(n))) << n;
     EXPECT_FALSE(names.contains(QStringLiteral("mniFindUser")));
     click(QStringLiteral("mniScores"));

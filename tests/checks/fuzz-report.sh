@@ -9,7 +9,8 @@ seconds="${VTS_FUZZ_SECONDS:-45}"
 mkdir -p "$build"
 
 cxx=clang++-14
-qt_cflags="$(pkg-config --cflags Qt6Gui Qt6Xml)"
+. "$root/tests/checks/qt-private-flags.sh"
+qt_cflags="$(pkg-config --cflags Qt6Gui Qt6Xml) $qt_private_cflags"
 qt_libs="$(pkg-config --libs Qt6Gui Qt6Xml)"
 moc=/usr/lib/qt6/libexec/moc
 [ -x "$moc" ] || moc="$(command -v moc-qt6 || command -v moc)"
@@ -22,7 +23,7 @@ sources=(
   "$root/platform/report/ReportError.cpp"
   "$root/platform/report/ReportExport.cpp"
   "$root/platform/report/ReportPainter.cpp"
-  "$root/platform/report/XlsWriter.cpp"
+  "$root/platform/db/XlsWriter.cpp"
   "$root/platform/db/CsvText.cpp"
   "$root"/platform/rtf/*.cpp
   "$root/platform/VB.cpp"

@@ -25,3 +25,23 @@ if [ $status -ne 0 ]; then
   exit 1
 fi
 echo "progress-kill: every save reported done was found after each kill"
+
+# The same through the question window: answers confirmed by key events, 200 kills.
+qbin="$build/tests/Rizode_test_frmQuestionsKill"
+if [ ! -x "$qbin" ]; then
+  cmake --build "$build" -j "${VTS_CHECK_JOBS:-4}" --target Rizode_test_frmQuestionsKill >/dev/null
+fi
+export VTS_QKILL_ROUNDS_SQLITE="${VTS_QKILL_ROUNDS_SQLITE:-200}"
+export VTS_QKILL_ROUNDS_SERVER="${VTS_QKILL_ROUNDS_SERVER:-200}"
+qlog="$build/question-kill.log"
+set +e
+"$qbin" --gtest_filter='*QuestionKill.*' > "$qlog" 2>&1
+status=$?
+set -e
+grep -E 'kills,|^\[  (PASSED|FAILED|SKIPPED) ' "$qlog" || true
+if [ $status -ne 0 ]; then
+  tail -n 40 "$qlog"
+  echo "progress-kill: an answer confirmed in the question window was lost or not shown again (status $status); log in $qlog"
+  exit 1
+fi
+echo "progress-kill: every answer confirmed in the question window was in its row and on screen after each kill"

@@ -1,10 +1,12 @@
-// Pictures of Veltora's administration panels (logs, locks, system settings) in the
+// Pictures of Veltora's administration panels (users, classes, logs, locks, system settings) in the
 // main window, the Find User dialog with results and the match window, on a small
 // database made in a temporary folder.
 //   xvfb-run -a -s "-screen 0 1280x1024x24" build/tests/demo/admin_panels_shots <program folder> <out folder>
 #include "MainMenu/CSession.h"
 #include "MainMenu/Module1.h"
+#include "MainMenu/ui/VTSVL_TAKERS.h"
 #include "MainMenu/ui/VTSVL_TREEVIEW.h"
+#include "platform/ui/Tabs.h"
 #include "MainMenu/ui/frmTreeview.h"
 #include "common/CDAC_ADO_Params.h"
 #include "common/VLDatabase.h"
@@ -92,6 +94,16 @@ int main(int argc, char** argv)
     db.ExecuteSQL(QStringLiteral("insert into locks (lk_ta_id, lk_tst_id, lk_action, lk_creation_time, lk_location) select %1, "
                                  "min(tst_id), 3, (select max(log_time) from logs), 'LAB-PC-07' from tests")
                       .arg(smith));
+    db.ExecuteSQL(QStringLiteral("insert into classes (cl_code, cl_session, cl_days, cl_time, cl_desc, cl_enrollment) values "
+                                 "('BIO101', 'F26', 'Mon Wed', '10:00', 'Introduction to Biology', %1)")
+                      .arg(db.Database().EscapeBoolDB(true, true)));
+    const int32_t bio = db.SelectSingletonField(QStringLiteral("cl_id"), QStringLiteral("classes"), QStringLiteral("cl_code = 'BIO101'")).toInt();
+    db.ExecuteSQL(QStringLiteral("insert into tests_classes (tst_id, cl_id) select min(tst_id), %1 from tests").arg(bio));
+    db.ExecuteSQL(QStringLiteral("insert into takers_classes (ta_id, cl_id) select ta_id, %1 from takers where ta_username in "
+                                 "('jsmith', 'asmall', 'mgarcia')").arg(bio));
+    db.ExecuteSQL(QStringLiteral("insert into takers_classes (ta_id, cl_id) values (%1, %2)").arg(admin).arg(bio));
+    db.ExecuteSQL(QStringLiteral("insert into summary (ta_id, tst_id, cl_id, su_lastscore, su_q_bank_score, su_datestarted, su_attempts) "
+                                 "select %1, min(tst_id), %2, 17.5, 20, '2026-11-03 09:15:00', 1 from tests").arg(smith).arg(bio));
     for (int t : {41, 43, 31, 73, 270})
         Session().Log(QStringLiteral("sample entry %1").arg(t), t, admin);
 
@@ -106,6 +118,24 @@ int main(int argc, char** argv)
     save(main, QStringLiteral("veltora_locks_panel.png"));
     showNode(main, QStringLiteral("Settings"));
     save(main, QStringLiteral("veltora_settings_panel.png"));
+    main->uctreeview->ensureUserFolder(smith);
+    if (platform::ui::Node* n = main->tvwDB()->Nodes().Find(QStringLiteral("u%1").arg(smith))) {
+        n->EnsureVisible();
+        main->tvwDB()->setSelectedItem(n);
+        main->uctreeview->tvwDB_NodeClick(n);
+        save(main, QStringLiteral("veltora_user_panel.png"));
+        if (auto* users = qobject_cast<VTSVL_TAKERS*>(main->uctreeview->panel(QStringLiteral("ucTaker")))) {
+            users->SSTab1->setTab(2);
+            save(main, QStringLiteral("veltora_user_panel_personal.png"));
+            users->SSTab1->setTab(0);
+        }
+    }
+    if (platform::ui::Node* n = main->tvwDB()->Nodes().Find(QStringLiteral("k%1").arg(bio))) {
+        n->EnsureVisible();
+        main->tvwDB()->setSelectedItem(n);
+        main->uctreeview->tvwDB_NodeClick(n);
+        save(main, QStringLiteral("veltora_class_panel.png"));
+    }
 
     frmFind find(nullptr, db.Database(), modFindUser::UserTypeFloor(1, QStringLiteral("admin")), false, [](int32_t) { return true; });
     find.show();

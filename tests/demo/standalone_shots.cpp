@@ -1,4 +1,4 @@
-// Pictures of the stand-alone window, the feedback window and the comment dialog
+// Pictures of the stand-alone window, the feedback window, the comment dialog and the media window
 // on a small stand-alone database made in a temporary folder:
 //   xvfb-run -a -s "-screen 0 1280x1024x24" build/tests/demo/standalone_shots docs/screenshots
 #include "Rizode/AttemptQuestion.h"
@@ -14,6 +14,7 @@
 #include "common/VLSection.h"
 #include "common/VLTaker.h"
 #include "common/VLTest.h"
+#include "common/modCache.h"
 #include "common/modRegistry.h"
 #include "platform/App.h"
 #include "platform/VB.h"
@@ -23,7 +24,11 @@
 #include "schema/CreateDatabase.h"
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QLineEdit>
+#include <QPainter>
+#include <QProcess>
+#include <QScreen>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -70,6 +75,7 @@ int main(int argc, char** argv)
     params.setSDBNameEssay(dir.path() + QStringLiteral("/Essay.MDB"));
     modRegistry::CreateKey(modRegistry::SuiteKey(), modRegistry::Hive::LocalMachine);
     modRegistry::SetHKLMValue(modRegistry::SuiteKey(), QStringLiteral("myPath"), dir.path(), modRegistry::REG_SZ);
+    modRegistry::SetHKLMValue(modRegistry::SuiteKey(), QStringLiteral("path"), dir.path(), modRegistry::REG_SZ);
     {
         VLDatabase db(&params);
         CDAC_ADO& ado = db.Database();
@@ -159,6 +165,71 @@ int main(int argc, char** argv)
     comment.show();
     shoot(&comment, "rizode_user_feedback.png");
     comment.hide();
+
+    // The media window on a point-and-click picture, the click and the answer regions.
+    {
+        QImage cell(420, 270, QImage::Format_RGB32);
+        cell.fill(QColor(250, 250, 240));
+        QPainter p(&cell);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(QPen(QColor(60, 110, 60), 3));
+        p.setBrush(QColor(200, 235, 190));
+        p.drawEllipse(QRect(20, 20, 380, 230));
+        p.setBrush(QColor(170, 140, 210));
+        p.drawEllipse(QRect(150, 80, 120, 100));
+        p.setBrush(QColor(240, 170, 120));
+        for (const QRect& r : {QRect(60, 70, 50, 26), QRect(300, 170, 56, 28), QRect(90, 180, 46, 24)})
+            p.drawRoundedRect(r, 10, 10);
+        p.setPen(Qt::black);
+        p.setFont(QFont(QStringLiteral("Sans Serif"), 10));
+        p.drawText(QPoint(300, 40), QStringLiteral("membrane"));
+        p.end();
+        cell.save(dir.filePath(QStringLiteral("cell.png")));
+        VLDatabase& vldb = *rizode::Session().vldb();
+        vldb.ExecuteSQL(QStringLiteral("insert into media (media_id, media_filename, media_type, media_size) values (7, 'cell.png', 1, %1)")
+                            .arg(QFileInfo(dir.filePath(QStringLiteral("cell.png"))).size()));
+        QString folder = dir.path() + QStringLiteral("/media/Images/");
+        modCache::StoreMediaFile(vldb, modCache::CacheSession::of(*rizode::Session().common()), 7, dir.path(), QStringLiteral("cell.png"),
+                                 folder, 1);
+        rizode::Forms().QuestionsForm()->QType->setText(QStringLiteral("Point and Click"));
+        rizode::frmMedia* media = rizode::Forms().MediaForm();
+        test.mediaX = platform::ui::PixelsToTwips(40);
+        test.mediaY = platform::ui::PixelsToTwips(40);
+        media->answerPAC = QStringLiteral("3150,1950");
+        media->loadMedia(7);
+        media->show();
+        const auto region = [](char letter, int l, int t, int r, int b) {
+            return QStringLiteral("{\\rtf1\\ansi %1%2,%3,%4,%3,%4,%5,%2,%5,\\par}").arg(QLatin1Char(letter)).arg(l).arg(t).arg(r).arg(b);
+        };
+        media->showAnswers({region('C', 2250, 1200, 4050, 2700), region('R', 4500, 2550, 5340, 2970)}, 2, true);
+        shoot(media, "rizode_media_point_and_click.png");
+        media->TearDownForm();
+
+        // A movie, made by ffmpeg, playing.
+        QProcess ffmpeg;
+        ffmpeg.start(QStringLiteral("ffmpeg"), {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-y"), QStringLiteral("-f"),
+                                                QStringLiteral("lavfi"), QStringLiteral("-i"),
+                                                QStringLiteral("testsrc=size=320x240:rate=10:duration=5"), QStringLiteral("-c:v"),
+                                                QStringLiteral("mpeg4"), QStringLiteral("-pix_fmt"), QStringLiteral("yuv420p"),
+                                                dir.filePath(QStringLiteral("clip.mp4"))});
+        if (ffmpeg.waitForFinished(60000) && ffmpeg.exitCode() == 0) {
+            vldb.ExecuteSQL(QStringLiteral("insert into media (media_id, media_filename, media_type, media_size) values (8, 'clip.mp4', 2, %1)")
+                                .arg(QFileInfo(dir.filePath(QStringLiteral("clip.mp4"))).size()));
+            QString movies = dir.path() + QStringLiteral("/media/Movies/");
+            modCache::StoreMediaFile(vldb, modCache::CacheSession::of(*rizode::Session().common()), 8, dir.path(),
+                                     QStringLiteral("clip.mp4"), movies, 2);
+            rizode::Forms().QuestionsForm()->QType->setText(QStringLiteral("Multiple Choice"));
+            media->loadMedia(8);
+            media->show();
+            QTest::qWait(1500);
+            // The movie is drawn in a window of its own inside, which only the screen's picture holds.
+            if (!media->screen()->grabWindow(media->winId()).save(g_out + QStringLiteral("/rizode_media_movie.png")))
+                return 1;
+            std::printf("rizode_media_movie.png %dx%d\n", media->width(), media->height());
+            media->mediaStop();
+            media->TearDownForm();
+        }
+    }
     sa->close();
     rizode::Session().ReleaseForms();
     rizode::ReleaseSession();

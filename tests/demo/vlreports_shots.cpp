@@ -1,7 +1,10 @@
-// Pictures of VLReports' login window and of its main window with a "Test Scores"
-// class and its grid, on a small database made in a temporary folder.
+// Pictures of VLReports' login window, of its main window with a "Test Scores"
+// class and its grid, of a sorted grid with marked rows and a found cell, and of
+// the calendar of a month with entries and the hover box, on a small database
+// made in a temporary folder.
 //   xvfb-run -a -s "-screen 0 1280x1024x24" build/tests/demo/vlreports_shots <program folder> <out folder>
 // The program folder is the one holding rtf/ (build/bin).
+#include "VLReports/modGridSelection.h"
 #include "VLReports/modMain.h"
 #include "VLReports/ui/frmLogin.h"
 #include "VLReports/ui/frmVLReports.h"
@@ -9,11 +12,16 @@
 #include "common/VLDatabase.h"
 #include "common/modRegistry.h"
 #include "platform/App.h"
+#include "platform/ui/CommandBar.h"
+#include "platform/ui/DTPicker.h"
+#include "platform/ui/FlexGrid.h"
 #include "platform/ui/TreeView.h"
 #include "platform/ui/WidgetPrompts.h"
 #include "tests/support/LocalSuiteDatabase.h"
 
 #include <QApplication>
+#include <QHeaderView>
+#include <QMouseEvent>
 #include <QPixmap>
 #include <QTemporaryDir>
 #include <QTest>
@@ -94,6 +102,54 @@ int main(int argc, char** argv)
                                  .arg(db.SelectSingletonField(QStringLiteral("min(cl_id)"), QStringLiteral("classes"), QString()).toInt());
     click(classKey);
     shoot(main, QStringLiteral("vlreports_main_window.png"));
+
+    // The class's attempts sorted by last name, three rows marked, a name found.
+    platform::ui::FlexGrid* grid = main->fgdVlReports();
+    auto send = [&](QWidget* target, QEvent::Type type, const QPoint& pos, Qt::MouseButton button) {
+        QMouseEvent e(type, QPointF(pos), QPointF(target->mapToGlobal(pos)), button, type == QEvent::MouseButtonRelease ? Qt::NoButton : button,
+                      Qt::NoModifier);
+        QApplication::sendEvent(target, &e);
+    };
+    auto clickCell = [&](int row, int col) {
+        const QPoint p = grid->visualRect(grid->model()->index(row, col)).center();
+        send(grid->viewport(), QEvent::MouseButtonPress, p, Qt::LeftButton);
+        send(grid->viewport(), QEvent::MouseButtonRelease, p, Qt::LeftButton);
+    };
+    click(QStringLiteral("mniStudiGuide"));
+    click(QStringLiteral("mniStudiGuide_") + classKey.section(u'_', 1, 1));
+    QTest::qWait(200);
+    QHeaderView* header = grid->horizontalHeader();
+    const QPoint headerPos(header->sectionViewportPosition(5) + header->sectionSize(5) / 2, header->height() / 2);
+    send(header->viewport(), QEvent::MouseButtonPress, headerPos, Qt::LeftButton);
+    send(header->viewport(), QEvent::MouseButtonRelease, headerPos, Qt::LeftButton);
+    clickCell(3, 5);
+    setKeyStateQuery([] { return KeyState{true, false, false}; });
+    clickCell(5, 5);
+    setKeyStateQuery(nullptr);
+    main->acbVlReports()->Bands().Item(QStringLiteral("tbrFunctions"))->Tools().Item(QStringLiteral("mniEditText"))->setText(QStringLiteral("Genetics"));
+    main->runTool(QStringLiteral("mniFind"));
+    shoot(main, QStringLiteral("vlreports_grid.png"));
+
+    // September's calendar of "Class Scores" with the hover box over a busy day.
+    for (int i = 0; i < 10; ++i)
+        db.ExecuteSQL(QStringLiteral("insert into summary (ta_id, tst_id, cl_id, su_lastscore, su_q_bank_score, su_dateended) values "
+                                     "((select ta_id from takers where ta_username = 's%1'), (select tst_id from tests where tst_name = '%2'), "
+                                     "(select max(cl_id) from classes where cl_code <> 'HIST-110'), %3, 20, %4)")
+                          .arg(i % 6).arg(tests.at(3)).arg(12 + i % 8)
+                          .arg(ado.EscapeDateDB(QDateTime(QDate(2010, 9, i < 6 ? 8 : 21 + i % 3), QTime(8 + i, 30)))));
+
+    main->dtpFromDate()->setValue(QDateTime(QDate(2010, 9, 1), QTime(0, 0)));
+    main->dtpToDate()->setValue(QDateTime(QDate(2010, 9, 1), QTime(0, 0)));
+    main->runTool(QStringLiteral("mniModeCal"));
+    main->runTool(QStringLiteral("mniScores"));
+    QTest::qWait(300);
+    for (int r = 1; r < grid->Rows(); r += 2)
+        for (int c = 0; c < grid->Cols(); ++c)
+            if (grid->TextMatrix(r, c) == QLatin1String("8")) {
+                const QPoint p = grid->visualRect(grid->model()->index(r, c)).center();
+                send(grid->viewport(), QEvent::MouseMove, p, Qt::NoButton);
+            }
+    shoot(main, QStringLiteral("vlreports_calendar.png"));
     delete main;
     ReleaseSession();
     return 0;

@@ -195,6 +195,14 @@ TEST(RtfRoundTrip, HyperlinkFieldsKeepTheirTarget)
     EXPECT_EQ(s(r.second.Text()), "see here now");
     EXPECT_EQ(s(formatAt(r.second, "here").anchorHref()), "http://example.org/a?b=1");
     EXPECT_FALSE(formatAt(r.second, "now").isAnchor());
+
+    // A tab in the instruction, as a byte or escaped, separates like \tab: the
+    // target read first is the one read again.
+    for (const char* tab : {"\t", "\\\t", "\\tab "}) {
+        RoundTrip t(QStringLiteral("{\\rtf1\\ansi {\\field{\\*\\fldinst HYPERLINK \"a%1b\"}{\\fldrslt x}}}").arg(QLatin1String(tab)));
+        EXPECT_EQ(s(formatAt(t.first, "x").anchorHref()), "a b") << tab;
+        EXPECT_EQ(s(formatAt(t.second, "x").anchorHref()), "a b") << s(t.written);
+    }
 }
 
 TEST(RtfRoundTrip, FontNamesAreDecodedByTheirCharacterSetAndSurviveASave)

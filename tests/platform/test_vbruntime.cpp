@@ -78,6 +78,35 @@ TEST(Numbers, IsNumericAndCDbl)
     EXPECT_EQ(vb::CStr(-4), QStringLiteral("-4"));
 }
 
+TEST(Numbers, TypedScores)
+{
+    struct Case {
+        const char* text;
+        bool ok;
+        double value;
+    };
+    const Case cases[] = {
+        {"85", true, 85},      {" 7.5 ", true, 7.5},  {"-2", true, -2},     {"+3.", true, 3},     {".25", true, 0.25},
+        {"", false, 0},        {"-", false, 0},       {".", false, 0},      {"1e3", false, 0},    {"&H10", false, 0},
+        {"0x10", false, 0},    {"1,000.5", false, 0}, {"(5)", false, 0},    {"1.2.3", false, 0},  {"5-", false, 0},
+        {"--5", false, 0},     {"1 000", false, 0},   {"inf", false, 0},
+    };
+    for (const Case& c : cases) {
+        double v = -99;
+        EXPECT_EQ(vb::ParseTypedScore(QString::fromLatin1(c.text), &v), c.ok) << c.text;
+        EXPECT_EQ(v, c.ok ? c.value : -99) << c.text;
+    }
+    // the locale's separator too, and still only one of them
+    const QLocale before;
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    double v = 0;
+    EXPECT_TRUE(vb::ParseTypedScore(QStringLiteral("7,5"), &v));
+    EXPECT_EQ(v, 7.5);
+    EXPECT_TRUE(vb::ParseTypedScore(QStringLiteral("7.5"), &v));
+    EXPECT_FALSE(vb::ParseTypedScore(QStringLiteral("1.000,5"), &v));
+    QLocale::setDefault(before);
+}
+
 TEST(Text, SplitTrimMid)
 {
     EXPECT_TRUE(vb::Split(QString(), QStringLiteral(",")).isEmpty());

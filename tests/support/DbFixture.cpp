@@ -137,6 +137,31 @@ void DbTest::TearDown()
     m_dir.reset();
 }
 
+void DbTest::refuseUpdates(const QString& table, bool on)
+{
+    const QString trigger = table + QStringLiteral("_refuse");
+    switch (GetParam()) {
+    case DbEngine::SQLite:
+        adminExec(on ? QStringLiteral("CREATE TRIGGER %1 BEFORE UPDATE ON %2 BEGIN SELECT RAISE(ABORT, 'refused'); END").arg(trigger, table)
+                     : QStringLiteral("DROP TRIGGER %1").arg(trigger));
+        break;
+    case DbEngine::PostgreSQL:
+        if (on) {
+            adminExec(QStringLiteral("CREATE OR REPLACE FUNCTION vts_refuse() RETURNS trigger AS $$ BEGIN RAISE EXCEPTION 'refused'; END $$ "
+                                     "LANGUAGE plpgsql"));
+            adminExec(QStringLiteral("CREATE TRIGGER %1 BEFORE UPDATE ON %2 FOR EACH ROW EXECUTE PROCEDURE vts_refuse()").arg(trigger, table));
+        } else {
+            adminExec(QStringLiteral("DROP TRIGGER %1 ON %2").arg(trigger, table));
+        }
+        break;
+    case DbEngine::MySQL:
+        adminExec(on ? QStringLiteral("CREATE TRIGGER %1 BEFORE UPDATE ON %2 FOR EACH ROW SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = "
+                                      "'refused'").arg(trigger, table)
+                     : QStringLiteral("DROP TRIGGER %1").arg(trigger));
+        break;
+    }
+}
+
 void DbTest::adminExec(const QString& sql, const QString& sqliteFile)
 {
     if (db.engine == DbEngine::SQLite) {

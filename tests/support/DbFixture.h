@@ -49,6 +49,8 @@ protected:
     // Runs DDL or set-up SQL outside the code under test: on SQLite on the named
     // file by its own connection, on servers on the test database.
     void adminExec(const QString& sql, const QString& sqliteFile = QStringLiteral("Veltora.MDB"));
+    // A trigger that makes every update of the table fail (on), or its removal (off).
+    void refuseUpdates(const QString& table, bool on);
     // Creates a table from a neutral column list, e.g.
     //   "de_id int, su_id int, de_answer text(255), de_bookmark bool, pk(de_id, su_id)"
     // Types: autoid (the engine assigns it; the key), int, smallint, byte, double,

@@ -7,8 +7,11 @@
 #include "common/modRegistry.h"
 #include "schema/CreateDatabase.h"
 
+#include <QCoreApplication>
 #include <QString>
 #include <QStringList>
+#include <cstdio>
+#include <cstdlib>
 #include <functional>
 
 namespace vts::local {
@@ -41,6 +44,42 @@ inline void createFileDatabase(const QString& folder, const QString& programFold
     target.dataFolder = folder;
     schema::CreateEmptyDatabase(target, adminPassword);
     fileParams(folder, params);
+    modRegistry::CreateKey(modRegistry::SuiteKey(), modRegistry::Hive::LocalMachine);
+    modRegistry::SetHKLMValue(modRegistry::SuiteKey(), QStringLiteral("myPath"), programFolder, modRegistry::REG_SZ);
+}
+
+// For benchmarks: VTS_BENCH_ENGINE "pg" makes the database on the PostgreSQL server
+// named by VTS_TEST_PG_* (as the tests use it, a new database per process), else
+// the files of createFileDatabase in the folder. The registry and settings go to
+// the folder either way.
+inline void createBenchDatabase(const QString& folder, const QString& programFolder, const QString& adminPassword, CDAC_ADO_Params& params)
+{
+    if (qgetenv("VTS_BENCH_ENGINE") != "pg") {
+        createFileDatabase(folder, programFolder, adminPassword, params);
+        return;
+    }
+    keepSettingsIn(folder);
+    auto var = [](const char* name) { return QString::fromLocal8Bit(qgetenv(QByteArray("VTS_TEST_PG_") + name)); };
+    schema::Target target;
+    target.engine = 15;
+    target.host = var("HOST");
+    target.port = var("PORT").toInt();
+    target.user = var("USER");
+    target.password = var("PASSWORD");
+    target.database = QStringLiteral("vts_bench_%1").arg(QCoreApplication::applicationPid());
+    if (target.host.isEmpty()) {
+        std::fprintf(stderr, "VTS_TEST_PG_HOST is not set\n");
+        std::exit(2);
+    }
+    schema::CreateEmptyDatabase(target, adminPassword);
+    params.setLDBType(15);
+    params.setSDBServer(target.host);
+    params.setSDBPort(QString::number(target.port));
+    params.setSDBUserName(target.user);
+    params.setSDBPassword(target.password);
+    for (auto set : {&CDAC_ADO_Params::setSDBName, &CDAC_ADO_Params::setSDBNameMedia, &CDAC_ADO_Params::setSDBNameQB,
+                     &CDAC_ADO_Params::setSDBNameEssay})
+        (params.*set)(target.database);
     modRegistry::CreateKey(modRegistry::SuiteKey(), modRegistry::Hive::LocalMachine);
     modRegistry::SetHKLMValue(modRegistry::SuiteKey(), QStringLiteral("myPath"), programFolder, modRegistry::REG_SZ);
 }

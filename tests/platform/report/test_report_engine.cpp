@@ -213,6 +213,9 @@ TEST(ReportFormula, Cases)
         {"Round(2.345, 2)", 2.35},
         {"\"Page \" & ToText(PageNumber, 0) & \" of \" & ToText(TotalPageCount, 0)", QStringLiteral("Page 3 of 9")},
         {"if true then (1; 2; 3) else 4", 3.0},
+        {"RtfText(\"{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0 What is \\b two\\b0 ?\\par}\")", QStringLiteral("What is two?")},
+        {"RtfText(\"plain\")", QStringLiteral("plain")},
+        {"RtfText({t.nothing})", QVariant()},
     };
     for (const auto& c : cases) {
         Row row;

@@ -5,9 +5,10 @@
 #include "tests/platform/report/ReportTestData.h"
 #include "platform/report/ReportError.h"
 #include "platform/report/ReportExport.h"
-#include "platform/report/XlsWriter.h"
+#include "platform/db/XlsWriter.h"
 #include "platform/rtf/RtfReader.h"
 #include "platform/FileWriting.h"
+#include "tests/support/ExternalTools.h"
 #include "tests/support/PdfReader.h"
 
 #include <QDir>
@@ -23,41 +24,13 @@
 #include <gtest/gtest.h>
 
 using namespace platform::report;
+using platform::db::XlsFormat;
+using platform::db::XlsWorkbook;
 using namespace vts::test;
 
 namespace {
 
 std::string s(const QString& q) { return q.toStdString(); }
-
-// Runs a program to its end; its standard output.
-QByteArray run(const QString& program, const QStringList& args, int* exitCode = nullptr)
-{
-    const QString exe = QStandardPaths::findExecutable(program);
-    EXPECT_FALSE(exe.isEmpty()) << s(program) << " is installed by scripts/install-deps";
-    if (exe.isEmpty())
-        return QByteArray();
-    QProcess p;
-    p.start(exe, args);
-    if (!p.waitForFinished(240000)) {
-        p.kill();
-        p.waitForFinished(5000);
-        ADD_FAILURE() << s(program) << " did not finish";
-        return QByteArray();
-    }
-    if (exitCode)
-        *exitCode = p.exitCode();
-    else
-        EXPECT_EQ(p.exitCode(), 0) << s(program) << ": " << p.readAllStandardError().toStdString();
-    return p.readAllStandardOutput();
-}
-
-// LibreOffice converts the files into outDir in one run.
-void libreOffice(const QString& format, const QStringList& files, const QString& outDir)
-{
-    QTemporaryDir profile;
-    run(QStringLiteral("soffice"), QStringList{"-env:UserInstallation=" + QString::fromLatin1(QUrl::fromLocalFile(profile.path()).toEncoded()),
-                                               "--headless", "--norestore", "--convert-to", format, "--outdir", outDir} + files);
-}
 
 QString readText(const QString& path)
 {

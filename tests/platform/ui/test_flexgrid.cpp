@@ -376,3 +376,54 @@ TEST(FlexGrid, DroppedTextRaisesOLEDragDropAtTheCellUnderThePointer)
     EXPECT_EQ(g.MouseCol(), 2);
     EXPECT_EQ(drop.dropAction(), Qt::CopyAction);
 }
+
+namespace {
+
+// A picture placed by its own alignment leaves the text its place over the whole
+// cell: the picture at the left top, the text at the left bottom of one cell.
+TEST(FlexGrid, APictureAlignedApartFromTheText)
+{
+    platform::ui::FlexGrid grid;
+    grid.setRows(1);
+    grid.setCols(1);
+    grid.setFixedRows(0);
+    grid.setFixedCols(0);
+    grid.setGridLines(0);
+    grid.setFocusRect(0);
+    grid.setBackColor(0xFFFFFF);
+    grid.setForeColor(0);
+    grid.resize(200, 120);
+    grid.setColWidth(0, platform::ui::PixelsToTwips(180));
+    grid.setRowHeight(0, platform::ui::PixelsToTwips(100));
+    QPixmap red(10, 10);
+    red.fill(Qt::red);
+    grid.setRow(0);
+    grid.setCol(0);
+    grid.setText(QStringLiteral("WWWW"));
+    grid.setCellPicture(red);
+    EXPECT_EQ(grid.CellPictureAlignment(), -1);
+    grid.setCellPictureAlignment(platform::ui::FlexGrid::flexAlignLeftTop);
+    grid.setCellAlignment(platform::ui::FlexGrid::flexAlignLeftBottom);
+    EXPECT_EQ(grid.CellPictureAlignment(), platform::ui::FlexGrid::flexAlignLeftTop);
+    grid.show();
+    QCoreApplication::processEvents();
+    const QImage img = grid.viewport()->grab().toImage();
+    const QRect cell = grid.visualRect(grid.model()->index(0, 0));
+    auto dark = [&](int x0, int y0, int x1, int y1) {
+        int n = 0;
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x)
+                n += qGray(img.pixel(x, y)) < 100 ? 1 : 0;
+        return n;
+    };
+    // The picture's corner at the cell's top left, red.
+    const QColor corner = img.pixelColor(cell.left() + 4, cell.top() + 3);
+    EXPECT_GT(corner.red(), 200);
+    EXPECT_LT(corner.green(), 60);
+    // The text in the lower half at the left edge, nothing dark in the upper half's text place.
+    const int mid = cell.top() + cell.height() / 2;
+    EXPECT_GT(dark(cell.left(), mid, cell.left() + 40, cell.bottom()), 0);
+    EXPECT_EQ(dark(cell.left() + 14, cell.top(), cell.left() + 60, mid), 0);
+}
+
+} // namespace

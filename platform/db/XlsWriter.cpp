@@ -1,6 +1,6 @@
-#include "platform/report/XlsWriter.h"
-#include "platform/report/ReportError.h"
+#include "platform/db/XlsWriter.h"
 #include "platform/VB.h"
+#include "platform/VLError.h"
 
 #include <QDateTime>
 #include <QHash>
@@ -8,7 +8,7 @@
 #include <QtEndian>
 #include <cstring>
 
-namespace platform::report {
+namespace platform::db {
 
 namespace {
 
@@ -81,10 +81,12 @@ void xf(Bytes& out, int font, int format, bool style)
 }
 
 // A Null, Boolean, date or number cell (the same in BIFF5 and BIFF8): written,
-// or nothing for a Null; false for a text, which each format writes its way.
+// or nothing for a Null or an empty text; false for a text, which each format writes its way.
 bool valueCell(Bytes& sheet, int r, int c, const QVariant& v)
 {
-    if (v.isNull() || !v.isValid())
+    // An empty text is an empty cell: a shared string of no characters is
+    // refused by some readers.
+    if (v.isNull() || !v.isValid() || (v.typeId() == QMetaType::QString && v.toString().isEmpty()))
         return true;
     Bytes b;
     b.u16(r);
@@ -394,20 +396,22 @@ QByteArray compoundFile(QByteArray stream, const QString& streamName)
 
 } // namespace
 
+int XlsMaxRows(XlsFormat format) { return format == XlsFormat::Biff5 ? 16384 : 65536; }
+
 QByteArray XlsWorkbook(const QString& sheetName, const QList<QList<QVariant>>& rows, XlsFormat format)
 {
-    const int maxRows = format == XlsFormat::Biff5 ? 16384 : 65536;
+    const int maxRows = XlsMaxRows(format);
     if (rows.size() > maxRows)
-        RaiseReport(ErrExport, QStringLiteral("The report has %1 rows; a workbook sheet holds %2.").arg(rows.size()).arg(QLocale::c().toString(maxRows)));
+        vb::Raise(kXlsLimit, QStringLiteral("XlsWorkbook"), QStringLiteral("The data has %1 rows; a workbook sheet holds %2.").arg(rows.size()).arg(QLocale::c().toString(maxRows)));
     int columns = 0;
     for (const auto& r : rows)
         columns = std::max(columns, int(r.size()));
-    if (columns > 256)
-        RaiseReport(ErrExport, QStringLiteral("The report has %1 columns; a workbook sheet holds 256.").arg(columns));
+    if (columns > XlsMaxColumns)
+        vb::Raise(kXlsLimit, QStringLiteral("XlsWorkbook"), QStringLiteral("The data has %1 columns; a workbook sheet holds 256.").arg(columns));
     const QString name = sheetName.isEmpty() ? QStringLiteral("Sheet1") : sheetName;
     if (format == XlsFormat::Biff5)
         return compoundFile(workbookStream5(name, rows, columns), QStringLiteral("Book"));
     return compoundFile(workbookStream(name, rows, columns), QStringLiteral("Workbook"));
 }
 
-} // namespace platform::report
+} // namespace platform::db
