@@ -365,7 +365,6 @@ void VTSVL_VL::layoutControl()
     MoveInTwips(txtQuestionFrame, 0, qTop - 120, W, m_questionBoxHeight + 240);
     txtQuestionFrame->lower();
     const int tabTop = qTop + m_questionBoxHeight + 235;
-    const int e = H - s.questionFrameTop - s.questionFrameHeight - 110;
     MoveInTwips(sectionTab, 0, tabTop, W, 400);
     const bool test = CurrentTest().TestType == 0 || CurrentTest().TestType == 2;
     if (FlexGrid* g = currentGrid()) {
@@ -386,7 +385,6 @@ void VTSVL_VL::layoutControl()
                     store->setColWidth(c, share);
         }
     }
-    (void)e;
     // The answer area follows the box.
     if (!m_syncing && m_syncDepth == 0 && EditorPosition().questionsInSection > 0 && EditorPosition().currentQuestion > 0 &&
         !m->sectionGrid(-1)->Visible()) {
@@ -794,9 +792,6 @@ bool takeChanges(VTSVL_VLModel& m, std::initializer_list<int> cols)
 
 void VTSVL_VL::setFeedback(const std::function<void(GridModel&)>& show)
 {
-    {
-        platform::Hourglass busy;
-    }
     show(*m->sectionGrid(-1));
     run([this] {
         if (takeChanges(*m, {40, 54, 55, 56, 57})) {

@@ -63,13 +63,22 @@ const char* const kNeedDialogs[] = {
     "miLeft", "miCenter", "miRight", "miLessIndent", "miMoreIndent", "miBullets", "miIDate", "miITime", "Regular",
 };
 
-const char* const kColours[][2] = {
-    {"miClrAutomatic", "Automatic"}, {"miClrBlack", "Black"},       {"miClrGray50", "Gray 50%"},
-    {"miClrDarkRed", "Dark Red"},    {"miClrDarkYellow", "Dark Yellow"}, {"miClrGreen", "Green"},
-    {"miClrTeal", "Teal"},           {"miClrDarkBlue", "Dark Blue"}, {"miClrViolet", "Violet"},
-    {"miClrWhite", "White"},         {"miClrGray25", "Gray 25%"},   {"miClrRed", "Red"},
-    {"miClrYellow", "Yellow"},       {"miClrBrightGreen", "Bright Green"}, {"miClrTurquoise", "Turquoise"},
-    {"miClrBlue", "Blue"},           {"miClrPink", "Pink"},
+// The palette's colours with their values (0x00BBGGRR; -1 the automatic colour).
+struct Colour {
+    const char* tool;
+    const char* caption;
+    qint32 value;
+};
+const Colour kColours[] = {
+    {"miClrAutomatic", "Automatic", -1},         {"miClrBlack", "Black", 0x000000},
+    {"miClrGray50", "Gray 50%", 0x808080},       {"miClrDarkRed", "Dark Red", 0x000080},
+    {"miClrDarkYellow", "Dark Yellow", 0x008080}, {"miClrGreen", "Green", 0x008000},
+    {"miClrTeal", "Teal", 0x808000},             {"miClrDarkBlue", "Dark Blue", 0x800000},
+    {"miClrViolet", "Violet", 0x800080},         {"miClrWhite", "White", 0xFFFFFF},
+    {"miClrGray25", "Gray 25%", 0xC0C0C0},       {"miClrRed", "Red", 0x0000FF},
+    {"miClrYellow", "Yellow", 0x00FFFF},         {"miClrBrightGreen", "Bright Green", 0x00FF00},
+    {"miClrTurquoise", "Turquoise", 0xFFFF00},   {"miClrBlue", "Blue", 0xFF0000},
+    {"miClrPink", "Pink", 0xFF00FF},
 };
 
 const QString kLf = QStringLiteral("\n");
@@ -157,9 +166,9 @@ frmVL::frmVL(QWidget* parent) : QWidget(parent)
     for (const char* n : kNeedDialogs)
         if (!VTSVL_VL1->toolHandlers.contains(QString::fromLatin1(n)))
             setToolAvailable(QString::fromLatin1(n), false);
-    for (const auto& c : kColours)
-        if (!VTSVL_VL1->toolHandlers.contains(QStringLiteral("FormatColorEx:") + QLatin1String(c[0])))
-            setToolAvailable(QString::fromLatin1(c[0]), false);
+    for (const Colour& c : kColours)
+        if (!VTSVL_VL1->toolHandlers.contains(QStringLiteral("FormatColorEx:") + QLatin1String(c.tool)))
+            setToolAvailable(QString::fromLatin1(c.tool), false);
     // The calculator and the character map are the machine's own programs, when set.
     for (const auto& [t, setting] : {std::pair{"Calculator", "CalculatorProgram"}, std::pair{"Charmap", "CharacterMapProgram"}})
         if (modRegistry::GetHKLMValue(modRegistry::SuiteKey(), QString::fromLatin1(setting)).toString().isEmpty())
@@ -385,10 +394,10 @@ void frmVL::buildBars()
     Band* colours = ActiveBar21->Bands().Add(QStringLiteral("barColor"));
     colours->setType(popup);
     colours->setPalette(true);
-    for (const auto& c : kColours) {
-        BarTool* t = tools.Add(nextId++, QString::fromLatin1(c[0]));
-        setToolCaption(t->Name(), QString::fromLatin1(c[1]));
-        setToolTooltip(t->Name(), QString::fromLatin1(c[1]));
+    for (const Colour& c : kColours) {
+        BarTool* t = tools.Add(nextId++, QString::fromLatin1(c.tool));
+        setToolCaption(t->Name(), QString::fromLatin1(c.caption));
+        setToolTooltip(t->Name(), QString::fromLatin1(c.caption));
         t->setCategory(QStringLiteral("Color"));
         colours->Tools().Add(t);
     }
@@ -734,6 +743,22 @@ void frmVL::endPercent()
 }
 
 // ---- the tool click ---------------------------------------------------------------------------------------------
+
+qint32 frmVL::paletteColour(const QString& tool)
+{
+    for (const Colour& c : kColours)
+        if (tool == QLatin1String(c.tool))
+            return c.value;
+    return -1;
+}
+
+QStringList frmVL::paletteTools()
+{
+    QStringList names;
+    for (const Colour& c : kColours)
+        names << QString::fromLatin1(c.tool);
+    return names;
+}
 
 void frmVL::buildCommands()
 {

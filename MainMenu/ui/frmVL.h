@@ -70,6 +70,9 @@ public:
 
     // The tool click: the window's own commands, the colours, the rest to the control.
     void ActiveBar21_ToolClick(platform::ui::Tool* tool);
+    // The colour of a palette tool (0x00BBGGRR, -1 automatic) and the palette's tools.
+    static qint32 paletteColour(const QString& tool);
+    static QStringList paletteTools();
     // True when a click on the tool reaches a command of the window or the control.
     bool handlesTool(const QString& name) const;
     // Band toggling; an empty name only brings the View check marks up to date.

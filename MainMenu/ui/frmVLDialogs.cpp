@@ -1,6 +1,9 @@
 // The editor window's connections to the editor's dialogs: the choose dialog, the
 // media chooser, find and replace, the feedback and notes editors.
 #include "MainMenu/EditorFind.h"
+#include "MainMenu/EditorImports.h"
+#include "MainMenu/ui/EditorTextTools.h"
+#include "platform/ui/RichTextBox.h"
 #include "MainMenu/EditorState.h"
 #include "MainMenu/ui/VTSVL_VL.h"
 #include "MainMenu/ui/frmFeedback.h"
@@ -20,6 +23,33 @@ void frmVL::connectDialogs()
              [this] { VTSVL_VL1->setFeedback([this](platform::GridModel& g) { ShowFeedbackDialog(g, this); }); });
     h.insert(QStringLiteral("editNotes"), [this] { VTSVL_VL1->setNotes([this](platform::GridModel& g) { ShowNotesDialog(g, this); }); });
     h.insert(QStringLiteral("editMedia"), [this] { VTSVL_VL1->setMedia(); });
+    h.insert(QStringLiteral("impCustomXML"), [this] { EditorImports::importXmlQuestions(VTSVL_VL1->model(), this); });
+    h.insert(QStringLiteral("spelling"), [this] { EditorTextTools::spell(VTSVL_VL1->model(), this); });
+    h.insert(QStringLiteral("Thesaurus"), [this] { EditorTextTools::thesaurize(VTSVL_VL1->model(), this); });
+    for (const char* n : {"miBold", "miItalic", "miUnderline", "miStrikeThrough", "Normal", "Subscript", "Superscript", "miLeft",
+                          "miCenter", "miRight", "miBullets", "miMoreIndent", "miLessIndent", "miFontColor", "miIDate", "miITime",
+                          "miStandardizeFontAll", "miStandardizeFontQuestions", "miStandardizeFontAnswers"}) {
+        const QString name = QString::fromLatin1(n);
+        h.insert(name, [this, name] { EditorTextTools::handleFormatTool(VTSVL_VL1->model(), name, this); });
+    }
+    // The submenu's opener is a command of its own only through its entries.
+    h.insert(QStringLiteral("miStandardizeFont"), [] {});
+    for (const QString& colour : paletteTools())
+        h.insert(QStringLiteral("FormatColorEx:") + colour,
+                 [this, colour] { EditorTextTools::FormatColorEx(VTSVL_VL1->model(), paletteColour(colour)); });
+    // The formatting tools follow the selection of the box in use.
+    auto refresh = [this] {
+        if (VTSVL_VL1->isVisible())
+            EditorTextTools::refreshFormatTools(VTSVL_VL1->model());
+    };
+    // After an edit too: while the box reports the caret's move the edit is not yet undoable.
+    QList<platform::ui::RichTextBox*> boxes{VTSVL_VL1->rtbQuestion};
+    for (platform::ui::RichTextBox* box : VTSVL_VL1->rtbAnswer)
+        boxes << box;
+    for (platform::ui::RichTextBox* box : boxes) {
+        connect(box, &platform::ui::RichTextBox::SelChange, this, refresh);
+        connect(box, &platform::ui::RichTextBox::Change, this, refresh);
+    }
 }
 
 void frmVL::chooseDialog(const QString& action)

@@ -67,20 +67,26 @@ TEST(DdeLink, NobodyListeningTimeoutsAndAVanishedPeer)
     EXPECT_EQ(errorOf([&] { c.initiate(QStringLiteral("NOBODY"), QStringLiteral("x"), 200); }), kNoAnswer);
     EXPECT_EQ(errorOf([&] { c.request(QStringLiteral("txtVL"), 200); }), kNotOpen);
     EXPECT_EQ(errorOf([&] { c.execute(QStringLiteral("x"), 200); }), kNotOpen);
-    Server slow(QStringLiteral("SLOW"), QStringLiteral("t"), {{}, [](const QString&) {
-                                                                 QThread::msleep(400);
-                                                                 return QByteArray("late");
-                                                             }});
+    Server::Handlers late;
+    late.request = [](const QString&) {
+        QThread::msleep(400);
+        return QByteArray("late");
+    };
+    Server slow(QStringLiteral("SLOW"), QStringLiteral("t"), late);
     ASSERT_TRUE(slow.listen());
     c.initiate(QStringLiteral("SLOW"), QStringLiteral("t"), 2000);
     EXPECT_EQ(errorOf([&] { c.request(QStringLiteral("i"), 100); }), kTimeout);
-    Server gone(QStringLiteral("GONE"), QStringLiteral("t"), {{}, [](const QString&) { return QByteArray(); }});
+    Server::Handlers drop;
+    drop.request = [](const QString&) { return QByteArray(); };
+    Server gone(QStringLiteral("GONE"), QStringLiteral("t"), drop);
     ASSERT_TRUE(gone.listen());
     c.initiate(QStringLiteral("GONE"), QStringLiteral("t"), 2000);
     EXPECT_EQ(errorOf([&] { c.request(QStringLiteral("i"), 2000); }), kNotOpen);
     EXPECT_FALSE(c.isOpen());
     // A topic the server refuses counts as no answer.
-    Server picky(QStringLiteral("PICKY"), QStringLiteral("t"), {[](const QString&) { return false; }});
+    Server::Handlers refuse;
+    refuse.initiate = [](const QString&) { return false; };
+    Server picky(QStringLiteral("PICKY"), QStringLiteral("t"), refuse);
     ASSERT_TRUE(picky.listen());
     EXPECT_EQ(errorOf([&] { c.initiate(QStringLiteral("PICKY"), QStringLiteral("t"), 2000); }), kNoAnswer);
 }

@@ -131,9 +131,10 @@ TEST_P(EditorWindow, EveryToolReachesItsCommandOrIsUnavailable)
     }
     EXPECT_TRUE(silent.isEmpty()) << silent.join(u' ').toStdString();
     // The commands still unavailable are those whose routines are not in the program.
-    for (const char* n : {"testProperties", "impQB", "spelling", "miBold", "miClrRed", "impCustomXML"})
+    for (const char* n : {"testProperties", "activationDates", "impQB", "impCustom", "impCustomRTF", "testRescore", "impMedia", "Regular"})
         EXPECT_TRUE(win->unavailableTools().contains(QString::fromLatin1(n))) << n;
-    for (const char* n : {"openTest", "find", "replace", "findNext", "editNotes", "editFeedback", "editMedia", "editSubject"})
+    for (const char* n : {"openTest", "find", "replace", "findNext", "editNotes", "editFeedback", "editMedia", "editSubject",
+                          "spelling", "Thesaurus", "miBold", "miClrRed", "impCustomXML", "miStandardizeFontAll"})
         EXPECT_FALSE(win->unavailableTools().contains(QString::fromLatin1(n))) << n;
 }
 
@@ -502,6 +503,35 @@ TEST_P(EditorWindow, UndoOfTypingByCtrlZAndByTheEditMenu)
     ASSERT_TRUE(tool(QStringLiteral("undo"))->Enabled());
     click(QStringLiteral("undo"));
     EXPECT_EQ(question()->Text(), QStringLiteral("Question 1"));
+}
+
+TEST_P(EditorWindow, UndoOfAFormattingCommandByCtrlZAndByTheEditMenu)
+{
+    openSeeded();
+    grid()->setRow(1);
+    key(grid(), Qt::Key_Return);
+    question()->setFocus();
+    question()->setSelStart(0);
+    question()->setSelLength(8);
+    key(question(), Qt::Key_B, Qt::ControlModifier);
+    ASSERT_EQ(question()->model()->SelBold(), QVariant(true));
+    key(question(), Qt::Key_Z, Qt::ControlModifier);
+    question()->setSelStart(0);
+    question()->setSelLength(8);
+    EXPECT_EQ(question()->model()->SelBold(), QVariant(false));
+    click(QStringLiteral("miBold"));
+    question()->setSelStart(0);
+    question()->setSelLength(8);
+    ASSERT_EQ(question()->model()->SelBold(), QVariant(true));
+    click(QStringLiteral("undo"));
+    question()->setSelStart(0);
+    question()->setSelLength(8);
+    EXPECT_EQ(question()->model()->SelBold(), QVariant(false));
+    // A colour of the palette reaches the selection.
+    click(QStringLiteral("miClrRed"));
+    question()->setSelStart(0);
+    question()->setSelLength(8);
+    EXPECT_EQ(question()->model()->SelColor(), QVariant(0x0000FF));
 }
 
 TEST_P(EditorWindow, EditKeysOnTheGridCopyPasteAndRemoveRows)
