@@ -1,4 +1,5 @@
 #include "MainMenu/ui/frmTreeview.h"
+#include "MainMenu/ui/frmVL.h"
 
 #include "MainMenu/CSession.h"
 #include "MainMenu/ui/Module1Ui.h"
@@ -54,9 +55,8 @@ QPointer<frmTreeview> g_current;
 
 // Commands whose target window or tree operation is not in the program yet.
 const char* const kNotYetAvailable[] = {
-    "newTest", "newSurvey", "newQBank", "testWizard",
+    "testWizard",
     "cut", "copy", "paste", "clear", "deleteGrid", "updateLegacyData",
-    "mnuList0", "mnuList1", "mnuList2", "mnuList3", "mnuList4",
     "impMedia", "impScores", "impVLTest", "impUsers",
     "expUsers", "expMedia", "expTestQ", "expScores", "expVLTest", "expSCORM12", "expTestAct",
     "mnuSAdd", "mnuSRemove", "mnuSEssay", "mnuSProperties", "mnuSReports",
@@ -365,7 +365,9 @@ void frmTreeview::applyPanelAvailability()
         {"mnuNewSubj", bank},      {"mnuNewSubjUnder", bank},   {"mnuSubjRemove", bank},
         {"mnuNewMediaFolder", media}, {"mnuNewMediaFolderUnder", media}, {"mnuMediaFolderRemove", media},
         {"openTest", editor},      {"mnuTEdit", editor},        {"mnuSEdit", editor},
-        {"mnuEditSubject", editor},
+        {"mnuEditSubject", editor}, {"newTest", editor},         {"newSurvey", editor},
+        {"newQBank", editor},      {"mnuList0", editor},        {"mnuList1", editor},
+        {"mnuList2", editor},      {"mnuList3", editor},        {"mnuList4", editor},
     };
     for (const auto& [name, available] : tools)
         setToolAvailable(QString::fromLatin1(name), available);
@@ -1030,6 +1032,10 @@ void frmTreeview::runCommand(const QString& name)
             uctreeview->tvwDB_DblClick();
         else
             platform::MsgBox(QStringLiteral("Please choose a Test under a Class."), vb::vbExclamation);
+    } else if (name == QLatin1String("newTest") || name == QLatin1String("newSurvey") || name == QLatin1String("newQBank")) {
+        frmVL::newItem(name == QLatin1String("newTest") ? 0 : name == QLatin1String("newSurvey") ? 1 : 3);
+    } else if (name.startsWith(QLatin1String("mnuList")) && name.size() == 8 && name.at(7).isDigit()) {
+        frmVL::openRecentTest(name.at(7).digitValue() + 1);
     } else if (name == QLatin1String("findUser")) {
         findUser();
     } else if (name == QLatin1String("mnuURefresh")) {

@@ -1,4 +1,5 @@
 #include "MainMenu/ui/frmVL.h"
+#include "MainMenu/ui/WindowMakers.h"
 
 #include "MainMenu/CSession.h"
 #include "MainMenu/EditorState.h"
@@ -948,6 +949,28 @@ void frmVL::placeInMainWindow()
         main->setfrmVLInitialState(*this);
     else
         show();
+}
+
+namespace {
+
+// The tree's open steps on the editor window (made when first asked for).
+class TreeEditor : public WindowMakers::EditorWindow {
+public:
+    bool newBlankTest(int16_t testType) override { return frmVL::load().VTSVL_VL1->newBlankTest(testType); }
+    bool loadExistingTest(int32_t testId, int32_t classId, int32_t topicId) override
+    {
+        return frmVL::load().VTSVL_VL1->loadExistingTest(testId, classId, topicId);
+    }
+    void JumpToQuestion(int16_t row) override { frmVL::load().VTSVL_VL1->JumpToQuestion(row); }
+    QWidget* window() override { return &frmVL::load(); }
+};
+
+} // namespace
+
+void frmVL::registerWithTree()
+{
+    static TreeEditor editor;
+    WindowMakers::editorWindowMaker() = [] { return static_cast<WindowMakers::EditorWindow*>(&editor); };
 }
 
 bool frmVL::editTest(int32_t testId, int32_t classId)

@@ -52,6 +52,8 @@ public:
     static bool newItem(int32_t kind);
     // Recent test n (1 to 5) of the main window's File menu.
     static bool openRecentTest(int n);
+    // Makes this window the one the navigation tree opens tests and subjects in.
+    static void registerWithTree();
 
     // ---- public members of the window
     void TestProperties(int16_t tabId);

@@ -24,6 +24,9 @@
 #include <QScrollBar>
 #include <QMouseEvent>
 #include <QSet>
+#include "platform/report/ui/ReportWindows.h"
+#include <QTimer>
+#include <QApplication>
 #include <gtest/gtest.h>
 
 using namespace vlreports;
@@ -618,10 +621,33 @@ TEST_P(Calendar, ListViewPopupOnlyOnARowWithText)
     mouse(QEvent::MouseButtonRelease, 2, 2, Qt::RightButton, Qt::NoButton);
     EXPECT_EQ(grid().MouseRow(), 2);
     EXPECT_EQ(prompts().shown().size(), 1);
-    // The list view's double-click runs no report while the runner is not there.
+    // The list view's double-click previews the report; none starts while a preview is open.
+    vlreports::Program().PreviewOpen = true;
     const long before = clsVLReports::StatementCount();
     mouse(QEvent::MouseButtonDblClick, 1, 1, Qt::LeftButton, Qt::LeftButton);
     EXPECT_EQ(clsVLReports::StatementCount(), before);
+    EXPECT_EQ(prompts().shown().size(), 1);
+    vlreports::Program().PreviewOpen = false;
+    platform::report::InstallReportWindows();
+    bool previewed = false;
+    QTimer::singleShot(0, [&] {
+        auto look = std::make_shared<std::function<void()>>();
+        *look = [&, look] {
+            for (QWidget* top : QApplication::topLevelWidgets())
+                if (top->objectName() == QLatin1String("ReportPreview") && top->isVisible()) {
+                    previewed = true;
+                    top->close();
+                    return;
+                }
+            QTimer::singleShot(50, *look);
+        };
+        (*look)();
+    });
+    grid().setRow(1);
+    grid().setRowSel(1);
+    mouse(QEvent::MouseButtonDblClick, 1, 1, Qt::LeftButton, Qt::LeftButton);
+    EXPECT_TRUE(previewed);
+    EXPECT_FALSE(vlreports::Program().PreviewOpen);
     EXPECT_EQ(w->viewMode(), 0);
     // In the calendar no popup either.
     w->runTool(QStringLiteral("mniModeCal"));
