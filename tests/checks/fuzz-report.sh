@@ -9,7 +9,7 @@ seconds="${VTS_FUZZ_SECONDS:-45}"
 mkdir -p "$build"
 
 cxx=clang++-14
-. "$root/tests/checks/qt-private-flags.sh"
+. "$root/tests/checks/lib/qt-private-flags.sh"
 qt_cflags="$(pkg-config --cflags Qt6Gui Qt6Xml) $qt_private_cflags"
 qt_libs="$(pkg-config --libs Qt6Gui Qt6Xml)"
 moc=/usr/lib/qt6/libexec/moc

@@ -15,7 +15,7 @@ mkdir -p "$build"
 cxx=clang++-14
 moc=/usr/lib/qt6/libexec/moc
 [ -x "$moc" ] || moc="$(command -v moc-qt6 || command -v moc)"
-. "$root/tests/checks/qt-private-flags.sh"
+. "$root/tests/checks/lib/qt-private-flags.sh"
 qt_cflags="$(pkg-config --cflags Qt6Gui) $qt_private_cflags"
 qt_libs="$(pkg-config --libs Qt6Gui)"
 sanitizers="-fsanitize=fuzzer,address,undefined"
