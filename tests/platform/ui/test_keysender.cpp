@@ -120,6 +120,11 @@ TEST(KeySender, TypesIntoTheFocusedWindowOfAnotherProgram)
     env.insert(QStringLiteral("VTS_KEYS_CHILD"), QStringLiteral("1"));
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
     env.insert(QStringLiteral("DISPLAY"), QString::fromLatin1(x.display));
+    // Under the address sanitizer: the X keyboard library's strndup reads a
+    // keymap name that is not terminated within its buffer, a read the
+    // sanitizer reports in a library that is not ours.
+    const QString asan = env.value(QStringLiteral("ASAN_OPTIONS"));
+    env.insert(QStringLiteral("ASAN_OPTIONS"), (asan.isEmpty() ? QString() : asan + u':') + QStringLiteral("intercept_strndup=0"));
     child.setProcessEnvironment(env);
     child.setProcessChannelMode(QProcess::SeparateChannels);
     child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=KeySenderChild.TypingWindow")});
