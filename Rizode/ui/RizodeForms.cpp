@@ -6,6 +6,8 @@
 #include "Rizode/ui/frmLogin.h"
 #include "Rizode/ui/frmMain.h"
 #include "common/HTMLHelp.h"
+#include "platform/HelpService.h"
+#include "platform/Paths.h"
 #include "platform/VLError.h"
 #include "platform/ui/Tabs.h"
 
@@ -86,6 +88,26 @@ int RunDialog(QDialog& dialog) { return DialogRunner()(dialog); }
 
 namespace {
 bool g_shutDown = false;
+}
+
+QString RizodeHelpFile()
+{
+    const QString path = QCoreApplication::applicationDirPath() + QStringLiteral("/RIZODE.HLP");
+    const QString found = platform::FindPathNoCase(path);
+    return found.isEmpty() ? path : found;
+}
+
+void ShowRizodeHelp(int contextId, QObject* owner)
+{
+    // The program's help is a WinHelp book, which the HTML help object refuses.
+    if (platform::HelpService* viewer = platform::Help()) {
+        platform::HelpRequest h;
+        h.command = platform::HelpRequest::HelpContext;
+        h.book = RizodeHelpFile();
+        h.contextId = contextId;
+        h.owner = owner;
+        viewer->show(h);
+    }
 }
 
 void shutDown()

@@ -63,6 +63,11 @@ int RunDialog(QDialog& dialog);
 // every window closed and the event loop ended; the session is released when the
 // run ends (never inside a window's own handler).
 void shutDown();
+
+// The program's help file beside it (found in any letter case), and a topic of
+// it by context number in the help viewer (nothing when none is installed).
+QString RizodeHelpFile();
+void ShowRizodeHelp(int contextId, QObject* owner);
 // True once shutDown ran in this run.
 bool shutDownCalled();
 void resetShutDown();

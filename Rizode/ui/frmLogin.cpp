@@ -234,8 +234,7 @@ void frmLogin::btnExit_Click() { shutDown(); }
 
 void frmLogin::btnHelp_Click()
 {
-    AppHelp().HHTopicID = kHelpContextId;
-    AppHelp().HHDisplayTopicID(this);
+    ShowRizodeHelp(kHelpContextId, this);
 }
 
 void frmLogin::clearLoginBoxes()

@@ -1372,14 +1372,7 @@ void frmQuestions::Toolbar1_ButtonClick(const QString& key)
     auto btn = [this](const char* k) { return Toolbar1->Buttons().Item(QLatin1String(k)); };
     bool repaint = true;
     if (key == QLatin1String("Help")) {
-        if (platform::HelpService* viewer = platform::Help()) {
-            platform::HelpRequest h;
-            h.command = platform::HelpRequest::HelpContext;
-            h.book = programHelpFile(QStringLiteral("RIZODE.HLP"));
-            h.contextId = m_helpContext;
-            h.owner = this;
-            viewer->show(h);
-        }
+        ShowRizodeHelp(m_helpContext, this);
         repaint = false;
     } else if (key == QLatin1String("Font")) {
         // Carried through the new size without recording.

@@ -317,8 +317,7 @@ void frmStandAlone::closeEvent(QCloseEvent* event)
 void frmStandAlone::keyPressEvent(QKeyEvent* event)
 {
     if (event->key() == Qt::Key_F1) {
-        AppHelp().HHTopicID = m_helpContext;
-        AppHelp().HHDisplayTopicID(this);
+        ShowRizodeHelp(m_helpContext, this);
         return;
     }
     if (event->key() == Qt::Key_Escape && btnLo->isVisible()) {

@@ -9,6 +9,7 @@
 #include "platform/VLError.h"
 #include "Rizode/ui/frmStandAlone.h"
 #include "tests/Rizode/RizodeFixture.h"
+#include "tests/support/HelpRecorder.h"
 
 #include <QFile>
 #include <QFrame>
@@ -110,6 +111,19 @@ TEST_P(RizodeLogin, TrimmedLogInFillsTheSessionAndShowsTheList)
     EXPECT_EQ(s.UserType, 3);
     EXPECT_EQ(locksOf(id), 1);
     EXPECT_TRUE(edit("txtUserName")->text().isEmpty());
+}
+
+TEST_P(RizodeLogin, HelpShowsItsTopicOfTheProgramsHelpFile)
+{
+    vts::test::HelpRecorder viewer;
+    platform::SetHelpService(&viewer);
+    child<QPushButton>(login(), "btnHelp")->click();
+    platform::SetHelpService(nullptr);
+    EXPECT_EQ(prompts().shown().size(), 0);   // no warning about the file's kind
+    ASSERT_EQ(viewer.calls.size(), 1);
+    EXPECT_EQ(viewer.calls[0].command, platform::HelpRequest::HelpContext);
+    EXPECT_EQ(viewer.calls[0].contextId, rizode::frmLogin::kHelpContextId);
+    EXPECT_TRUE(viewer.calls[0].book.endsWith(QLatin1String("RIZODE.HLP"), Qt::CaseInsensitive)) << viewer.calls[0].book.toStdString();
 }
 
 TEST_P(RizodeLogin, EmptyFieldsWrongPasswordsAndThePrimaryIdRefusal)
