@@ -126,14 +126,6 @@ QPixmap paintedImage(const QString& letters, const QColor& color)
 
 QString richOf(RichTextBox* box) { return box->TextRTF(); }
 
-// The help file beside the program, found whatever the case of its name.
-QString programHelpFile(const QString& name)
-{
-    const QString path = QCoreApplication::applicationDirPath() + u'/' + name;
-    const QString found = platform::FindPathNoCase(path);
-    return found.isEmpty() ? path : found;
-}
-
 } // namespace
 
 frmSavingEssay::frmSavingEssay(QWidget* owner) : QWidget(owner, Qt::Dialog | Qt::WindowTitleHint)
@@ -1046,7 +1038,7 @@ bool frmQuestions::setMyAnswer(bool skipverify)
     if (!skipverify && t.AnsVerify && rec.answered) {
         const int answer = platform::MsgBox(QStringLiteral("Confirm your answer and continue?"),
                                             vb::vbYesNo | vb::vbExclamation | vb::vbDefaultButton2 | vb::vbMsgBoxHelpButton, QString(),
-                                            programHelpFile(QStringLiteral("Rizode.hlp")), 2480, this);
+                                            RizodeHelpFile(), 2480, this);
         if (answer != vb::vbYes)
             return false;
     }

@@ -202,12 +202,7 @@ void outputReport(VLDatabase& vldb, const RunPlan& plan, const OutputRequest& re
             report.setExportOption(QStringLiteral("FormatType"), platform::report::FormatRichText);
             waitForPreview(report.Preview(plan.H));
         }
-    } catch (const vb::VLError& e) {
-        platform::MsgBox(kFailure, vb::vbOKOnly | vb::vbMsgBoxHelpButton, QString(), QStringLiteral("vlreports.chm"), 2600);
-        modErrors::ShowAppError(e);
-        cleanUp();
-        return;
-    } catch (const std::exception& e) {
+    } catch (const std::exception& e) {   // a VLError too: the report shows its number
         platform::MsgBox(kFailure, vb::vbOKOnly | vb::vbMsgBoxHelpButton, QString(), QStringLiteral("vlreports.chm"), 2600);
         modErrors::ShowAppError(e);
         cleanUp();

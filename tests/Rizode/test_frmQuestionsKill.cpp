@@ -4,6 +4,7 @@
 // at a random moment. Every printed answer must then be in its row, and the next
 // child, resuming the attempt, must show each stored answer on screen.
 // VTS_QKILL_ROUNDS_SQLITE and VTS_QKILL_ROUNDS_SERVER set the rounds.
+#include "tests/support/ChildPipe.h"
 #include "tests/Rizode/QuestionWindowFixture.h"
 
 #include <QElapsedTimer>
@@ -196,14 +197,8 @@ protected:
         close(fds[1]);
         QByteArray pending;
         auto readSome = [&](int timeoutMs) {
-            pollfd pf{fds[0], POLLIN, 0};
-            if (poll(&pf, 1, timeoutMs) != 1)
+            if (!vts::test::readFromChild(fds[0], pending, timeoutMs))
                 return false;
-            char buf[4096];
-            const ssize_t n = ::read(fds[0], buf, sizeof buf);
-            if (n <= 0)
-                return false;
-            pending.append(buf, n);
             readLines(pending, p);
             return true;
         };

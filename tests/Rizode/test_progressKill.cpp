@@ -10,6 +10,7 @@
 #include "common/VLTest.h"
 #include "platform/VB.h"
 #include "platform/rtf/RichTextModel.h"
+#include "tests/support/ChildPipe.h"
 #include "tests/common/ModelFixture.h"
 #include "tests/support/TestEnv.h"
 
@@ -145,14 +146,8 @@ protected:
         close(fds[1]);
         QByteArray pending;
         auto readSome = [&](int timeoutMs) {
-            pollfd pf{fds[0], POLLIN, 0};
-            if (poll(&pf, 1, timeoutMs) != 1)
+            if (!vts::test::readFromChild(fds[0], pending, timeoutMs))
                 return false;
-            char buf[4096];
-            const ssize_t n = ::read(fds[0], buf, sizeof buf);
-            if (n <= 0)
-                return false;
-            pending.append(buf, n);
             readLines(pending, p);
             return true;
         };

@@ -12,6 +12,7 @@
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/RichTextBox.h"
 #include "platform/ui/TreeView.h"
+#include "tests/VLReports/PreviewCloser.h"
 #include "tests/VLReports/ReportsFixture.h"
 #include "tests/support/FixedClock.h"
 #include "tests/support/LocalSuiteDatabase.h"
@@ -629,24 +630,12 @@ TEST_P(Calendar, ListViewPopupOnlyOnARowWithText)
     EXPECT_EQ(prompts().shown().size(), 1);
     vlreports::Program().PreviewOpen = false;
     platform::report::InstallReportWindows();
-    bool previewed = false;
-    QTimer::singleShot(0, [&] {
-        auto look = std::make_shared<std::function<void()>>();
-        *look = [&, look] {
-            for (QWidget* top : QApplication::topLevelWidgets())
-                if (top->objectName() == QLatin1String("ReportPreview") && top->isVisible()) {
-                    previewed = true;
-                    top->close();
-                    return;
-                }
-            QTimer::singleShot(50, *look);
-        };
-        (*look)();
-    });
+    vts::test::PreviewCloser preview;
+    preview.arm();
     grid().setRow(1);
     grid().setRowSel(1);
     mouse(QEvent::MouseButtonDblClick, 1, 1, Qt::LeftButton, Qt::LeftButton);
-    EXPECT_TRUE(previewed);
+    EXPECT_TRUE(preview.seen);
     EXPECT_FALSE(vlreports::Program().PreviewOpen);
     EXPECT_EQ(w->viewMode(), 0);
     // In the calendar no popup either.

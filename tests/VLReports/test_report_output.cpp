@@ -8,6 +8,7 @@
 #include "platform/report/ui/ReportWindows.h"
 #include "platform/rtf/RtfReader.h"
 #include "platform/ui/PrinterService.h"
+#include "tests/VLReports/PreviewCloser.h"
 #include "tests/VLReports/RunFixture.h"
 #include "tests/support/ExternalTools.h"
 
@@ -109,29 +110,13 @@ TEST_P(Output, ThePreviewWaitsUntilItsWindowIsClosedAndTheUsersScratchRowsGo)
 {
     for (int32_t user : {proctor, t1})
         sql(QStringLiteral("insert into tmp_answer (currusr_id) values (%1)").arg(user));
-    bool seen = false, openMeanwhile = false;
-    QString title;
-    QTimer::singleShot(0, [&] {
-        auto look = std::make_shared<std::function<void()>>();
-        *look = [&, look] {
-            for (QWidget* w : QApplication::topLevelWidgets()) {
-                if (w->objectName() == QLatin1String("ReportPreview") && w->isVisible()) {
-                    seen = true;
-                    title = w->windowTitle();
-                    openMeanwhile = Program().PreviewOpen;
-                    w->close();
-                    return;
-                }
-            }
-            QTimer::singleShot(50, *look);
-        };
-        (*look)();
-    });
+    vts::test::PreviewCloser preview;
+    preview.arm();
     out.preview = true;
     outputReport(vl(), plan, out);
-    EXPECT_TRUE(seen);
-    EXPECT_TRUE(openMeanwhile);
-    EXPECT_TRUE(title.contains(QLatin1String("Reports - Class Scores"))) << title.toStdString();
+    EXPECT_TRUE(preview.seen);
+    EXPECT_TRUE(preview.openMeanwhile);
+    EXPECT_TRUE(preview.title.contains(QLatin1String("Reports - Class Scores"))) << preview.title.toStdString();
     EXPECT_FALSE(Program().PreviewOpen);
     EXPECT_EQ(idOf(QStringLiteral("tmp_answer"), QStringLiteral("count(*)"), QStringLiteral("currusr_id = %1").arg(proctor)), 0);
     EXPECT_EQ(idOf(QStringLiteral("tmp_answer"), QStringLiteral("count(*)"), QStringLiteral("currusr_id = %1").arg(t1)), 1);

@@ -22,6 +22,7 @@
 #include "platform/ui/RichTextBox.h"
 #include "platform/ui/WidgetPrompts.h"
 #include "schema/CreateDatabase.h"
+#include "tests/support/LocalSuiteDatabase.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -57,24 +58,12 @@ int main(int argc, char** argv)
     }
     g_out = QString::fromLocal8Bit(argv[1]);
     QTemporaryDir dir;
-    qputenv("VTS_REGISTRY_DIR", (dir.path() + QStringLiteral("/registry")).toLocal8Bit());
-    qputenv("VTS_SETTINGS_DIR", (dir.path() + QStringLiteral("/settings")).toLocal8Bit());
+    vts::local::keepSettingsIn(dir.path());
     QCoreApplication::setApplicationName(QStringLiteral("Rizode"));
     vb::App::setTitle(QStringLiteral("Rizode"));
     platform::ui::WidgetPrompts::install();
-    schema::Target target;
-    target.engine = 1;
-    target.dataFolder = dir.path();
-    schema::CreateEmptyDatabase(target, QStringLiteral("Shots-pw1"));
     CDAC_ADO_Params params;
-    params.setLDBType(1);
-    params.setSPath(dir.path());
-    params.setSDBName(dir.path() + QStringLiteral("/Veltora.MDB"));
-    params.setSDBNameMedia(dir.path() + QStringLiteral("/Media.MDB"));
-    params.setSDBNameQB(dir.path() + QStringLiteral("/QBank.MDB"));
-    params.setSDBNameEssay(dir.path() + QStringLiteral("/Essay.MDB"));
-    modRegistry::CreateKey(modRegistry::SuiteKey(), modRegistry::Hive::LocalMachine);
-    modRegistry::SetHKLMValue(modRegistry::SuiteKey(), QStringLiteral("myPath"), dir.path(), modRegistry::REG_SZ);
+    vts::local::createFileDatabase(dir.path(), dir.path(), QStringLiteral("Shots-pw1"), params);
     modRegistry::SetHKLMValue(modRegistry::SuiteKey(), QStringLiteral("path"), dir.path(), modRegistry::REG_SZ);
     {
         VLDatabase db(&params);
