@@ -67,6 +67,12 @@ EditorMaker& editorWindowMaker()
     return maker;
 }
 
+Dialogs& dialogs()
+{
+    static Dialogs d;
+    return d;
+}
+
 UserTreePanel* UserTreePanel::of(QObject* o) { return dynamic_cast<UserTreePanel*>(o); }
 ClassTreePanel* ClassTreePanel::of(QObject* o) { return dynamic_cast<ClassTreePanel*>(o); }
 MediaTreePanel* MediaTreePanel::of(QObject* o) { return dynamic_cast<MediaTreePanel*>(o); }

@@ -14,6 +14,9 @@ class QObject;
 class QWidget;
 class VTSVL_TREEVIEW;
 
+namespace platform {
+class GridModel;
+}
 namespace platform::ui {
 struct DataObject;
 }
@@ -52,6 +55,35 @@ public:
 using EditorMaker = std::function<EditorWindow*()>;
 EditorMaker& editorWindowMaker();
 inline bool HasEditorWindow() { return bool(editorWindowMaker()); }
+
+// ---- the editor's and the main window's dialogs ------------------------------------
+
+// Each is empty until its window is part of the program (Veltora's start registers
+// them); the commands, buttons and items that open an empty one stay unavailable.
+// The test panel's buttons and the File menu's data imports and exports have tables
+// of their own (VTSVL_TQUICKP::Windows, ImportExport::Windows).
+struct Dialogs {
+    // The test properties of CurrentTest (loaded with that id) on that tab, modal over
+    // the owner. standalone: the test panel's mode (the dialog stores the tests row);
+    // otherwise the editor's (the clone replaces CurrentTest).
+    std::function<void(QWidget* owner, int32_t testId, int16_t tab, bool standalone)> testProperties;
+    // The section properties of the editor's section of that number, on that tab, modal.
+    std::function<void(QWidget* owner, int32_t sectionNumber, int16_t tab)> sectionProperties;
+    // The new-test wizard, modal, after CurrentTest.Reset; afterwards CurrentTest and
+    // CurrentClass hold the test it built (CurrentTest.IsValid) and TestComplete says
+    // whether to open it in the editor.
+    std::function<void(QWidget* owner)> newTestWizard;
+    // The comma-delimited and workbook question import: loadTestData (file title, full
+    // name, filter 1 text, 2 Excel 5.0, 3 Excel 8.0, the section's grid); when it
+    // accepts it is shown modally and appends rows. False when it refused the file.
+    std::function<bool(const QString& fileTitle, const QString& fileName, int filter, platform::GridModel& grid)> importCustom;
+    // The pasted rich-text question import, given the section's grid, shown modally.
+    std::function<void(platform::GridModel& grid)> importCustomRTF;
+    // The question-bank import, modal over the editor window: fills QuestionBuffer with
+    // the chosen subject and question ids; false when cancelled or nothing was chosen.
+    std::function<bool(QWidget* owner)> importFromBank;
+};
+Dialogs& dialogs();
 
 // ---- what the tree asks of the other panels ------------------------------------------
 
