@@ -1,0 +1,48 @@
+#pragma once
+// The e-mail message editor control: recipients (a list with a check box per item),
+// other addresses, sender, subject, the rich-text body and whether the results go
+// with it. Its settings become the message's options text and are read back from it.
+#include "MainMenu/EmailEditorRules.h"
+
+#include <QWidget>
+
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class ucRTFEditor;
+class VLMessage;
+
+class ucEmailEditor : public QWidget {
+    Q_OBJECT
+public:
+    explicit ucEmailEditor(QWidget* parent = nullptr, const QString& name = QStringLiteral("ucEmailEditor1"));
+
+    QString GetText() const;
+    QString GetTextRTF() const;
+    void SetEnabled(bool& enabled);
+    QString CompileEmailOptions() const;
+    void PrepareDefaults();
+    // moment 1 before the test (the results box is hidden), 2 after it.
+    void PrepareEmailView(int moment, int testType);
+    void PrepareMessage(VLMessage& message);
+    // The six checks; false after showing the first refusal, the focus on its control.
+    bool ValidateEmailInfo();
+
+    // The recipient items: text, custom-field number (item data) and check state.
+    EmailEditorRules::Fields fields() const;
+
+    QListWidget* lstEmailTo() const { return m_to; }
+    ucRTFEditor* ucEmailBody() const { return m_body; }
+
+private:
+    void setRecipients(const QList<EmailEditorRules::Recipient>& items);
+    void showFields(const EmailEditorRules::Fields& f);
+
+    QListWidget* m_to;
+    QLineEdit* m_others;
+    QLineEdit* m_from;
+    QLineEdit* m_subject;
+    ucRTFEditor* m_body;
+    QCheckBox* m_include;
+};
