@@ -87,36 +87,36 @@ QPushButton* button(QWidget* parent, const char* name, const QString& text, int 
 TestEligibilityPage::TestEligibilityPage(QWidget* parent) : TestDetailPage(parent)
 {
     setObjectName(QStringLiteral("fraEligibility"));
-    m_heading = label(this, "lblEligibilityHeading", QStringLiteral("Eligibility"), 0, 0, 3000, 240, true);
-    m_text = label(this, "lblEligibility", kEligibility, 120, 270, 7800, 660);
-    label(this, "lblDeadlineHeading", QStringLiteral("Deadline"), 0, 1000, 3000, 240, true);
-    m_deadlineText = label(this, "lblDeadline", kDeadline, 120, 1260, 7800, 440);
-    m_deadline = check(this, "chkDeadline", QString(), 120, 1755, 300);
-    m_deadlineValue = valueBox(this, "txtDeadline", 450, 1740);
-    m_deadlineUnit = unitList(this, "cboDeadline", 1110, 1740);
-    label(this, "lblDeadlineAfter", QStringLiteral("after eligibility."), 2400, 1785, 3000);
+    m_heading = label(this, "lblEligibilityHeading", QStringLiteral("Eligibility"), 0, 60, 3000, 240, true);
+    m_text = label(this, "lblEligibility", kEligibility, 120, 320, 7800, 660);
+    label(this, "lblDeadlineHeading", QStringLiteral("Deadline"), 0, 1080, 3000, 240, true);
+    m_deadlineText = label(this, "lblDeadline", kDeadline, 120, 1340, 7800, 440);
+    m_deadline = check(this, "chkDeadline", QString(), 120, 1835, 300);
+    m_deadlineValue = valueBox(this, "txtDeadline", 450, 1820);
+    m_deadlineUnit = unitList(this, "cboDeadline", 1110, 1820);
+    label(this, "lblDeadlineAfter", QStringLiteral("after eligibility."), 2400, 1865, 3000);
 
-    label(this, "lblFrequencyHeading", QStringLiteral("Frequency"), 0, 2220, 3000, 240, true);
-    m_frequencyText = label(this, "lblFrequency", kFrequency, 120, 2480, 7800, 440);
-    m_frequency = check(this, "chkFrequency", QString(), 120, 2975, 300);
-    m_frequencyValue = valueBox(this, "txtFrequency", 450, 2960);
-    m_frequencyUnit = unitList(this, "cboFrequency", 1110, 2960);
-    label(this, "lblFrequencyAfter", QStringLiteral("after last eligibility period."), 2400, 3005, 3000);
-    m_passException = check(this, "chkPassException", kPassException, 450, 3360, 6000);
-    m_midnight = check(this, "chkMidnight", QStringLiteral("Re-eligibility \"day\" starts at midnight"), 450, 3660, 6000);
+    label(this, "lblFrequencyHeading", QStringLiteral("Frequency"), 0, 2300, 3000, 240, true);
+    m_frequencyText = label(this, "lblFrequency", kFrequency, 120, 2560, 7800, 440);
+    m_frequency = check(this, "chkFrequency", QString(), 120, 3055, 300);
+    m_frequencyValue = valueBox(this, "txtFrequency", 450, 3040);
+    m_frequencyUnit = unitList(this, "cboFrequency", 1110, 3040);
+    label(this, "lblFrequencyAfter", QStringLiteral("after last eligibility period."), 2400, 3085, 3000);
+    m_passException = check(this, "chkPassException", kPassException, 450, 3440, 6000);
+    m_midnight = check(this, "chkMidnight", QStringLiteral("Re-eligibility \"day\" starts at midnight"), 450, 3740, 6000);
 
-    label(this, "lblNotificationsHeading", QStringLiteral("Notifications"), 0, 4080, 3000, 240, true);
-    label(this, "lblNotifications", QStringLiteral("Emails will be sent out until retake options are exhausted."), 120, 4340,
+    label(this, "lblNotificationsHeading", QStringLiteral("Notifications"), 0, 4160, 3000, 240, true);
+    label(this, "lblNotifications", QStringLiteral("Emails will be sent out until retake options are exhausted."), 120, 4420,
           7800);
     m_list = new ListView(this, QStringLiteral("lvNotifications"));
     m_list->Columns().Add(0, QString(), QStringLiteral("When"), 2600);
     m_list->Columns().Add(0, QString(), QStringLiteral("Message"), 3800);
     m_list->setFullRowSelect(true);
-    MoveInTwips(m_list, 120, 4640, 6600, 1800);
-    m_add = button(this, "cmdAdd", QStringLiteral("Add"), 4640);
-    m_edit = button(this, "cmdEdit", QStringLiteral("Edit"), 5080);
-    m_delete = button(this, "cmdDelete", QStringLiteral("Delete"), 5520);
-    MoveInTwips(this, 0, 0, 7920, 6500);
+    MoveInTwips(m_list, 120, 4720, 6600, 1800);
+    m_add = button(this, "cmdAdd", QStringLiteral("Add"), 4720);
+    m_edit = button(this, "cmdEdit", QStringLiteral("Edit"), 5160);
+    m_delete = button(this, "cmdDelete", QStringLiteral("Delete"), 5600);
+    MoveInTwips(this, 0, 0, 7920, 6580);
 
     connect(m_deadline, &QCheckBox::toggled, this, &TestEligibilityPage::checkRules);
     connect(m_frequency, &QCheckBox::toggled, this, &TestEligibilityPage::checkRules);

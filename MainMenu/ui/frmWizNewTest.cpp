@@ -169,10 +169,12 @@ frmWizNewTest::frmWizNewTest(VTSVL_TREEVIEW* tree, QWidget* parent) : QDialog(pa
         m_grid->setColWidth(c, widths[c]);
         m_grid->setTextMatrix(0, c, headers[c]);
     }
+    m_grid->setBackColorBkg(vbWindowBackground);
     MoveInTwips(m_grid, 0, 1140, 6960, 3180);
     m_count = new QLineEdit(f);
     m_count->setObjectName(QStringLiteral("txtCount"));
     m_count->setMaxLength(4);
+    m_count->setAlignment(Qt::AlignRight);
     m_count->hide();
     m_count->installEventFilter(this);
     label(f, "lblTotalCaption", QStringLiteral("Total Number of Questions:"), 3600, 4440, 2640);

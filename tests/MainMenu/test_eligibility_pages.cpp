@@ -613,6 +613,30 @@ TEST_P(Pages, SurveyWords)
     EXPECT_TRUE(h.child<QLabel>("lblDeadline")->text().contains(QStringLiteral("during which a Survey can be taken")));
 }
 
+// A picture of the eligibility page when VTS_SHOT_DIR names a folder.
+TEST_P(Pages, Screenshot)
+{
+    const QString dir = vts::test::env("VTS_SHOT_DIR");
+    if (dir.isEmpty() || GetParam() != vts::test::DbEngine::SQLite)
+        GTEST_SKIP() << "VTS_SHOT_DIR not set";
+    test.hasDeadline = true;
+    test.deadlineDays = 14;
+    test.deadlineType = QStringLiteral("d");
+    test.hasReEligibility = true;
+    test.reEligibilityDays = 6;
+    test.reEligibilityType = QStringLiteral("m");
+    test.hasReEligibilityPassException = true;
+    test.UpdateVLMessage(notification(2, "d", 1, 1, 1, "d", rtfOf(QStringLiteral("Your [TESTNAME] opens soon: please plan to take it."))), 0);
+    test.UpdateVLMessage(notification(5, "d", 1, 2, 0, QString(), rtfOf(QStringLiteral("Only five days are left to take [TESTNAME]."))), 0);
+    test.UpdateVLMessage(notification(0, "d", 2, 2, 0, QString(), rtfOf(QStringLiteral("The deadline has passed."))), 0);
+    DetailPageHost h(15, &test, [](DetailPageHost& n) { n.cancel->click(); });
+    h.show();
+    h.child<platform::ui::ListView>("lvNotifications")->setSelectedItem(
+        h.child<platform::ui::ListView>("lvNotifications")->Items().Item(2));
+    QApplication::processEvents();
+    h.grab().save(dir + QStringLiteral("/test_detail_eligibility.png"));
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, Pages, VTS_ALL_DB_ENGINES);
 
 } // namespace

@@ -525,6 +525,37 @@ TEST_P(Wizard, RegisteredAsTheNewTestCommand)
     WindowMakers::dialogs().newTestWizard = nullptr;
 }
 
+// Pictures of steps 2 and 4 when VTS_SHOT_DIR names a folder.
+TEST_P(Wizard, Screenshots)
+{
+    const QString dir = vts::test::env("VTS_SHOT_DIR");
+    if (dir.isEmpty() || GetParam() != vts::test::DbEngine::SQLite)
+        GTEST_SKIP() << "VTS_SHOT_DIR not set";
+    exec(QStringLiteral("update classes set cl_desc = 'Introductory chemistry' where cl_code = 'CHEM200'"));
+    exec(QStringLiteral("update classes set cl_desc = 'Biology, first year' where cl_code = 'BIO101'"));
+    tree->userClassesSQL = QStringLiteral("select * from classes order by cl_code");
+    open();
+    QTest::keyClicks(child<QLineEdit>("txtName"), QStringLiteral("Midterm"));
+    next()->click();
+    clickItem(classes(), QStringLiteral("CHEM200"));
+    QApplication::processEvents();
+    wiz->grab().save(dir + QStringLiteral("/wizard_step2.png"));
+    next()->click();
+    banks()->Nodes().Find(QStringLiteral("q%1").arg(topic["Math"]))->setExpanded(true);
+    for (const char* b : {"Art", "Algebra"}) {
+        clickNode(QString::fromLatin1(b));
+        child<QPushButton>("cmdAdd")->click();
+    }
+    next()->click();
+    clickCell(1, 2);
+    QTest::keyClicks(countBox(), QStringLiteral("2"));
+    QTest::keyClick(countBox(), Qt::Key_Down);
+    QTest::keyClicks(countBox(), QStringLiteral("3"));
+    QApplication::processEvents();
+    wiz->grab().save(dir + QStringLiteral("/wizard_step4.png"));
+    child<QPushButton>("cmdCancel")->click();
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, Wizard, VTS_ALL_DB_ENGINES);
 
 } // namespace
