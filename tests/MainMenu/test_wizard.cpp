@@ -510,6 +510,39 @@ TEST_P(Wizard, FailureWhileBuildingLeavesNothing)
     }
 }
 
+// A commit that the server refuses is a failure: rolled back, shown, the wizard stays
+// on its last step and asks nothing more. Only PostgreSQL defers a check to the commit.
+TEST_P(Wizard, RefusedCommitIsAFailure)
+{
+    if (GetParam() != vts::test::DbEngine::PostgreSQL)
+        GTEST_SKIP() << "only PostgreSQL refuses at the commit";
+    adminExec(QStringLiteral("CREATE OR REPLACE FUNCTION vts_refuse_commit() RETURNS trigger AS $$ BEGIN RAISE EXCEPTION "
+                             "'refused at commit'; END $$ LANGUAGE plpgsql"));
+    adminExec(QStringLiteral("CREATE CONSTRAINT TRIGGER logs_refuse_commit AFTER INSERT ON logs DEFERRABLE INITIALLY DEFERRED "
+                             "FOR EACH ROW EXECUTE PROCEDURE vts_refuse_commit()"));
+    const int32_t tests = rows(QStringLiteral("tests")), questions = rows(QStringLiteral("vl_questions"));
+    open();
+    throughStep3(QStringLiteral("Never"), QStringLiteral("BIO101"), {QStringLiteral("Art")});
+    clickCell(1, 2);
+    QTest::keyClicks(countBox(), QStringLiteral("1"));
+    next()->click();
+    ASSERT_EQ(wiz->step(), 5);
+    prompts().answer(1, QStringLiteral("refused at commit"));
+    next()->click();
+    EXPECT_EQ(prompts().pending(), 0);
+    EXPECT_EQ(wiz->step(), 5);
+    EXPECT_NE(wiz->result(), QDialog::Accepted);
+    EXPECT_FALSE(CurrentTest().IsValid());
+    EXPECT_EQ(rows(QStringLiteral("tests")), tests);
+    EXPECT_EQ(rows(QStringLiteral("vl_questions")), questions);
+    adminExec(QStringLiteral("DROP TRIGGER logs_refuse_commit ON logs"));
+    // The connection works on afterwards: the same Finish now builds the test.
+    prompts().answer(vb::vbNo, QStringLiteral("Would you like to edit your test now?"));
+    next()->click();
+    EXPECT_EQ(wiz->result(), QDialog::Accepted);
+    EXPECT_EQ(rows(QStringLiteral("tests")), tests + 1);
+}
+
 TEST_P(Wizard, RegisteredAsTheNewTestCommand)
 {
     WindowMakers::dialogs().newTestWizard = nullptr;
