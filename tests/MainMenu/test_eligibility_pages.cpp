@@ -605,6 +605,81 @@ TEST_P(Pages, NotificationsAddEditDeleteOnlyOnOK)
     EXPECT_EQ(whens, QStringList({"2 days before eligibility", "3 hours after eligibility"}));
 }
 
+// Each page confirmed without a change leaves the test as it was, before and after
+// the test went through the database.
+TEST_P(Pages, ConfirmedWithoutChangesRoundTrip)
+{
+    // The messages are written once through the pages, so their texts are the box's own.
+    {
+        DetailPageHost h(12, &test);
+        h.child<QCheckBox>("chkSendEmail")->click();
+        fillEmail(h, QStringLiteral("Welcome to [TESTNAME]"));
+        h.child<QLineEdit>("txtOtherEmail")->setText(QStringLiteral("dean@school.edu, office@school.edu"));
+        h.ok->click();
+        ASSERT_TRUE(h.accepted);
+    }
+    auto add = [&](const char* days, int unit, int when, int tf, const char* repeat) {
+        DetailPageHost h(15, &test, [&](DetailPageHost& n) {
+            fillEmail(n, QStringLiteral("Reminder %1").arg(QLatin1String(days)));
+            n.child<QLineEdit>("txtDays")->setText(QString::fromLatin1(days));
+            n.child<QComboBox>("cboUnit")->setCurrentIndex(unit);
+            n.child<QComboBox>("cboWhen")->setCurrentIndex(when);
+            n.child<QComboBox>("cboTimeframe")->setCurrentIndex(tf);
+            if (*repeat) {
+                n.child<QCheckBox>("chkRepeat")->click();
+                n.child<QLineEdit>("txtRepeat")->setText(QString::fromLatin1(repeat));
+                n.child<QComboBox>("cboRepeatUnit")->setCurrentIndex(0);
+            }
+            n.ok->click();
+        });
+        h.child<QCheckBox>("chkDeadline")->setChecked(true);
+        h.child<QLineEdit>("txtDeadline")->setText(QStringLiteral("10"));
+        h.child<QComboBox>("cboDeadline")->setCurrentIndex(1);
+        h.child<QCheckBox>("chkFrequency")->setChecked(true);
+        h.child<QLineEdit>("txtFrequency")->setText(QStringLiteral("2"));
+        h.child<QComboBox>("cboFrequency")->setCurrentIndex(2);
+        h.child<QCheckBox>("chkPassException")->setChecked(true);
+        h.child<QPushButton>("cmdAdd")->click();
+        h.ok->click();
+        ASSERT_TRUE(h.accepted);
+    };
+    add("3", 1, 0, 0, "12");
+    add("0", 1, 1, 1, "");
+    ASSERT_EQ(test.GetTestMessages().UBound(), 3);
+
+    auto confirmAll = [&](const char* when) {
+        const QStringList before = state(test);
+        for (int16_t page : {int16_t(12), int16_t(15)}) {
+            DetailPageHost h(page, &test, [](DetailPageHost& n) { n.ok->click(); });
+            if (page == 15) {
+                auto* list = h.child<platform::ui::ListView>("lvNotifications");
+                ASSERT_EQ(list->Items().Count(), 2) << when;
+                for (int i = 1; i <= 2; ++i) {
+                    list->setSelectedItem(list->Items().Item(i));
+                    h.child<QPushButton>("cmdEdit")->click();
+                }
+            }
+            h.ok->click();
+            EXPECT_TRUE(h.accepted) << when << " page " << page;
+        }
+        for (int16_t index : {int16_t(2), int16_t(3)}) {
+            DetailPageHost h(14, &test, {}, index);
+            h.ok->click();
+            EXPECT_TRUE(h.accepted) << when << " notification " << index;
+        }
+        EXPECT_EQ(state(test), before) << when;
+    };
+    confirmAll("in memory");
+    test.CommitToDB(vldb());
+    VLTest loaded;
+    loaded.InitFromDB(vldb(), test.ID);
+    test = std::move(*loaded.Clone());
+    ASSERT_EQ(test.GetTestMessages().UBound(), 3);
+    EXPECT_TRUE(test.hasDeadline);
+    EXPECT_EQ(s(test.reEligibilityType), "m");
+    confirmAll("loaded from the database");
+}
+
 TEST_P(Pages, SurveyWords)
 {
     test.TestType = 1;
