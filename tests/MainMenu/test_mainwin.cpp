@@ -8,6 +8,7 @@
 #include "MainMenu/ui/VeltoraPanel.h"
 #include "MainMenu/ui/ImportExport.h"
 #include "MainMenu/ui/VTSVL_TQUICKP.h"
+#include "platform/ui/Tabs.h"
 #include "MainMenu/ui/WindowMakers.h"
 #include "MainMenu/ui/frmTreeview.h"
 #include "common/ui/frmTestPreview.h"
@@ -33,6 +34,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QProgressBar>
+#include <QTabBar>
 #include <QTemporaryDir>
 #include <QScopeGuard>
 #include <QTest>
@@ -772,6 +774,27 @@ TEST_P(MainWindow, RegisteredWindowsMakeTheirCommandsAvailable)
     click(QStringLiteral("testWizard"));
     EXPECT_EQ(opened, QStringList{QStringLiteral("wizard")});
     EXPECT_EQ(win->tvwDB()->Nodes().Count(), nodes);
+}
+
+// On a test node the help topic is the test panel's, by the tab clicked.
+TEST_P(MainWindow, TheHelpTopicFollowsTheTestPanelsTab)
+{
+    choose(addNode(QStringLiteral("t9005k9002"), QStringLiteral("Quiz"), QStringLiteral("Tests")));
+    auto* panel = qobject_cast<VTSVL_TQUICKP*>(win->uctreeview->GetControl(QStringLiteral("ucTest")));
+    ASSERT_TRUE(panel);
+    ASSERT_TRUE(panel->isVisible());
+    QTabBar* bar = panel->SSTab1->tabBar();
+    const int topics[] = {1910, 1920, 2110, 1275};
+    for (int tab : {2, 3, 1, 0}) {
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(tab).center());
+        EXPECT_EQ(panel->SSTab1->Tab(), tab);
+        EXPECT_EQ(win->helpContextID(), topics[tab]) << tab;
+    }
+    // F1's command asks for that topic.
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(2).center());
+    click(QStringLiteral("help"));
+    ASSERT_FALSE(help.calls.isEmpty());
+    EXPECT_EQ(help.calls.last().contextId, 2110);
 }
 
 // A test the wizard built is selected in the rebuilt tree; its panel shows it.
