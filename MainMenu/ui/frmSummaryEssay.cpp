@@ -153,7 +153,6 @@ frmSummaryEssay::frmSummaryEssay(QWidget* parent) : QWidget(parent)
     if (HasSession() && Session().vldb())
         plural = Session().vldb()->TakerReferencePlural();
     tool(QStringLiteral("ShowUser"))->setToolTipText(QStringLiteral("Show/Hide ") + plural);
-    tool(QStringLiteral("ShowUser"))->setCaption(QStringLiteral("Show/Hide ") + plural);
     layoutWindow();
 }
 
