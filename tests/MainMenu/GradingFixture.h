@@ -38,7 +38,7 @@ protected:
         addQuestion(test, s1, {2, 5, QStringLiteral("Essay")});
         ann = addTaker(QStringLiteral("ann"), QStringLiteral("Lee"), QStringLiteral("Ann"));
         bob = addTaker(QStringLiteral("bob"), QStringLiteral("Moss"), QStringLiteral("Bob"));
-        suAnn = essayAttempt(ann, QStringLiteral("{\\rtf1\\ansi Ann wrote about osmosis.}"), QStringLiteral("{\\rtf1\\ansi Ann on diffusion.}"));
+        suAnn = essayAttempt(ann, QStringLiteral("{\\rtf1\\ansi Ann wrote about osmosis.}"), QStringLiteral("{\\rtf1\\ansi Ann on transport.}"));
         suBob = essayAttempt(bob, QStringLiteral("{\\rtf1\\ansi Bob wrote about ribosomes.}"), QStringLiteral("{\\rtf1\\ansi Bob on mitochondria.}"));
     }
     void TearDown() override

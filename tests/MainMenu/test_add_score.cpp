@@ -10,6 +10,7 @@
 #include "tests/MainMenu/GradingFixture.h"
 
 #include <QCheckBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -80,6 +81,14 @@ TEST_P(AddScore, ListsTheEnrolmentsOfTheTestInTheClassByName)
     EXPECT_EQ(w.lvUsers->Items().Item(1)->SubItems(1), QStringLiteral("Cy"));
     EXPECT_EQ(w.lvUsers->Items().Item(1)->SubItems(3), QStringLiteral("cy"));
     EXPECT_EQ(w.lvUsers->Items().Item(3)->Text(), QStringLiteral("Moss"));
+    // A header click sorts by that column, ascending, also the second time.
+    w.show();
+    for (int click = 0; click < 2; ++click) {
+        QHeaderView* h = w.lvUsers->header();
+        QTest::mouseClick(h->viewport(), Qt::LeftButton, {}, QPoint(h->sectionViewportPosition(3) + 5, h->height() / 2));
+        EXPECT_EQ(w.lvUsers->Items().Item(1)->Text(), QStringLiteral("Lee"));
+        EXPECT_EQ(w.lvUsers->Items().Item(3)->Text(), QStringLiteral("Abel"));
+    }
 }
 
 TEST_P(AddScore, EachChosenUserGetsOneFinishedAttemptNumberedAfterTheirLast)

@@ -3,14 +3,21 @@
 // service's file or to no printer, the preview's wait, a failing run, and the
 // clean-up of the running user's scratch rows only.
 #include "MainMenu/EssayGrading.h"
+#include "MainMenu/ui/clsGradeEssay.h"
+#include "MainMenu/ui/frmSummaryEssay.h"
 #include "MainMenu/ui/modReports.h"
+#include "platform/ui/FlexGrid.h"
+#include "platform/ui/Toolbar.h"
 #include "platform/report/ui/ReportWindows.h"
 #include "platform/ui/PrinterService.h"
 #include "tests/MainMenu/GradingFixture.h"
 #include "tests/support/ExternalTools.h"
 
 #include <QApplication>
+#include <QAction>
 #include <QFile>
+#include <QPointer>
+#include <QTest>
 #include <QTimer>
 #include <QWidget>
 #include <functional>
@@ -76,7 +83,7 @@ TEST_P(Runner, PrintsTheChosenAnswersEachByItsKeys)
     EXPECT_TRUE(text.contains(QLatin1String("Bob on mitochondria.")));
     EXPECT_TRUE(text.contains(QLatin1String("Cite the membrane model.")));
     EXPECT_TRUE(text.contains(QLatin1String("Lee, Ann")));
-    EXPECT_FALSE(text.contains(QLatin1String("Ann on diffusion.")));
+    EXPECT_FALSE(text.contains(QLatin1String("Ann on transport.")));
     EXPECT_FALSE(text.contains(QLatin1String("ribosomes")));
     EXPECT_TRUE(prompts().shown().isEmpty());
 }
@@ -170,6 +177,35 @@ TEST_P(Runner, AFailingRunShowsTheMessageWithHelpAndTheErrorReport)
     EXPECT_EQ(prompts().helpAsked()[0].context, 2600);
     EXPECT_EQ(prompts().shown().size(), 2);
     expectOnlyOthersScratchRowsLeft();
+}
+
+TEST_P(Runner, TheGradingWindowPrintsTheRowsChosenInTheListOrTheEssayOnView)
+{
+    QWidget main;
+    main.show();
+    QPointer<frmSummaryEssay> w = new frmSummaryEssay();
+    clsGradeEssay grade;
+    ASSERT_TRUE(grade.loadEssays(test, cl, &main, *w));
+    platform::ui::FlexGrid* g = w->MSFlexGrid1();
+    ASSERT_EQ(g->Rows(), 5);
+    platform::ui::Printer::instance().setPdfTarget(pdf);
+    g->setRow(3);
+    g->setRowSel(2);
+    w->tool(QStringLiteral("Print"))->action()->trigger();
+    QString text = printedText();
+    for (int r = 1; r < g->Rows(); ++r) {
+        SCOPED_TRACE(r);
+        EXPECT_EQ(text.contains(g->TextMatrix(r, 6).trimmed()), r == 2 || r == 3) << text.toStdString();
+    }
+    QFile::remove(pdf);
+    g->setRow(4);
+    QTest::keyClick(g, Qt::Key_Return);
+    w->tool(QStringLiteral("Print"))->action()->trigger();
+    text = printedText();
+    for (int r = 1; r < g->Rows(); ++r)
+        EXPECT_EQ(text.contains(g->TextMatrix(r, 6).trimmed()), r == 4) << r << text.toStdString();
+    w->setAttribute(Qt::WA_DeleteOnClose, false);
+    delete w.data();
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, Runner, VTS_ALL_DB_ENGINES);
