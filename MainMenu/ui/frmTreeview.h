@@ -138,6 +138,7 @@ private:
     QString selectedTag() const;
     // "Print Test" and "Print Survey": the selected test in the Format Output window.
     void printSelectedTest();
+    void newTestWizard();
     QObject* panel(const QString& name) const;
     void doTools(bool compact);
     void toggleDisabledUsers();

@@ -5,6 +5,7 @@
 #include "MainMenu/ui/Module1Ui.h"
 #include "MainMenu/ui/VTSVL_TREEVIEW.h"
 #include "MainMenu/ui/VeltoraPanel.h"
+#include "MainMenu/ui/WindowMakers.h"
 #include "MainMenu/ui/frmTreeview.h"
 #include "common/ui/frmTestPreview.h"
 #include "platform/rtf/RichTextModel.h"
@@ -45,22 +46,31 @@ using vts::test::prompts;
 namespace {
 
 // A panel that records what the main window asks of it.
-class FakePanel : public QWidget, public VeltoraPanel, public VeltoraGridPanel {
+class FakePanel : public QWidget,
+                  public VeltoraPanel,
+                  public VeltoraGridPanel,
+                  public WindowMakers::HelpNodePanel,
+                  public WindowMakers::TestNodePanel,
+                  public WindowMakers::ClassNodePanel,
+                  public WindowMakers::UserNodePanel,
+                  public WindowMakers::BankNodePanel,
+                  public WindowMakers::MediaNodePanel {
     Q_OBJECT
 public:
     explicit FakePanel(const QString& name, QWidget* parent) : QWidget(parent) { setObjectName(name); }
     QStringList calls;
-    Q_INVOKABLE void ShowHelp(int page) { calls << QStringLiteral("ShowHelp %1").arg(page); }
+    void ShowHelp(int32_t page) override { calls << QStringLiteral("ShowHelp %1").arg(page); }
     void loadData() override { calls << QStringLiteral("loadData"); }
     bool Delete() override
     {
         calls << QStringLiteral("Delete");
         return true;
     }
-    Q_INVOKABLE void loadData(int a, int b) { calls << QStringLiteral("loadData %1 %2").arg(a).arg(b); }
-    Q_INVOKABLE void loadData(int a, bool b) { calls << QStringLiteral("loadData %1 %2").arg(a).arg(b ? "True" : "False"); }
-    Q_INVOKABLE void loadClass(int id) { calls << QStringLiteral("loadClass %1").arg(id); }
-    Q_INVOKABLE void gotoTaker(int id) { calls << QStringLiteral("gotoTaker %1").arg(id); }
+    // The test panel's and the media panel's loadData.
+    void loadData(int a, int b) override { calls << QStringLiteral("loadData %1 %2").arg(a).arg(b); }
+    void loadData(int a, bool b) override { calls << QStringLiteral("loadData %1 %2").arg(a).arg(b ? "True" : "False"); }
+    void loadClass(int32_t id) override { calls << QStringLiteral("loadClass %1").arg(id); }
+    void gotoTaker(int32_t id) override { calls << QStringLiteral("gotoTaker %1").arg(id); }
     void setSelectGrid() override { calls << QStringLiteral("setSelectGrid"); }
     void setSortGrid() override { calls << QStringLiteral("setSortGrid"); }
     void sort(int order) override { calls << QStringLiteral("sort %1").arg(order); }
@@ -76,20 +86,25 @@ public:
         calls << QStringLiteral("editCurrentTreeField ") + text;
         return QVariant();
     }
-    Q_INVOKABLE void loadScores() { calls << QStringLiteral("loadScores"); }
-    Q_INVOKABLE void appendMediaToTree(platform::ui::TreeView* tree, int id, const QString& desc, int type, int index)
+    void loadScores() override { calls << QStringLiteral("loadScores"); }
+    void addMediaToTree(platform::ui::TreeView* tree, int index, int filter) override
+    {
+        calls << QStringLiteral("addMediaToTree %1 %2 %3").arg(tree ? 1 : 0).arg(index).arg(filter);
+    }
+    void appendMediaToTree(platform::ui::TreeView* tree, int id, const QString& desc, int type, int index) override
     {
         calls << QStringLiteral("append %1 %2 %3 %4 %5").arg(tree ? 1 : 0).arg(id).arg(desc).arg(type).arg(index);
     }
 };
 
-// A help panel whose page is a 16-bit number.
-class ShortHelpPanel : public QWidget {
+// A widget under the help panel's name that is no help panel: it has a ShowHelp of
+// its own, which the main window must not reach by its name.
+class NotAHelpPanel : public QWidget {
     Q_OBJECT
 public:
     using QWidget::QWidget;
-    QList<short> pages;
-    Q_INVOKABLE void ShowHelp(short page) { pages << page; }
+    QList<int> pages;
+    Q_INVOKABLE void ShowHelp(int page) { pages << page; }
 };
 
 } // namespace
@@ -331,26 +346,27 @@ TEST_P(MainWindow, LogCountWarningOnlyAboveTheLimit)
 
 TEST_P(MainWindow, UnavailableCommandsStayDisabledWhateverEnablesThem)
 {
-    // Exactly the commands whose windows or tree operations are still to come.
+    // Exactly the commands whose windows are not in this program, and the edit tools
+    // that do nothing here.
     QStringList expected{
         QStringLiteral("newTest"), QStringLiteral("newSurvey"), QStringLiteral("newQBank"), QStringLiteral("testWizard"),
         QStringLiteral("openTest"),
         QStringLiteral("newFolder"), QStringLiteral("newFolderUnder"),
-        QStringLiteral("impMedia"), QStringLiteral("impScores"), QStringLiteral("impVLTest"),
-        QStringLiteral("impUsers"), QStringLiteral("expUsers"), QStringLiteral("expMedia"), QStringLiteral("expTestQ"),
-        QStringLiteral("expScores"), QStringLiteral("expVLTest"), QStringLiteral("expSCORM12"), QStringLiteral("expTestAct"),
-        QStringLiteral("mnuSEdit"), QStringLiteral("mnuSAdd"),
-        QStringLiteral("mnuSRemove"), QStringLiteral("mnuSEssay"),
+        // The windows of the data imports and exports, the essay grading and the
+        // properties are not registered here; the editor is not either.
+        QStringLiteral("impScores"), QStringLiteral("impUsers"), QStringLiteral("expUsers"), QStringLiteral("expTestQ"),
+        QStringLiteral("expScores"), QStringLiteral("expTestAct"),
+        QStringLiteral("mnuSEdit"), QStringLiteral("mnuSAdd"), QStringLiteral("mnuSEssay"),
         QStringLiteral("mnuSProperties"), QStringLiteral("mnuSReports"), QStringLiteral("mnuTEdit"), QStringLiteral("mnuTAdd"),
-        QStringLiteral("mnuTRemove"), QStringLiteral("mnuTEssay"), QStringLiteral("mnuTProps"),
+        QStringLiteral("mnuTEssay"), QStringLiteral("mnuTProps"),
         QStringLiteral("mnuUIAdd"), QStringLiteral("mnuUAAdd"),
         QStringLiteral("mnuEditSubject"), QStringLiteral("cut"), QStringLiteral("copy"), QStringLiteral("paste"),
-        QStringLiteral("clear"), QStringLiteral("deleteGrid"), QStringLiteral("updateLegacyData")};
+        QStringLiteral("deleteGrid"), QStringLiteral("updateLegacyData")};
     for (int i = 0; i < 5; ++i)
         expected << QStringLiteral("mnuList%1").arg(i);
     expected.sort();
     const QStringList unavailable = win->unavailableTools();
-    EXPECT_EQ(unavailable, expected);
+    EXPECT_EQ(unavailable.join(u' ').toStdString(), expected.join(u' ').toStdString());
     Node* test = addNode(QStringLiteral("t9005k9002"), QStringLiteral("Quiz"), QStringLiteral("Tests"));
     Node* subject = addNode(QStringLiteral("q9004"), QStringLiteral("Algebra"), QStringLiteral("QBTopic"));
     for (Node* n : {test, subject}) {
@@ -501,10 +517,10 @@ TEST_P(MainWindow, GridAndPanelCommandsReachTheShownPanel)
     ASSERT_TRUE(QTest::qWaitFor([&] { return win->isActiveWindow(); }, vts::test::waitLimitMs()));
     win->tvwDB()->setFocus();
     ASSERT_NE(QApplication::focusWidget(), nullptr);
-    click(QStringLiteral("clear"));   // not built: unavailable and silent
+    click(QStringLiteral("clear"));   // with a focused control: the panel's Delete key
     EXPECT_EQ(logs.calls, (QStringList{QStringLiteral("setSortGrid"), QStringLiteral("sort 0"), QStringLiteral("sort 1"),
                                        QStringLiteral("setSelectGrid"), QStringLiteral("keyPress A"), QStringLiteral("keyPress Z"),
-                                       QStringLiteral("printReport"), QStringLiteral("keyPress F5")}));
+                                       QStringLiteral("printReport"), QStringLiteral("keyPress F5"), QStringLiteral("keyPress Del")}));
     // After a refresh on "Logs" the grid tools are back to Group only.
     EXPECT_TRUE(grid->Tools().Item(QStringLiteral("Group"))->Enabled());
     EXPECT_FALSE(grid->Tools().Item(QStringLiteral("Select"))->Enabled());
@@ -512,13 +528,13 @@ TEST_P(MainWindow, GridAndPanelCommandsReachTheShownPanel)
     for (const char* n : {"cut", "copy", "paste", "deleteGrid", "updateLegacyData", "txtSearchTree", "file", "View"})
         click(QString::fromLatin1(n));
     Q_EMIT win->ActiveBar21->ToolClick(tool(QStringLiteral("--")));
-    EXPECT_EQ(logs.calls.size(), 8);
+    EXPECT_EQ(logs.calls.size(), 9);
     // Ctrl+Delete anywhere in the window goes to the shown panel first, as key code 46;
     // on the tree its key release then asks the panel to delete the node's object.
     QTest::keyClick(win->tvwDB(), Qt::Key_Delete, Qt::ControlModifier);
-    ASSERT_EQ(logs.calls.size(), 10);
-    EXPECT_EQ(logs.calls[8], QStringLiteral("keyPress 46"));
-    EXPECT_EQ(logs.calls[9], QStringLiteral("deleteCurrentRecord"));
+    ASSERT_EQ(logs.calls.size(), 11);
+    EXPECT_EQ(logs.calls[9], QStringLiteral("keyPress 46"));
+    EXPECT_EQ(logs.calls[10], QStringLiteral("deleteCurrentRecord"));
     // "Find Menu" puts the focus in the search box.
     // (a window wide enough for the whole Standard toolbar)
     win->setWindowState(Qt::WindowNoState);
@@ -977,14 +993,16 @@ TEST_P(MainWindow, ToolTextsAndPanelsNotBuiltYet)
     EXPECT_EQ(win->lastPanelName(), QStringLiteral("ucAppHelp"));
 }
 
-TEST_P(MainWindow, PanelMembersTakeTheirDeclaredArgumentTypes)
+TEST_P(MainWindow, PanelsAreAskedOnlyThroughTheirInterfaces)
 {
-    ShortHelpPanel helpPanel(win->uctreeview);
+    NotAHelpPanel helpPanel(win->uctreeview);
     helpPanel.setObjectName(QStringLiteral("ucAppHelp"));
     usePanels([&](const QString& name) -> QObject* { return name == QLatin1String("ucAppHelp") ? &helpPanel : nullptr; });
     choose(addNode(QStringLiteral("QB_t"), QStringLiteral("Question Bank"), QStringLiteral("QB")));
     choose(addNode(QStringLiteral("Sys"), QStringLiteral("System"), QStringLiteral("System")));
-    EXPECT_EQ(helpPanel.pages, (QList<short>{4, 7}));
+    // Shown, but never called by a member's name.
+    EXPECT_TRUE(helpPanel.isVisibleTo(win->uctreeview));
+    EXPECT_TRUE(helpPanel.pages.isEmpty());
 }
 
 TEST_P(MainWindow, ReportsNodeStartsTheReportProgramEachTime)
