@@ -2,6 +2,7 @@
 // with the pass flags recomputed and all-or-nothing, and the grading window
 // driven through its controls (remarks by keys and mouse, the score box, the
 // views and the close questions).
+#include "MainMenu/EditorState.h"
 #include "MainMenu/EssayGrading.h"
 #include "MainMenu/ui/VTSVL_TQUICKP.h"
 #include "MainMenu/ui/clsGradeEssay.h"
@@ -373,5 +374,41 @@ TEST_P(GradingWindow, TheRegistryMakesTheWindowAndTheScoreEntry)
 
 INSTANTIATE_TEST_SUITE_P(Engines, Grading, VTS_ALL_DB_ENGINES);
 INSTANTIATE_TEST_SUITE_P(Engines, GradingWindow, VTS_ALL_DB_ENGINES);
+
+} // namespace
+
+namespace {
+
+// The test panel's essay command through the registry: the window takes the
+// place of the main window, or the panel says there is nothing to grade.
+TEST_P(Grading, TheTestPanelsEssayCommandOpensTheRegisteredWindow)
+{
+    auto& reg = VTSVL_TQUICKP::windows();
+    const auto before = reg;
+    frmSummaryEssay::registerWindows();
+    VTSVL_TQUICKP panel;
+    CurrentTest().ID = test;
+    CurrentClass().ID = cl;
+    panel.ScoreEssay();
+    QPointer<frmSummaryEssay> w;
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (auto* f = qobject_cast<frmSummaryEssay*>(top); f && f->isVisible())
+            w = f;
+    ASSERT_FALSE(w.isNull());
+    EXPECT_EQ(w->TestID, test);
+    EXPECT_EQ(w->MSFlexGrid1()->Rows(), 5);
+    w->tool(QStringLiteral("Home"))->action()->trigger();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(w.isNull());
+
+    CurrentTest().ID = addTest(QStringLiteral("Empty"), cl);
+    prompts().answer(vb::vbOK, QStringLiteral("There are no essays."));
+    panel.ScoreEssay();
+    for (QWidget* top : QApplication::topLevelWidgets())
+        EXPECT_EQ(qobject_cast<frmSummaryEssay*>(top), nullptr);
+    CurrentTest().Reset();
+    CurrentClass().Reset();
+    reg = before;
+}
 
 } // namespace
