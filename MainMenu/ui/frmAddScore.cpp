@@ -2,7 +2,6 @@
 
 #include "MainMenu/CSession.h"
 #include "MainMenu/ManualScores.h"
-#include "MainMenu/ui/FixedDialog.h"
 #include "common/VLDatabase.h"
 #include "common/modErrors.h"
 #include "platform/Prompt.h"
@@ -31,7 +30,9 @@ QLabel* label(QWidget* parent, const QString& name, const QString& text, int x, 
 
 } // namespace
 
-frmAddScore::frmAddScore(QWidget* parent) : QDialog(parent, kFixedDialogFlags)
+// A fixed border without minimise, maximise or control box.
+frmAddScore::frmAddScore(QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::MSWindowsFixedSizeDialogHint)
 {
     setObjectName(QStringLiteral("frmAddScore"));
     setWindowTitle(QStringLiteral("Add Score"));

@@ -74,6 +74,8 @@ TEST_P(AddScore, ListsTheEnrolmentsOfTheTestInTheClassByName)
     w.loadData(test, cl);
     EXPECT_EQ(w.windowTitle(), QStringLiteral("Add Score"));
     EXPECT_EQ(w.lblCaption->text(), QStringLiteral("Add scores for..."));
+    for (Qt::WindowType none : {Qt::WindowCloseButtonHint, Qt::WindowMinimizeButtonHint, Qt::WindowMaximizeButtonHint, Qt::WindowSystemMenuHint})
+        EXPECT_FALSE(w.windowFlags().testFlag(none));
     EXPECT_EQ(w.DTPicker1->Value().date(), QDate::currentDate());
     ASSERT_EQ(w.lvUsers->Items().Count(), 3);   // the one without an enrolment moment too
     EXPECT_EQ(w.lvUsers->Items().Item(1)->Key(), QString::number(cy) + u'k');

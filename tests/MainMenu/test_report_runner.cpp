@@ -127,6 +127,36 @@ TEST_P(Runner, AnInstitutionOnlyReportNeverRunsTheReportQuery)
     EXPECT_TRUE(prompts().shown().isEmpty());
 }
 
+TEST_P(Runner, ASurveySubreportGetsTheRunningUsersAnswerOrder)
+{
+    for (int32_t user : {grader, ann})
+        sql(QStringLiteral("insert into surveyorder (currusr_id, de_id, answer, fd_order, totrecs, answertext) values (%1, 1, 1, 1, 4, 'Order of %2')")
+                .arg(user)
+                .arg(user == grader ? QStringLiteral("grader") : QStringLiteral("other")));
+    writeTemplate(QStringLiteral("WithSurvey.rpt"), R"(<?xml version="1.0" encoding="UTF-8"?>
+<report name="With survey" font="DejaVu Sans" size="10">
+  <table name="admin"/>
+  <section kind="details" name="DetailSection1" height="40">
+    <text name="Head" x="0" y="0" width="300" height="14">Survey order</text>
+    <subreport name="survey" x="0" y="16" width="500" height="20"/>
+  </section>
+  <subreport-definition name="survey">
+    <table name="survey"/>
+    <section kind="details" name="SubDetails" height="14">
+      <field name="Text" x="0" y="0" width="400" height="14">{survey.answertext}</field>
+    </section>
+  </subreport-definition>
+</report>
+)");
+    platform::ui::Printer::instance().setPdfTarget(pdf);
+    EXPECT_TRUE(modReports::RunReportEx(QStringLiteral("WithSurvey.rpt"), modReports::kActionPrint, QString(), 0, false));
+    const QString text = printedText();
+    EXPECT_TRUE(text.contains(QLatin1String("Order of grader"))) << text.toStdString();
+    EXPECT_FALSE(text.contains(QLatin1String("Order of other")));
+    // without clean-up the scratch rows stay
+    EXPECT_EQ(count(QStringLiteral("surveyorder"), QStringLiteral("currusr_id = %1").arg(grader)), 1);
+}
+
 TEST_P(Runner, WithoutAPrinterPrintingAsksForOne)
 {
     platform::ui::Printer::instance().setSystemPrintersHidden(true);
