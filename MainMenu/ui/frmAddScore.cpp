@@ -46,7 +46,7 @@ frmAddScore::frmAddScore(QWidget* parent)
     lvUsers->Columns().Add(0, QString(), QStringLiteral("Last"), 1500);
     lvUsers->Columns().Add(0, QString(), QStringLiteral("First"), 1400);
     lvUsers->Columns().Add(0, QString(), QStringLiteral("takerid"), 0);
-    lvUsers->Columns().Add(0, QString(), QStringLiteral("Username"), 1500);
+    lvUsers->Columns().Add(0, QString(), QStringLiteral("Username"), 1800);
     connect(lvUsers, &platform::ui::ListView::ColumnClick, this, [this](platform::ui::ColumnHeader* header) {
         lvUsers->setSortKey(header->Index - 1);
         lvUsers->setSortOrder(0);
