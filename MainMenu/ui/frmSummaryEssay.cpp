@@ -321,10 +321,11 @@ void frmSummaryEssay::askSaveChanges()
 
 bool frmSummaryEssay::saveEssay()
 {
-    // A score typed and not yet left is checked as leaving the box would.
-    if (!validateScore())
-        return false;
+    // A score typed and not yet left is checked as leaving the box would; an
+    // untouched box (an essay not scored yet) stays as it is.
     const int r = m_grid->Row();
+    if (txtScore->text() != m_grid->TextMatrix(r, 4) && !validateScore())
+        return false;
     EssayGrading::EssaySave s;
     s.key = m_key;
     s.answerRtf = rtbAnswer->TextRTF();
@@ -354,6 +355,9 @@ bool frmSummaryEssay::saveEssay()
 
 void frmSummaryEssay::printEssays(int action)
 {
+    // The preview keeps the program responsive: a second run waits for the first.
+    if (m_reportRunning)
+        return;
     QString condition;
     if (m_grid->isVisible()) {
         const int a = std::min(m_grid->Row(), m_grid->RowSel()), b = std::max(m_grid->Row(), m_grid->RowSel());
@@ -364,10 +368,12 @@ void frmSummaryEssay::printEssays(int action)
     } else {
         condition = EssayGrading::reportCondition(TestID, ClassID, m_key);
     }
+    m_reportRunning = true;
     try {
         modReports::RunReport(QStringLiteral("Essay.RPT"), action, condition, TestID, modReports::kEssayReport);
     } catch (...) {
     }
+    m_reportRunning = false;
 }
 
 // ---- the score box ----------------------------------------------------------------------------
@@ -482,7 +488,7 @@ bool frmSummaryEssay::eventFilter(QObject* watched, QEvent* event)
 void frmSummaryEssay::closeEvent(QCloseEvent* e)
 {
     if (saveEnabled()) {
-        if (!validateScore()) {
+        if (txtScore->text() != rowScore() && !validateScore()) {
             e->ignore();
             return;
         }

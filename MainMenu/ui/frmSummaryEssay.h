@@ -80,4 +80,5 @@ private:
     bool m_closingByProgram = false;
     bool m_inRowChange = false;
     bool m_validating = false;
+    bool m_reportRunning = false;
 };

@@ -352,6 +352,14 @@ TEST_P(GradingWindow, TheCloseBoxAsksAboutUnscoredEssaysAndHomeDoesNot)
     EXPECT_FALSE(w->close());
     EXPECT_EQ(detailField(suAnn, 2, "de_notesrtf").toString(), QStringLiteral("Short."));
 
+    // Saving only a comment on an essay not scored yet leaves it unscored.
+    press("Summary");
+    openRow(rowOf(suBob, 2));
+    w->txtComments->setPlainText(QStringLiteral("Please expand."));
+    press("Save");
+    EXPECT_EQ(detailField(suBob, 2, "de_notesrtf").toString(), QStringLiteral("Please expand."));
+    EXPECT_TRUE(detailField(suBob, 2, "de_score").isNull());
+
     press("Home");
     QApplication::processEvents();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
