@@ -308,7 +308,7 @@ void doImportMedia(frmTreeview& main)
             main.uctreeview->tvwDB_NodeClick(n);
     } catch (const vb::VLError&) {
     }
-    if (auto* media = qobject_cast<VTSVL_MEDIA*>(main.uctreeview->GetControl(QStringLiteral("ucMedia"))))
+    if (WindowMakers::MediaNodePanel* media = WindowMakers::MediaNodePanel::of(main.uctreeview->GetControl(QStringLiteral("ucMedia"))))
         media->importMediaFile(d.FileName());
 }
 

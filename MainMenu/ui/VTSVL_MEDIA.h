@@ -61,7 +61,7 @@ public:
     void appendMediaToTree(platform::ui::TreeView* tree, int mediaId, const QString& description, int mediaType, int parentIndex) override;
     Q_INVOKABLE bool deleteCurrentMediaFolder();
     // A file-dialog result: one path, or a folder and names separated by character 0.
-    Q_INVOKABLE void importMediaFile(const QString& files);
+    void importMediaFile(const QString& files) override;
 
     // MediaTreePanel
     QString addNewMediaFolder(int32_t parentId) override;

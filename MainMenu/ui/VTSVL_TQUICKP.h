@@ -96,11 +96,11 @@ public:
 
     // Members called by name.
     void loadData(int test_id, int class_id) override;
-    Q_INVOKABLE void EditProps();
-    Q_INVOKABLE void testRescore(int testId, const QString& name);
+    void EditProps() override;
+    void testRescore(int testId, const QString& name) override;
     void loadScores() override;
     Q_INVOKABLE void moveUserScoreToOtherTest(int32_t testId, int32_t classId) override;
-    Q_INVOKABLE void ScoreEssay();
+    void ScoreEssay() override;
     Q_INVOKABLE void loadAllClassTakers();
     Q_INVOKABLE void loadAllTestTakers();
 

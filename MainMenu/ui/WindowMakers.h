@@ -178,6 +178,10 @@ public:
     virtual void loadData(int testId, int classId) = 0;
     // The scores list again (the main window came back to the front).
     virtual void loadScores() = 0;
+    // The menu items of a test node and the editor's rescoring.
+    virtual void EditProps() = 0;
+    virtual void ScoreEssay() = 0;
+    virtual void testRescore(int testId, const QString& name) = 0;
     static TestNodePanel* of(QObject* o);
 };
 
@@ -214,6 +218,8 @@ public:
     virtual void addMediaToTree(platform::ui::TreeView* tree, int parentIndex, int typeFilter = 0) = 0;
     virtual void appendMediaToTree(platform::ui::TreeView* tree, int mediaId, const QString& description, int mediaType,
                                    int parentIndex) = 0;
+    // Files chosen in the media import's dialog (one name, or a folder and names).
+    virtual void importMediaFile(const QString& files) = 0;
     static MediaNodePanel* of(QObject* o);
 };
 

@@ -1003,11 +1003,11 @@ void frmTreeview::runCommand(const QString& name)
     } else if (name == QLatin1String("mnuTRemove") || name == QLatin1String("mnuSRemove")) {
         uctreeview->tvwDB_KeyUp(46, 0);
     } else if (name == QLatin1String("mnuTProps") || name == QLatin1String("mnuSProperties")) {
-        if (auto* panel = qobject_cast<VTSVL_TQUICKP*>(uctreeview->GetControl(QStringLiteral("ucTest"))))
-            panel->EditProps();
+        if (WindowMakers::TestNodePanel* p = WindowMakers::TestNodePanel::of(panel(QStringLiteral("ucTest"))))
+            p->EditProps();
     } else if (name == QLatin1String("mnuTEssay") || name == QLatin1String("mnuSEssay")) {
-        if (auto* panel = qobject_cast<VTSVL_TQUICKP*>(uctreeview->GetControl(QStringLiteral("ucTest"))))
-            panel->ScoreEssay();
+        if (WindowMakers::TestNodePanel* p = WindowMakers::TestNodePanel::of(panel(QStringLiteral("ucTest"))))
+            p->ScoreEssay();
     } else if (name == QLatin1String("testWizard")) {
         newTestWizard();
     } else if (name == QLatin1String("impMedia")) {

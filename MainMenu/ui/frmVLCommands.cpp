@@ -4,8 +4,6 @@
 #include "MainMenu/EditorState.h"
 #include "MainMenu/Module1.h"
 #include "MainMenu/ui/ImportExport.h"
-#include "MainMenu/ui/VTSVL_MEDIA.h"
-#include "MainMenu/ui/VTSVL_TQUICKP.h"
 #include "MainMenu/ui/VTSVL_TREEVIEW.h"
 #include "MainMenu/ui/VTSVL_VL.h"
 #include "MainMenu/ui/WindowMakers.h"
@@ -284,8 +282,8 @@ void frmVL::applyTargetAvailability()
     setToolAvailable(QStringLiteral("impQB"), bool(windows.importFromBank));
     // Rescoring and the media import are the main window's panels' work.
     VTSVL_TREEVIEW* tree = mainTree();
-    setToolAvailable(QStringLiteral("testRescore"), tree && qobject_cast<VTSVL_TQUICKP*>(tree->GetControl(QStringLiteral("ucTest"))));
-    setToolAvailable(QStringLiteral("impMedia"), tree && qobject_cast<VTSVL_MEDIA*>(tree->GetControl(QStringLiteral("ucMedia"))));
+    setToolAvailable(QStringLiteral("testRescore"), tree && WindowMakers::TestNodePanel::of(tree->GetControl(QStringLiteral("ucTest"))));
+    setToolAvailable(QStringLiteral("impMedia"), tree && WindowMakers::MediaNodePanel::of(tree->GetControl(QStringLiteral("ucMedia"))));
 }
 
 void frmVL::rescoreTest()
@@ -293,7 +291,7 @@ void frmVL::rescoreTest()
     if (toolEnabled(QStringLiteral("saveTest")) && !askToSave(QStringLiteral("The test needs to be saved in order to rescore it.")))
         return;
     if (VTSVL_TREEVIEW* tree = mainTree())
-        if (auto* panel = qobject_cast<VTSVL_TQUICKP*>(tree->GetControl(QStringLiteral("ucTest"))))
+        if (WindowMakers::TestNodePanel* panel = WindowMakers::TestNodePanel::of(tree->GetControl(QStringLiteral("ucTest"))))
             panel->testRescore(CurrentTest().ID, CurrentTest().Name);
 }
 
@@ -302,14 +300,14 @@ void frmVL::importMedia()
     VTSVL_TREEVIEW* tree = mainTree();
     if (!tree || !ImportExport::ChooseMediaFiles(*CommonDialog1))
         return;
-    // The files go to the top of the media library, shown in the main window.
+    // The files go to the top of the media library, shown in the main window (its node "Media").
     try {
-        if (platform::ui::Node* library = tree->tvwDB()->Nodes().Find(QStringLiteral("PW"))) {
+        if (platform::ui::Node* library = tree->tvwDB()->Nodes().Find(QStringLiteral("Media"))) {
             library->EnsureVisible();
             tree->tvwDB()->setSelectedItem(library);
             tree->tvwDB_NodeClick(library);
         }
-        if (auto* media = qobject_cast<VTSVL_MEDIA*>(tree->GetControl(QStringLiteral("ucMedia"))))
+        if (WindowMakers::MediaNodePanel* media = WindowMakers::MediaNodePanel::of(tree->GetControl(QStringLiteral("ucMedia"))))
             media->importMediaFile(CommonDialog1->FileName());
     } catch (const vb::VLError&) {
         // the import reports its own failures

@@ -2,9 +2,12 @@
 // bar, the shutdown, the right-hand panel by node tag, the progress display and the
 // recent-test entries of the File menu.
 #include "MainMenu/CSession.h"
+#include "MainMenu/EditorState.h"
 #include "MainMenu/ui/Module1Ui.h"
 #include "MainMenu/ui/VTSVL_TREEVIEW.h"
 #include "MainMenu/ui/VeltoraPanel.h"
+#include "MainMenu/ui/ImportExport.h"
+#include "MainMenu/ui/VTSVL_TQUICKP.h"
 #include "MainMenu/ui/WindowMakers.h"
 #include "MainMenu/ui/frmTreeview.h"
 #include "common/ui/frmTestPreview.h"
@@ -31,6 +34,7 @@
 #include <QPointer>
 #include <QProgressBar>
 #include <QTemporaryDir>
+#include <QScopeGuard>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -87,6 +91,10 @@ public:
         return QVariant();
     }
     void loadScores() override { calls << QStringLiteral("loadScores"); }
+    void EditProps() override { calls << QStringLiteral("EditProps"); }
+    void ScoreEssay() override { calls << QStringLiteral("ScoreEssay"); }
+    void testRescore(int id, const QString& name) override { calls << QStringLiteral("testRescore %1 %2").arg(id).arg(name); }
+    void importMediaFile(const QString& files) override { calls << QStringLiteral("importMediaFile ") + files; }
     void addMediaToTree(platform::ui::TreeView* tree, int index, int filter) override
     {
         calls << QStringLiteral("addMediaToTree %1 %2 %3").arg(tree ? 1 : 0).arg(index).arg(filter);
@@ -714,6 +722,81 @@ TEST_P(MainWindow, TestPanelReloadsScoresOnActivationAndNewMediaGoUnderMedia)
     test.show();
     QApplication::sendEvent(win, &activated);
     EXPECT_EQ(test.calls.count(QStringLiteral("loadScores")), 1);
+}
+
+// The windows of the properties, the wizard, the essays and the data files, once
+// registered, make their commands available, and each command reaches its own.
+TEST_P(MainWindow, RegisteredWindowsMakeTheirCommandsAvailable)
+{
+    QStringList opened;
+    auto& data = ImportExport::windows();
+    auto& testWindows = VTSVL_TQUICKP::windows();
+    auto& dialogs = WindowMakers::dialogs();
+    const ImportExport::Windows savedData = data;
+    const VTSVL_TQUICKP::Windows savedTest = testWindows;
+    const WindowMakers::Dialogs savedDialogs = dialogs;
+    auto restore = qScopeGuard([&] {
+        data = savedData;
+        testWindows = savedTest;
+        dialogs = savedDialogs;
+    });
+    data.importUsers = [&](const QString&, const QString&, int, int32_t, int32_t) {
+        opened << QStringLiteral("importUsers");
+        return true;
+    };
+    data.exportUsers = [&](const QString&, const QString&, int) { opened << QStringLiteral("exportUsers"); };
+    testWindows.testProperties = [&](int32_t, QWidget*) { opened << QStringLiteral("testProperties"); };
+    testWindows.essayGrading = [] { return nullptr; };
+    dialogs.newTestWizard = [&](QWidget* owner) {
+        opened << QStringLiteral("wizard");
+        EXPECT_EQ(owner, win.data());
+        EXPECT_FALSE(CurrentTest().IsValid());   // reset before the wizard
+    };
+    reopenWindow();
+    for (const char* n : {"impUsers", "expUsers", "mnuTProps", "mnuSProperties", "mnuTEssay", "mnuSEssay", "testWizard"})
+        EXPECT_TRUE(win->toolAvailable(QString::fromLatin1(n))) << n;
+    for (const char* n : {"impScores", "expScores", "expTestAct", "expTestQ"})
+        EXPECT_FALSE(win->toolAvailable(QString::fromLatin1(n))) << n;
+
+    FakePanel test(QStringLiteral("ucTest"), win->uctreeview);
+    usePanels([&](const QString& name) -> QObject* { return name == QLatin1String("ucTest") ? &test : nullptr; });
+    choose(addNode(QStringLiteral("t9005k9002"), QStringLiteral("Quiz"), QStringLiteral("Tests")));
+    test.calls.clear();
+    for (const char* n : {"mnuTProps", "mnuTEssay", "mnuSProperties", "mnuSEssay"})
+        click(QString::fromLatin1(n));
+    EXPECT_EQ(test.calls, (QStringList{QStringLiteral("EditProps"), QStringLiteral("ScoreEssay"), QStringLiteral("EditProps"),
+                                       QStringLiteral("ScoreEssay")}));
+    // The wizard that built nothing leaves the tree as it was.
+    CurrentTest().ID = 9005;
+    const int nodes = win->tvwDB()->Nodes().Count();
+    click(QStringLiteral("testWizard"));
+    EXPECT_EQ(opened, QStringList{QStringLiteral("wizard")});
+    EXPECT_EQ(win->tvwDB()->Nodes().Count(), nodes);
+}
+
+// A test the wizard built is selected in the rebuilt tree; its panel shows it.
+TEST_P(MainWindow, TheWizardsTestIsSelectedAfterwards)
+{
+    auto& dialogs = WindowMakers::dialogs();
+    const WindowMakers::Dialogs saved = dialogs;
+    auto restore = qScopeGuard([&] { dialogs = saved; });
+    int32_t classId = 0, testId = 0;
+    dialogs.newTestWizard = [&](QWidget*) {
+        db->ExecuteSQL(QStringLiteral("insert into classes (cl_code, cl_desc) values ('WIZ', 'Wizard class')"));
+        classId = db->Database().RunSQLReturnRS(QStringLiteral("select cl_id from classes where cl_code = 'WIZ'"))->value(0).toInt();
+        db->ExecuteSQL(QStringLiteral("insert into tests (tst_name, tst_testtype) values ('Built', 0)"));
+        testId = db->Database().RunSQLReturnRS(QStringLiteral("select tst_id from tests where tst_name = 'Built'"))->value(0).toInt();
+        db->ExecuteSQL(QStringLiteral("insert into tests_classes (tst_id, cl_id) values (%1, %2)").arg(testId).arg(classId));
+        CurrentTest().ID = testId;
+        CurrentTest().TestComplete = false;   // not to be opened in the editor
+        CurrentClass().ID = classId;
+    };
+    reopenWindow();
+    click(QStringLiteral("testWizard"));
+    Node* selected = win->tvwDB()->SelectedItem();
+    ASSERT_NE(selected, nullptr);
+    EXPECT_EQ(selected->Key(), QStringLiteral("t%1k%2").arg(testId).arg(classId));
+    EXPECT_EQ(selected->Text(), QStringLiteral("Built"));
 }
 
 // ---- shutdown -------------------------------------------------------------------------------
