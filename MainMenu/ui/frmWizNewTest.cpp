@@ -263,7 +263,9 @@ frmWizNewTest::frmWizNewTest(VTSVL_TREEVIEW* tree, QWidget* parent) : QDialog(pa
 void frmWizNewTest::registerWindows()
 {
     WindowMakers::dialogs().newTestWizard = [](QWidget* owner) {
-        frmTreeview* main = frmTreeview::current();
+        frmTreeview* main = qobject_cast<frmTreeview*>(owner);
+        if (!main)
+            main = frmTreeview::current();
         frmWizNewTest wizard(main ? main->uctreeview : nullptr, owner);
         wizard.exec();
     };
