@@ -49,28 +49,28 @@ TestEmailPage::TestEmailPage(int16_t page, QWidget* parent) : TestDetailPage(par
 
     m_schedule = new QFrame(this);
     m_schedule->setObjectName(QStringLiteral("fraSchedule"));
-    MoveInTwips(m_schedule, 1560, 0, 6840, 315);
+    MoveInTwips(m_schedule, 1560, 0, 7200, 315);
     m_days = smallBox(m_schedule, "txtDays", 0);
     m_unit = list(m_schedule, "cboUnit", {QStringLiteral("hours"), QStringLiteral("days")}, 510, 900);
-    m_when = list(m_schedule, "cboWhen", {QStringLiteral("Before"), QStringLiteral("After")}, 1470, 960);
-    m_timeframe = list(m_schedule, "cboTimeframe", {QStringLiteral("Eligibility"), QStringLiteral("Deadline")}, 2490, 1200);
+    m_when = list(m_schedule, "cboWhen", {QStringLiteral("Before"), QStringLiteral("After")}, 1470, 1080);
+    m_timeframe = list(m_schedule, "cboTimeframe", {QStringLiteral("Eligibility"), QStringLiteral("Deadline")}, 2610, 1260);
     for (int i = 0; i < 2; ++i) {
         m_when->setItemData(i, i + 1);
         m_timeframe->setItemData(i, i + 1);
     }
     m_repeatPart = new QFrame(m_schedule);
     m_repeatPart->setObjectName(QStringLiteral("fraRepeat"));
-    MoveInTwips(m_repeatPart, 3780, 0, 3060, 315);
+    MoveInTwips(m_repeatPart, 3930, 0, 3270, 315);
     m_repeat = new QCheckBox(QStringLiteral("repeat every"), m_repeatPart);
     m_repeat->setObjectName(QStringLiteral("chkRepeat"));
-    MoveInTwips(m_repeat, 0, 0, 1260, 315);
-    m_repeatValue = smallBox(m_repeatPart, "txtRepeat", 1290);
-    m_repeatUnit = list(m_repeatPart, "cboRepeatUnit", {QStringLiteral("hours"), QStringLiteral("days")}, 1800, 900);
+    MoveInTwips(m_repeat, 0, 0, 1470, 315);
+    m_repeatValue = smallBox(m_repeatPart, "txtRepeat", 1500);
+    m_repeatUnit = list(m_repeatPart, "cboRepeatUnit", {QStringLiteral("hours"), QStringLiteral("days")}, 2010, 900);
     m_schedule->hide();
 
     m_editor = new ucEmailEditor(this);
-    MoveInTwips(m_editor, 0, 435, 8400, 5415);
-    MoveInTwips(this, 0, 0, 8400, 5850);
+    MoveInTwips(m_editor, 0, 435, 8760, 6000);
+    MoveInTwips(this, 0, 0, 8760, 6435);
 
     connect(m_send, &QCheckBox::clicked, this, &TestEmailPage::chkSendEmail_Click);
     connect(m_when, &QComboBox::currentIndexChanged, this, &TestEmailPage::whenRule);

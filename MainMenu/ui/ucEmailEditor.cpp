@@ -12,6 +12,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QResizeEvent>
+#include <algorithm>
 
 using platform::ui::MoveInTwips;
 using namespace EmailEditorRules;
@@ -58,6 +60,19 @@ ucEmailEditor::ucEmailEditor(QWidget* parent, const QString& name) : QWidget(par
     m_include->setObjectName(QStringLiteral("chkIncludeResult"));
     MoveInTwips(m_include, 0, 5130, 4000, 285);
     MoveInTwips(this, 0, 0, 7200, 5415);
+}
+
+// The boxes on the right and the body take the control's width; the body its height.
+void ucEmailEditor::resizeEvent(QResizeEvent* e)
+{
+    QWidget::resizeEvent(e);
+    const QRect r = platform::ui::GeometryInTwips(this);
+    const int right = std::max(2400, r.width() - 2520);
+    for (QWidget* w : std::initializer_list<QWidget*>{m_others, m_from, m_subject})
+        MoveInTwips(w, 2520, platform::ui::GeometryInTwips(w).top(), right, 315);
+    const int bodyHeight = std::max(1500, r.height() - 2235 - 300);
+    MoveInTwips(m_body, 0, 2235, r.width(), bodyHeight);
+    MoveInTwips(m_include, 0, 2235 + bodyHeight + 15, 4000, 285);
 }
 
 QString ucEmailEditor::GetText() const { return m_body->GetText(); }

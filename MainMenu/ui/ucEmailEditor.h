@@ -35,6 +35,9 @@ public:
     QListWidget* lstEmailTo() const { return m_to; }
     ucRTFEditor* ucEmailBody() const { return m_body; }
 
+protected:
+    void resizeEvent(QResizeEvent* e) override;
+
 private:
     void setRecipients(const QList<EmailEditorRules::Recipient>& items);
     void showFields(const EmailEditorRules::Fields& f);

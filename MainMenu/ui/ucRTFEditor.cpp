@@ -96,6 +96,14 @@ void ucRTFEditor::resizeEvent(QResizeEvent* e)
     layoutChildren();
 }
 
+// The tools take their final sizes when first shown, which can change how the
+// band wraps; the box then starts below it.
+void ucRTFEditor::showEvent(QShowEvent* e)
+{
+    QWidget::showEvent(e);
+    layoutChildren();
+}
+
 void ucRTFEditor::ShowCustomVars(bool visible)
 {
     m_bar->Tools().Item(QStringLiteral("cmbVars"))->setVisible(visible);

@@ -53,6 +53,7 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* e) override;
+    void showEvent(QShowEvent* e) override;
 
 private:
     void ToolClick(platform::ui::Tool* tool);

@@ -710,6 +710,12 @@ TEST_P(Pages, Screenshot)
         h.child<platform::ui::ListView>("lvNotifications")->Items().Item(2));
     QApplication::processEvents();
     h.grab().save(dir + QStringLiteral("/test_detail_eligibility.png"));
+    // The notification page it opens.
+    DetailPageHost n(14, &test, {}, 1);
+    n.show();
+    QApplication::processEvents();
+    n.grab().save(dir + QStringLiteral("/test_detail_notification.png"));
+
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, Pages, VTS_ALL_DB_ENGINES);
