@@ -464,6 +464,45 @@ TEST_P(Wizard, BackAndForwardResetsTheCounts)
     EXPECT_EQ(s(child<QLabel>("lblTotal")->text()), "0");
 }
 
+// A double click on a class goes on; the bank tree's folders open and close; a bank
+// listed by mistake is removed.
+TEST_P(Wizard, ClassAndBankControls)
+{
+    open();
+    QTest::keyClicks(child<QLineEdit>("txtName"), QStringLiteral("Quiz"));
+    next()->click();
+    ListItem* bio = classes()->Items().Find(QStringLiteral("kBIO101"));
+    ASSERT_TRUE(bio);
+    QTest::mouseDClick(classes()->viewport(), Qt::LeftButton, {}, classes()->visualItemRect(bio).center());
+    ASSERT_EQ(wiz->step(), 3);
+    EXPECT_EQ(QApplication::focusWidget(), banks());
+    Node* math = banks()->Nodes().Find(QStringLiteral("q%1").arg(topic["Math"]));
+    ASSERT_TRUE(math);
+    EXPECT_EQ(s(math->Tag().toString()), "QBTopic");
+    EXPECT_EQ(s(math->Image().toString()), "closedFolder");
+    math->setExpanded(true);
+    EXPECT_EQ(s(math->Image().toString()), "openFolder");
+    math->setExpanded(false);
+    EXPECT_EQ(s(math->Image().toString()), "closedFolder");
+    // The root has no key: Add does nothing; a listed bank moves the selection on.
+    clickNode(QStringLiteral("All Question Banks"));
+    child<QPushButton>("cmdAdd")->click();
+    auto* selected = child<ListView>("lvSelected");
+    EXPECT_EQ(selected->Items().Count(), 0);
+    clickNode(QStringLiteral("Art"));
+    Node* art = banks()->SelectedItem();
+    ASSERT_TRUE(art);
+    child<QPushButton>("cmdAdd")->click();
+    EXPECT_EQ(selected->Items().Count(), 1);
+    if (art->Next())
+        EXPECT_EQ(banks()->SelectedItem(), art->Next());
+    child<QPushButton>("cmdRemove")->click();
+    EXPECT_EQ(selected->Items().Count(), 1) << "nothing selected in the list: nothing removed";
+    QTest::mouseClick(selected->viewport(), Qt::LeftButton, {}, selected->visualItemRect(selected->Items().Item(1)).center());
+    child<QPushButton>("cmdRemove")->click();
+    EXPECT_EQ(selected->Items().Count(), 0);
+}
+
 // A failure on the way leaves no test, section or question, and no log row.
 TEST_P(Wizard, FailureWhileBuildingLeavesNothing)
 {
