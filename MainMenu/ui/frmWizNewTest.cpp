@@ -416,8 +416,10 @@ void frmWizNewTest::cmdAdd_Click()
         return;
     try {
         const std::optional<int32_t> subject = wholeNumber(node->Key().mid(1));
-        if (!subject)
+        if (!subject) {
+            platform::MsgBox(QStringLiteral("The Question Bank selected cannot be found."), vb::vbExclamation, QString(), this);
             return;
+        }
         if (!m_selected->Items().Find(node->Key())) {
             if (WizNewTest::BankQuestionCount(*Session().vldb(), *subject) == 0) {
                 platform::MsgBox(QStringLiteral("The Question Bank selected does not contain any questions."), vb::vbOKOnly,
