@@ -91,8 +91,7 @@ void TestEmailPage::chkSendEmail_Click()
 {
     if (!m_send->isChecked() && scheduleShown())
         m_send->setChecked(true);
-    bool on = m_send->isChecked();
-    m_editor->SetEnabled(on);
+    m_editor->SetEnabled(m_send->isChecked());
 }
 
 void TestEmailPage::whenRule()

@@ -5,6 +5,7 @@
 #include "MainMenu/ui/frmSummaryEssay.h"
 #include "MainMenu/ui/frmVL.h"
 #include "MainMenu/ui/frmWizNewTest.h"
+#include "MainMenu/ui/ucEmailEditor.h"
 #include "common/ui/ProgramLoop.h"
 #include "common/ui/VLUserMatcher.h"
 
@@ -20,7 +21,7 @@ int Run(CDAC_ADO_Params* params, std::function<void()> showLogin)
     // the tree opens tests and subjects in the editor window
     frmVL::registerWithTree();
     frmSummaryEssay::registerWindows();
-    frmWizNewTest::registerWindows(); TestEligibilityPage::registerPages();
+    frmWizNewTest::registerWindows(); TestEligibilityPage::registerPages(); ucEmailEditor::registerWithScoreMessage();
     // A failed start ends the program, unless an error came after a window opened.
     if (!Main(std::move(showLogin), params) && !ProgramLoop::AnyWindowShown()) {
         ReleaseSession();

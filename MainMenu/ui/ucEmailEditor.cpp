@@ -75,11 +75,23 @@ void ucEmailEditor::resizeEvent(QResizeEvent* e)
     MoveInTwips(m_include, 0, 2235 + bodyHeight + 15, 4000, 285);
 }
 
+void ucEmailEditor::registerWithScoreMessage()
+{
+    ucScoreMessage::emailEditorMaker() = [](QWidget* parent) -> ScoreMessageEmailEditor* {
+        return new ucEmailEditor(parent, QStringLiteral("frmEmail"));
+    };
+}
+
+QSize ucEmailEditor::sizeHint() const
+{
+    return {platform::ui::TwipsToPixels(7200), platform::ui::TwipsToPixels(5415)};
+}
+
 QString ucEmailEditor::GetText() const { return m_body->GetText(); }
 
 QString ucEmailEditor::GetTextRTF() const { return m_body->GetTextRTF(); }
 
-void ucEmailEditor::SetEnabled(bool& enabled)
+void ucEmailEditor::SetEnabled(bool enabled)
 {
     m_body->SetEnabled(enabled);
     m_to->setEnabled(enabled);

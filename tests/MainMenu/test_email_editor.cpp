@@ -1,7 +1,10 @@
 // The e-mail message editor: its options text both ways, its recipient items from
 // the institution's custom fields, and its six checks in order.
 #include "MainMenu/EmailEditorRules.h"
+#include "MainMenu/ScoreMessageRules.h"
 #include "MainMenu/ui/ucEmailEditor.h"
+#include "MainMenu/ui/ucScoreMessage.h"
+#include "common/VLTest.h"
 #include "MainMenu/ui/ucRTFEditor.h"
 #include "common/VLMessage.h"
 #include "platform/ui/RichTextBox.h"
@@ -296,15 +299,42 @@ TEST_P(EmailEditor, RefusalShownWithFocus)
     EXPECT_EQ(QApplication::focusWidget(), ed->ucEmailBody()->GetRTFControl());
     EXPECT_EQ(prompts().pending(), 0);
 
-    bool off = false;
-    ed->SetEnabled(off);
+    ed->SetEnabled(false);
     for (QWidget* w : std::initializer_list<QWidget*>{list(), edit("txtFrom"), edit("txtSubject"), edit("txtOtherEmail"), include(),
                                                       ed->ucEmailBody()->GetRTFControl()})
         EXPECT_FALSE(w->isEnabled()) << s(w->objectName());
-    bool on = true;
-    ed->SetEnabled(on);
+    ed->SetEnabled(true);
     EXPECT_TRUE(edit("txtFrom")->isEnabled());
     EXPECT_TRUE(ed->ucEmailBody()->GetRTFControl()->isEnabled());
+}
+
+// The score-message control's e-mail kind hosts this editor once it is registered:
+// the e-mails after the test are edited with the institution's recipients.
+TEST_P(EmailEditor, HostedByTheScoreMessageControl)
+{
+    ucScoreMessage::emailEditorMaker() = nullptr;
+    ucEmailEditor::registerWithScoreMessage();
+    ASSERT_TRUE(ucScoreMessage::hasEmailEditor());
+    {
+        ucScoreMessage ctl;
+        auto mail = std::make_shared<VLMessage>();
+        mail->MessageOwnerType = 1;
+        mail->MessageWhen = 2;
+        mail->MessageType = 1;
+        mail->MessageText = QStringLiteral("{\\rtf1\\ansi Your result\\par}");
+        mail->options = bar({"Y", "Y", "from@x.org", "Results", "", "N", "7", "Y", "Y"});
+        VLTest t;
+        t.UpdateVLMessage(mail, 0);
+        ctl.Prepare(2, 0, t.GetTestMessages(), false, ScoreMessageRules::EmailKind);
+        auto* hosted = ctl.findChild<ucEmailEditor*>(QStringLiteral("frmEmail"));
+        ASSERT_TRUE(hosted);
+        EXPECT_EQ(ctl.emailEditor(), hosted);
+        QListWidget* l = hosted->lstEmailTo();
+        ASSERT_EQ(l->count(), 4);
+        EXPECT_EQ(l->item(3)->data(Qt::UserRole).toInt(), 7);
+        EXPECT_FALSE(hosted->findChild<QCheckBox*>(QStringLiteral("chkIncludeResult"))->isHidden()) << "after the test";
+    }
+    ucScoreMessage::emailEditorMaker() = nullptr;
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, EmailEditor, VTS_ALL_DB_ENGINES);
