@@ -96,6 +96,9 @@ Result Parse(rtf::RichTextModel& source, rtf::RichTextModel& work)
             return fail(QStringLiteral("Question %1 appears to be blank.  Please correct.").arg(n));
         Question q;
         cut(source, work, start, textEnd, false, q.text, q.rich);
+        // What the rich text cannot hold (control characters) leaves nothing.
+        if (q.text.isEmpty())
+            return fail(QStringLiteral("Question %1 appears to be blank.  Please correct.").arg(n));
         for (int k = 0; answerAt >= 0; ++k) {
             if (k == kMaxAnswers)
                 return fail(QStringLiteral("Question %1 has more than ten answers.  Please correct.").arg(n));
@@ -107,6 +110,8 @@ Result Parse(rtf::RichTextModel& source, rtf::RichTextModel& work)
             if (to <= from)
                 return fail(QStringLiteral("Answer %1 for question %2 seems to be blank.  Please correct.").arg(letter(k)).arg(n));
             cut(source, work, from, to, true, a.text, a.rich);
+            if (a.text.isEmpty())
+                return fail(QStringLiteral("Answer %1 for question %2 seems to be blank.  Please correct.").arg(letter(k)).arg(n));
             q.answers << a;
             answerAt = nextAnswer;
         }

@@ -124,6 +124,14 @@ TEST(PastedQuestions, RichTextsOfQuestionAndAnswers)
     EXPECT_FALSE(work.SelBold().toBool());
     EXPECT_EQ(work.SelColor().toInt(), 0);
     EXPECT_FALSE(q.answers[0].correct);
+
+    // A picture alone is an answer; characters the rich text cannot hold are none.
+    source.setTextRTF(kHeader + QStringLiteral("1. Which?\\par a. ") + pngPicture() + QStringLiteral("\\par b. y\\par}"));
+    const rq::Result picture = rq::Parse(source, work);
+    ASSERT_TRUE(picture.problem.isEmpty()) << picture.problem.toStdString();
+    EXPECT_TRUE(picture.questions[0].answers[0].rich.contains(QLatin1String("\\pict")));
+    source.setText(QStringLiteral("1. Q\r\na. ") + QChar(0) + QChar(0) + QStringLiteral("\r\nb. y"));
+    EXPECT_EQ(rq::Parse(source, work).problem, QStringLiteral("Answer a for question 1 seems to be blank.  Please correct."));
 }
 
 TEST(PastedQuestions, LabelsAreFoundOnlyAtLineStarts)
