@@ -186,6 +186,11 @@ void BM_ImportAndSave(benchmark::State& state)
             std::abort();
         g->importMs += double(t.nsecsElapsed()) / 1e6;
         ++g->importRuns;
+        state.PauseTiming();
+        if (vldb().SelectSingletonField(QStringLiteral("count(*)"), QStringLiteral("vl_questions"), QStringLiteral("tst_id = %1").arg(g->test)).toInt()
+            != kQuestions)
+            std::abort();
+        state.ResumeTiming();
     }
     state.counters["questions"] = kQuestions;
 }
