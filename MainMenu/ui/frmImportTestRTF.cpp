@@ -59,6 +59,14 @@ void frmImportTestRTF::resizeEvent(QResizeEvent* e)
     layoutControls();
 }
 
+void frmImportTestRTF::showEvent(QShowEvent* e)
+{
+    QDialog::showEvent(e);
+    // The editor's tool band lays out for its shown width only.
+    layoutControls();
+    ucRTFEditor1->ShowCustomVars(false);
+}
+
 void frmImportTestRTF::layoutControls()
 {
     const int m = 8, w = width() - 2 * m;

@@ -126,6 +126,13 @@ protected:
         Q_EMIT w.cboType->activated(i);
     }
     int rows() { return g().TextMatrix(1, 0).isEmpty() ? 0 : g().Rows() - 1; }
+    // VTS_SHOT_DIR set: the window as it is now, once (on SQLite).
+    void shot(QWidget& w, const char* name)
+    {
+        const QString to = qEnvironmentVariable("VTS_SHOT_DIR");
+        if (!to.isEmpty() && GetParam() == DbEngine::SQLite)
+            w.grab().save(to + u'/' + QString::fromLatin1(name));
+    }
     int topics() { return count(QStringLiteral("select count(*) from topics")); }
     static void click(QPushButton* b)
     {
@@ -219,6 +226,7 @@ TEST_P(QuestionImportWizard, TypesFromTheFileAndPageOneThenFinish)
 {
     frmImportCustomTests w;
     loadAndAssign(w);
+    shot(w, "question_import_csv.png");
     click(w.cmdNext);
     ASSERT_EQ(w.page(), 1);
     FlexGrid* grid = w.MSFlexGrid1;
@@ -252,6 +260,7 @@ TEST_P(QuestionImportWizard, TypesFromTheFileAndPageOneThenFinish)
     // A double-click on a row writes the listed type; the header row is never written.
     selectRows(grid, 2, 0);
     chooseType(w, QStringLiteral("Likert"));
+    shot(w, "question_import_csv_types.png");
     EXPECT_EQ(grid->TextMatrix(0, 0), QStringLiteral("Question Type"));
     EXPECT_EQ(grid->TextMatrix(1, 0), QStringLiteral("Likert"));
     selectRows(grid, 1, 1);
@@ -577,6 +586,7 @@ TEST_P(PastedTextWindow, ImportsIntoTheGridStaysOpenAndAProblemAddsNothing)
     const QString rtf = QStringLiteral("{\\rtf1\\ansi{\\colortbl;\\red255\\green0\\blue0;}1. Capital of France?\\par a. Lyon\\par \\cf1 b.\\cf0  Paris\\par "
                                        "2. Primes\\par {\\b a.} 2\\par b. 4\\par {\\b c.} 5\\par}");
     w.ucRTFEditor1->SetTextRTF(rtf);
+    shot(w, "rtf_import.png");
     model->setMostAnswerVal(2);
     prompts().answer(vb::vbOK, QStringLiteral("Imported 2 questions successfully."));
     click(w.cmdImport);
@@ -706,6 +716,9 @@ TEST_P(BankImport, SubjectsTheRememberedOneAndImport)
         EXPECT_EQ(vb::GetSetting(vb::App::Title(), QStringLiteral("VLMessages"), QStringLiteral("VLLastSubject")), QString::number(rivers));
         EXPECT_EQ(w.ucQuestionBank->MSFlexGrid1->Rows(), 4);
         node(w, rivers)->setExpanded(true);
+        w.ucQuestionBank->MSFlexGrid1->setRow(1);
+        w.ucQuestionBank->MSFlexGrid1->setRowSel(2);
+        shot(w, "bank_import.png");
         EXPECT_EQ(node(w, rivers)->Image().toString(), QStringLiteral("openFolder"));
         click(w.cmdClose);
         EXPECT_FALSE(w.questionsChosen());
