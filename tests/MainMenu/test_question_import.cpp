@@ -4,6 +4,7 @@
 #include "MainMenu/QuestionImport.h"
 #include "MainMenu/RtfQuestionImport.h"
 #include "tests/MainMenu/EditorFixture.h"
+#include "tests/MainMenu/RefuseTopic.h"
 
 #include <QBuffer>
 #include <QImage>
@@ -250,20 +251,8 @@ TEST_P(QuestionRecords, SubjectsAreLookedUpOnceAndMadeOnce)
 
 TEST_P(QuestionRecords, ASubjectThatCannotBeMadeKeepsNoneOfTheNewOnes)
 {
-    switch (GetParam()) {
-    case DbEngine::SQLite:
-        adminExec(QStringLiteral("CREATE TRIGGER refuse_topic BEFORE INSERT ON topics WHEN NEW.topic_name = 'Refused' BEGIN SELECT RAISE(ABORT, 'refused'); END"));
-        break;
-    case DbEngine::PostgreSQL:
-        adminExec(QStringLiteral("CREATE FUNCTION refuse_topic() RETURNS trigger AS $$ BEGIN IF NEW.topic_name = 'Refused' THEN RAISE EXCEPTION 'refused'; "
-                                 "END IF; RETURN NEW; END $$ LANGUAGE plpgsql"));
-        adminExec(QStringLiteral("CREATE TRIGGER refuse_topic BEFORE INSERT ON topics FOR EACH ROW EXECUTE FUNCTION refuse_topic()"));
-        break;
-    case DbEngine::MySQL:
-        adminExec(QStringLiteral("CREATE TRIGGER refuse_topic BEFORE INSERT ON topics FOR EACH ROW BEGIN IF NEW.topic_name = 'Refused' THEN "
-                                 "SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'refused'; END IF; END"));
-        break;
-    }
+    for (const QString& sql : RefuseTopicStatements(GetParam(), QStringLiteral("Refused")))
+        adminExec(sql);
     const int before = topics();
     EXPECT_THROW(convert({record(QStringLiteral("Essay"), {}, {{qi::Subject, QStringLiteral("Fresh")}}),
                           record(QStringLiteral("Essay"), {}, {{qi::Subject, QStringLiteral("Refused")}})}),

@@ -18,6 +18,7 @@
 #include "platform/ui/RichTextBox.h"
 #include "platform/ui/TreeView.h"
 #include "tests/MainMenu/EditorFixture.h"
+#include "tests/MainMenu/RefuseTopic.h"
 #include "tests/support/ExternalTools.h"
 
 #include <QApplication>
@@ -432,20 +433,8 @@ TEST_P(QuestionImportWizard, WorkbooksMadeByLibreOfficeCellForCell)
 
 TEST_P(QuestionImportWizard, ASubjectThatCannotBeMadeAddsNothing)
 {
-    switch (GetParam()) {
-    case DbEngine::SQLite:
-        adminExec(QStringLiteral("CREATE TRIGGER refuse_topic BEFORE INSERT ON topics WHEN NEW.topic_name = 'Opinions' BEGIN SELECT RAISE(ABORT, 'refused'); END"));
-        break;
-    case DbEngine::PostgreSQL:
-        adminExec(QStringLiteral("CREATE FUNCTION refuse_topic() RETURNS trigger AS $$ BEGIN IF NEW.topic_name = 'Opinions' THEN RAISE EXCEPTION 'refused'; "
-                                 "END IF; RETURN NEW; END $$ LANGUAGE plpgsql"));
-        adminExec(QStringLiteral("CREATE TRIGGER refuse_topic BEFORE INSERT ON topics FOR EACH ROW EXECUTE FUNCTION refuse_topic()"));
-        break;
-    case DbEngine::MySQL:
-        adminExec(QStringLiteral("CREATE TRIGGER refuse_topic BEFORE INSERT ON topics FOR EACH ROW BEGIN IF NEW.topic_name = 'Opinions' THEN "
-                                 "SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'refused'; END IF; END"));
-        break;
-    }
+    for (const QString& sql : RefuseTopicStatements(GetParam(), QStringLiteral("Opinions")))
+        adminExec(sql);
     frmImportCustomTests w;
     loadAndAssign(w);
     click(w.cmdNext);
