@@ -20,6 +20,9 @@
 #include "tests/MainMenu/EditorFixture.h"
 #include "tests/MainMenu/RefuseTopic.h"
 #include "tests/support/ExternalTools.h"
+#include "tests/support/HelpRecorder.h"
+#include "common/HTMLHelp.h"
+#include "platform/HelpService.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -186,6 +189,15 @@ TEST_P(QuestionImportWizard, FieldsAreTiedByDoubleClickAndDropAndUntied)
     EXPECT_TRUE(w.MSFlexGrid1->TextMatrix(1, 5).isEmpty());
     EXPECT_EQ(w.MSFlexGrid1->ColWidth(0), 0);
     EXPECT_EQ(w.MSFlexGrid1->ColWidth(2), 1440);
+
+    // Help shows its topic.
+    HelpRecorder help;
+    platform::SetHelpService(&help);
+    AppHelp().CHMFile = sourceDir() + QStringLiteral("/MainMenu/help/veltora.chm");
+    click(w.cmdHelp);
+    platform::SetHelpService(nullptr);
+    ASSERT_EQ(help.calls.size(), 1);
+    EXPECT_EQ(help.calls[0].contextId, 1812);
 
     assign(w, 0, QStringLiteral("Question Text"));
     EXPECT_EQ(w.MSFlexGrid1->TextMatrix(0, 2), QStringLiteral("Question Text"));
@@ -709,6 +721,17 @@ TEST_P(BankImport, SubjectsTheRememberedOneAndImport)
         w.ucQuestionBank->MSFlexGrid1->setRowSel(2);
         shot(w, "bank_import.png");
         EXPECT_EQ(node(w, rivers)->Image().toString(), QStringLiteral("openFolder"));
+        // Resizing keeps the tree's height difference and the buttons' distances.
+        const QRect tree = w.TreeView1->geometry(), import = w.cmdImport->geometry();
+        const QSize before = w.size();
+        w.resize(before + QSize(200, 100));
+        EXPECT_EQ(w.TreeView1->height(), tree.height() + 100);
+        EXPECT_EQ(w.TreeView1->width(), tree.width());
+        EXPECT_EQ(w.ucQuestionBank->width(), w.width() - tree.width());
+        EXPECT_EQ(w.ucQuestionBank->height(), w.TreeView1->height());
+        EXPECT_EQ(w.cmdImport->pos(), import.topLeft() + QPoint(200, 100));
+        EXPECT_EQ(w.cmdClose->x(), w.cmdImport->geometry().right() + 1 + 7);
+        EXPECT_EQ(w.cmdClose->y(), w.cmdImport->y());
         click(w.cmdClose);
         EXPECT_FALSE(w.questionsChosen());
     }
