@@ -807,6 +807,26 @@ TEST_P(BankImport, OnlyBankQuestionsDraggedInsideTheSuiteDropOnASubject)
     EXPECT_EQ(inTopic(rivers), 2);
     EXPECT_EQ(inTopic(empty), 2);
     EXPECT_EQ(w.ucQuestionBank->MSFlexGrid1->Rows(), 3);   // the source subject shown again
+
+    // The same through the tree's drag events: Ctrl held over a subject copies there.
+    const int32_t q2 = idOf(QStringLiteral("min(q_id)"), QStringLiteral("qb_questions"), QStringLiteral("topic_id = %1").arg(rivers));
+    QMimeData mime;
+    mime.setText(QStringLiteral("QBANK%1,").arg(q2));
+    mime.setData(QString::fromLatin1(platform::ui::kSuiteDragFormat), mime.text().toUtf8());
+    platform::ui::Node* target = node(w, deltas);
+    target->EnsureVisible();
+    const QPoint at = w.TreeView1->visualItemRect(target).center();
+    QDragEnterEvent enter(at, Qt::CopyAction | Qt::MoveAction, &mime, Qt::LeftButton, Qt::ControlModifier);
+    QApplication::sendEvent(w.TreeView1->viewport(), &enter);
+    QDragMoveEvent move(at, Qt::CopyAction | Qt::MoveAction, &mime, Qt::LeftButton, Qt::ControlModifier);
+    QApplication::sendEvent(w.TreeView1->viewport(), &move);
+    EXPECT_TRUE(move.isAccepted());
+    EXPECT_EQ(move.dropAction(), Qt::CopyAction);
+    EXPECT_EQ(w.TreeView1->DropHighlight(), target);
+    QDropEvent drop(QPointF(at), Qt::CopyAction, &mime, Qt::LeftButton, Qt::ControlModifier);
+    QApplication::sendEvent(w.TreeView1->viewport(), &drop);
+    EXPECT_EQ(inTopic(deltas), 1);
+    EXPECT_EQ(inTopic(rivers), 2);
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, BankImport, VTS_ALL_DB_ENGINES);
