@@ -1,6 +1,7 @@
 #include "MainMenu/ui/VeltoraProgram.h"
 #include "MainMenu/CSession.h"
 #include "MainMenu/ui/TestEligibilityPage.h"
+#include "MainMenu/ui/frmImportCustomTests.h"
 #include "MainMenu/ui/frmLogin.h"
 #include "MainMenu/ui/frmSummaryEssay.h"
 #include "MainMenu/ui/frmVL.h"
@@ -20,6 +21,7 @@ int Run(CDAC_ADO_Params* params, std::function<void()> showLogin)
     VLUserMatcher::RegisterForScoresFiles();
     // the tree opens tests and subjects in the editor window
     frmVL::registerWithTree();
+    frmImportCustomTests::registerWindows();
     frmSummaryEssay::registerWindows();
     frmWizNewTest::registerWindows(); TestEligibilityPage::registerPages(); ucEmailEditor::registerWithScoreMessage();
     // A failed start ends the program, unless an error came after a window opened.
