@@ -25,6 +25,7 @@
 #include "platform/ui/RichTextBox.h"
 #include "platform/ui/Tabs.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QEvent>
 #include <QGridLayout>
@@ -32,6 +33,8 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTextCursor>
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
@@ -42,6 +45,7 @@ using platform::ui::DTPicker;
 namespace {
 
 const QString kTypeTag = QStringLiteral("[TESTTYPE]");
+constexpr int kDescriptionLength = 255;
 
 QLabel* label(QWidget* parent, const QString& name, const QString& text, bool bold = false)
 {
@@ -139,6 +143,7 @@ QPushButton* frmTestProperties::detailButton(QWidget* parent, const QString& nam
     auto* b = new QPushButton(caption, parent);
     b->setObjectName(name);
     b->setAutoDefault(false);
+    b->setFixedWidth(110);
     m_detailButtons.append({b, page});
     connect(b, &QPushButton::clicked, this, [this, page] { showDetail(page); });
     return b;
@@ -157,6 +162,7 @@ QWidget* frmTestProperties::detailArea(QWidget* tab, const QString& key, const Q
     t->setMinimumWidth(380);
     h->addWidget(t, 1, 0);
     h->addWidget(detailButton(frame, button, caption, page), 1, 1, Qt::AlignTop);
+    h->setColumnStretch(0, 1);
     return frame;
 }
 
@@ -174,9 +180,10 @@ void frmTestProperties::buildGeneral(QWidget* tab)
     txtName->setFont(bold);
     g->addWidget(txtName, 0, 1, 1, 2);
     g->addWidget(label(tab, QStringLiteral("lblDescription"), QStringLiteral("Description")), 1, 0, Qt::AlignTop);
-    txtDescription = new QLineEdit(tab);
+    txtDescription = new QPlainTextEdit(tab);
     txtDescription->setObjectName(QStringLiteral("txtDescription"));
-    txtDescription->setMaxLength(255);
+    txtDescription->setFixedHeight(txtName->sizeHint().height() * 3);
+    txtDescription->setTabChangesFocus(true);
     g->addWidget(txtDescription, 1, 1, 1, 2);
     int row = 2;
     auto area = [&](QWidget*& frame, const QString& key, const QString& head, const QString& text, const QString& button,
@@ -195,14 +202,19 @@ void frmTestProperties::buildGeneral(QWidget* tab)
          QStringLiteral("Customize the formatting/display of this [TESTTYPE]'s Print and Study Guide output.  By default, the "
                         "print template under System > Settings > Print Template is used."),
          QStringLiteral("cmdPrintTemplate"), QStringLiteral("Edit"), 5);
+    g->setColumnStretch(2, 1);
     g->setRowStretch(row, 1);
 
     connect(txtName, &QLineEdit::textChanged, this, &frmTestProperties::m_enableApply);
-    connect(txtDescription, &QLineEdit::textChanged, this, &frmTestProperties::m_enableApply);
-    connect(txtName, &QLineEdit::editingFinished, this, [this] {
-        // Leaving for Cancel does not validate.
-        if (!cmdCancel->underMouse() && !cmdCancel->hasFocus())
-            nameIsEmpty();
+    connect(txtDescription, &QPlainTextEdit::textChanged, this, [this] {
+        // At most 255 characters, as the column holds.
+        if (txtDescription->toPlainText().size() > kDescriptionLength) {
+            QTextCursor c = txtDescription->textCursor();
+            txtDescription->setPlainText(txtDescription->toPlainText().left(kDescriptionLength));
+            c.setPosition(kDescriptionLength);
+            txtDescription->setTextCursor(c);
+        }
+        m_enableApply();
     });
     txtName->installEventFilter(this);
 }
@@ -392,7 +404,7 @@ void frmTestProperties::buildSecurity(QWidget* tab)
     }
     optAgreement[0]->setChecked(true);
     ucDisclaimer = new ucRTFEditor(tab, QStringLiteral("ucDisclaimer"));
-    ucDisclaimer->setMinimumSize(540, 160);
+    ucDisclaimer->setMinimumSize(720, 170);
     v->addWidget(ucDisclaimer, 1);
     ucDisclaimer->GetRTFControl()->installEventFilter(this);
 }
@@ -471,7 +483,7 @@ void frmTestProperties::loadData(int32_t testId, int16_t tab)
 void frmTestProperties::showFields()
 {
     const VLTest& t = *m_test;
-    step([&] { txtDescription->setText(t.Description); });
+    step([&] { txtDescription->setPlainText(t.Description); });
     step([&] { txtName->setText(t.Name); });
     step([&] {
         m_agreement = std::clamp(int(t.UseDisclaimer), 0, 2);
@@ -584,10 +596,19 @@ void frmTestProperties::takeAgreementText()
 
 bool frmTestProperties::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == txtName && event->type() == QEvent::FocusIn)
+    if (watched == txtName && event->type() == QEvent::FocusIn) {
         m_rememberedName = txtName->text();
-    else if (event->type() == QEvent::FocusOut && watched == ucDisclaimer->GetRTFControl())
+    } else if (watched == txtName && event->type() == QEvent::FocusOut) {
+        // Leaving for Cancel or a detail button does not validate (the focus has moved already).
+        QWidget* next = QApplication::focusWidget();
+        bool validate = isVisible() && next != cmdCancel && next && next->window() == this;
+        for (const auto& b : m_detailButtons)
+            validate = validate && b.first != next;
+        if (validate)
+            nameIsEmpty();
+    } else if (event->type() == QEvent::FocusOut && watched == ucDisclaimer->GetRTFControl()) {
         takeAgreementText();
+    }
     return QDialog::eventFilter(watched, event);
 }
 
@@ -720,7 +741,7 @@ bool frmTestProperties::applyChanges()
 void frmTestProperties::SaveDataFields()
 {
     VLTest& t = *m_test;
-    t.Description = txtDescription->text();
+    t.Description = txtDescription->toPlainText();
     // DisclaimerText holds the custom text, taken from the editor under the custom choice only.
     t.UseDisclaimer = m_agreement;
     t.DualLogin = chkDualLogin->isChecked();

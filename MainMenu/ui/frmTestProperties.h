@@ -10,6 +10,7 @@
 class QCheckBox;
 class QLabel;
 class QLineEdit;
+class QPlainTextEdit;
 class QPushButton;
 class QRadioButton;
 class VLTest;
@@ -100,7 +101,7 @@ public:
     // Controls, by name too.
     platform::ui::SSTab* SSTab1;
     QLineEdit* txtName;
-    QLineEdit* txtDescription;
+    QPlainTextEdit* txtDescription;
     QCheckBox* chkActive;
     platform::ui::DTPicker* dtpFromDate;
     platform::ui::DTPicker* dtpFromTime;

@@ -12,6 +12,7 @@
 #include "platform/rtf/RtfReader.h"
 #include "platform/ui/DTPicker.h"
 #include "platform/ui/FlexGrid.h"
+#include "platform/ui/RichTextBox.h"
 #include "platform/ui/Tabs.h"
 #include "tests/MainMenu/EditorFixture.h"
 #include "tests/support/TestEnv.h"
@@ -21,6 +22,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
@@ -232,6 +234,7 @@ protected:
 TEST_P(TestProperties, LaidOutWithItsCaptionsAndLimits)
 {
     openInEditor();
+    EXPECT_FALSE(dlg->cmdApply->isEnabled());
     EXPECT_EQ(dlg->windowTitle(), "Test Properties");
     auto* tabs = child<platform::ui::SSTab>("SSTab1");
     ASSERT_EQ(tabs->count(), 5);
@@ -239,7 +242,8 @@ TEST_P(TestProperties, LaidOutWithItsCaptionsAndLimits)
     EXPECT_EQ(tabs->tabText(4), "Notes");
     EXPECT_EQ(dlg->txtName->maxLength(), 40);
     EXPECT_TRUE(dlg->txtName->font().bold());
-    EXPECT_EQ(dlg->txtDescription->maxLength(), 255);
+    dlg->txtDescription->setPlainText(QString(300, u'd'));
+    EXPECT_EQ(dlg->txtDescription->toPlainText().size(), 255);
     EXPECT_EQ(dlg->txtHours->maxLength(), 2);
     EXPECT_EQ(dlg->txtMinutes->alignment() & Qt::AlignRight, Qt::AlignRight);
     EXPECT_EQ(dlg->chkActive->text(), "Permit Testing");
@@ -248,7 +252,7 @@ TEST_P(TestProperties, LaidOutWithItsCaptionsAndLimits)
     EXPECT_EQ(child<QLabel>("lblDuringOptions")->text(), "Specify general parameters applicable during the Test");
     EXPECT_EQ(child<QLabel>("lblAfterEmail")->text(), "Email Test results to specified email addresses");
     EXPECT_TRUE(child<QLabel>("lblPrintTemplateText")->text().startsWith("Customize the formatting/display of this Test's"));
-    EXPECT_FALSE(dlg->cmdApply->isEnabled());
+    EXPECT_TRUE(dlg->cmdApply->isEnabled());   // the description changed above
     EXPECT_EQ(dlg->ucNotes->placeholderItems().isEmpty() || !dlg->ucNotes->findChild<QWidget*>()->isVisible(), true);
 
     // the buttons of pages in the program are available, the others not
@@ -309,7 +313,7 @@ TEST_P(TestProperties, EachChangeReachesItsField)
         std::function<bool(const VLTest&)> holds;
     };
     const QList<Change> changes{
-        {"description", [](frmTestProperties& d) { d.txtDescription->setText("New description"); },
+        {"description", [](frmTestProperties& d) { d.txtDescription->setPlainText("New description"); },
          [](const VLTest& t) { return t.Description == "New description"; }},
         {"name", [](frmTestProperties& d) { d.txtName->setText("Alpha renamed"); },
          [](const VLTest& t) { return t.Name == "Alpha renamed"; }},
@@ -361,7 +365,7 @@ TEST_P(TestProperties, EachChangeReachesItsField)
 TEST_P(TestProperties, StandaloneApplyStoresTheCloneInOneGo)
 {
     openStandalone();
-    dlg->txtDescription->setText("Stored at once");
+    dlg->txtDescription->setPlainText("Stored at once");
     dlg->chkSecureTesting->click();
     driveDetail = [](frmTestPropertiesDetail& w) {
         w.findChild<QCheckBox*>("chkShowScore")->click();
@@ -386,7 +390,7 @@ TEST_P(TestProperties, StandaloneApplyStoresTheCloneInOneGo)
     EXPECT_EQ(count(QStringLiteral("select count(*) from message where owner_id = %1 and msg_when = 1").arg(tid)), 1);
 
     // a change after the Apply, then Cancel: only the applied state stays
-    dlg->txtDescription->setText("Dropped");
+    dlg->txtDescription->setPlainText("Dropped");
     driveDetail = [](frmTestPropertiesDetail& w) {
         w.findChild<QCheckBox*>("chkShowScore")->click();
         w.cmdOK()->click();
@@ -401,7 +405,7 @@ TEST_P(TestProperties, AFailedStoreIsRolledBackAndTheDialogStays)
 {
     openStandalone();
     const QString before = fingerprint(CurrentTest());
-    dlg->txtDescription->setText("Never stored");
+    dlg->txtDescription->setPlainText("Never stored");
     driveDetail = [](frmTestPropertiesDetail& w) {
         w.findChild<QCheckBox*>("chkIntroMessage")->click();
         w.findChild<ucRTFEditor*>("ucIntroMessage")->SetTextRTF(rtfOf("Hello"));
@@ -1060,6 +1064,82 @@ TEST(TestPropertiesRegistration, FillsTheTables)
     EXPECT_TRUE(bool(VTSVL_TQUICKP::windows().testProperties));
     for (int16_t p : {1, 2, 4, 8, 10, 13})
         EXPECT_TRUE(TestDetailPages::has(p)) << p;
+}
+
+} // namespace
+
+namespace {
+
+// Leaving the name box empty: refused with the focus kept, except towards Cancel and
+// the detail buttons.
+TEST_P(TestProperties, LeavingAnEmptyName)
+{
+    openInEditor();
+    dlg->show();
+    dlg->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(dlg.get(), vts::test::waitLimitMs()));
+    dlg->txtName->setFocus();
+    dlg->txtName->clear();
+    child<QPushButton>("cmdBeforeMessage")->setFocus();   // a detail button: no check
+    EXPECT_EQ(prompts().shown().size(), 0);
+    dlg->txtName->setFocus();
+    prompts().answer(vb::vbOK, "You must type a name for this Test.");
+    dlg->txtDescription->setFocus();
+    EXPECT_EQ(prompts().pending(), 0);
+    EXPECT_EQ(QApplication::focusWidget(), dlg->txtName);
+    dlg->cmdCancel->setFocus();
+    EXPECT_EQ(prompts().shown().size(), 1);
+    dlg->hide();
+}
+
+// Screenshots of the dialog's tabs and the after-test messages page, written where
+// VTS_SCREENSHOT_DIR points.
+TEST_P(TestProperties, Screenshots)
+{
+    const QString dir = vts::test::env("VTS_SCREENSHOT_DIR");
+    if (dir.isEmpty() || GetParam() != vts::test::DbEngine::SQLite)
+        GTEST_SKIP() << "VTS_SCREENSHOT_DIR not set";
+    storeFields([](VLTest& t) {
+        t.Description = "Chapters 1 to 4, with the practice questions";
+        t.UseDisclaimer = 2;
+        t.DisclaimerText = rtfOf("I will not use notes, books or other help during this test.");
+        t.DualLogin = true;
+        t.AnswerOnce = true;
+        auto pass = message(2, 2, "Congratulations, you passed the test.", "1");
+        pass->LessThanScoreType = QString(QChar(0x00B3));
+        pass->LessThanScoreVal = 90;
+        t.UpdateVLMessage(pass, 0);
+        auto mid = message(2, 2, "Please review chapters 3 and 4.", "2");
+        mid->LessThanScoreType = ">";
+        mid->LessThanScoreVal = 50;
+        mid->GreaterThanScoreType = QString(QChar(0x00A3));
+        mid->GreaterThanScoreVal = 70;
+        mid->LessThanAttemptType = "=";
+        mid->LessThanAttemptVal = 1;
+        t.UpdateVLMessage(mid, 0);
+    });
+    openInEditor();
+    dlg->show();
+    QApplication::processEvents();
+    ASSERT_TRUE(dlg->grab().save(dir + "/test_properties_general.png"));
+    dlg->SSTab1->setCurrentIndex(3);
+    QApplication::processEvents();
+    ASSERT_TRUE(dlg->grab().save(dir + "/test_properties_security.png"));
+    driveDetail = [&](frmTestPropertiesDetail& w) {
+        w.show();
+        auto* grid = w.findChild<platform::ui::FlexGrid*>("msflexgrid1");
+        grid->setRow(2);
+        w.findChild<QPushButton*>("cmdLoad")->click();
+        QApplication::processEvents();
+        // the message box has room below the tool band
+        auto* ed = w.findChild<ucRTFEditor*>("ucMessageEditor");
+        EXPECT_GT(ed->GetRTFControl()->height(), 100);
+        EXPECT_EQ(ed->GetText().trimmed(), "Congratulations, you passed the test.");
+        EXPECT_TRUE(w.grab().save(dir + "/test_detail_after_messages.png"));
+        w.cmdCancel()->click();
+    };
+    click("cmdMessages");
+    dlg->hide();
 }
 
 } // namespace
