@@ -1143,3 +1143,114 @@ TEST_P(TestProperties, Screenshots)
 }
 
 } // namespace
+
+namespace {
+
+// A new total from the scoring page rescales the question points when the editor's
+// dialog applies; questions scored per answer stay, and the reached total is kept.
+TEST_P(TestProperties, NewTotalRescalesTheQuestions)
+{
+    addQuestion(tid, sid, 2, "Multiple Choice", "1", 4);
+    struct Case {
+        bool perAnswer;
+        float reached;
+        const char* message;
+    } cases[] = {
+        {false, 10, ""},
+        {true, 5, "Questions with individually scored answers could not be updated.  The test total has been updated to reflect this."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.perAnswer);
+        exec(QStringLiteral("update vl_questions set q_spec_ans_score = %1 where tst_id = %2")
+                 .arg(c.perAnswer ? yes() : no())
+                 .arg(tid));
+        ResetEditorState();
+        openInEditor();
+        EXPECT_EQ(dlg->editedTest().TotalScore, 5.f);   // the editor's sum of 2 x 2.5
+        driveDetail = [](frmTestPropertiesDetail& w) {
+            w.findChild<QLineEdit*>("txtTotal")->setText("10");
+            w.cmdOK()->click();
+        };
+        click("cmdScoring");
+        if (*c.message)
+            prompts().answer(vb::vbOK, QString::fromLatin1(c.message));
+        click("cmdOK");
+        EXPECT_EQ(prompts().pending(), 0);
+        EXPECT_EQ(dlg->result(), QDialog::Accepted);
+        EXPECT_EQ(CurrentTest().TotalScore, c.reached);
+        EXPECT_EQ(model->computeTestTotal(), c.reached);
+    }
+}
+
+// The test panel's entry opens the dialog modally in stand-alone mode on the first tab.
+TEST_P(TestProperties, ThePanelsEntryOpensTheStandaloneDialog)
+{
+    frmTestProperties::registerWindows();
+    QWidget owner;
+    bool seen = false;
+    QTimer::singleShot(0, [&] {
+        auto* d = qobject_cast<frmTestProperties*>(QApplication::activeModalWidget());
+        ASSERT_NE(d, nullptr);
+        seen = true;
+        EXPECT_TRUE(d->StandaloneMode());
+        EXPECT_EQ(d->SSTab1->currentIndex(), 0);
+        EXPECT_EQ(d->txtName->text(), "Alpha");
+        EXPECT_EQ(d->parentWidget(), &owner);
+        d->txtDescription->setPlainText("From the panel");
+        d->cmdOK->click();
+    });
+    VTSVL_TQUICKP::windows().testProperties(tid, &owner);
+    EXPECT_TRUE(seen);
+    EXPECT_EQ(stored().Description, "From the panel");
+    EXPECT_EQ(CurrentTest().Description, "From the panel");
+}
+
+// The e-mails after the test: the rule editor of the e-mail kind on page 10.
+class NoMailEditor : public ScoreMessageEmailEditor {
+public:
+    explicit NoMailEditor(QWidget* parent) : w(new QLineEdit(parent)) {}
+    QWidget* widget() override { return w; }
+    void PrepareEmailView(int, int) override {}
+    void PrepareDefaults() override { w->clear(); }
+    void PrepareMessage(VLMessage& m) override { w->setText(m.MessageText); }
+    bool ValidateEmailInfo() override { return !w->text().isEmpty(); }
+    QString GetText() const override { return w->text(); }
+    QString GetTextRTF() const override { return w->text(); }
+    QString CompileEmailOptions() const override
+    {
+        const QChar bar(0x00A6);
+        return QStringLiteral("Y") + bar + "N" + bar + "a@b.org" + bar + "Results" + bar + bar + "N" + bar;
+    }
+    void SetEnabled(bool e) override { w->setEnabled(e); }
+    QLineEdit* w;
+};
+
+TEST_P(TestProperties, EmailsAfterTheTestPage)
+{
+    ucScoreMessage::emailEditorMaker() = [](QWidget* p) { return new NoMailEditor(p); };
+    openStandalone(2);
+    EXPECT_TRUE(child<QPushButton>("cmdAfterEmail")->isEnabled());
+    driveDetail = [](frmTestPropertiesDetail& w) {
+        EXPECT_EQ(w.windowTitle(), "After The Test...");
+        auto* mail = w.findChild<QLineEdit*>("frmEmail");
+        ASSERT_NE(mail, nullptr);
+        mail->setText("Your results");
+        w.findChild<QRadioButton*>("optFail")->setChecked(true);
+        w.findChild<QPushButton*>("cmdUpdate")->click();
+        w.cmdOK()->click();
+    };
+    click("cmdAfterEmail");
+    click("cmdOK");
+    ucScoreMessage::emailEditorMaker() = nullptr;
+    RecordsetPtr rs = db().RunSQLReturnRS(
+        QStringLiteral("select msg_text, msg_options, msg_type, msg_when from message where owner_id = %1").arg(tid), 0, 1, 1);
+    ASSERT_FALSE(rs->Eof());
+    EXPECT_EQ(rs->value(0).toString(), "Your results");
+    const QChar bar(0x00A6);
+    EXPECT_TRUE(rs->value(1).toString().endsWith(QString(bar) + "N" + bar + "Y"));
+    EXPECT_EQ(rs->value(2).toInt(), 1);
+    EXPECT_EQ(rs->value(3).toInt(), 2);
+    rs->Close();
+}
+
+} // namespace
