@@ -8,6 +8,7 @@
 #include "platform/Prompt.h"
 #include "platform/VB.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QEvent>
 #include <QGridLayout>
@@ -382,11 +383,17 @@ public:
         v->addStretch();
         connect(m_optPercent, &QRadioButton::toggled, this, [this] { m_percent->setEnabled(m_optPercent->isChecked()); });
         connect(m_total, &QLineEdit::editingFinished, this, [this] {
-            if (m_total->isEnabled())
+            if (m_total->isEnabled() && !leavingForCancel())
                 leaveNumber(m_total);
         });
-        connect(m_default, &QLineEdit::editingFinished, this, [this] { leaveNumber(m_default); });
-        connect(m_percent, &QLineEdit::editingFinished, this, [this] { leavePercent(); });
+        connect(m_default, &QLineEdit::editingFinished, this, [this] {
+            if (!leavingForCancel())
+                leaveNumber(m_default);
+        });
+        connect(m_percent, &QLineEdit::editingFinished, this, [this] {
+            if (!leavingForCancel())
+                leavePercent();
+        });
     }
     void loadPage(TestDetailContext& ctx) override
     {
@@ -418,6 +425,12 @@ public:
     QWidget* titleControl() override { return m_title; }
 
 private:
+    // Cancel does not validate: the focus has already moved to it.
+    bool leavingForCancel() const
+    {
+        const QWidget* next = QApplication::focusWidget();
+        return next && next->window() == window() && next->objectName() == QStringLiteral("cmdCancel");
+    }
     QLineEdit* box(const QString& name)
     {
         auto* e = new QLineEdit(this);

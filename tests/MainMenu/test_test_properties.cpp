@@ -1254,3 +1254,35 @@ TEST_P(TestProperties, EmailsAfterTheTestPage)
 }
 
 } // namespace
+
+namespace {
+
+// Leaving the pass percent box checks it, except towards Cancel.
+TEST_F(DetailPages, ScoringBoxesCheckedOnLeavingButNotForCancel)
+{
+    open(4);
+    win->show();
+    win->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(win.get(), vts::test::waitLimitMs()));
+    auto* pct = child<QLineEdit>("txtPassPercent");
+    auto* total = child<QLineEdit>("txtTotal");
+    pct->setFocus();
+    pct->setText("150");
+    win->cmdCancel()->setFocus();
+    EXPECT_EQ(prompts().shown().size(), 0);
+    EXPECT_EQ(pct->text(), "150");
+    pct->setFocus();
+    pct->setText("120");
+    prompts().answer(vb::vbOK, "The Pass/Fail percentage must be in the range 0-100.");
+    total->setFocus();
+    EXPECT_EQ(prompts().pending(), 0);
+    EXPECT_EQ(pct->text(), "0");
+    // letters in the total: "0" and the focus stays
+    total->setText("abc");
+    pct->setFocus();
+    EXPECT_EQ(total->text(), "0");
+    EXPECT_EQ(QApplication::focusWidget(), total);
+    win->hide();
+}
+
+} // namespace
