@@ -60,7 +60,7 @@ public:
         m_check = new QCheckBox(QStringLiteral("Show this introductory message"), this);
         m_check->setObjectName(QStringLiteral("chkIntroMessage"));
         m_editor = new ucRTFEditor(this, QStringLiteral("ucIntroMessage"));
-        m_editor->setMinimumSize(520, 260);
+        m_editor->setMinimumSize(720, 260);
         auto* v = new QVBoxLayout(this);
         v->addWidget(m_title);
         v->addWidget(m_check);
