@@ -15,6 +15,8 @@
 #include "platform/ui/RichTextBox.h"
 #include "platform/ui/Tabs.h"
 #include "tests/MainMenu/EditorFixture.h"
+#include "common/HTMLHelp.h"
+#include "tests/support/HelpRecorder.h"
 #include "tests/support/TestEnv.h"
 
 #include <QApplication>
@@ -275,6 +277,15 @@ TEST_P(TestProperties, LaidOutWithItsCaptionsAndLimits)
     }
     openInEditor(1);
     EXPECT_EQ(dlg->SSTab1->currentIndex(), 1);
+    // F1 shows the tab's topic
+    vts::test::HelpRecorder viewer;
+    platform::SetHelpService(&viewer);
+    AppHelp().CHMFile = vts::test::sourceDir() + QStringLiteral("/MainMenu/help/veltora.chm");
+    QTest::keyClick(dlg.get(), Qt::Key_F1);
+    platform::SetHelpService(nullptr);
+    ASSERT_FALSE(viewer.calls.isEmpty());
+    const platform::HelpRequest& r = viewer.calls.last();
+    EXPECT_TRUE(r.contextId == 1930 || r.topic.contains("1930")) << r.topic.toStdString() << " " << r.contextId;
 }
 
 TEST_P(TestProperties, EveryFieldOpenedAndConfirmedUnchangedInBothModes)
