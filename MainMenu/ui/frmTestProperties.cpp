@@ -314,11 +314,8 @@ void frmTestProperties::buildSchedule(QWidget* tab)
     connect(optTimeLimit, &QRadioButton::clicked, this, [this] { setTimed(true); m_enableApply(); });
     connect(txtHours, &QLineEdit::textChanged, this, [this] { hoursOrMinutesChanged(txtHours); });
     connect(txtMinutes, &QLineEdit::textChanged, this, [this] { hoursOrMinutesChanged(txtMinutes); });
-    connect(txtMinutes, &QLineEdit::editingFinished, this, [this] {
-        const QString m = TestTimeLimit::minutesOnLeave(txtHours->text(), txtMinutes->text());
-        if (m != txtMinutes->text())
-            txtMinutes->setText(m);
-    });
+    // Every leaving counts, edited or not (editingFinished comes only after an edit).
+    txtMinutes->installEventFilter(this);
 }
 
 void frmTestProperties::buildOptions(QWidget* tab)
@@ -606,6 +603,10 @@ bool frmTestProperties::eventFilter(QObject* watched, QEvent* event)
             validate = validate && b.first != next;
         if (validate)
             nameIsEmpty();
+    } else if (watched == txtMinutes && event->type() == QEvent::FocusOut) {
+        const QString m = TestTimeLimit::minutesOnLeave(txtHours->text(), txtMinutes->text());
+        if (m != txtMinutes->text())
+            txtMinutes->setText(m);
     } else if (event->type() == QEvent::FocusOut && watched == ucDisclaimer->GetRTFControl()) {
         takeAgreementText();
     }

@@ -21,6 +21,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QFocusEvent>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -581,13 +582,16 @@ TEST_P(TestProperties, TimeBoxes)
         {"txtMinutes", "0", true, "0", "1", 60},          // both 0 on leaving: one minute
         {"txtMinutes", "ab", false, "0", "0", 0},
         {"txtHours", "1", true, "1", "0", 3600},          // 1 hour and 0 minutes stays
+        {"txtHours", "0", true, "0", "1", 60},            // leaving the untouched minutes counts too
     };
     for (const Step& s : steps) {
         SCOPED_TRACE(std::string(s.box) + "=" + s.text);
         auto* box = child<QLineEdit>(s.box);
         box->setText(QString::fromLatin1(s.text));
-        if (s.leaveMinutes)
-            emit dlg->txtMinutes->editingFinished();
+        if (s.leaveMinutes) {
+            QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+            QApplication::sendEvent(dlg->txtMinutes, &out);
+        }
         EXPECT_EQ(dlg->txtHours->text(), QString::fromLatin1(s.hoursAfter));
         EXPECT_EQ(dlg->txtMinutes->text(), QString::fromLatin1(s.minutesAfter));
         click("cmdApply");
