@@ -10,6 +10,7 @@
 #include "MainMenu/ui/ucScoreMessage.h"
 #include "platform/VB.h"
 #include "platform/rtf/RtfReader.h"
+#include "platform/ui/CommandBar.h"
 #include "platform/ui/DTPicker.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/RichTextBox.h"
@@ -256,7 +257,10 @@ TEST_P(TestProperties, LaidOutWithItsCaptionsAndLimits)
     EXPECT_EQ(child<QLabel>("lblAfterEmail")->text(), "Email Test results to specified email addresses");
     EXPECT_TRUE(child<QLabel>("lblPrintTemplateText")->text().startsWith("Customize the formatting/display of this Test's"));
     EXPECT_TRUE(dlg->cmdApply->isEnabled());   // the description changed above
-    EXPECT_EQ(dlg->ucNotes->placeholderItems().isEmpty() || !dlg->ucNotes->findChild<QWidget*>()->isVisible(), true);
+    // the notes keep no placeholder list; the agreement has its own
+    EXPECT_FALSE(dlg->ucNotes->ActiveBar21()->Tools().Item("cmbVars")->Visible());
+    EXPECT_TRUE(dlg->ucDisclaimer->ActiveBar21()->Tools().Item("cmbVars")->Visible());
+    EXPECT_FALSE(dlg->ucDisclaimer->placeholderItems().isEmpty());
 
     // the buttons of pages in the program are available, the others not
     struct Button {
