@@ -4,6 +4,7 @@
 #include "MainMenu/ui/frmImportCustomTests.h"
 #include "MainMenu/ui/frmLogin.h"
 #include "MainMenu/ui/frmSummaryEssay.h"
+#include "MainMenu/ui/frmTestProperties.h"
 #include "MainMenu/ui/frmVL.h"
 #include "MainMenu/ui/frmWizNewTest.h"
 #include "MainMenu/ui/ucEmailEditor.h"
@@ -23,6 +24,7 @@ int Run(CDAC_ADO_Params* params, std::function<void()> showLogin)
     frmVL::registerWithTree();
     frmImportCustomTests::registerWindows();
     frmSummaryEssay::registerWindows();
+    frmTestProperties::registerWindows();
     frmWizNewTest::registerWindows(); TestEligibilityPage::registerPages(); ucEmailEditor::registerWithScoreMessage();
     // A failed start ends the program, unless an error came after a window opened.
     if (!Main(std::move(showLogin), params) && !ProgramLoop::AnyWindowShown()) {

@@ -96,8 +96,6 @@ void ucRTFEditor::resizeEvent(QResizeEvent* e)
     layoutChildren();
 }
 
-// The tools take their final sizes when first shown, which can change how the
-// band wraps; the box then starts below it.
 void ucRTFEditor::showEvent(QShowEvent* e)
 {
     QWidget::showEvent(e);
