@@ -3,6 +3,7 @@
 // their controls in a small detail-window host.
 #include "MainMenu/ScheduleNotification.h"
 #include "MainMenu/ui/TestEligibilityPage.h"
+#include "MainMenu/ui/frmTestPropertiesDetail.h"
 #include "MainMenu/ui/ucEmailEditor.h"
 #include "MainMenu/ui/ucRTFEditor.h"
 #include "common/VLMessage.h"
@@ -704,11 +705,14 @@ TEST_P(Pages, Screenshot)
     test.UpdateVLMessage(notification(2, "d", 1, 1, 1, "d", rtfOf(QStringLiteral("Your [TESTNAME] opens soon: please plan to take it."))), 0);
     test.UpdateVLMessage(notification(5, "d", 1, 2, 0, QString(), rtfOf(QStringLiteral("Only five days are left to take [TESTNAME]."))), 0);
     test.UpdateVLMessage(notification(0, "d", 2, 2, 0, QString(), rtfOf(QStringLiteral("The deadline has passed."))), 0);
-    DetailPageHost h(15, &test, [](DetailPageHost& n) { n.cancel->click(); });
+    // In the program's detail window.
+    frmTestPropertiesDetail h;
+    ASSERT_TRUE(h.Prepare_Form(15, &test, false));
     h.show();
-    h.child<platform::ui::ListView>("lvNotifications")->setSelectedItem(
-        h.child<platform::ui::ListView>("lvNotifications")->Items().Item(2));
+    h.findChild<platform::ui::ListView*>(QStringLiteral("lvNotifications"))
+        ->setSelectedItem(h.findChild<platform::ui::ListView*>(QStringLiteral("lvNotifications"))->Items().Item(2));
     QApplication::processEvents();
+    EXPECT_EQ(s(h.windowTitle()), "Eligibility");
     h.grab().save(dir + QStringLiteral("/test_detail_eligibility.png"));
     // The notification page it opens.
     DetailPageHost n(14, &test, {}, 1);
