@@ -19,6 +19,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 using namespace ScheduleNotification;
@@ -687,6 +688,46 @@ TEST_P(Pages, SurveyWords)
     DetailPageHost h(15, &test);
     EXPECT_EQ(s(h.child<QCheckBox>("chkPassException")->text()), "Except when Survey has been passed.");
     EXPECT_TRUE(h.child<QLabel>("lblDeadline")->text().contains(QStringLiteral("during which a Survey can be taken")));
+}
+
+// In the program's detail window: Add opens the notification page in a second window
+// over it, and the test takes the notification only on the eligibility page's OK.
+TEST_P(Pages, InTheProgramsDetailWindow)
+{
+    frmTestPropertiesDetail d;
+    ASSERT_TRUE(d.Prepare_Form(15, &test, false));
+    d.show();
+    bool driven = false;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto* nested = qobject_cast<frmTestPropertiesDetail*>(QApplication::activeModalWidget());
+        if (!nested || nested == &d || driven || !nested->isVisible())
+            return;
+        driven = true;
+        EXPECT_EQ(s(nested->windowTitle()), "Send Email");
+        EXPECT_FALSE(nested->findChild<QWidget*>(QStringLiteral("fraSchedule"))->isHidden());
+        nested->findChild<QLineEdit*>(QStringLiteral("txtFrom"))->setText(QStringLiteral("office@school.edu"));
+        nested->findChild<QListWidget*>(QStringLiteral("lstEmailTo"))->item(0)->setCheckState(Qt::Checked);
+        nested->findChild<QLineEdit*>(QStringLiteral("txtSubject"))->setText(QStringLiteral("Soon"));
+        nested->findChild<ucRTFEditor*>(QStringLiteral("ucEmailBody"))->SetTextRTF(rtfOf(QStringLiteral("Take it")));
+        nested->findChild<QLineEdit*>(QStringLiteral("txtDays"))->setText(QStringLiteral("1"));
+        nested->findChild<QComboBox*>(QStringLiteral("cboUnit"))->setCurrentIndex(1);
+        nested->findChild<QComboBox*>(QStringLiteral("cboWhen"))->setCurrentIndex(0);
+        nested->findChild<QComboBox*>(QStringLiteral("cboTimeframe"))->setCurrentIndex(1);
+        nested->cmdOK()->click();
+    });
+    poll.start(20);
+    d.findChild<QPushButton*>(QStringLiteral("cmdAdd"))->click();
+    poll.stop();
+    ASSERT_TRUE(driven);
+    auto* list = d.findChild<platform::ui::ListView*>(QStringLiteral("lvNotifications"));
+    ASSERT_EQ(list->Items().Count(), 1);
+    EXPECT_EQ(s(list->Items().Item(1)->Text()), "1 days before deadline");
+    EXPECT_EQ(test.GetTestMessages().UBound(), 0);
+    d.cmdOK()->click();
+    ASSERT_EQ(test.GetTestMessages().UBound(), 1);
+    EXPECT_EQ(test.GetSpecTestMessage(1)->MessageType, 4);
+    EXPECT_EQ(test.GetSpecTestMessage(1)->LessThanAttemptVal, 2);
 }
 
 // A picture of the eligibility page when VTS_SHOT_DIR names a folder.
