@@ -25,7 +25,9 @@ int Run(CDAC_ADO_Params* params, std::function<void()> showLogin)
     frmImportCustomTests::registerWindows();
     frmSummaryEssay::registerWindows();
     frmTestProperties::registerWindows();
-    frmWizNewTest::registerWindows(); TestEligibilityPage::registerPages(); ucEmailEditor::registerWithScoreMessage();
+    frmWizNewTest::registerWindows();
+    TestEligibilityPage::registerPages();
+    ucEmailEditor::registerWithScoreMessage();
     // A failed start ends the program, unless an error came after a window opened.
     if (!Main(std::move(showLogin), params) && !ProgramLoop::AnyWindowShown()) {
         ReleaseSession();
