@@ -50,11 +50,7 @@ TEST_P(EndToEnd, VeltorasReportNodeStartsVLReportsWhichExportsTheMarkedTestAsPdf
             .arg(t6).arg(other).arg(c1).arg(date(3)));
 
     const QString bin = programFolder();
-    QProcess reg;
-    reg.start(bin + QStringLiteral("/vts-createdb"),
-              {QStringLiteral("--register-only"), QStringLiteral("--folder"), db.folder, QStringLiteral("--program-folder"), bin});
-    ASSERT_TRUE(reg.waitForFinished(vts::test::waitLimitMs()));
-    ASSERT_EQ(reg.exitCode(), 0) << reg.readAllStandardError().constData();
+    ASSERT_TRUE(registerLocalDatabase());
 
     QTemporaryDir out;
     const QString log = out.filePath(QStringLiteral("drive.log"));
