@@ -75,11 +75,15 @@ TEST_P(EndToEnd, VeltorasReportNodeStartsVLReportsWhichExportsTheMarkedTestAsPdf
     while (!done() && !limit.hasExpired() && veltora.state() == QProcess::Running)
         veltora.waitForFinished(100);
     const QStringList steps = logLines(log);
-    // the programs this test started end here: VLReports (started by Veltora,
-    // its id noted by the driver) and Veltora
+    // VLReports (started by Veltora, its id noted by the driver) ends by itself
+    // once the driver closed its window; Veltora is ended here
+    QDeadlineTimer closing(vts::test::waitLimitMs());
     for (const QString& line : steps)
         if (line.startsWith(QLatin1String("vlreports: pid "))) {
             const pid_t pid = pid_t(line.mid(15).toInt());
+            while (running(pid) && !closing.hasExpired())
+                veltora.waitForFinished(50);
+            EXPECT_FALSE(running(pid)) << "VLReports did not end with its window";
             if (running(pid))
                 ::kill(pid, SIGKILL);
         }
