@@ -44,6 +44,31 @@ std::optional<double> numericKey(const QVariant& key)
 
 } // namespace
 
+int authoredChoice(const QString& stored, const QString& order, bool random)
+{
+    int position = -1;
+    if (vb::IsNumeric(stored))
+        position = vb::CLng(vb::CDbl(stored));
+    if (random)
+        position = orderDigit(order, position + 1);
+    return position;
+}
+
+QString authoredCheckBoxes(const QString& stored, const QString& order, bool random)
+{
+    if (!random)
+        return stored;
+    QString compared(10, u'0');
+    const int n = std::min<int>(10, int(order.size()));
+    for (int d = 1; d <= n; ++d) {
+        const int target = orderDigit(order, d);
+        const QString ch = vb::Mid(stored, d, 1);
+        if (!ch.isEmpty() && target >= 0 && target < 10)
+            compared[target] = ch.at(0);
+    }
+    return compared;
+}
+
 QString answerAnalysisErrorText() { return QStringLiteral("An error ocurred while exporting the test. Retry the operation."); }
 
 void countAnswer(const AnswerRow& row, AnswerCounts& c)
@@ -55,11 +80,7 @@ void countAnswer(const AnswerRow& row, AnswerCounts& c)
         if (empty) {
             ++c.skipped;
         } else {
-            const QString text = row.answer.toString();
-            if (vb::IsNumeric(text))
-                position = vb::CLng(vb::CDbl(text));
-            if (row.random)
-                position = orderDigit(order, position + 1);
+            position = authoredChoice(row.answer.toString(), order, row.random);
         }
         const std::optional<double> key = numericKey(row.key);
         if ((key && *key == double(position)) || nonZero(row.score))
@@ -73,18 +94,8 @@ void countAnswer(const AnswerRow& row, AnswerCounts& c)
         if (empty) {
             compared = QStringLiteral("-1");
             ++c.skipped;
-        } else if (row.random) {
-            const QString stored = row.answer.toString();
-            compared = QString(10, u'0');
-            const int n = std::min<int>(10, int(order.size()));
-            for (int d = 1; d <= n; ++d) {
-                const int target = orderDigit(order, d);
-                const QString ch = vb::Mid(stored, d, 1);
-                if (!ch.isEmpty() && target >= 0 && target < 10)
-                    compared[target] = ch.at(0);
-            }
         } else {
-            compared = row.answer.toString();
+            compared = authoredCheckBoxes(row.answer.toString(), order, row.random);
         }
         const bool keyEquals = !row.key.isNull() && row.key.toString() == compared;
         if (keyEquals || nonZero(row.score)) {

@@ -33,6 +33,14 @@ struct AnswerRow {
     bool random = false;
 };
 
+// A stored choice answer (the shown position from 0) as the authored position
+// it chose, through the shown order when the answers were shuffled; -1 when it
+// is not a number. Raises a type error for an order digit that is not one.
+int authoredChoice(const QString& stored, const QString& order, bool random);
+// A stored CheckBoxes answer (one character per shown position) in authored
+// order; unchanged when the answers were not shuffled.
+QString authoredCheckBoxes(const QString& stored, const QString& order, bool random);
+
 // Counts one answer into the counters; raises a type error for a key or order
 // digit that is not a number where one is needed.
 void countAnswer(const AnswerRow& row, AnswerCounts& counts);

@@ -1,6 +1,7 @@
 #include "VLReports/modReportRun.h"
 #include "VLReports/modAnswerAnalysis.h"
 #include "VLReports/modItemAnalysis.h"
+#include "VLReports/modSurveyTables.h"
 #include "common/VLDatabase.h"
 #include "common/modReportSQL.h"
 #include "platform/Prompt.h"
@@ -195,6 +196,19 @@ RunPlan planReport(VLDatabase& vldb, const RunRequest& request, const RunGrid& g
         (void)N();   // the class node's id, a number like every id of a run
         const QString w = QStringLiteral(" and takers_tests.ta_id in ") + I(1) + tailUpper(p.D);
         use(w, modReportSQL::GetUserActivitySQL(w, o.allT), "User Activity.rpt", "Reports - User Activity");
+    } else if (K == QLatin1String("mniSurvery")) {
+        p.D = dateOn("summary.su_dateended");
+        const int32_t test = T();
+        const int32_t cls = N();
+        const int32_t follow = runId(R(4));
+        const QString u = QString::number(request.currentUserId);
+        const QString w = QStringLiteral(" tests.TST_ID = ") + QString::number(test) + QStringLiteral(" and tmp_questions.currusr_id = ") + u
+                          + QStringLiteral(" and tmp_summary.currusr_id = ") + u;
+        if (follow != 0)
+            buildSurveyTables(test, follow, cls, cls, p.D);
+        else
+            buildSurveyTables(0, test, cls, cls, p.D);
+        use(w, modReportSQL::GetSurveySQL(w), "survey.rpt", "Reports - Survey");
     } else if (K == QLatin1String("mniStudiGuide")) {
         p.idList = I(4);
         p.output = RunPlan::Output::StudyGuide;
@@ -203,8 +217,7 @@ RunPlan planReport(VLDatabase& vldb, const RunRequest& request, const RunGrid& g
         p.classId = N();
         p.output = RunPlan::Output::TestKey;
     }
-    // any other key (a group node, and the survey until its scratch tables are
-    // filled here) runs nothing
+    // any other key (a group node) runs nothing
     return p;
 }
 

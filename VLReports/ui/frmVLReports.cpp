@@ -1,4 +1,5 @@
 #include "VLReports/ui/frmVLReports.h"
+#include "VLReports/ui/VLReportsProgram.h"
 #include "VLReports/modDateRange.h"
 #include "VLReports/modMain.h"
 #include "VLReports/modReportKeys.h"
@@ -1239,6 +1240,8 @@ void frmVLReports::closeEvent(QCloseEvent* event)
         }
     }
     event->accept();
+    // the program ends with its last window
+    VLReportsProgram::EndIfNoWindowOpen();
 }
 
 QString frmVLReports::appendCheckedTool(const QString& list, const QString& name) const

@@ -15,10 +15,12 @@
 #include "common/CDAC_ADO_Params.h"
 #include "common/modRegistry.h"
 #include "tests/support/SuiteDbFixture.h"
+#include "tests/support/TestEnv.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
+#include <QProcess>
 #include <memory>
 
 namespace vts::test {
@@ -47,6 +49,16 @@ protected:
         vlreports::ReleaseSession();
         vlreports::Program() = vlreports::ProgramValues();
         SuiteDbTest::TearDown();
+    }
+    // The real programs started by a test find this database (SQLite) and the program folder.
+    testing::AssertionResult registerLocalDatabase()
+    {
+        QProcess reg;
+        reg.start(programFolder() + QStringLiteral("/vts-createdb"), {QStringLiteral("--register-only"), QStringLiteral("--folder"), db.folder,
+                                                                      QStringLiteral("--program-folder"), programFolder()});
+        if (!reg.waitForFinished(vts::test::waitLimitMs()) || reg.exitCode() != 0)
+            return testing::AssertionFailure() << reg.readAllStandardError().constData();
+        return testing::AssertionSuccess();
     }
     VLDatabase& vl() { return *vlreports::Session().vldb(); }
     CDAC_ADO& ado() { return vl().Database(); }

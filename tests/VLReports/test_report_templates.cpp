@@ -139,6 +139,24 @@ TEST_P(Templates, EveryReportRendersItsRows)
     EXPECT_EQ(QStringList(empty.values()), QStringList{QStringLiteral("pValue.rpt")});
 }
 
+TEST_P(Templates, ThePValueReportShowsTheDifficultyUnderPValueAndTheQuestionsNumber)
+{
+    // one of the four attempts at question 501 has full credit: difficulty 0.25;
+    // a lone question's point-biserial is 0
+    sql(QStringLiteral("update detail set de_percent = 0"));
+    sql(QStringLiteral("update detail set de_percent = 1 where su_id = %1").arg(s1));
+    vlreports::Program().CurrentUserID = proctor;
+    marked[1] = {QString::number(tx)};
+    selected[1] = QString::number(tx);
+    const QStringList texts = render(QStringLiteral("mniPValue_") + QString::number(c1));
+    const qsizetype question = texts.indexOf(QStringLiteral("What is two?"));
+    ASSERT_GT(question, 0) << texts.join(u'|').toStdString();
+    EXPECT_EQ(texts.at(question - 1), QStringLiteral("501"));   // the number, not the row id
+    const QStringList after = texts.mid(question + 1, 3);
+    EXPECT_EQ(after.indexOf(QStringLiteral("0.250")) + 1, after.indexOf(QStringLiteral("0.000"))) << after.join(u'|').toStdString();
+    EXPECT_LT(texts.indexOf(QStringLiteral("P-value")), texts.indexOf(QStringLiteral("Point biserial")));
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, Templates, VTS_ALL_DB_ENGINES);
 
 } // namespace

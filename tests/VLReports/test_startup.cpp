@@ -141,11 +141,7 @@ TEST_P(StartUp, TheRealProgramTakesVeltorasHandOff)
     if (db.engine != vts::test::DbEngine::SQLite)
         GTEST_SKIP() << "the program is registered on a local database here";
     const QString bin = programFolder();
-    QProcess reg;
-    reg.start(bin + QStringLiteral("/vts-createdb"),
-              {QStringLiteral("--register-only"), QStringLiteral("--folder"), db.folder, QStringLiteral("--program-folder"), bin});
-    ASSERT_TRUE(reg.waitForFinished(vts::test::waitLimitMs()));
-    ASSERT_EQ(reg.exitCode(), 0) << reg.readAllStandardError().constData();
+    ASSERT_TRUE(registerLocalDatabase());
     auto run = [&](const QStringList& args) {
         QProcess p;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();

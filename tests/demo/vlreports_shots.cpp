@@ -1,6 +1,7 @@
 // Pictures of VLReports' login window, of its main window with a "Test Scores"
 // class and its grid, of a sorted grid with marked rows and a found cell, and of
-// the calendar of a month with entries and the hover box, on a small database
+// the preview of a P-value report, and of the calendar of a month with entries
+// and the hover box, on a small database
 // made in a temporary folder.
 //   xvfb-run -a -s "-screen 0 1280x1024x24" build/tests/demo/vlreports_shots <program folder> <out folder>
 // The program folder is the one holding rtf/ (build/bin).
@@ -10,6 +11,8 @@
 #include "VLReports/ui/frmVLReports.h"
 #include "common/CDAC_ADO_Params.h"
 #include "common/VLDatabase.h"
+#include "platform/db/Recordset.h"
+#include "platform/report/ui/ReportWindows.h"
 #include "common/modRegistry.h"
 #include "platform/App.h"
 #include "platform/ui/CommandBar.h"
@@ -21,10 +24,14 @@
 
 #include <QApplication>
 #include <QHeaderView>
+#include <QMessageBox>
 #include <QMouseEvent>
 #include <QPixmap>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
+#include <functional>
+#include <memory>
 #include <cstdio>
 
 using namespace vlreports;
@@ -41,6 +48,7 @@ int main(int argc, char** argv)
     QTemporaryDir dir;
     vb::App::setTitle(QStringLiteral("VLReports"));
     platform::ui::WidgetPrompts::install();
+    platform::report::InstallReportWindows();
     CDAC_ADO_Params params;
     vts::local::createFileDatabase(dir.path(), programFolder, QStringLiteral("Shots-pw1"), params);
     NewSession(&params);
@@ -129,6 +137,63 @@ int main(int argc, char** argv)
     main->acbVlReports()->Bands().Item(QStringLiteral("tbrFunctions"))->Tools().Item(QStringLiteral("mniEditText"))->setText(QStringLiteral("Genetics"));
     main->runTool(QStringLiteral("mniFind"));
     shoot(main, QStringLiteral("vlreports_grid.png"));
+
+    // The preview of the P-value report of "Genetics Midterm": one section of six
+    // questions over twelve attempts, the class's row marked.
+    {
+        const QString midterm = QStringLiteral("(select tst_id from tests where tst_name = 'Genetics Midterm')");
+        db.ExecuteSQL(QStringLiteral("insert into sections (tst_id, section_name, section_num) values (%1, 'Part 1', 1)").arg(midterm));
+        const int32_t section = db.SelectSingletonField(QStringLiteral("max(section_id)"), QStringLiteral("sections"), QString()).toInt();
+        const char* questions[] = {"Which base pairs with adenine?", "What does a dominant allele do?", "Where is DNA copied?",
+                                   "How many chromosomes does a human cell hold?", "What is a phenotype?", "What does meiosis produce?"};
+        for (int q = 0; q < 6; ++q)
+            db.ExecuteSQL(QStringLiteral("insert into vl_questions (q_number, tst_id, section_id, q_text, q_type, q_points) values (%1, %2, %3, '%4', "
+                                         "'Multiple Choice', 1)")
+                              .arg(q + 1).arg(midterm).arg(section).arg(QLatin1String(questions[q])));
+        for (int i = 0; i < 8; ++i)
+            db.ExecuteSQL(QStringLiteral("insert into summary (ta_id, tst_id, cl_id, su_lastscore, su_q_bank_score, su_dateended) values "
+                                         "((select ta_id from takers where ta_username = 's%1'), %2, (select min(cl_id) from classes), %3, 6, %4)")
+                              .arg(i % 6).arg(midterm).arg(2 + i % 5)
+                              .arg(ado.EscapeDateDB(QDateTime(QDate(2010, 9, 10 + i), QTime(10, 0)))));
+        RecordsetPtr rs = ado.RunSQLReturnRS(QStringLiteral("select su_id from summary where tst_id = ") + midterm + QStringLiteral(" order by su_id"), 0, 1);
+        for (int a = 0; !rs->Eof(); rs->MoveNext(), ++a)
+            for (int q = 0; q < 6; ++q)
+                db.ExecuteSQL(QStringLiteral("insert into detail (de_id, su_id, section_id, de_percent, de_score) values (%1, %2, %3, %4, %4)")
+                                  .arg(q + 1).arg(rs->value(0).toInt()).arg(section).arg((a * 7 + q * 3) % (q + 2) == 0 ? 0 : 1));
+        rs->Close();
+        click(QStringLiteral("mniPValue"));
+        click(QStringLiteral("mniPValue_") + classKey.section(u'_', 1, 1));
+        QTest::qWait(200);
+        for (int r = 1; r < grid->Rows(); ++r)
+            for (int c = 0; c < grid->Cols(); ++c)
+                if (grid->TextMatrix(r, c) == QLatin1String("Genetics Midterm"))
+                    clickCell(r, c);
+        bool shot = false;
+        auto look = std::make_shared<std::function<void()>>();
+        *look = [&, look] {
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (w->objectName() == QLatin1String("ReportPreview") && w->isVisible()) {
+                    w->resize(900, 760);
+                    shoot(w, QStringLiteral("vlreports_preview_pvalue.png"));
+                    shot = true;
+                    w->close();
+                    return;
+                }
+            // a message in place of the preview: say what it was and stop
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (auto* box = qobject_cast<QMessageBox*>(w); box && box->isVisible()) {
+                    std::fprintf(stderr, "%s\n%s\n", qPrintable(box->text()), qPrintable(box->detailedText()));
+                    box->done(QMessageBox::Ok);
+                }
+            QTimer::singleShot(50, *look);
+        };
+        QTimer::singleShot(0, *look);
+        main->runTool(QStringLiteral("mniPreview"));
+        if (!shot) {
+            std::fprintf(stderr, "no preview of the P-value report\n");
+            return 1;
+        }
+    }
 
     // September's calendar of "Class Scores" with the hover box over a busy day.
     for (int i = 0; i < 10; ++i)
