@@ -7,6 +7,7 @@
 #include "common/VLTest.h"
 #include "platform/Prompt.h"
 #include "platform/db/Recordset.h"
+#include "platform/ui/CommandBar.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/RichTextBox.h"
 
@@ -30,7 +31,17 @@ QCheckBox* checkBox(QWidget* parent, const char* name, const QString& caption)
     c->setObjectName(QString::fromLatin1(name));
     return c;
 }
-constexpr int kEditorWidth = 560, kEditorHeight = 300;
+// Wide enough for the editor's tools in one row.
+constexpr int kEditorWidth = 700, kEditorHeight = 300;
+
+ucRTFEditor* makeEditor(QWidget* parent, const char* name)
+{
+    auto* e = new ucRTFEditor(parent, QString::fromLatin1(name));
+    e->setMinimumSize(kEditorWidth, kEditorHeight);
+    // The tool band settles its height only once the window is shown; the box follows it.
+    QObject::connect(e->ActiveBar21(), &platform::ui::CommandBar::Resize, e, [e] { e->ShowCustomVars(true); });
+    return e;
+}
 } // namespace
 
 // ---- page 5 -------------------------------------------------------------------------------------------------
@@ -47,8 +58,7 @@ TestPrintTemplatePage::TestPrintTemplatePage(QWidget* parent) : TestDetailPage(p
     optPrintTemplate = MakeOptions(this, v, QStringLiteral("optPrintTemplate"),
                                    {QStringLiteral("Use the default print template"),
                                     QStringLiteral("Use this custom print template")});
-    ucPrintTemplate = new ucRTFEditor(this, QStringLiteral("ucPrintTemplate"));
-    ucPrintTemplate->setMinimumSize(kEditorWidth, kEditorHeight);
+    ucPrintTemplate = makeEditor(this, "ucPrintTemplate");
     v->addWidget(ucPrintTemplate, 1);
     ucPrintTemplate->GetRTFControl()->installEventFilter(this);
     for (int i = 0; i < optPrintTemplate.size(); ++i)
@@ -178,8 +188,7 @@ TestCertificatePage::TestCertificatePage(QWidget* parent) : TestDetailPage(paren
     f.setBold(true);
     chkPrintCertificate->setFont(f);
     v->addWidget(chkPrintCertificate);
-    ucCertificate = new ucRTFEditor(this, QStringLiteral("ucCertificate"));
-    ucCertificate->setMinimumSize(kEditorWidth, kEditorHeight);
+    ucCertificate = makeEditor(this, "ucCertificate");
     v->addWidget(ucCertificate, 1);
     chkOnlyIfPassed = checkBox(this, "chkOnlyIfPassed", QStringLiteral("Only if [TESTTYPE] is passed"));
     v->addWidget(chkOnlyIfPassed);

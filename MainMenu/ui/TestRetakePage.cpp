@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyle>
 
 using namespace TestOptionParts;
 using platform::ui::FlexGrid;
@@ -79,9 +80,11 @@ TestRetakePage::TestRetakePage(QWidget* parent) : TestDetailPage(parent)
     chkMidnight->setObjectName(QStringLiteral("chkMidnight"));
     sv->addWidget(chkMidnight);
     grdStaggered = new FlexGrid(fraStaggered, QStringLiteral("grdStaggered"));
-    grdStaggered->setFixedWidth(platform::ui::TwipsToPixels(1500 + 600 + 1000) + 24);
-    grdStaggered->setMinimumHeight(120);
-    sv->addWidget(grdStaggered, 1);
+    // The three columns and room for the scroll bar that more rows bring.
+    grdStaggered->setFixedSize(platform::ui::TwipsToPixels(1500 + 600 + 1000) + 2 * grdStaggered->frameWidth()
+                                   + grdStaggered->style()->pixelMetric(QStyle::PM_ScrollBarExtent),
+                               platform::ui::TwipsToPixels(1900));
+    sv->addWidget(grdStaggered);
     cmdClear = new QPushButton(QStringLiteral("Clear"), fraStaggered);
     cmdClear->setObjectName(QStringLiteral("cmdClear"));
     auto* clearRow = new QHBoxLayout;
@@ -110,6 +113,7 @@ TestRetakePage::TestRetakePage(QWidget* parent) : TestDetailPage(parent)
     sv->addLayout(waitRow);
     sv->addWidget(Text(fraStaggered, QStringLiteral("lblRepeatNote"),
                        QStringLiteral("Last entry repeats once number of attempts exceeds list above.")));
+    sv->addStretch(1);
     columns->addWidget(fraStaggered, 1);
     all->addLayout(columns, 1);
 

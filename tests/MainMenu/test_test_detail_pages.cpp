@@ -21,6 +21,8 @@
 #include <QDialog>
 #include <QDir>
 #include <QGroupBox>
+#include <QImage>
+#include <QPixmap>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -95,6 +97,22 @@ public:
     QPushButton* ok = nullptr;
     QPushButton* cancel = nullptr;
 };
+
+// OK and Cancel side by side below the frame, inside the window; the frame's own
+// controls inside it and not narrower than they need.
+void expectLaidOut(PageHost& h)
+{
+    EXPECT_GT(h.ok->y(), h.frame->geometry().bottom());
+    EXPECT_LT(h.ok->geometry().right(), h.cancel->x());
+    EXPECT_LE(h.cancel->geometry().right(), h.dialog.width());
+    EXPECT_LE(h.cancel->geometry().bottom(), h.dialog.height());
+    for (QWidget* w : h.frame->findChildren<QWidget*>()) {
+        if (w->parentWidget() != h.frame || !w->isVisibleTo(h.frame))
+            continue;
+        EXPECT_TRUE(h.frame->rect().contains(w->geometry())) << w->objectName().toStdString();
+        EXPECT_GE(w->width(), w->minimumSizeHint().width()) << w->objectName().toStdString();
+    }
+}
 
 void type(QLineEdit* edit, const QString& text)
 {
@@ -406,7 +424,6 @@ TEST_F(RetakePage, StoredSettingsAreShownAndKeptByOK)
     t.MultipleScores = true;
     t.retakesNextMidnight = true;
     t.retakesStaggeredString = QStringLiteral("3,d;1,x");
-    const QStringList before = settingsOf(t);
     PageHost h(6, t);
     EXPECT_EQ(state(h), QStringLiteral("R2 W3 B1 count:on below:on"));
     EXPECT_TRUE(h.box("chkMultipleScores")->isChecked());
@@ -431,6 +448,25 @@ TEST_F(RetakePage, StoredSettingsAreShownAndKeptByOK)
     EXPECT_EQ(state(o), QStringLiteral("R- W- B- count:off below:on"));
     ASSERT_TRUE(o.pressOK());
     EXPECT_EQ(settingsOf(odd), oddBefore);
+}
+
+// The window as a user sees it; saved as a screenshot when VTS_SCREENSHOT_DIR names a folder.
+TEST_F(RetakePage, LaidOutInsideTheWindow)
+{
+    VLTest t;
+    t.RetakeOptions = 2;
+    t.RetakeTimes = 3;
+    t.RetakeWhen = 3;
+    t.RetakeBeginning = 2;
+    t.retakesNextMidnight = true;
+    t.retakesStaggeredString = QStringLiteral("1,d;2,d;1,m");
+    PageHost h(6, t);
+    expectLaidOut(h);
+    const QImage shot = h.dialog.grab().toImage();
+    EXPECT_EQ(shot.size(), h.dialog.size() * h.dialog.devicePixelRatio());
+    const QString dir = env("VTS_SCREENSHOT_DIR");
+    if (!dir.isEmpty())
+        EXPECT_TRUE(shot.save(QDir(dir).filePath(QStringLiteral("test_detail_retake.png"))));
 }
 
 // ---- study guide / test key ---------------------------------------------------------------------------------
@@ -843,6 +879,21 @@ TEST_P(DbPages, CancelLeavesTheTestAsItWas)
         h.pressCancel();
     }
     EXPECT_EQ(settingsOf(t), before);
+}
+
+TEST_P(DbPages, EveryPageFitsItsWindow)
+{
+    VLTest t = alpha();
+    for (int16_t page : {3, 5, 6, 7, 9, 11}) {
+        SCOPED_TRACE(page);
+        PageHost h(page, t);
+        ASSERT_NE(h.frame, nullptr);
+        expectLaidOut(h);
+        const QString dir = env("VTS_SCREENSHOT_DIR");
+        if (!dir.isEmpty() && GetParam() == DbEngine::SQLite)
+            h.dialog.grab().save(QDir(dir).filePath(QStringLiteral("test_detail_page%1.png").arg(page)));
+        h.pressCancel();
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, DbPages, VTS_ALL_DB_ENGINES);
