@@ -668,6 +668,9 @@ TEST_P(DbPages, PrerequisiteIsChosenFromTheListAndCanBeDropped)
     const QStringList headers{"Test", "Course", "TSTID", "CLID"};
     for (int i = 1; i <= 4; ++i)
         EXPECT_EQ(l->Columns().Item(i).Text, headers[i - 1]);
+    EXPECT_GT(l->Columns().Item(2).Width, 0);
+    EXPECT_EQ(l->Columns().Item(3).Width, 0) << "the ids are not shown";
+    EXPECT_EQ(l->Columns().Item(4).Width, 0);
     EXPECT_TRUE(h.option("optPrerequisite", 0)->isChecked());
     EXPECT_FALSE(l->isEnabled());
     EXPECT_EQ(listed(l), (QStringList{"Delta/HIST300", "Delta/HIST300", "Gamma/BIO101", "Gamma/HIST300", "Kappa/BIO101"}));
@@ -744,6 +747,12 @@ TEST_P(DbPages, LaunchSurveySetsTheTypeAndTheSurvey)
     EXPECT_FALSE(h.pressOK());
     EXPECT_EQ(t.TestType, 0);
     clickRow(l, 2);
+    EXPECT_EQ(listed(l), (QStringList{"Beta/CHEM200", "Omega/BIO101 tick"}));
+    // The keys choose as clicks do.
+    l->setFocus();
+    QTest::keyClick(l, Qt::Key_Up);
+    EXPECT_EQ(listed(l), (QStringList{"Beta/CHEM200 tick", "Omega/BIO101"}));
+    QTest::keyClick(l, Qt::Key_Down);
     EXPECT_EQ(listed(l), (QStringList{"Beta/CHEM200", "Omega/BIO101 tick"}));
     ASSERT_TRUE(h.pressOK());
     EXPECT_EQ(t.TestType, 2);
