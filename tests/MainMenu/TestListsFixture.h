@@ -24,6 +24,10 @@ protected:
                      .arg(tst[QLatin1String(name)])
                      .arg(cls[QStringLiteral("BIO101")]));
         }
+        // jsmith, a plain user, belongs to CHEM200.
+        exec(QStringLiteral("insert into takers_classes (ta_id, cl_id) values (%1, %2)")
+                 .arg(user[QStringLiteral("jsmith")])
+                 .arg(cls[QStringLiteral("CHEM200")]));
     }
 
     void logIn(const QString& userName) { CurrentUser().InitFromDB(vldb(), user.value(userName)); }

@@ -144,7 +144,8 @@ class TestChoiceRows : public TestListsDbTest {};
 
 TEST_P(TestChoiceRows, PerKindOfUserOnEachEngine)
 {
-    // teach belongs to BIO101; loner to no class; boss and admin are administrators.
+    // teach (an instructor) belongs to BIO101, jsmith (a user) to CHEM200, loner (an
+    // instructor) to no class; boss and admin are administrators.
     const struct {
         const char* user;
         const char* edited;
@@ -160,6 +161,9 @@ TEST_P(TestChoiceRows, PerKindOfUserOnEachEngine)
         {"teach", "Alpha", false, {row("Gamma", "BIO101"), row("Kappa", "BIO101")}},
         {"teach", "Gamma", false, {row("Alpha", "BIO101"), row("Kappa", "BIO101")}},
         {"teach", "Alpha", true, {row("Omega", "BIO101")}},
+        {"jsmith", "Alpha", false, {}},
+        {"jsmith", "Gamma", false, {row("Alpha", "CHEM200")}},
+        {"jsmith", "Alpha", true, {row("Beta", "CHEM200")}},
         {"loner", "Alpha", false, {}},
         {"loner", "Alpha", true, {}},
     };
