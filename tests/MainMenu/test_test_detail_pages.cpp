@@ -583,6 +583,18 @@ TEST_F(CertificatePage, TheMainBoxEnablesTheEditorAndThePassedBox)
     EXPECT_EQ(t.CertificateText, editorRtf(QStringLiteral("Well done, [FIRSTNAME]"))) << "the text is kept";
 }
 
+TEST_F(CertificatePage, WithoutACertificateThePassedBoxIsClearedOnOpening)
+{
+    VLTest t;
+    t.PrintCertificate = false;
+    t.bPrintCertOnlyIfPassed = true;
+    PageHost h(11, t);
+    EXPECT_FALSE(h.box("chkOnlyIfPassed")->isChecked());
+    EXPECT_FALSE(h.box("chkOnlyIfPassed")->isEnabled());
+    ASSERT_TRUE(h.pressOK());
+    EXPECT_FALSE(t.bPrintCertOnlyIfPassed);
+}
+
 TEST_F(CertificatePage, ACheckedBoxNeedsACertificateText)
 {
     VLTest t;
@@ -769,6 +781,41 @@ TEST_P(DbPages, LaunchSurveySetsTheTypeAndTheSurvey)
     EXPECT_EQ(t.TestType, 0);
     EXPECT_EQ(t.FollowingSurveyID, tst[QStringLiteral("Omega")]);
     EXPECT_EQ(t.FollowingSurveyClassID, cls[QStringLiteral("BIO101")]);
+}
+
+TEST_P(DbPages, TypesWithoutAShownOptionStayAsTheyWere)
+{
+    const struct {
+        int type;
+        int chosen;   // -1: no option
+    } cases[] = {{1, 1}, {3, -1}, {2, 2}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.type);
+        VLTest t = alpha();
+        t.TestType = c.type;
+        t.FollowingSurveyID = c.type == 2 ? tst[QStringLiteral("Beta")] : 0;
+        t.FollowingSurveyClassID = c.type == 2 ? cls[QStringLiteral("CHEM200")] : 0;
+        PageHost h(7, t);
+        for (int i = 0; i < 3; ++i)
+            EXPECT_EQ(h.option("optSurvey", i)->isChecked(), i == c.chosen) << i;
+        EXPECT_EQ(h.find<ListView>(QStringLiteral("lvwSurveys"))->isEnabled(), c.chosen == 2);
+        ASSERT_TRUE(h.pressOK());
+        EXPECT_EQ(t.TestType, c.type);
+    }
+}
+
+TEST_P(DbPages, ACustomTemplateWithoutTextStartsAsTheDefault)
+{
+    exec(QStringLiteral("update admin set print_tmpl = '%1'").arg(vldb().Database().EscapeSQL(editorRtf(QStringLiteral("House style")))));
+    VLTest t = alpha();
+    t.PrintOption = 1;
+    PageHost h(5, t);
+    auto* editor = h.find<ucRTFEditor>(QStringLiteral("ucPrintTemplate"));
+    EXPECT_TRUE(h.option("optPrintTemplate", 1)->isChecked());
+    EXPECT_TRUE(editor->GetRTFControl()->isEnabled());
+    EXPECT_EQ(editor->GetText(), QStringLiteral("House style"));
+    ASSERT_TRUE(h.pressOK());
+    EXPECT_EQ(t.PrintTemplate, editorRtf(QStringLiteral("House style")));
 }
 
 TEST_P(DbPages, PrintTemplateStartsFromTheDefaultAndIsDroppedWithIt)
