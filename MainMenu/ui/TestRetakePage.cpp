@@ -166,7 +166,6 @@ void TestRetakePage::loadPage(TestDetailContext& ctx)
     m_owner = ctx.window;
     const VLTest& t = *ctx.test;
     chkMultipleScores->setChecked(t.MultipleScores);
-    ChooseOnly(optRetakes, t.RetakeOptions);
     retakesRule(t.RetakeOptions);
     txtRetakeTimes->setText(QString::number(t.RetakeTimes));
     ChooseOnly(optAtBeginning, t.RetakeBeginning);
