@@ -1,5 +1,6 @@
 #include "MainMenu/ui/VeltoraProgram.h"
 #include "MainMenu/CSession.h"
+#include "MainMenu/ui/frmImportCustomTests.h"
 #include "MainMenu/ui/frmLogin.h"
 #include "MainMenu/ui/TestOptionPages.h"
 #include "MainMenu/ui/frmSummaryEssay.h"
@@ -18,6 +19,7 @@ int Run(CDAC_ADO_Params* params, std::function<void()> showLogin)
     VLUserMatcher::RegisterForScoresFiles();
     // the tree opens tests and subjects in the editor window
     frmVL::registerWithTree();
+    frmImportCustomTests::registerWindows();
     frmSummaryEssay::registerWindows();
     TestOptionPages::registerPages();
     // A failed start ends the program, unless an error came after a window opened.
