@@ -4,6 +4,7 @@
 #include "MainMenu/ui/frmLogin.h"
 #include "MainMenu/ui/TestOptionPages.h"
 #include "MainMenu/ui/frmSummaryEssay.h"
+#include "MainMenu/ui/frmTestProperties.h"
 #include "MainMenu/ui/frmVL.h"
 #include "common/ui/ProgramLoop.h"
 #include "common/ui/VLUserMatcher.h"
@@ -21,6 +22,7 @@ int Run(CDAC_ADO_Params* params, std::function<void()> showLogin)
     frmVL::registerWithTree();
     frmImportCustomTests::registerWindows();
     frmSummaryEssay::registerWindows();
+    frmTestProperties::registerWindows();
     TestOptionPages::registerPages();
     // A failed start ends the program, unless an error came after a window opened.
     if (!Main(std::move(showLogin), params) && !ProgramLoop::AnyWindowShown()) {
