@@ -3,6 +3,7 @@
 #include "MainMenu/ui/TestEligibilityPage.h"
 #include "MainMenu/ui/frmImportCustomTests.h"
 #include "MainMenu/ui/frmLogin.h"
+#include "MainMenu/ui/TestOptionPages.h"
 #include "MainMenu/ui/frmSummaryEssay.h"
 #include "MainMenu/ui/frmTestProperties.h"
 #include "MainMenu/ui/frmVL.h"
@@ -28,6 +29,7 @@ int Run(CDAC_ADO_Params* params, std::function<void()> showLogin)
     frmWizNewTest::registerWindows();
     TestEligibilityPage::registerPages();
     ucEmailEditor::registerWithScoreMessage();
+    TestOptionPages::registerPages();
     // A failed start ends the program, unless an error came after a window opened.
     if (!Main(std::move(showLogin), params) && !ProgramLoop::AnyWindowShown()) {
         ReleaseSession();
