@@ -105,7 +105,7 @@ SectionRandomizationPage::SectionRandomizationPage(QWidget* parent) : QFrame(par
     grdSubjects = new FlexGrid(gridPage, QStringLiteral("grdSubjects"));
     grdSubjects->setGeometry(8, 122, 562, 122);
     grdSubjects->setCols(4);
-    grdSubjects->setRows(1);
+    grdSubjects->setRows(2);
     grdSubjects->setFixedRows(1);
     grdSubjects->setFixedCols(0);
     const char* const heads[] = {"Subject", "Questions", "Select", ""};
