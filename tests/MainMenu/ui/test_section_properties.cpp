@@ -674,7 +674,7 @@ TEST_P(Randomization, TheCapsOnLeavingTheBoxes)
 TEST_P(Randomization, TheSelectEditBoxDrivenByMouseAndKeys)
 {
     load();
-    const QString stored = page(1, QStringLiteral("5,%1,1,999999,4,").arg(topics[3]), [&](SectionRandomizationPage& p, Detail&) {
+    const QString stored = page(1, QStringLiteral("5,%1,1,999999,4,").arg(topics[3]), [&](SectionRandomizationPage& p, Detail& w) {
         FlexGrid* g = p.grdSubjects;
         EXPECT_EQ(g->ColWidth(0), 3500);
         EXPECT_EQ(g->ColWidth(3), 0);
@@ -730,6 +730,13 @@ TEST_P(Randomization, TheSelectEditBoxDrivenByMouseAndKeys)
         clickCell(g, 5, 0);
         EXPECT_FALSE(p.txtSelect->isVisible());
         EXPECT_EQ(p.lblTotal->text(), QStringLiteral("Total Questions to be given: 7"));
+        if (const QString dir = env("VTS_SHOT_DIR"); !dir.isEmpty()) {
+            g->setRowHeight(1, -1);
+            g->verticalScrollBar()->setValue(0);
+            clickCell(g, 3, 2);
+            QApplication::processEvents();
+            w.grab().save(dir + QStringLiteral("/section_randomization.png"));
+        }
     });
     EXPECT_EQ(stored, QStringLiteral("5,0,2,%1,3,%2,0,%3,0,%4,2,").arg(topics[0]).arg(topics[1]).arg(topics[2]).arg(topics[3]));
 }
