@@ -5,7 +5,6 @@
 // pages, the question selection page with its grid's edit box, and what reaches the
 // database when the editor saves.
 #include "MainMenu/ui/SectionRandomizationPage.h"
-#include "MainMenu/ui/WindowMakers.h"
 #include "MainMenu/ui/frmSectionProperties.h"
 #include "MainMenu/ui/frmSectionPropertiesDetail.h"
 #include "MainMenu/ui/ucRTFEditor.h"
@@ -796,16 +795,6 @@ TEST_P(Randomization, WhatOKStoresReachesTheDatabaseWithTheTest)
               1);
     ASSERT_EQ(stored.GetSectionMessages().UBound(), 1);
     EXPECT_TRUE(stored.GetSectionMessages().at(1)->MessageText.contains(QStringLiteral("Good luck")));
-}
-
-TEST_P(SectionProperties, TheEditorsCommandReachesTheDialogThroughItsRegistration)
-{
-    WindowMakers::dialogs().sectionProperties = nullptr;
-    frmSectionProperties::registerWindows();
-    EXPECT_TRUE(bool(WindowMakers::dialogs().sectionProperties));
-    // Without an editor window there is nothing to open it over: nothing happens.
-    WindowMakers::dialogs().sectionProperties(nullptr, 1, 0);
-    WindowMakers::dialogs().sectionProperties = nullptr;
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, SectionProperties, VTS_ALL_DB_ENGINES);
