@@ -403,11 +403,57 @@ TEST_P(SectionProperties, TheDetailPagesAreLaidOutAroundTheirFrames)
             for (int16_t other = 1; other <= 3; ++other)
                 if (other != w.page())
                     EXPECT_FALSE(w.frame(other)->isVisible());
+            // Whatever the page shows changed, Cancel leaves the section as it was.
+            w.chkShowIntro->click();
+            w.ucRTFEditor1->SetTextRTF(QStringLiteral("{\\rtf1\\ansi Dropped\\par}"));
+            w.fraRandomization->optMethod[1]->click();
+            w.chkStopWhenPass->click();
             w.cmdCancel->click();
         });
         p.button->click();
         EXPECT_FALSE(d.cmdApply->isEnabled());   // a cancelled page changes nothing
+        EXPECT_EQ(d.section().GetSectionMessages().UBound(), 0);
+        EXPECT_TRUE(d.section().BankMethod.isEmpty());
+        EXPECT_FALSE(d.section().IsStopWhenPass);
     }
+}
+
+TEST_P(SectionProperties, ConfirmingEachPageWithoutChangesKeepsTheSection)
+{
+    exec(QStringLiteral("update sections set section_bank = '3,false,2', section_random = %1, stop_when_corr = %1, "
+                        "stop_when_corr_num = 4, stop_partial_inc = %1, section_timed = %1, section_timelimit = 600 "
+                        "where section_id = %2")
+             .arg(yes())
+             .arg(s1));
+    exec(QStringLiteral("insert into message (owner_id, msg_owner_type, msg_when, msg_type, msg_text, msg_active) "
+                        "values (%1, 2, 1, 2, '%2', %3)")
+             .arg(s1)
+             .arg(db().EscapeSQL(QStringLiteral("{\\rtf1\\ansi Be quick\\par}")))
+             .arg(yes()));
+    load();
+    frmSectionProperties& d = open();
+    const std::unique_ptr<VLSection> before = d.section().Clone();
+    ASSERT_EQ(before->GetSectionMessages().UBound(), 1);
+    for (QPushButton* b : {d.cmdIntroMessage, d.cmdRandomSettings, d.cmdExitSettings}) {
+        onDetail([](Detail& w) { w.cmdOK->click(); });
+        b->click();
+    }
+    EXPECT_TRUE(d.cmdApply->isEnabled());
+    d.cmdOK->click();
+    const VLSection& after = *current();
+    EXPECT_EQ(after.BankMethod, QStringLiteral("3,False,2"));   // the flag as the page writes it
+    EXPECT_EQ(after.IsRandom, before->IsRandom);
+    EXPECT_EQ(after.IsStopWhenCorr, before->IsStopWhenCorr);
+    EXPECT_EQ(after.StopWhenCorrNum, 4);
+    EXPECT_EQ(after.IsStopWhenInc, before->IsStopWhenInc);
+    EXPECT_EQ(after.StopCountPartialAsIncorrect, true);
+    EXPECT_EQ(after.IsTimed, true);
+    EXPECT_EQ(after.TimeLimit, 600);
+    EXPECT_EQ(after.Name, before->Name);
+    EXPECT_EQ(after.PassFailPercent, before->PassFailPercent);
+    ASSERT_EQ(after.GetSectionMessages().UBound(), 1);
+    EXPECT_TRUE(after.GetSectionMessages().at(1)->IsActive);
+    EXPECT_TRUE(after.GetSectionMessages().at(1)->MessageText.contains(QStringLiteral("Be quick")));
 }
 
 TEST_P(SectionProperties, TheIntroductoryMessagePage)
