@@ -13,6 +13,8 @@
 #include "platform/ui/Tabs.h"
 #include "platform/VB.h"
 #include "tests/MainMenu/EditorFixture.h"
+#include "tests/support/HelpRecorder.h"
+#include "common/HTMLHelp.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -146,6 +148,16 @@ TEST_P(SectionProperties, OpensOnTheSumOfPointsAndOKWithoutChangesRescalesNothin
     EXPECT_TRUE(d.chkLoop->isChecked());
     EXPECT_FALSE(d.cmdApply->isEnabled());
     EXPECT_NE(&d.section(), original.get());
+    // F1 shows the General tab's topic.
+    HelpRecorder help;
+    platform::SetHelpService(&help);
+    const QString savedFile = AppHelp().CHMFile;
+    AppHelp().CHMFile = sourceDir() + QStringLiteral("/MainMenu/help/veltora.chm");
+    QTest::keyClick(d.txtName, Qt::Key_F1);
+    platform::SetHelpService(nullptr);
+    AppHelp().CHMFile = savedFile;
+    ASSERT_EQ(help.calls.size(), 1);
+    EXPECT_EQ(help.calls[0].contextId, 2470);
     d.cmdOK->click();
     EXPECT_EQ(d.result(), QDialog::Accepted);
     for (int r = 1; r <= 13; ++r)
