@@ -85,7 +85,7 @@ void frmSectionPropertiesDetail::buildExitPage()
 {
     fraExit = new QFrame(this);
     fraExit->setObjectName(QStringLiteral("fraExit"));
-    fraExit->setFixedSize(520, 160);
+    fraExit->setFixedSize(550, 160);
     lblExitTitle = heading(fraExit, "lblExitTitle", QStringLiteral("Automatically end this section when..."));
     chkStopWhenPass = new QCheckBox(QStringLiteral("Section is passed"), fraExit);
     chkStopWhenPass->setObjectName(QStringLiteral("chkStopWhenPass"));
@@ -94,15 +94,15 @@ void frmSectionPropertiesDetail::buildExitPage()
                            QCheckBox*& c, QLineEdit*& b, QLabel*& l) {
         c = new QCheckBox(caption, fraExit);
         c->setObjectName(QString::fromLatin1(check));
-        c->setGeometry(16, top, 300, 22);
+        c->setGeometry(16, top, 330, 22);
         b = new QLineEdit(QStringLiteral("0"), fraExit);
         b->setObjectName(QString::fromLatin1(box));
         b->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         b->setMaxLength(4);
-        b->setGeometry(320, top, 50, 22);
+        b->setGeometry(350, top, 50, 22);
         l = new QLabel(QStringLiteral("out of [NUM]"), fraExit);
         l->setObjectName(QString::fromLatin1(outOf));
-        l->setGeometry(378, top, 130, 22);
+        l->setGeometry(408, top, 130, 22);
     };
     countRow(60, "chkStopWhenCorr", QStringLiteral("The number of questions answered correctly is"), "txtStopWhenCorrNum",
              "lblCorrOutOf", chkStopWhenCorr, txtStopWhenCorrNum, lblCorrOutOf);
@@ -146,6 +146,14 @@ void frmSectionPropertiesDetail::Prepare_Form(int16_t page, VLSection& section)
         if (QFrame* f = frame(p))
             f->setVisible(p == page);
     layoutDetailWindow(*this, *frame(page), *cmdOK, *cmdCancel);
+}
+
+void frmSectionPropertiesDetail::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    // The editor's tool band knows its rows only once it is shown; the text box follows it.
+    if (m_page == 1)
+        ucRTFEditor1->ShowCustomVars(true);
 }
 
 void frmSectionPropertiesDetail::cmdOK_Click()

@@ -59,6 +59,9 @@ public:
     QLabel* lblIncOutOf = nullptr;
     std::array<QRadioButton*, 2> optPartial{};
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
     void buildIntroPage();
     void buildExitPage();

@@ -158,6 +158,19 @@ TEST_P(SectionProperties, OpensOnTheSumOfPointsAndOKWithoutChangesRescalesNothin
     AppHelp().CHMFile = savedFile;
     ASSERT_EQ(help.calls.size(), 1);
     EXPECT_EQ(help.calls[0].contextId, 2470);
+    if (const QString dir = env("VTS_LOOK_DIR"); !dir.isEmpty()) {
+        d.grab().save(dir + QStringLiteral("/section_properties.png"));
+        onDetail([&](Detail& w) {
+            w.grab().save(dir + QStringLiteral("/section_exit.png"));
+            w.cmdCancel->click();
+        });
+        d.cmdExitSettings->click();
+        onDetail([&](Detail& w) {
+            w.grab().save(dir + QStringLiteral("/section_intro.png"));
+            w.cmdCancel->click();
+        });
+        d.cmdIntroMessage->click();
+    }
     d.cmdOK->click();
     EXPECT_EQ(d.result(), QDialog::Accepted);
     for (int r = 1; r <= 13; ++r)
