@@ -290,8 +290,9 @@ bool frmSectionProperties::validateTotal()
         txtTotal->setText(QStringLiteral("0"));
         return true;
     }
+    // A negative total would rescale every question to negative points.
     double v = 0;
-    if (typedNumber(txtTotal->text(), &v))
+    if (typedNumber(txtTotal->text(), &v) && v >= 0)
         return true;
     txtTotal->setText(QStringLiteral("0"));
     return false;
@@ -299,6 +300,9 @@ bool frmSectionProperties::validateTotal()
 
 bool frmSectionProperties::validatePassFail()
 {
+    // A disabled box cannot be corrected, so it is not checked.
+    if (!txtPassFail->isEnabled())
+        return true;
     if (txtPassFail->text().isEmpty()) {
         txtPassFail->setText(QStringLiteral("0"));
         return true;

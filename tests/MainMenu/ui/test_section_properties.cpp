@@ -291,6 +291,7 @@ TEST_P(SectionProperties, TheFieldChecksOfOK)
         {"txtName", "", "You must type a name for this section.", "", false},
         {"txtName", "   ", "You must type a name for this section.", "   ", false},
         {"txtTotal", "abc", "", "0", false},
+        {"txtTotal", "-5", "", "0", false},
         {"txtPassFail", "150", "The Pass/Fail percentage must be in the range 0-100.", "0", false},
         {"txtPassFail", "-1", "The Pass/Fail percentage must be in the range 0-100.", "0", false},
         {"txtPassFail", "x", "", "0", false},
@@ -347,6 +348,12 @@ TEST_P(SectionProperties, ThePassPercentFollowsThePassRule)
         EXPECT_EQ(d.txtPassFail->isEnabled(), enabled) << rule;
         d.cmdCancel->click();
     }
+    // A disabled box is not checked: a stored value out of range stays.
+    CurrentSections()[1]->PassFailPercent = 150;
+    frmSectionProperties& d = open();
+    d.cmdOK->click();
+    EXPECT_EQ(d.result(), QDialog::Accepted);
+    EXPECT_EQ(current()->PassFailPercent, 150);
 }
 
 TEST_P(SectionProperties, UnderATimedTestTheTimeControlsHideAndTheSectionKeepsItsTime)
