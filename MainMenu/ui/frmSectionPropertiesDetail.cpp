@@ -6,6 +6,7 @@
 #include "MainMenu/ui/FixedDialog.h"
 #include "MainMenu/ui/SectionRandomizationPage.h"
 #include "MainMenu/ui/ucRTFEditor.h"
+#include "MainMenu/ui/ucScoreMessage.h"
 #include "common/VLSection.h"
 #include "platform/Prompt.h"
 
@@ -15,10 +16,11 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QVBoxLayout>
 
 namespace {
 
-constexpr int kWhenBefore = 1, kShownMessage = 2, kOwnerSection = 2;
+constexpr int kWhenBefore = 1, kWhenAfter = 2, kShownMessage = 2, kOwnerSection = 2;
 
 QLabel* heading(QWidget* parent, const char* name, const QString& text)
 {
@@ -41,7 +43,8 @@ frmSectionPropertiesDetail::frmSectionPropertiesDetail(VTSVL_VLModel& editor, QW
     buildIntroPage();
     fraRandomization = new SectionRandomizationPage(this);
     buildExitPage();
-    for (QFrame* f : {fraIntro, static_cast<QFrame*>(fraRandomization), fraExit})
+    buildScorePage();
+    for (QFrame* f : {fraIntro, static_cast<QFrame*>(fraRandomization), fraExit, fraScore})
         f->hide();
     cmdOK = new QPushButton(QStringLiteral("OK"), this);
     cmdOK->setObjectName(QStringLiteral("cmdOK"));
@@ -55,7 +58,7 @@ frmSectionPropertiesDetail::frmSectionPropertiesDetail(VTSVL_VLModel& editor, QW
     connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
 }
 
-bool frmSectionPropertiesDetail::pageAvailable(int16_t page) { return page >= 1 && page <= 3; }
+bool frmSectionPropertiesDetail::pageAvailable(int16_t page) { return page >= 1 && page <= 4; }
 
 QFrame* frmSectionPropertiesDetail::frame(int16_t page) const
 {
@@ -63,6 +66,7 @@ QFrame* frmSectionPropertiesDetail::frame(int16_t page) const
     case 1: return fraIntro;
     case 2: return fraRandomization;
     case 3: return fraExit;
+    case 4: return fraScore;
     default: return nullptr;
     }
 }
@@ -120,6 +124,16 @@ void frmSectionPropertiesDetail::buildExitPage()
     optPartial[0]->setChecked(true);
 }
 
+void frmSectionPropertiesDetail::buildScorePage()
+{
+    fraScore = new QFrame(this);
+    fraScore->setObjectName(QStringLiteral("fraScore"));
+    fraScore->setFixedSize(660, 480);
+    lblScoreTitle = heading(fraScore, "lblScoreTitle", QStringLiteral("After The Section..."));
+    ucScoreMessage1 = new ucScoreMessage(fraScore, QStringLiteral("ucScoreMessage1"));
+    ucScoreMessage1->setGeometry(8, 28, 644, 448);
+}
+
 void frmSectionPropertiesDetail::Prepare_Form(int16_t page, VLSection& section)
 {
     m_section = &section;
@@ -138,11 +152,15 @@ void frmSectionPropertiesDetail::Prepare_Form(int16_t page, VLSection& section)
         loadExitPage();
         title = lblExitTitle;
         break;
+    case 4:
+        ucScoreMessage1->Prepare(kWhenAfter, 0, m_section->GetSectionMessages(), true);
+        title = lblScoreTitle;
+        break;
     default:
         return;
     }
     setWindowTitle(static_cast<QLabel*>(title)->text());
-    for (int16_t p = 1; p <= 3; ++p)
+    for (int16_t p = 1; p <= 4; ++p)
         if (QFrame* f = frame(p))
             f->setVisible(p == page);
     layoutDetailWindow(*this, *frame(page), *cmdOK, *cmdCancel);
@@ -154,6 +172,8 @@ void frmSectionPropertiesDetail::showEvent(QShowEvent* event)
     // The editor's tool band knows its rows only once it is shown; the text box follows it.
     if (m_page == 1)
         ucRTFEditor1->ShowCustomVars(true);
+    else if (m_page == 4)
+        ucScoreMessage1->messageEditor()->ShowCustomVars(true);
 }
 
 void frmSectionPropertiesDetail::cmdOK_Click()
@@ -165,6 +185,10 @@ void frmSectionPropertiesDetail::cmdOK_Click()
     case 1: accepted = acceptIntroPage(); break;
     case 2: accepted = fraRandomization->accept(*m_section); break;
     case 3: accepted = acceptExitPage(); break;
+    case 4:
+        ucScoreMessage1->Update(*m_section, m_section->GetSectionMessages());
+        accepted = true;
+        break;
     default: break;
     }
     if (accepted)

@@ -17,6 +17,7 @@ class SectionRandomizationPage;
 class VLSection;
 class VTSVL_VLModel;
 class ucRTFEditor;
+class ucScoreMessage;
 
 class frmSectionPropertiesDetail : public QDialog {
     Q_OBJECT
@@ -31,7 +32,7 @@ public:
     // OK: the page's checks, then its fields into the section and the window closes.
     void cmdOK_Click();
 
-    // True when the page can be shown (page 4 needs the score-message control).
+    // True for the pages the window has (1 to 4).
     static bool pageAvailable(int16_t page);
 
     int16_t page() const { return m_page; }
@@ -58,6 +59,10 @@ public:
     QLineEdit* txtStopWhenIncNum = nullptr;
     QLabel* lblIncOutOf = nullptr;
     std::array<QRadioButton*, 2> optPartial{};
+    // Page 4.
+    QFrame* fraScore = nullptr;
+    QLabel* lblScoreTitle = nullptr;
+    ucScoreMessage* ucScoreMessage1 = nullptr;
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -65,6 +70,7 @@ protected:
 private:
     void buildIntroPage();
     void buildExitPage();
+    void buildScorePage();
     void loadIntroPage();
     bool acceptIntroPage();
     void loadExitPage();

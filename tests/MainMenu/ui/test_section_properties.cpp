@@ -8,6 +8,7 @@
 #include "MainMenu/ui/frmSectionProperties.h"
 #include "MainMenu/ui/frmSectionPropertiesDetail.h"
 #include "MainMenu/ui/ucRTFEditor.h"
+#include "MainMenu/ui/ucScoreMessage.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/RichTextBox.h"
 #include "platform/ui/Tabs.h"
@@ -18,6 +19,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -170,6 +172,11 @@ TEST_P(SectionProperties, OpensOnTheSumOfPointsAndOKWithoutChangesRescalesNothin
             w.cmdCancel->click();
         });
         d.cmdIntroMessage->click();
+        onDetail([&](Detail& w) {
+            w.grab().save(dir + QStringLiteral("/section_after.png"));
+            w.cmdCancel->click();
+        });
+        d.cmdPostMessage->click();
     }
     d.cmdOK->click();
     EXPECT_EQ(d.result(), QDialog::Accepted);
@@ -414,13 +421,14 @@ TEST_P(SectionProperties, TheDetailPagesAreLaidOutAroundTheirFrames)
 {
     load();
     frmSectionProperties& d = open();
-    EXPECT_FALSE(d.cmdPostMessage->isEnabled() && !Detail::pageAvailable(4));
+    EXPECT_TRUE(d.cmdPostMessage->isEnabled());
     struct Page {
         QPushButton* button;
         const char* caption;
     };
     for (const Page& p : {Page{d.cmdIntroMessage, "Before The Section..."}, Page{d.cmdRandomSettings, "Randomization Options..."},
-                          Page{d.cmdExitSettings, "Automatically end this section when..."}}) {
+                          Page{d.cmdExitSettings, "Automatically end this section when..."},
+                          Page{d.cmdPostMessage, "After The Section..."}}) {
         onDetail([&](Detail& w) {
             EXPECT_EQ(w.windowTitle(), QString::fromLatin1(p.caption));
             QFrame* f = w.frame(w.page());
@@ -432,7 +440,7 @@ TEST_P(SectionProperties, TheDetailPagesAreLaidOutAroundTheirFrames)
             EXPECT_EQ(w.cmdOK->geometry().right() + 1 + 16, w.cmdCancel->x());
             EXPECT_EQ(w.height(), w.cmdOK->geometry().bottom() + 1 + 32);
             EXPECT_EQ(w.width(), f->x() + f->width() + 16);
-            for (int16_t other = 1; other <= 3; ++other)
+            for (int16_t other = 1; other <= 4; ++other)
                 if (other != w.page())
                     EXPECT_FALSE(w.frame(other)->isVisible());
             // Whatever the page shows changed, Cancel leaves the section as it was.
@@ -588,6 +596,97 @@ TEST_P(SectionProperties, TheExitPageRefusesCountsThatAreNoWholeNumberUpTo32767)
         w.cmdCancel->click();
     });
     d.cmdExitSettings->click();
+}
+
+TEST_P(SectionProperties, TheScoreMessagesAfterTheSection)
+{
+    // Two rules shown after the section, an e-mail after it and a message before it.
+    auto message = [&](int when, int type, const QString& text, const QString& low, double lowVal) {
+        exec(QStringLiteral("insert into message (owner_id, msg_owner_type, msg_when, msg_type, msg_text, msg_active, "
+                            "msg_lt_s_type, msg_lt_s_val, msg_options) values (%1, 2, %2, %3, '%4', %5, %6, %7, '0')")
+                 .arg(s1)
+                 .arg(when)
+                 .arg(type)
+                 .arg(db().EscapeSQL(QStringLiteral("{\\rtf1\\ansi %1\\par}").arg(text)))
+                 .arg(yes())
+                 .arg(low.isEmpty() ? QStringLiteral("NULL") : u'\'' + low + u'\'')
+                 .arg(lowVal));
+    };
+    message(2, 2, QStringLiteral("Well done"), QStringLiteral(">"), 80);
+    message(2, 2, QStringLiteral("Try again"), QString(), 0);
+    message(2, 1, QStringLiteral("Mailed"), QString(), 0);
+    message(1, 2, QStringLiteral("Before"), QString(), 0);
+    load();
+    frmSectionProperties& d = open();
+    // Cancel of the page leaves the rules as they were.
+    onDetail([](Detail& w) {
+        ucScoreMessage& c = *w.ucScoreMessage1;
+        EXPECT_TRUE(w.fraScore->isVisible());
+        EXPECT_EQ(c.grid()->Rows(), 3);
+        EXPECT_EQ(c.findChild<QLabel*>(QStringLiteral("lblScore"))->text(), QStringLiteral("When section score (%) is"));
+        EXPECT_FALSE(c.findChild<QWidget*>(QStringLiteral("cboAttemptLow"))->isVisible());
+        c.grid()->setRow(1);
+        c.grid()->setCol(0);
+        prompts().answer(vb::vbYes, QStringLiteral("Are you sure you want to delete this row?"));
+        c.cmdRemove_Click();
+        EXPECT_EQ(c.grid()->Rows(), 2);
+        w.cmdCancel->click();
+    });
+    d.cmdPostMessage->click();
+    EXPECT_FALSE(d.cmdApply->isEnabled());
+    ASSERT_EQ(d.section().GetSectionMessages().UBound(), 4);
+    EXPECT_FALSE(d.section().GetSectionMessages().at(1)->MessageText.isEmpty());
+    // Removing the "Well done" rule and adding one with a score range, then OK.
+    onDetail([](Detail& w) {
+        ucScoreMessage& c = *w.ucScoreMessage1;
+        const int row = c.grid()->TextMatrix(1, 3).startsWith(QStringLiteral("Well done")) ? 1 : 2;
+        ASSERT_TRUE(c.grid()->TextMatrix(row, 3).startsWith(QStringLiteral("Well done")));
+        c.grid()->setRow(row);
+        c.grid()->setCol(0);
+        prompts().answer(vb::vbYes, QStringLiteral("Are you sure you want to delete this row?"));
+        c.cmdRemove_Click();
+        auto* low = c.findChild<QComboBox*>(QStringLiteral("cboScoreLow"));
+        low->setCurrentIndex(low->findData(QStringLiteral(">")));
+        c.findChild<QLineEdit*>(QStringLiteral("txtScoreLow"))->setText(QStringLiteral("90"));
+        c.messageEditor()->SetTextRTF(QStringLiteral("{\\rtf1\\ansi Excellent\\par}"));
+        c.cmdUpdate_Click();
+        EXPECT_EQ(c.grid()->Rows(), 3);
+        w.cmdOK->click();
+    });
+    d.cmdPostMessage->click();
+    EXPECT_TRUE(d.cmdApply->isEnabled());
+    const VLMessageList list = d.section().GetSectionMessages();
+    ASSERT_EQ(list.UBound(), 5);
+    QStringList texts;
+    for (int i = 1; i <= 4; ++i)
+        texts << list.at(i)->MessageText;
+    // The removed rule is emptied (so not stored again); the others stay.
+    EXPECT_EQ(texts.filter(QStringLiteral("Well done")).size(), 0);
+    EXPECT_EQ(texts.filter(QStringLiteral("Try again")).size(), 1);
+    EXPECT_EQ(texts.filter(QStringLiteral("Mailed")).size(), 1);
+    EXPECT_EQ(texts.filter(QStringLiteral("Before")).size(), 1);
+    EXPECT_EQ(texts.count(QString()), 1);
+    EXPECT_TRUE(list.at(5)->MessageText.contains(QStringLiteral("Excellent")));
+    EXPECT_EQ(list.at(5)->MessageWhen, 2);
+    EXPECT_EQ(list.at(5)->MessageType, 2);
+    EXPECT_EQ(list.at(5)->MessageOwnerType, 2);
+    d.cmdOK->click();
+    ASSERT_TRUE(model->SaveTest());
+    // What the database holds now: the removed rule is gone, the new one kept its bound.
+    VLSection stored;
+    stored.InitFromDB(vldb(), s1);
+    QStringList after;
+    const VLMessageList back = stored.GetSectionMessages();
+    for (int i = 1; i <= back.UBound(); ++i) {
+        const VLMessagePtr m = back.at(i);
+        if (m->MessageWhen == 2 && m->MessageType == 2)
+            after << (m->MessageText.contains(QStringLiteral("Excellent")) ? QStringLiteral("Excellent %1 %2").arg(m->LessThanScoreType).arg(m->LessThanScoreVal)
+                                                                           : m->MessageText.contains(QStringLiteral("Try again")) ? QStringLiteral("Try again")
+                                                                                                                                : m->MessageText);
+    }
+    after.sort();
+    EXPECT_EQ(after, (QStringList{QStringLiteral("Excellent > 90"), QStringLiteral("Try again")}));
+    EXPECT_EQ(count(QStringLiteral("select count(*) from message where owner_id = %1 and msg_owner_type = 2").arg(s1)), 4);
 }
 
 // ---- the question selection page ------------------------------------------------------------
