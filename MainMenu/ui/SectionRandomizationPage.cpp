@@ -103,7 +103,7 @@ SectionRandomizationPage::SectionRandomizationPage(QWidget* parent) : QFrame(par
 
     QWidget* gridPage = tabMethods->page(5);
     grdSubjects = new FlexGrid(gridPage, QStringLiteral("grdSubjects"));
-    grdSubjects->setGeometry(8, 122, 397, 122);
+    grdSubjects->setGeometry(8, 122, 396, 122);
     grdSubjects->setCols(4);
     grdSubjects->setRows(2);
     grdSubjects->setFixedRows(1);
