@@ -327,10 +327,11 @@ bool frmSectionProperties::eventFilter(QObject* watched, QEvent* event)
         const auto reason = static_cast<QFocusEvent*>(event)->reason();
         QWidget* to = QApplication::focusWidget();
         // Cancel and the detail buttons run no field checks, nor does a box that loses
-        // the focus to another window (a message box among them).
+        // the focus to another window (a message box among them); OK and Apply run
+        // them when clicked, so their message shows once.
         const bool checked = reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason &&
                              to != cmdCancel && to != cmdIntroMessage && to != cmdPostMessage && to != cmdExitSettings &&
-                             to != cmdRandomSettings && isVisible();
+                             to != cmdRandomSettings && to != cmdOK && to != cmdApply && isVisible();
         auto* b = static_cast<QLineEdit*>(watched);
         bool ok = true;
         if (checked) {

@@ -338,11 +338,16 @@ TEST_P(SectionProperties, LeavingAnEmptyNameKeepsTheFocusButCancelDoesNotCheck)
     d.txtTotal->setFocus();
     WAIT_TRUE(d.txtName->hasFocus());
     EXPECT_EQ(prompts().pending(), 0);
+    // A click on OK shows the message once: the click checks, not the leaving.
+    prompts().answer(vb::vbOK, QStringLiteral("You must type a name for this section."));
+    QTest::mouseClick(d.cmdOK, Qt::LeftButton);
+    EXPECT_EQ(prompts().shown().size(), 2);
+    EXPECT_TRUE(d.isVisible());
+    WAIT_TRUE(d.txtName->hasFocus());
     // Cancel takes the focus without a check.
-    d.cmdCancel->setFocus();
-    QApplication::processEvents();
-    d.cmdCancel->click();
-    EXPECT_EQ(prompts().shown().size(), 1);
+    QTest::mouseClick(d.cmdCancel, Qt::LeftButton);
+    EXPECT_EQ(prompts().shown().size(), 2);
+    EXPECT_EQ(d.result(), QDialog::Rejected);
     EXPECT_EQ(current(), original);
 }
 
