@@ -1,5 +1,6 @@
 #include "MainMenu/ui/VeltoraProgram.h"
 #include "MainMenu/CSession.h"
+#include "MainMenu/ui/frmImportCustomTests.h"
 #include "MainMenu/ui/frmLogin.h"
 #include "MainMenu/ui/frmSectionProperties.h"
 #include "MainMenu/ui/frmSummaryEssay.h"
@@ -19,6 +20,7 @@ int Run(CDAC_ADO_Params* params, std::function<void()> showLogin)
     // the tree opens tests and subjects in the editor window
     frmVL::registerWithTree();
     frmSectionProperties::registerWindows();
+    frmImportCustomTests::registerWindows();
     frmSummaryEssay::registerWindows();
     // A failed start ends the program, unless an error came after a window opened.
     if (!Main(std::move(showLogin), params) && !ProgramLoop::AnyWindowShown()) {
