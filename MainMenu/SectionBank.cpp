@@ -48,13 +48,9 @@ Choice read(const QString& bank)
         return n.value_or(0);
     };
     switch (c.method) {
-    case 1:
-        c.x = take(vb::Mid(text, 3));
-        break;
+    case 1: c.x = take(vb::Mid(text, 3)); break;
     case 2:
-    case 3:
-        c.x = take(vb::Mid(text, afterFlag(c.include)));
-        break;
+    case 3: c.x = take(vb::Mid(text, afterFlag(c.include))); break;
     case 4: {
         const int from = afterFlag(c.include);
         const int comma = vb::InStr(text, QStringLiteral(","), from);
@@ -80,8 +76,7 @@ Choice read(const QString& bank)
         }
         break;
     }
-    default:
-        break;
+    default: break;
     }
     if (!readable) {
         c.include = false;
@@ -146,7 +141,8 @@ QString line1(int method, bool include, const Figures& f)
     case 1: return QStringLiteral(" questions out of ") + QString::number(f.Q) + QStringLiteral(" questions");
     case 2:
     case 4: return QStringLiteral(" subjects out of ") + QString::number(f.N(include)) + QStringLiteral(" subjects");
-    case 3: return QStringLiteral(" questions from each of ") + QString::number(f.N(include)) + QStringLiteral(" subjects");
+    case 3:
+        return QStringLiteral(" questions from each of ") + QString::number(f.N(include)) + QStringLiteral(" subjects");
     default: return QString();
     }
 }

@@ -14,10 +14,10 @@ namespace SectionBank {
 // 4 X subjects with Y questions each, 5 a count per subject.
 struct Choice {
     int method = 0;
-    bool include = false;   // questions without a subject take part (methods 2 to 4)
+    bool include = false; // questions without a subject take part (methods 2 to 4)
     int x = 0;
     int y = 0;
-    QList<QPair<int32_t, int>> picks;   // method 5: subject id and count, in order
+    QList<QPair<int32_t, int>> picks; // method 5: subject id and count, in order
 };
 
 // Reads a stored string. Empty or "false" (any case) is method 0; a string that does
@@ -33,13 +33,13 @@ QString flagText(bool include);
 // (counts and subject ids, the group without a subject, id 0, first).
 struct Figures {
     int Q = 0;
-    int G = 0;              // groups, the no-subject group included
-    int R = 0;              // real subjects
-    bool hasNone = false;   // a group of questions without a subject exists
-    int minAll = 0;         // smallest group
-    int minSubj = 0;        // smallest real subject
-    int avgAll = 0;         // questions per group, rounded
-    int avgSubj = 0;        // questions per real subject, rounded
+    int G = 0;            // groups, the no-subject group included
+    int R = 0;            // real subjects
+    bool hasNone = false; // a group of questions without a subject exists
+    int minAll = 0;       // smallest group
+    int minSubj = 0;      // smallest real subject
+    int avgAll = 0;       // questions per group, rounded
+    int avgSubj = 0;      // questions per real subject, rounded
     // Subjects to choose from, and the most questions every one of them has.
     int N(bool include) const { return include ? G : R; }
     int M(bool include) const { return include ? minAll : minSubj; }

@@ -32,6 +32,9 @@ bool isNumber(const QString& text)
 
 double secondsOf(const QString& hours, const QString& minutes) { return valueOf(hours) * 3600 + valueOf(minutes) * 60; }
 
-bool needsOneMinute(const QString& hours, const QString& minutes) { return valueOf(hours) == 0 && valueOf(minutes) == 0; }
+bool needsOneMinute(const QString& hours, const QString& minutes)
+{
+    return valueOf(hours) == 0 && valueOf(minutes) == 0;
+}
 
 } // namespace TimeLimitBoxes

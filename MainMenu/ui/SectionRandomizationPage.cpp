@@ -74,7 +74,7 @@ SectionRandomizationPage::SectionRandomizationPage(QWidget* parent) : QFrame(par
 
     tabMethods = new platform::ui::SSTab(this, QStringLiteral("tabMethods"));
     tabMethods->setTabs(6);
-    tabMethods->tabBar()->hide();   // the options switch the pages
+    tabMethods->tabBar()->hide(); // the options switch the pages
     tabMethods->setGeometry(8, 184, 584, 254);
     for (int i = 0; i < 6; ++i) {
         QWidget* page = tabMethods->page(i);
@@ -181,9 +181,7 @@ void SectionRandomizationPage::load(const VLSection& section, int questions, con
         chkInclude->setChecked(false);
         chkInclude->setEnabled(false);
         break;
-    case SectionBank::IncludeLock::Free:
-        chkInclude->setEnabled(true);
-        break;
+    case SectionBank::IncludeLock::Free: chkInclude->setEnabled(true); break;
     }
 
     txtX->setText(QStringLiteral("0"));
@@ -256,17 +254,14 @@ int SectionRandomizationPage::currentTotal() const
                               SectionBank::typedCount(txtY->text()), selectedSum(), m_figures);
 }
 
-void SectionRandomizationPage::refreshTotal()
-{
-    lblTotal->setText(SectionBank::totalLine(method(), currentTotal()));
-}
+void SectionRandomizationPage::refreshTotal() { lblTotal->setText(SectionBank::totalLine(method(), currentTotal())); }
 
 void SectionRandomizationPage::countBoxChanged(QLineEdit* box)
 {
     bool number = false;
     SectionBank::typedCount(box->text(), &number);
     if (!number && !box->text().isEmpty()) {
-        box->setText(QStringLiteral("0"));   // raises the change again
+        box->setText(QStringLiteral("0")); // raises the change again
         return;
     }
     if (!m_loading)
@@ -340,11 +335,11 @@ void SectionRandomizationPage::placeEditBox(int row)
     grdSubjects->setRow(row);
     grdSubjects->setCol(kColSelect);
     const QRect g = GeometryInTwips(grdSubjects);
-    MoveInTwips(txtSelect, g.left() + grdSubjects->CellLeft(), g.top() + grdSubjects->CellTop(), grdSubjects->CellWidth(),
-                grdSubjects->CellHeight());
+    MoveInTwips(txtSelect, g.left() + grdSubjects->CellLeft(), g.top() + grdSubjects->CellTop(),
+                grdSubjects->CellWidth(), grdSubjects->CellHeight());
     m_editRow = row;
     {
-        QSignalBlocker quiet(txtSelect);   // showing the cell is no change of it
+        QSignalBlocker quiet(txtSelect); // showing the cell is no change of it
         txtSelect->setText(grdSubjects->TextMatrix(row, kColSelect));
     }
     txtSelect->selectAll();

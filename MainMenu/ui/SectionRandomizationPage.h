@@ -41,11 +41,11 @@ public:
 
     // Controls.
     QLabel* lblTitle = nullptr;
-    std::array<QRadioButton*, 6> optMethod{};
+    std::array<QRadioButton*, 6> optMethod {};
     QCheckBox* chkRandomOrder = nullptr;
     platform::ui::SSTab* tabMethods = nullptr;
-    std::array<QLabel*, 6> lblHeading{};
-    std::array<QPlainTextEdit*, 6> txtHelp{};
+    std::array<QLabel*, 6> lblHeading {};
+    std::array<QPlainTextEdit*, 6> txtHelp {};
     QLineEdit* txtX = nullptr;
     QLineEdit* txtY = nullptr;
     QCheckBox* chkInclude = nullptr;

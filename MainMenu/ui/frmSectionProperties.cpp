@@ -81,14 +81,14 @@ template <class F> void step(F&& f)
 {
     try {
         f();
-    } catch (const std::exception&) {
-    }
+    } catch (const std::exception&) {}
 }
 
 } // namespace
 
 frmSectionProperties::frmSectionProperties(VTSVL_VLModel& editor, QWidget* owner)
-    : QDialog(owner, kFixedDialogFlags), m_editor(editor)
+    : QDialog(owner, kFixedDialogFlags),
+      m_editor(editor)
 {
     setObjectName(QStringLiteral("frmSectionProperties"));
     setWindowTitle(QStringLiteral("Section Properties"));
@@ -151,8 +151,9 @@ void frmSectionProperties::build()
     txtMinutes = box(p, "txtMinutes", QRect(218, 330, 34, 22), 2, true);
     txtMinutes->setText(QStringLiteral("30"));
     lblMinutes = label(p, QStringLiteral("min."), QRect(256, 332, 40, 20));
-    lblTestTimed = label(p, QStringLiteral("Since this test is already timed, the individual sections cannot be timed."),
-                         QRect(28, 304, 440, 44));
+    lblTestTimed =
+        label(p, QStringLiteral("Since this test is already timed, the individual sections cannot be timed."),
+              QRect(28, 304, 440, 44));
     lblTestTimed->setObjectName(QStringLiteral("lblTestTimed"));
     redText(lblTestTimed);
     lblTestTimed->hide();
@@ -163,10 +164,11 @@ void frmSectionProperties::build()
     chkLoop = new QCheckBox(QStringLiteral("Enable looping through skipped questions"), p);
     chkLoop->setObjectName(QStringLiteral("chkLoop"));
     chkLoop->setGeometry(28, 388, 440, 22);
-    QLabel* note = label(p,
-                         QStringLiteral("Note: The total test score may vary if you are using question and/or answer weighting AND "
-                                        "have selected a randomization option"),
-                         QRect(12, 414, 470, 34));
+    QLabel* note = label(
+        p,
+        QStringLiteral("Note: The total test score may vary if you are using question and/or answer weighting AND "
+                       "have selected a randomization option"),
+        QRect(12, 414, 470, 34));
     note->setObjectName(QStringLiteral("lblNote"));
     redText(note);
 
@@ -230,7 +232,7 @@ void frmSectionProperties::loadData(int16_t sectionNumber, int16_t tab)
         const double seconds = m_seconds;
         txtHours->setText(TimeLimitBoxes::hoursText(seconds));
         txtMinutes->setText(TimeLimitBoxes::minutesText(seconds));
-        m_seconds = seconds;   // the boxes give whole minutes; the limit stays as stored
+        m_seconds = seconds; // the boxes give whole minutes; the limit stays as stored
         (m_timed ? optSetTimeLimit : optNoTimeLimit)->setChecked(true);
         timeOptionChosen();
         m_timeEdited = false;
@@ -268,7 +270,7 @@ void frmSectionProperties::timeOptionChosen()
 void frmSectionProperties::timeBoxChanged(QLineEdit* changed)
 {
     if (!TimeLimitBoxes::isNumber(changed->text())) {
-        changed->setText(QStringLiteral("0"));   // raises the change again
+        changed->setText(QStringLiteral("0")); // raises the change again
         return;
     }
     m_seconds = TimeLimitBoxes::secondsOf(txtHours->text(), txtMinutes->text());
@@ -314,8 +316,8 @@ bool frmSectionProperties::validatePassFail()
     }
     if (v < 0 || v > 100) {
         txtPassFail->setText(QStringLiteral("0"));
-        platform::MsgBox(QStringLiteral("The Pass/Fail percentage must be in the range 0-100."), vb::vbExclamation, QString(),
-                         this);
+        platform::MsgBox(QStringLiteral("The Pass/Fail percentage must be in the range 0-100."), vb::vbExclamation,
+                         QString(), this);
         return false;
     }
     return true;
@@ -329,9 +331,9 @@ bool frmSectionProperties::eventFilter(QObject* watched, QEvent* event)
         // Cancel and the detail buttons run no field checks, nor does a box that loses
         // the focus to another window (a message box among them); OK and Apply run
         // them when clicked, so their message shows once.
-        const bool checked = reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason &&
-                             to != cmdCancel && to != cmdIntroMessage && to != cmdPostMessage && to != cmdExitSettings &&
-                             to != cmdRandomSettings && to != cmdOK && to != cmdApply && isVisible();
+        const bool checked = reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason && to != cmdCancel
+            && to != cmdIntroMessage && to != cmdPostMessage && to != cmdExitSettings && to != cmdRandomSettings
+            && to != cmdOK && to != cmdApply && isVisible();
         auto* b = static_cast<QLineEdit*>(watched);
         bool ok = true;
         if (checked) {
@@ -345,7 +347,8 @@ bool frmSectionProperties::eventFilter(QObject* watched, QEvent* event)
         if (watched == txtMinutes && TimeLimitBoxes::needsOneMinute(txtHours->text(), txtMinutes->text()))
             txtMinutes->setText(QStringLiteral("1"));
         if (!ok)
-            QMetaObject::invokeMethod(b, [b] { b->setFocus(Qt::OtherFocusReason); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                b, [b] { b->setFocus(Qt::OtherFocusReason); }, Qt::QueuedConnection);
     }
     return QDialog::eventFilter(watched, event);
 }
@@ -355,8 +358,7 @@ void frmSectionProperties::keyPressEvent(QKeyEvent* event)
     if (event->key() == Qt::Key_F1) {
         try {
             modHHSubclass::ShowHelpTopic(QString::number(m_helpContextID));
-        } catch (const std::exception&) {
-        }
+        } catch (const std::exception&) {}
         return;
     }
     QDialog::keyPressEvent(event);
@@ -409,9 +411,10 @@ void frmSectionProperties::applyChanges()
     if (wanted != computed) {
         const float reached = m_editor.adjustQuestionValueToTotalSection(computed, wanted);
         if (reached != wanted) {
-            platform::MsgBox(QStringLiteral("Questions with individually scored answers could not be updated.  The section "
-                                            "total has been updated to reflect this."),
-                             vb::vbInformation, QString(), this);
+            platform::MsgBox(
+                QStringLiteral("Questions with individually scored answers could not be updated.  The section "
+                               "total has been updated to reflect this."),
+                vb::vbInformation, QString(), this);
             txtTotal->setText(vb::CStrSingle(reached));
         }
     }

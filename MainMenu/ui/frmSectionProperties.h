@@ -94,7 +94,7 @@ private:
     bool m_loaded = false;
     bool m_timed = false;
     double m_seconds = 60;
-    bool m_timeEdited = false;   // the boxes changed the seconds
+    bool m_timeEdited = false; // the boxes changed the seconds
     int m_helpContextID = 0;
     QWidget* m_timeControls[6] = {};
 };

@@ -36,7 +36,8 @@ QLabel* heading(QWidget* parent, const char* name, const QString& text)
 } // namespace
 
 frmSectionPropertiesDetail::frmSectionPropertiesDetail(VTSVL_VLModel& editor, QWidget* owner)
-    : QDialog(owner, kFixedDialogFlags), m_editor(editor)
+    : QDialog(owner, kFixedDialogFlags),
+      m_editor(editor)
 {
     setObjectName(QStringLiteral("frmSectionPropertiesDetail"));
     setModal(true);
@@ -108,10 +109,10 @@ void frmSectionPropertiesDetail::buildExitPage()
         l->setObjectName(QString::fromLatin1(outOf));
         l->setGeometry(408, top, 130, 22);
     };
-    countRow(60, "chkStopWhenCorr", QStringLiteral("The number of questions answered correctly is"), "txtStopWhenCorrNum",
-             "lblCorrOutOf", chkStopWhenCorr, txtStopWhenCorrNum, lblCorrOutOf);
-    countRow(90, "chkStopWhenInc", QStringLiteral("The number of questions answered incorrectly is"), "txtStopWhenIncNum",
-             "lblIncOutOf", chkStopWhenInc, txtStopWhenIncNum, lblIncOutOf);
+    countRow(60, "chkStopWhenCorr", QStringLiteral("The number of questions answered correctly is"),
+             "txtStopWhenCorrNum", "lblCorrOutOf", chkStopWhenCorr, txtStopWhenCorrNum, lblCorrOutOf);
+    countRow(90, "chkStopWhenInc", QStringLiteral("The number of questions answered incorrectly is"),
+             "txtStopWhenIncNum", "lblIncOutOf", chkStopWhenInc, txtStopWhenIncNum, lblIncOutOf);
     auto* partial = new QLabel(QStringLiteral("Count partially correct questions as"), fraExit);
     partial->setObjectName(QStringLiteral("lblPartial"));
     partial->setGeometry(16, 124, 240, 22);
@@ -156,8 +157,7 @@ void frmSectionPropertiesDetail::Prepare_Form(int16_t page, VLSection& section)
         ucScoreMessage1->Prepare(kWhenAfter, 0, m_section->GetSectionMessages(), true);
         title = lblScoreTitle;
         break;
-    default:
-        return;
+    default: return;
     }
     setWindowTitle(static_cast<QLabel*>(title)->text());
     for (int16_t p = 1; p <= 4; ++p)
@@ -258,8 +258,8 @@ void frmSectionPropertiesDetail::loadExitPage()
     chkStopWhenInc->setChecked(m_section->IsStopWhenInc);
     txtStopWhenIncNum->setText(QString::number(m_section->StopWhenIncNum));
     optPartial[m_section->StopCountPartialAsIncorrect ? 1 : 0]->setChecked(true);
-    const QString outOf =
-        QStringLiteral("out of [NUM]").replace(QLatin1String("[NUM]"), QString::number(EditorPosition().questionsInSection));
+    const QString outOf = QStringLiteral("out of [NUM]")
+                              .replace(QLatin1String("[NUM]"), QString::number(EditorPosition().questionsInSection));
     lblCorrOutOf->setText(outOf);
     lblIncOutOf->setText(outOf);
 }
@@ -272,7 +272,8 @@ bool frmSectionPropertiesDetail::countOf(QLineEdit* box, int32_t& out)
         ok = ok && c >= u'0' && c <= u'9';
     const int n = ok ? t.toInt(&ok) : -1;
     if (!ok || n > 32767) {
-        platform::MsgBox(QStringLiteral("Please enter a whole number from 0 to 32767."), vb::vbExclamation, QString(), this);
+        platform::MsgBox(QStringLiteral("Please enter a whole number from 0 to 32767."), vb::vbExclamation, QString(),
+                         this);
         box->setFocus(Qt::OtherFocusReason);
         box->selectAll();
         return false;

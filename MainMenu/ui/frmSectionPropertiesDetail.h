@@ -58,7 +58,7 @@ public:
     QCheckBox* chkStopWhenInc = nullptr;
     QLineEdit* txtStopWhenIncNum = nullptr;
     QLabel* lblIncOutOf = nullptr;
-    std::array<QRadioButton*, 2> optPartial{};
+    std::array<QRadioButton*, 2> optPartial {};
     // Page 4.
     QFrame* fraScore = nullptr;
     QLabel* lblScoreTitle = nullptr;
