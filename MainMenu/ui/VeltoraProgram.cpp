@@ -4,6 +4,7 @@
 #include "MainMenu/ui/frmLogin.h"
 #include "MainMenu/ui/frmSectionProperties.h"
 #include "MainMenu/ui/frmSummaryEssay.h"
+#include "MainMenu/ui/frmTestProperties.h"
 #include "MainMenu/ui/frmVL.h"
 #include "common/ui/ProgramLoop.h"
 #include "common/ui/VLUserMatcher.h"
@@ -22,6 +23,7 @@ int Run(CDAC_ADO_Params* params, std::function<void()> showLogin)
     frmSectionProperties::registerWindows();
     frmImportCustomTests::registerWindows();
     frmSummaryEssay::registerWindows();
+    frmTestProperties::registerWindows();
     // A failed start ends the program, unless an error came after a window opened.
     if (!Main(std::move(showLogin), params) && !ProgramLoop::AnyWindowShown()) {
         ReleaseSession();
