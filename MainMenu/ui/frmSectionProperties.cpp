@@ -1,7 +1,7 @@
 #include "MainMenu/ui/frmSectionProperties.h"
 
 #include "MainMenu/EditorState.h"
-#include "MainMenu/TimeLimitBoxes.h"
+#include "MainMenu/TestTimeLimit.h"
 #include "MainMenu/VTSVL_VLModel.h"
 #include "MainMenu/ui/FixedDialog.h"
 #include "MainMenu/ui/VTSVL_VL.h"
@@ -228,11 +228,10 @@ void frmSectionProperties::loadData(int16_t sectionNumber, int16_t tab)
     step([&] { txtPassFail->setEnabled(CurrentTest().PassedWhen == QLatin1String("1")); });
     step([&] {
         m_timed = s.IsTimed;
-        m_seconds = TimeLimitBoxes::shownSeconds(s.TimeLimit);
-        const double seconds = m_seconds;
-        txtHours->setText(TimeLimitBoxes::hoursText(seconds));
-        txtMinutes->setText(TimeLimitBoxes::minutesText(seconds));
-        m_seconds = seconds; // the boxes give whole minutes; the limit stays as stored
+        const TestTimeLimit::Boxes boxes = TestTimeLimit::boxesFor(s.TimeLimit);
+        txtHours->setText(boxes.hours);
+        txtMinutes->setText(boxes.minutes);
+        m_seconds = TestTimeLimit::shownSeconds(s.TimeLimit);   // the boxes give whole minutes; the limit stays as stored
         (m_timed ? optSetTimeLimit : optNoTimeLimit)->setChecked(true);
         timeOptionChosen();
         m_timeEdited = false;
@@ -269,11 +268,12 @@ void frmSectionProperties::timeOptionChosen()
 
 void frmSectionProperties::timeBoxChanged(QLineEdit* changed)
 {
-    if (!TimeLimitBoxes::isNumber(changed->text())) {
-        changed->setText(QStringLiteral("0")); // raises the change again
+    const TestTimeLimit::Change c = TestTimeLimit::boxChanged(changed->text(), txtHours->text(), txtMinutes->text(), m_seconds);
+    if (c.fixed) {
+        changed->setText(c.fixedText);   // raises the change again
         return;
     }
-    m_seconds = TimeLimitBoxes::secondsOf(txtHours->text(), txtMinutes->text());
+    m_seconds = c.seconds;
     if (m_loaded)
         m_timeEdited = true;
 }
@@ -344,8 +344,8 @@ bool frmSectionProperties::eventFilter(QObject* watched, QEvent* event)
             else if (watched == txtPassFail)
                 ok = validatePassFail();
         }
-        if (watched == txtMinutes && TimeLimitBoxes::needsOneMinute(txtHours->text(), txtMinutes->text()))
-            txtMinutes->setText(QStringLiteral("1"));
+        if (watched == txtMinutes)
+            txtMinutes->setText(TestTimeLimit::minutesOnLeave(txtHours->text(), txtMinutes->text()));
         if (!ok)
             QMetaObject::invokeMethod(
                 b, [b] { b->setFocus(Qt::OtherFocusReason); }, Qt::QueuedConnection);

@@ -166,16 +166,6 @@ void frmSectionPropertiesDetail::Prepare_Form(int16_t page, VLSection& section)
     layoutDetailWindow(*this, *frame(page), *cmdOK, *cmdCancel);
 }
 
-void frmSectionPropertiesDetail::showEvent(QShowEvent* event)
-{
-    QDialog::showEvent(event);
-    // The editor's tool band knows its rows only once it is shown; the text box follows it.
-    if (m_page == 1)
-        ucRTFEditor1->ShowCustomVars(true);
-    else if (m_page == 4)
-        ucScoreMessage1->messageEditor()->ShowCustomVars(true);
-}
-
 void frmSectionPropertiesDetail::cmdOK_Click()
 {
     if (!m_section)

@@ -64,9 +64,6 @@ public:
     QLabel* lblScoreTitle = nullptr;
     ucScoreMessage* ucScoreMessage1 = nullptr;
 
-protected:
-    void showEvent(QShowEvent* event) override;
-
 private:
     void buildIntroPage();
     void buildExitPage();

@@ -1,8 +1,7 @@
 // The section's bank string read and written per method (unreadable strings too),
-// the figures of sections with one subject, none and several, the lines, caps and
-// totals of the randomization page, and the time-limit boxes' arithmetic.
+// the figures of sections with one subject, none and several, and the lines, caps
+// and totals of the randomization page.
 #include "MainMenu/SectionBank.h"
-#include "MainMenu/TimeLimitBoxes.h"
 
 #include <gtest/gtest.h>
 
@@ -193,33 +192,6 @@ TEST(SectionBankFigures, TypedCounts)
         EXPECT_EQ(typedCount(QString::fromUtf8(c.text), &number), c.value) << c.text;
         EXPECT_EQ(number, c.number) << c.text;
     }
-}
-
-TEST(TimeLimitBoxes, ShownAndTypedLimits)
-{
-    struct Shown {
-        double stored;
-        const char* hours;
-        const char* minutes;
-    };
-    const Shown shown[] = {{0, "0", "1"}, {-5, "0", "1"}, {5400, "1", "30"}, {90, "0", "2"}, {150, "0", "2"},
-                           {7260, "2", "1"}, {3600, "1", "0"}};
-    for (const Shown& s : shown) {
-        const double seconds = TimeLimitBoxes::shownSeconds(s.stored);
-        EXPECT_EQ(TimeLimitBoxes::hoursText(seconds), QString::fromLatin1(s.hours)) << s.stored;
-        EXPECT_EQ(TimeLimitBoxes::minutesText(seconds), QString::fromLatin1(s.minutes)) << s.stored;
-    }
-    EXPECT_EQ(TimeLimitBoxes::shownSeconds(45), 45);
-    EXPECT_EQ(TimeLimitBoxes::secondsOf(QStringLiteral("1"), QStringLiteral("30")), 5400);
-    EXPECT_EQ(TimeLimitBoxes::secondsOf(QStringLiteral("a"), QStringLiteral("30")), 1800);
-    EXPECT_EQ(TimeLimitBoxes::secondsOf(QStringLiteral("2"), QString()), 7200);
-    EXPECT_TRUE(TimeLimitBoxes::isNumber(QStringLiteral("12")));
-    EXPECT_FALSE(TimeLimitBoxes::isNumber(QStringLiteral("1h")));
-    EXPECT_FALSE(TimeLimitBoxes::isNumber(QString()));
-    EXPECT_TRUE(TimeLimitBoxes::needsOneMinute(QStringLiteral("0"), QStringLiteral("0")));
-    EXPECT_TRUE(TimeLimitBoxes::needsOneMinute(QStringLiteral("0"), QStringLiteral("00")));
-    EXPECT_FALSE(TimeLimitBoxes::needsOneMinute(QStringLiteral("1"), QStringLiteral("0")));
-    EXPECT_FALSE(TimeLimitBoxes::needsOneMinute(QStringLiteral("0"), QStringLiteral("5")));
 }
 
 } // namespace
