@@ -344,11 +344,12 @@ QStringList VTSVL_VLModel::listOfSubjects(QList<int16_t>& counts, QList<int32_t>
             ids << id;
         }
     }
+    // The questions without a subject come first; the subjects keep their order.
     const int none = int(ids.indexOf(0));
     if (none > 0) {
-        names.swapItemsAt(0, none);
-        counts.swapItemsAt(0, none);
-        ids.swapItemsAt(0, none);
+        names.move(none, 0);
+        counts.move(none, 0);
+        ids.move(none, 0);
     }
     return names;
 }

@@ -29,6 +29,7 @@ public:
         int8_t align = -1;
         int8_t bold = -1;
         int8_t pictureAlign = -1;   // -1: left, centred, the text after it
+        int8_t italic = -1;
     };
 
     explicit GridModel(int rows = 2, int cols = 2, QObject* parent = nullptr);

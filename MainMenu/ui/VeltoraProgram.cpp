@@ -4,6 +4,7 @@
 #include "MainMenu/ui/frmImportCustomTests.h"
 #include "MainMenu/ui/frmLogin.h"
 #include "MainMenu/ui/TestOptionPages.h"
+#include "MainMenu/ui/frmSectionProperties.h"
 #include "MainMenu/ui/frmSummaryEssay.h"
 #include "MainMenu/ui/frmTestProperties.h"
 #include "MainMenu/ui/frmVL.h"
@@ -23,6 +24,7 @@ int Run(CDAC_ADO_Params* params, std::function<void()> showLogin)
     VLUserMatcher::RegisterForScoresFiles();
     // the tree opens tests and subjects in the editor window
     frmVL::registerWithTree();
+    frmSectionProperties::registerWindows();
     frmImportCustomTests::registerWindows();
     frmSummaryEssay::registerWindows();
     frmTestProperties::registerWindows();

@@ -63,6 +63,8 @@ public:
             QFont f = m_grid->font();
             if (c->bold >= 0)
                 f.setBold(c->bold);
+            if (c->italic >= 0)
+                f.setItalic(c->italic);
             if (c->size > 0)
                 f.setPointSizeF(c->size);
             return f;
@@ -205,6 +207,8 @@ public:
             QFont f = m_grid->font();
             if (cell.bold >= 0)
                 f.setBold(cell.bold);
+            if (cell.italic >= 0)
+                f.setItalic(cell.italic);
             if (cell.size > 0)
                 f.setPointSizeF(cell.size);
             p->setFont(f);
@@ -678,6 +682,13 @@ bool FlexGrid::CellFontBold() const
     return b < 0 ? font().bold() : b != 0;
 }
 void FlexGrid::setCellFontBold(bool bold) { forTargetCells([&](FlexCell& c) { c.bold = bold ? 1 : 0; }); }
+bool FlexGrid::CellFontItalic() const
+{
+    checkCell(Row(), Col());
+    const int8_t i = m_model->cells()[Row()][Col()].italic;
+    return i < 0 ? font().italic() : i != 0;
+}
+void FlexGrid::setCellFontItalic(bool italic) { forTargetCells([&](FlexCell& c) { c.italic = italic ? 1 : 0; }); }
 double FlexGrid::CellFontSize() const
 {
     checkCell(Row(), Col());

@@ -93,6 +93,8 @@ public:
     void setCellBackColor(uint32_t color);
     bool CellFontBold() const;
     void setCellFontBold(bool bold);
+    bool CellFontItalic() const;
+    void setCellFontItalic(bool italic);
     double CellFontSize() const;
     void setCellFontSize(double points);
     int CellAlignment() const;

@@ -427,3 +427,30 @@ TEST(FlexGrid, APictureAlignedApartFromTheText)
 }
 
 } // namespace
+
+TEST(FlexGrid, AnItalicCellIsReadBackAndDrawnItalic)
+{
+    auto make = [](FlexGrid& g, bool italic) {
+        g.resize(300, 120);
+        g.setRows(3);
+        g.setCols(2);
+        g.setTextMatrix(1, 1, QStringLiteral("None"));
+        g.setTextMatrix(2, 1, QStringLiteral("Algebra"));
+        g.setRow(1);
+        g.setCol(1);
+        if (italic)
+            g.setCellFontItalic(true);
+    };
+    FlexGrid plain, slanted;
+    make(plain, false);
+    make(slanted, true);
+    EXPECT_TRUE(slanted.CellFontItalic());
+    EXPECT_FALSE(plain.CellFontItalic());
+    slanted.setRow(2);
+    EXPECT_FALSE(slanted.CellFontItalic());   // the neighbour keeps the grid's font
+    slanted.setRow(1);
+    plain.show();
+    slanted.show();
+    QApplication::processEvents();
+    EXPECT_NE(plain.viewport()->grab().toImage(), slanted.viewport()->grab().toImage());
+}
