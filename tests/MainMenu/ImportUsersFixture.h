@@ -5,14 +5,11 @@
 #include "MainMenu/CSession.h"
 #include "MainMenu/Module1.h"
 #include "MainMenu/ui/frmImportUsers.h"
-#include "common/CDAC_ADO_Params.h"
 #include "common/VLDatabase.h"
-#include "common/modRegistry.h"
 #include "platform/Prompt.h"
 #include "platform/db/Recordset.h"
 #include "platform/ui/FlexGrid.h"
-#include "tests/support/SuiteDbFixture.h"
-#include "tests/support/TestEnv.h"
+#include "tests/MainMenu/TreeFixture.h"
 
 #include <QFile>
 #include <QListWidget>
@@ -28,19 +25,13 @@ inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdS
 
 namespace vts::test {
 
-class ImportUsersTest : public SuiteDbTest {
+class ImportUsersTest : public TreeDbTest {
 protected:
     void SetUp() override
     {
-        SuiteDbTest::SetUp();
+        TreeDbTest::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        fillParams(params);
-        modRegistry::CreateKey(modRegistry::SuiteKey(), modRegistry::Hive::LocalMachine);
-        modRegistry::SetHKLMValue(modRegistry::SuiteKey(), QStringLiteral("myPath"), sourceDir() + QStringLiteral("/MainMenu"),
-                                  modRegistry::REG_SZ);
-        Session().params = &params;
-        ASSERT_TRUE(Session().StartUp());
         logIn(QStringLiteral("admin"));
         prompts().clear();
         prompts().onUnexpected = [](const QString& t) { ADD_FAILURE() << "unexpected prompt: " << t.toStdString(); };
@@ -51,9 +42,7 @@ protected:
         window.reset();
         EXPECT_EQ(prompts().pending(), 0) << "prompts left unanswered";
         prompts().onUnexpected = nullptr;
-        CurrentUser().Reset();
-        ReleaseSession();
-        SuiteDbTest::TearDown();
+        TreeDbTest::TearDown();
     }
     void logIn(const QString& name)
     {
@@ -61,13 +50,7 @@ protected:
         CurrentUser().InitFromDB(vldb(), idOf(QStringLiteral("ta_id"), QStringLiteral("takers"), QStringLiteral("ta_username = '%1'").arg(name)));
     }
 
-    VLDatabase& vldb() { return *Session().vldb(); }
     CDAC_ADO& db() { return vldb().Database(); }
-    void exec(const QString& sql) { vldb().ExecuteSQL(sql); }
-    int32_t idOf(const QString& column, const QString& table, const QString& where)
-    {
-        return vldb().SelectSingletonField(column, table, where).toInt();
-    }
     QVariant value(const QString& column, const QString& userName)
     {
         return vldb().SelectSingletonField(column, QStringLiteral("takers"), QStringLiteral("lower(ta_username) = lower('%1')").arg(userName));
@@ -179,7 +162,6 @@ protected:
         return out;
     }
 
-    CDAC_ADO_Params params;
     QTemporaryDir dir;
     std::unique_ptr<frmImportUsers> window;
 };
