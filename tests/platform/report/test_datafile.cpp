@@ -62,6 +62,7 @@ TEST(DataFile, TextRecordsByTheirRules)
         {"an empty line is no record", "a\n\nb\n\n", {"a", "b"}},
         {"UTF-8 with its mark", "\xEF\xBB\xBFn\xC3\xA9" "e,\xE2\x82\xAC\n", {"n\xC3\xA9""e|\xE2\x82\xAC"}},
         {"UTF-8 without it", "\xC3\xBC\n", {"\xC3\xBC"}},
+        {"only the mark goes, not a U+FEFF after it", "\xEF\xBB\xBF\xEF\xBB\xBFx\n", {"\xEF\xBB\xBFx"}},
         {"else Windows-1252", "caf\xE9,\x80\n", {"caf\xC3\xA9|\xE2\x82\xAC"}},
     };
     for (const Case& c : cases)
