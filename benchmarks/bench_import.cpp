@@ -139,7 +139,7 @@ void BM_PlainPreparedInserts(benchmark::State& state)
             q.addBindValue(r[3]);
             q.addBindValue(QString::fromLatin1(QCryptographicHash::hash(r[4].toLatin1(), QCryptographicHash::Md5).toHex()));
             q.addBindValue(r[5]);
-            q.addBindValue(false);
+            q.addBindValue(0);   // False in every engine's Boolean column
             if (!q.exec()) {
                 std::fprintf(stderr, "%s\n", qPrintable(q.lastError().text()));
                 std::abort();
