@@ -13,7 +13,6 @@
 
 #include <QDir>
 #include <QLabel>
-#include <QLocale>
 #include <QPushButton>
 
 using platform::ui::MoveInTwips;
@@ -34,6 +33,9 @@ frmImportTests::frmImportTests(QWidget* owner)
     MSFlexGrid1 = new platform::ui::FlexGrid(this, QStringLiteral("MSFlexGrid1"));
     MSFlexGrid1->setFixedCols(0);
     MSFlexGrid1->setSelectionMode(platform::ui::FlexGrid::flexSelectionByRow);
+    // a click turns a mark; a highlighted row would look chosen
+    MSFlexGrid1->setHighLight(platform::ui::FlexGrid::flexHighlightNever);
+    MSFlexGrid1->setFocusRect(platform::ui::FlexGrid::flexFocusNone);
     MSFlexGrid1->setCols(6);
     lblNote = new QLabel(QStringLiteral("Click on individual scores to import them (green) or not (red)."), this);
     lblNote->setObjectName(QStringLiteral("lblNote"));
@@ -96,7 +98,7 @@ void frmImportTests::fillGrid()
         MSFlexGrid1->setTextMatrix(row, 1, a.testname);
         MSFlexGrid1->setTextMatrix(row, 2, a.classname);
         MSFlexGrid1->setTextMatrix(row, 3, a.takername);
-        MSFlexGrid1->setTextMatrix(row, 4, QLocale().toString(a.datetaken, QLocale::ShortFormat));
+        MSFlexGrid1->setTextMatrix(row, 4, a.datetaken.toString(QStringLiteral("yyyy-MM-dd HH:mm")));
         MSFlexGrid1->setTextMatrix(row, 5, a.alreadyimported ? QStringLiteral("yes") : QStringLiteral("no"));
         setMark(row, false);
     }

@@ -11,6 +11,7 @@
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/ListView.h"
 #include "tests/MainMenu/ScoresFixture.h"
+#include "tests/MainMenu/Screenshot.h"
 
 #include <QApplication>
 #include <QHeaderView>
@@ -181,6 +182,7 @@ TEST_P(ScoresImportWindow, SeveralFilesAreListedInOrderAndTheGreenOnesImported)
         EXPECT_EQ(grid()->TextMatrix(r, 3), QStringLiteral("Kim Kahn"));
         EXPECT_EQ(window->attempts()[r - 1].summaryid, QString::number(fileSus[r - 1]));
         EXPECT_EQ(window->attempts()[r - 1].datetaken.date(), QDate(2026, 4, r));
+        EXPECT_EQ(grid()->TextMatrix(r, 4), QStringLiteral("2026-04-0%1 09:00").arg(r));
     }
     EXPECT_EQ(grid()->TextMatrix(1, 5), QStringLiteral("no"));
     EXPECT_EQ(grid()->TextMatrix(2, 5), QStringLiteral("yes"));
@@ -189,6 +191,7 @@ TEST_P(ScoresImportWindow, SeveralFilesAreListedInOrderAndTheGreenOnesImported)
     EXPECT_EQ(mark(3), 0xFF00u);
     EXPECT_EQ(window->chosenCount(), 2);
     EXPECT_TRUE(window->cmdImport->isEnabled());
+    SaveScreenshot(*window, QStringLiteral("scores_import.png"));
     // Clicks turn the marks; every row red disables Import; the header row is no row.
     clickRow(1);
     clickRow(3);

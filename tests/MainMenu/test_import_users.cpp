@@ -5,6 +5,7 @@
 #include "common/CMD5.h"
 #include "platform/db/XlsWriter.h"
 #include "tests/MainMenu/ImportUsersFixture.h"
+#include "tests/MainMenu/Screenshot.h"
 #include "tests/support/ExternalTools.h"
 
 #include <QDir>
@@ -68,8 +69,14 @@ TEST_P(UserImportWizard, ColumnsAreTiedToFieldsAndFinishWritesEveryField)
     assign({QStringLiteral("User Name"), QStringLiteral("Last Name"), QStringLiteral("First Name"), QStringLiteral("ID2"),
             QStringLiteral("Password"), QStringLiteral("Reset Password"), QStringLiteral("Badge"), QStringLiteral("City")});
     EXPECT_EQ(headers().last(), QStringLiteral("City"));
+    clickCell(1, 0);
+    QTest::mouseDClick(grid()->viewport(), Qt::LeftButton, {}, grid()->visualRect(grid()->model()->index(1, 0)).center());
+    SaveScreenshot(*window, QStringLiteral("user_import_page0.png"));
+    clickCell(1, 0);
+    dblField(QStringLiteral("User Name"));
     press(window->cmdNext);
     ASSERT_EQ(window->page(), 1);
+    SaveScreenshot(*window, QStringLiteral("user_import_page1.png"));
     EXPECT_TRUE(window->cmdBack->isEnabled());
     EXPECT_FALSE(window->cmdNext->isEnabled());
     EXPECT_TRUE(window->cmdFinish->isEnabled());
