@@ -276,6 +276,47 @@ TEST_P(ScoresImportWindow, ACancelledMatchForTheSecondOfThreeImportsTheFirstAndT
     EXPECT_FALSE(window->isVisible());
 }
 
+TEST_P(ScoresImportWindow, TheMatchWindowRemembersTheRowAndItsCloseBoxCancels)
+{
+    VLUserMatcher matcher;
+    MatchScript script;
+    script.steps.push_back([&](frmMatchUser& w) {
+        platform::ui::ListItem* chosen = nullptr;
+        for (int i = 1; i <= w.lvwUsers->Items().Count(); ++i)
+            if (w.lvwUsers->Items().Item(i)->Text() == QLatin1String("kim"))
+                chosen = w.lvwUsers->Items().Item(i);
+        ASSERT_NE(chosen, nullptr);
+        EXPECT_EQ(chosen->SubItems(1), QStringLiteral("Kim"));
+        EXPECT_EQ(chosen->SubItems(2), QStringLiteral("Kahn"));
+        EXPECT_EQ(chosen->SubItems(3), QStringLiteral("K-1"));
+        EXPECT_EQ(chosen->SubItems(4), vldb->TakerReferenceSingular());
+        EXPECT_EQ(w.lvwUsers->SelectedItem(), nullptr);
+        w.optExistingUser->click();
+        QTest::mouseClick(w.lvwUsers->viewport(), Qt::LeftButton, {}, w.lvwUsers->visualItemRect(chosen).center());
+        EXPECT_EQ(w.lvwUsers->SelectedItem(), chosen);
+        // Back to a new user: the list is off and shows no selection; back again: the row returns.
+        w.optNewUser->click();
+        EXPECT_FALSE(w.lvwUsers->isEnabled());
+        EXPECT_EQ(w.lvwUsers->SelectedItem(), nullptr);
+        w.optExistingUser->click();
+        EXPECT_EQ(w.lvwUsers->SelectedItem(), chosen);
+        QTest::mouseClick(w.cmdOK, Qt::LeftButton);
+    });
+    script.steps.push_back([&](frmMatchUser& w) { w.close(); });
+    EXPECT_EQ(matcher.MatchExistingUser(QStringLiteral("first"), *vldb, nullptr), kim);
+    try {
+        matcher.MatchExistingUser(QStringLiteral("second"), *vldb, nullptr);
+        ADD_FAILURE() << "a closed match window returned";
+    } catch (const vb::VLError& e) {
+        EXPECT_EQ(e.Number(), vb::AppError(38));
+        EXPECT_EQ(e.Description(), QStringLiteral("User Canceled Matching User dialog."));
+    }
+    EXPECT_EQ(script.descriptions, (QStringList{QStringLiteral("first"), QStringLiteral("second")}));
+    EXPECT_EQ(script.windows[0], script.windows[1]);
+    EXPECT_EQ(script.windows[0], matcher.window());
+    EXPECT_FALSE(matcher.window()->isVisible());
+}
+
 TEST_P(ScoresImportWindow, AForeignFileIsReportedAndLeavesTheGridEmpty)
 {
     QFile f(dir.filePath(QStringLiteral("notes.mdb")));

@@ -3,14 +3,17 @@
 // non-administrator, and a Finish that stores every record or none.
 #include "MainMenu/ui/ImportExport.h"
 #include "common/CMD5.h"
+#include "common/HTMLHelp.h"
 #include "platform/db/XlsWriter.h"
 #include "tests/MainMenu/ImportUsersFixture.h"
 #include "tests/MainMenu/Screenshot.h"
 #include "tests/support/ExternalTools.h"
+#include "tests/support/HelpRecorder.h"
 
 #include <QDir>
 #include <QGroupBox>
 #include <QLabel>
+#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QRadioButton>
 
@@ -106,6 +109,50 @@ TEST_P(UserImportWizard, ColumnsAreTiedToFieldsAndFinishWritesEveryField)
         EXPECT_EQ(value(QStringLiteral("ta_permissions"), QString::fromLatin1(name)).toString(), QStringLiteral("NNNNN"));
     }
     EXPECT_EQ(vldb().Count(QStringLiteral("logs"), QStringLiteral("log_type = 110 and log_message = '3'")), 1);
+}
+
+TEST_P(UserImportWizard, AFieldDroppedOnAColumnIsAssignedAndHelpShowsItsTopic)
+{
+    const QString path = writeFile(QStringLiteral("drop.csv"), "a,b,c\nx,y,z\n");
+    ASSERT_TRUE(open(path));
+    auto drop = [&](const QString& text, int col) {
+        QMimeData mime;
+        mime.setText(text);
+        const QPoint at = grid()->visualRect(grid()->model()->index(1, col)).center();
+        QDragEnterEvent enter(at, Qt::MoveAction, &mime, Qt::LeftButton, {});
+        QApplication::sendEvent(grid()->viewport(), &enter);
+        QDropEvent ev(at, Qt::MoveAction, &mime, Qt::LeftButton, {});
+        QApplication::sendEvent(grid()->viewport(), &ev);
+    };
+    window->lstFields->setCurrentItem(window->lstFields->findItems(QStringLiteral("Zip"), Qt::MatchExactly).first());
+    drop(QStringLiteral("City"), 1);   // not the field chosen in the list
+    EXPECT_EQ(headers(), QStringList(3, QString()));
+    drop(QStringLiteral("Zip"), 1);
+    EXPECT_EQ(headers(), (QStringList{QString(), QStringLiteral("Zip"), QString()}));
+    EXPECT_FALSE(listed().contains(QStringLiteral("Zip")));
+    EXPECT_EQ(grid()->Col(), 2);
+    // The assigned header is bold and blue.
+    grid()->setRow(0);
+    grid()->setCol(1);
+    EXPECT_TRUE(grid()->CellFontBold());
+    EXPECT_EQ(grid()->CellForeColor(), 0xFF0000u);
+    // Nothing is dropped on the review page.
+    clickCell(1, 0);
+    dblField(QStringLiteral("User Name"));
+    clickCell(1, 2);
+    dblField(QStringLiteral("Last Name"));
+    press(window->cmdNext);
+    window->lstFields->setCurrentItem(window->lstFields->item(0));
+    drop(window->lstFields->item(0)->text(), 2);
+    EXPECT_EQ(headers(), (QStringList{QStringLiteral("User Name"), QStringLiteral("Zip"), QStringLiteral("Last Name")}));
+
+    HelpRecorder help;
+    AppHelp().CHMFile = sourceDir() + QStringLiteral("/MainMenu/help/veltora.chm");
+    platform::SetHelpService(&help);
+    press(window->cmdHelp);
+    platform::SetHelpService(nullptr);
+    ASSERT_EQ(help.calls.size(), 1);
+    EXPECT_EQ(help.calls.first().contextId, 1822);
 }
 
 TEST_P(UserImportWizard, ResetPasswordCells)
