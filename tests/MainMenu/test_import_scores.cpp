@@ -10,6 +10,7 @@
 #include "common/ui/frmMatchUser.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/ListView.h"
+#include "tests/MainMenu/ModalScript.h"
 #include "tests/MainMenu/ScoresFixture.h"
 #include "tests/MainMenu/Screenshot.h"
 
@@ -23,56 +24,28 @@
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTimer>
 #include <QUuid>
-#include <deque>
-#include <functional>
 
 using namespace vts::test;
 using platform::ui::FlexGrid;
 
 namespace {
 
-// Runs the next scripted step whenever the match window is up; a showing with no
-// step left is cancelled and fails the test.
-class MatchScript : public QObject {
+// The match window's showings: what it said, whether a new user was chosen, how
+// many users it listed.
+class MatchScript : public ModalScript<frmMatchUser> {
 public:
-    using Step = std::function<void(frmMatchUser&)>;
     MatchScript()
     {
-        m_timer.setInterval(10);
-        QObject::connect(&m_timer, &QTimer::timeout, this, [this] { tick(); });
-        m_timer.start();
+        onShow = [this](frmMatchUser& w) {
+            descriptions << w.txtDescription->toPlainText();
+            newUserChosenOnShow << w.optNewUser->isChecked();
+            listed << w.lvwUsers->Items().Count();
+        };
     }
-    std::deque<Step> steps;
     QStringList descriptions;
     QList<bool> newUserChosenOnShow;
     QList<int> listed;
-    QList<frmMatchUser*> windows;
-
-private:
-    void tick()
-    {
-        auto* w = qobject_cast<frmMatchUser*>(QApplication::activeModalWidget());
-        if (!w || !w->isVisible() || m_busy)
-            return;
-        m_busy = true;
-        descriptions << w->txtDescription->toPlainText();
-        newUserChosenOnShow << w->optNewUser->isChecked();
-        listed << w->lvwUsers->Items().Count();
-        windows << w;
-        if (steps.empty()) {
-            ADD_FAILURE() << "match window shown with no step left";
-            QTest::mouseClick(w->cmdCancel, Qt::LeftButton);
-        } else {
-            Step step = std::move(steps.front());
-            steps.pop_front();
-            step(*w);
-        }
-        m_busy = false;
-    }
-    QTimer m_timer;
-    bool m_busy = false;
 };
 
 class ScoresImportWindow : public ScoresDbTest {

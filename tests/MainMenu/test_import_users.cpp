@@ -2,6 +2,10 @@
 // fields, the checks of each page, duplicates skipped or updated, the rights of a
 // non-administrator, and a Finish that stores every record or none.
 #include "MainMenu/ui/ImportExport.h"
+#include "MainMenu/ui/frmTreeview.h"
+#include "common/VLLock.h"
+#include "platform/ui/TreeView.h"
+#include "tests/MainMenu/ModalScript.h"
 #include "common/CMD5.h"
 #include "common/HTMLHelp.h"
 #include "platform/db/XlsWriter.h"
@@ -446,6 +450,61 @@ TEST_P(UserImportWizard, WorkbooksMadeByLibreOfficeImportCellForCell)
         ++round;
     }
     EXPECT_EQ(round, 2);
+}
+
+// The main window's command with the instructors' node selected: the data-file
+// dialog, the window shown modally, users of type 2, the Users branch rebuilt.
+TEST_P(UserImportWizard, TheMainWindowsCommandImportsInstructorsAndTheTreeShowsThem)
+{
+    frmImportUsers::registerWindows();
+    ASSERT_TRUE(Session().curLock()->LockUser(CurrentUser().ID));
+    Session().showLogin = [] {};
+    auto* win = new frmTreeview;
+    win->show();
+    const auto strict = prompts().onUnexpected;
+    prompts().onUnexpected = [](const QString&) {};   // the main window's own notices on loading
+    win->loadData();
+    prompts().onUnexpected = strict;
+    prompts().clear();
+    auto nodeWith = [&](auto pred) -> platform::ui::Node* {
+        const platform::ui::NodeCollection& nodes = win->tvwDB()->Nodes();
+        for (int i = 1; i <= nodes.Count(); ++i)
+            if (pred(nodes.Item(i)))
+                return nodes.Item(i);
+        return nullptr;
+    };
+    platform::ui::Node* instructors = nodeWith([](platform::ui::Node* n) { return n->Tag().toString() == QLatin1String("Instructors"); });
+    ASSERT_NE(instructors, nullptr);
+    win->tvwDB()->setSelectedItem(instructors);
+    platform::ui::Node* usersBefore = win->tvwDB()->Nodes().Find(QStringLiteral("Users"));
+
+    const QString path = writeFile(QStringLiteral("staff.csv"), "u,l\nteach1,Quill\nteach2,Quimby\n");
+    prompts().reply(platform::PromptRequest::OpenFile, platform::FileDialogReply({path}, 1));
+    ModalScript<frmImportUsers> script;
+    script.steps.push_back([&](frmImportUsers& w) {
+        EXPECT_EQ(w.parentWidget(), win);
+        for (int c = 0; c < 2; ++c) {
+            w.grdRecords->setCol(c);
+            const auto item = w.lstFields->findItems(c == 0 ? QStringLiteral("User Name") : QStringLiteral("Last Name"), Qt::MatchExactly);
+            QListWidget* l = w.lstFields;
+            const QPoint at = l->visualItemRect(item.first()).center();
+            QTest::mouseClick(l->viewport(), Qt::LeftButton, {}, at);
+            QTest::mouseDClick(l->viewport(), Qt::LeftButton, {}, at);
+        }
+        QTest::mouseClick(w.cmdNext, Qt::LeftButton);
+        prompts().answer(vb::vbOK, QStringLiteral("2 records were imported."));
+        QTest::mouseClick(w.cmdFinish, Qt::LeftButton);
+    });
+    ImportExport::impUsers(*win);
+    EXPECT_TRUE(script.steps.empty());
+    EXPECT_EQ(script.windows.size(), 1);
+    EXPECT_EQ(value(QStringLiteral("ta_usertype"), QStringLiteral("teach1")).toInt(), 2);
+    EXPECT_EQ(value(QStringLiteral("hier_id"), QStringLiteral("teach2")).toInt(), 0);
+    // The branch was built again and lists the new instructors.
+    EXPECT_NE(win->tvwDB()->Nodes().Find(QStringLiteral("Users")), usersBefore);
+    EXPECT_NE(nodeWith([](platform::ui::Node* n) { return n->Text().contains(QLatin1String("Quimby")); }), nullptr);
+    win->shutdown();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, UserImportWizard, VTS_ALL_DB_ENGINES);
