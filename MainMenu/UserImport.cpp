@@ -41,10 +41,12 @@ void setFields(platform::db::Recordset& rs, const QStringList& record, const QVe
         if (col < 0 && !isNew)
             continue;
         const QString column = QString::fromLatin1(kFixedColumns[f]);
-        QVariant v = cutText(rs, column, cell(record, col));
-        if (f == kPasswordField && !v.isNull())
-            v = CMD5().md5(v.toString());
-        rs.Fields(column) = v;
+        const QString text = cell(record, col);
+        // the digest is of the whole cell, never of a cut one
+        if (f == kPasswordField)
+            rs.Fields(column) = text.isEmpty() ? QVariant() : QVariant(CMD5().md5(text));
+        else
+            rs.Fields(column) = cutText(rs, column, text);
     }
     const int resetCol = columns.value(kResetPasswordField, -1);
     if (resetCol >= 0 || isNew)

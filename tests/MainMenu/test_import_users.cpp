@@ -159,7 +159,7 @@ TEST_P(UserImportWizard, AFieldDroppedOnAColumnIsAssignedAndHelpShowsItsTopic)
     EXPECT_EQ(help.calls.first().contextId, 1822);
 }
 
-TEST_P(UserImportWizard, ResetPasswordCells)
+TEST_P(UserImportWizard, ResetPasswordCellsAndTheDigestOfTheWholePasswordCell)
 {
     const struct {
         const char* cell;
@@ -168,14 +168,24 @@ TEST_P(UserImportWizard, ResetPasswordCells)
     for (const auto& c : cases)
         EXPECT_EQ(UserImport::ResetPasswordValue(QString::fromLatin1(c.cell)), c.reset) << c.cell;
     // Unassigned: False for a new user.
-    const QString path = writeFile(QStringLiteral("u.csv"), "u,l\nzed,Zhu\n");
+    // A password longer than its column: the digest is of the whole cell.
+    const QString longPassword = QString(300, u'p') + QStringLiteral("-end");
+    const QString path = writeFile(QStringLiteral("u.csv"), "u,l,p\nzed,Zhu,\nyan,Yu," + longPassword.toLatin1() + "\n");
     ASSERT_TRUE(open(path));
     assign({QStringLiteral("User Name"), QStringLiteral("Last Name")});
     press(window->cmdNext);
-    prompts().answer(vb::vbOK, QStringLiteral("1 Record was imported."));
+    prompts().answer(vb::vbOK, QStringLiteral("2 records were imported."));
     press(window->cmdFinish);
     EXPECT_FALSE(value(QStringLiteral("ta_resetpassword"), QStringLiteral("zed")).toBool());
     EXPECT_TRUE(isNull(QStringLiteral("ta_password"), QStringLiteral("zed")));
+    exec(QStringLiteral("delete from takers where ta_username in ('zed', 'yan')"));
+    ASSERT_TRUE(open(path));
+    assign({QStringLiteral("User Name"), QStringLiteral("Last Name"), QStringLiteral("Password")});
+    press(window->cmdNext);
+    grid()->setTextMatrix(1, 2, QStringLiteral("z"));
+    prompts().answer(vb::vbOK, QStringLiteral("2 records were imported."));
+    press(window->cmdFinish);
+    EXPECT_EQ(value(QStringLiteral("ta_password"), QStringLiteral("yan")).toString(), md5(longPassword));
 }
 
 TEST_P(UserImportWizard, EachPageChecksWhatItNeedsAndKeepsThePage)
