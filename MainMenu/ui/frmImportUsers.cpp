@@ -352,8 +352,12 @@ void frmImportUsers::cmdBack_Click()
         showPage(1);
         return;
     }
-    if (m_page == 1 && readFile())
+    // The assignment starts afresh on page 0, even when the file cannot be read
+    // again (its message shown): the emptied grid must not be written.
+    if (m_page == 1) {
+        readFile();
         showPage(0);
+    }
 }
 
 bool frmImportUsers::requiredFieldsFilled()

@@ -245,6 +245,21 @@ TEST_P(UserImportWizard, EachPageChecksWhatItNeedsAndKeepsThePage)
     EXPECT_EQ(headers(), QStringList(3, QString()));
     EXPECT_EQ(grid()->TextMatrix(2, 1), QString());
     EXPECT_EQ(listed().size(), 16);
+    // The file gone: Back still leads to page 0, with nothing left to write.
+    assign({QStringLiteral("User Name"), QStringLiteral("Last Name")});
+    grid()->setTextMatrix(2, 1, QStringLiteral("Bell"));
+    grid()->setTextMatrix(3, 0, QStringLiteral("cruz"));
+    press(window->cmdNext);
+    ASSERT_EQ(window->page(), 1);
+    ASSERT_TRUE(QFile::remove(path));
+    prompts().answer(vb::vbOK);
+    press(window->cmdBack);
+    EXPECT_EQ(prompts().shown().last().style & 0x70, int(vb::vbCritical));
+    EXPECT_EQ(window->page(), 0);
+    EXPECT_FALSE(window->cmdFinish->isEnabled());
+    prompts().answer(vb::vbOK, QStringLiteral("You have not selected the Last Name field."));
+    press(window->cmdNext);
+    EXPECT_EQ(table(), before);
 }
 
 TEST_P(UserImportWizard, DuplicatesAreListedSkippedOrUpdatedWhateverTheLetterCase)
