@@ -1,7 +1,9 @@
 #include "MainMenu/ui/VeltoraProgram.h"
 #include "MainMenu/CSession.h"
+#include "MainMenu/ui/frmImportCustomTests.h"
 #include "MainMenu/ui/frmImportUsers.h"
 #include "MainMenu/ui/frmLogin.h"
+#include "MainMenu/ui/frmSummaryEssay.h"
 #include "MainMenu/ui/frmVL.h"
 #include "common/ui/ProgramLoop.h"
 #include "common/ui/VLUserMatcher.h"
@@ -17,6 +19,8 @@ int Run(CDAC_ADO_Params* params, std::function<void()> showLogin)
     VLUserMatcher::RegisterForScoresFiles();
     // the tree opens tests and subjects in the editor window
     frmVL::registerWithTree();
+    frmImportCustomTests::registerWindows();
+    frmSummaryEssay::registerWindows();
     frmImportUsers::registerWindows();
     // A failed start ends the program, unless an error came after a window opened.
     if (!Main(std::move(showLogin), params) && !ProgramLoop::AnyWindowShown()) {
