@@ -64,6 +64,8 @@ for target in fuzz_csv_reader fuzz_workbook_reader; do
   mkdir -p "$build/corpus-$target"
   if [ "$target" = fuzz_workbook_reader ]; then
     VTS_SEED_DIR="$seed" "$build/$target" -runs=0 "$seed" >/dev/null 2>&1 || true
+    # a file on which FreeXL reads outside its buffers stays among the seeds
+    cp "$root"/tests/fuzz/workbook-cases/*.xls "$seed"/
   fi
   echo "== $target"
   (cd "$build" && timeout $((seconds * 3 + 120)) "$build/$target" \
