@@ -3,7 +3,8 @@
 // user import window (file read into the grid, columns tied to fields, Finish), the
 // import's writer alone on the same records, and beside them the same rows by
 // plain prepared INSERTs in one transaction on a connection of its own. The
-// imported users are removed between iterations, outside the timing. At the end,
+// imported users are removed between iterations, outside the timing (one import
+// runs untimed before all, to warm the database). At the end,
 // each import's time over the plain inserts' time.
 #include "MainMenu/UserImport.h"
 #include "MainMenu/ui/frmImportUsers.h"
@@ -189,6 +190,10 @@ int main(int argc, char** argv)
     platform::SetPromptService(&quiet);
     makeFiles();
     g_lastId = vldb().SelectSingletonField(QStringLiteral("max(ta_id)"), QStringLiteral("takers"), QStringLiteral("1 = 1")).toInt();
+    // One untimed import first: a fresh server database is slow on its first large insert.
+    importThroughWindow(g_csv, 1);
+    checkImported();
+    removeImported();
     std::printf("engine %d; %d users imported into a database of %d users\n", g_target.engine, kImported, kUsers);
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter;
