@@ -8,6 +8,7 @@
 #include "common/modRegistry.h"
 #include "common/ui/VLUserMatcher.h"
 #include "common/ui/frmMatchUser.h"
+#include "platform/ui/Controls.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/ListView.h"
 #include "tests/MainMenu/ModalScript.h"
@@ -164,6 +165,14 @@ TEST_P(ScoresImportWindow, SeveralFilesAreListedInOrderAndTheGreenOnesImported)
     EXPECT_EQ(mark(3), 0xFF00u);
     EXPECT_EQ(window->chosenCount(), 2);
     EXPECT_TRUE(window->cmdImport->isEnabled());
+    // The mark column is 200 twips wide, the five others share the rest.
+    EXPECT_EQ(grid()->ColWidth(0), 200);
+    for (int c = 1; c < 6; ++c)
+        EXPECT_NEAR(grid()->ColWidth(c), (platform::ui::PixelsToTwips(grid()->width()) - 400) / 5, 15) << c;   // a pixel
+    EXPECT_EQ(window->cmdCancel->x(), platform::ui::TwipsToPixels(50));
+    EXPECT_GT(window->lblNote->x(), window->cmdCancel->x() + window->cmdCancel->width());
+    EXPECT_LT(window->lblNote->x() + window->lblNote->width(), window->cmdImport->x());
+    EXPECT_EQ(window->lblNote->height(), window->cmdImport->height());
     SaveScreenshot(*window, QStringLiteral("scores_import.png"));
     // Clicks turn the marks; every row red disables Import; the header row is no row.
     clickRow(1);
@@ -304,6 +313,24 @@ TEST_P(ScoresImportWindow, AForeignFileIsReportedAndLeavesTheGridEmpty)
     EXPECT_FALSE(window->cmdImport->isEnabled());
     clickRow(1);
     EXPECT_EQ(window->chosenCount(), 0);
+    EXPECT_FALSE(window->cmdImport->isEnabled());
+    // A scores file without attempts.
+    const QString empty = scoresFile(QStringLiteral("empty.mdb"), QDateTime(QDate(2026, 6, 1), QTime(8, 0)));
+    {
+        const QString c = QUuid::createUuid().toString();
+        {
+            QSqlDatabase d = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), c);
+            d.setDatabaseName(empty);
+            ASSERT_TRUE(d.open());
+            QSqlQuery q(d);
+            ASSERT_TRUE(q.exec(QStringLiteral("delete from summary")));
+        }
+        QSqlDatabase::removeDatabase(c);
+    }
+    window.reset();
+    prompts().answer(vb::vbOK, QStringLiteral("There were no scores to import.  Please select a valid scores file."));
+    open(empty);
+    EXPECT_TRUE(window->attempts().isEmpty());
     EXPECT_FALSE(window->cmdImport->isEnabled());
     // Cancel closes without importing.
     QTest::mouseClick(window->cmdCancel, Qt::LeftButton);
