@@ -33,8 +33,9 @@ QString idList(const QList<int32_t>& ids)
 
 } // namespace
 
-frmImpQFromS::frmImpQFromS(QWidget* owner)
-    : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::WindowMaximizeButtonHint)
+frmImpQFromS::frmImpQFromS(QWidget* owner, std::function<void()> importChosen)
+    : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::WindowMaximizeButtonHint),
+      importChosen(std::move(importChosen))
 {
     setObjectName(QStringLiteral("frmImpQFromS"));
     setWindowTitle(QStringLiteral("Import Questions"));
@@ -144,9 +145,10 @@ void frmImpQFromS::cmdImport_Click()
                          QString(), this);
         return;
     }
-    // The editor copies them once the window is closed.
+    // The editor copies them; the window stays for further imports.
     m_chosen = true;
-    accept();
+    if (importChosen)
+        importChosen();
 }
 
 int frmImpQFromS::TreeView1_OLEDragOver(const platform::ui::DataObject& data, int shift, float x, float y)

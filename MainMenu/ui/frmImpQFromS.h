@@ -4,6 +4,7 @@
 // highlighted questions to the editor through QuestionBuffer; bank questions
 // dragged inside the suite onto a subject are copied (Ctrl) or moved there.
 #include <QDialog>
+#include <functional>
 
 class QPushButton;
 class VTSVL_QBANK;
@@ -17,11 +18,13 @@ struct DataObject;
 class frmImpQFromS : public QDialog {
     Q_OBJECT
 public:
-    explicit frmImpQFromS(QWidget* owner = nullptr);
+    // importChosen copies the questions of QuestionBuffer into the editor's section.
+    explicit frmImpQFromS(QWidget* owner = nullptr, std::function<void()> importChosen = {});
     ~frmImpQFromS() override;
 
     // True once Import took highlighted questions into QuestionBuffer.
     bool questionsChosen() const { return m_chosen; }
+    std::function<void()> importChosen;
 
     platform::ui::TreeView* TreeView1 = nullptr;
     VTSVL_QBANK* ucQuestionBank = nullptr;

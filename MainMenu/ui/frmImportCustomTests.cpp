@@ -438,9 +438,8 @@ void frmImportCustomTests::registerWindows()
         w.setGrid(grid);
         w.exec();
     };
-    d.importFromBank = [](QWidget* owner) {
-        frmImpQFromS w(owner);
+    d.importFromBank = [](QWidget* owner, const std::function<void()>& importChosen) {
+        frmImpQFromS w(owner, importChosen);
         w.exec();
-        return w.questionsChosen();
     };
 }

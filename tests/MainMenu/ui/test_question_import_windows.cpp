@@ -743,12 +743,19 @@ TEST_P(BankImport, SubjectsTheRememberedOneAndImport)
         ASSERT_EQ(grid->Rows(), 4);
         grid->setRow(2);
         grid->setRowSel(3);
+        prompts().answer(vb::vbOK, QStringLiteral("Imported 2 questions."));
         click(w.cmdImport);
+        // Copied at once; the window stays for more.
+        EXPECT_TRUE(w.isVisible());
+        click(w.cmdClose);
     });
-    ASSERT_TRUE(WindowMakers::dialogs().importFromBank(nullptr));
-    EXPECT_EQ(QBankModel::ParseIds(QuestionBuffer().chosenBankIds).size(), 2);
-    prompts().answer(vb::vbOK, QStringLiteral("Imported 2 questions."));
-    model->importFromQuestionBank();
+    int imports = 0;
+    WindowMakers::dialogs().importFromBank(nullptr, [&] {
+        ++imports;
+        EXPECT_EQ(QBankModel::ParseIds(QuestionBuffer().chosenBankIds).size(), 2);
+        model->importFromQuestionBank();
+    });
+    EXPECT_EQ(imports, 1);
     ASSERT_EQ(rows(), 2);
     EXPECT_EQ(g().TextMatrix(1, 2), QStringLiteral("River 2"));
     EXPECT_EQ(g().TextMatrix(2, 2), QStringLiteral("River 3"));
