@@ -103,9 +103,11 @@ bool ResetPasswordValue(const QString& cell)
     return !cell.isEmpty() && cell.toUpper() != QLatin1String("N");
 }
 
+// Lower case, as the server's unique index compares names; where an engine folds
+// otherwise, its index refuses the record and the Finish is rolled back.
 QString NameKey(const QString& userName)
 {
-    return userName.toCaseFolded();
+    return userName.toLower();
 }
 
 ExistingUsers ReadExistingUsers(CDAC_ADO& db)
