@@ -272,6 +272,7 @@ TEST_P(UserImportWizard, DuplicatesAreListedSkippedOrUpdatedWhateverTheLetterCas
     press(window->cmdPreview);
     ASSERT_EQ(window->page(), 2);
     EXPECT_EQ(window->txtDuplicates->toPlainText(), QStringLiteral("ANN\n"));
+    SaveScreenshot(*window, QStringLiteral("user_import_page2.png"));
     EXPECT_TRUE(window->txtDuplicates->isReadOnly());
     EXPECT_FALSE(grid()->isVisible());
     EXPECT_FALSE(window->cmdFinish->isEnabled());
