@@ -1,10 +1,14 @@
 #include "MainMenu/ui/VeltoraProgram.h"
 #include "MainMenu/CSession.h"
+#include "MainMenu/ui/TestEligibilityPage.h"
 #include "MainMenu/ui/frmImportCustomTests.h"
 #include "MainMenu/ui/frmImportUsers.h"
 #include "MainMenu/ui/frmLogin.h"
 #include "MainMenu/ui/frmSummaryEssay.h"
+#include "MainMenu/ui/frmTestProperties.h"
 #include "MainMenu/ui/frmVL.h"
+#include "MainMenu/ui/frmWizNewTest.h"
+#include "MainMenu/ui/ucEmailEditor.h"
 #include "common/ui/ProgramLoop.h"
 #include "common/ui/VLUserMatcher.h"
 
@@ -21,6 +25,8 @@ int Run(CDAC_ADO_Params* params, std::function<void()> showLogin)
     frmVL::registerWithTree();
     frmImportCustomTests::registerWindows();
     frmSummaryEssay::registerWindows();
+    frmTestProperties::registerWindows();
+    frmWizNewTest::registerWindows(); TestEligibilityPage::registerPages(); ucEmailEditor::registerWithScoreMessage();
     frmImportUsers::registerWindows();
     // A failed start ends the program, unless an error came after a window opened.
     if (!Main(std::move(showLogin), params) && !ProgramLoop::AnyWindowShown()) {

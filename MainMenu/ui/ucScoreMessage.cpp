@@ -82,7 +82,7 @@ ucScoreMessage::ucScoreMessage(QWidget* parent, const QString& name) : QWidget(p
     auto* lblDisplay = new QLabel(QStringLiteral("Display"), m_fraDisplay);
     lblDisplay->setObjectName(QStringLiteral("lblDisplay"));
     m_editor = new ucRTFEditor(m_fraDisplay, QStringLiteral("ucMessageEditor"));
-    m_editor->setMinimumSize(460, 160);
+    m_editor->setMinimumSize(720, 200);
     auto* note = new QLabel(
         QStringLiteral("NOTE - Unless a value is specified above, the message you enter will be displayed in all cases."), m_fraDisplay);
     note->setObjectName(QStringLiteral("lblNote"));
@@ -113,7 +113,7 @@ ucScoreMessage::ucScoreMessage(QWidget* parent, const QString& name) : QWidget(p
     lblGrid->setObjectName(QStringLiteral("lblCurrent"));
     m_grid = new FlexGrid(this, QStringLiteral("msflexgrid1"));
     m_grid->setSelectionMode(FlexGrid::flexSelectionByRow);
-    m_grid->setMinimumHeight(110);
+    m_grid->setFixedHeight(130);
 
     auto* top = new QGridLayout;
     top->addWidget(m_lblResult, 0, 0);

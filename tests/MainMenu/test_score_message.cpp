@@ -505,6 +505,38 @@ TEST_F(ScoreMessageControl, EmailRuleWithPassStoresItsSendParts)
     EXPECT_EQ(grid()->Rows(), 2);
 }
 
+TEST_F(ScoreMessageControl, SectionRulesWithoutAttemptBounds)
+{
+    VLSection s;
+    s.UpdateVLMessage(message(2, 2, "Section kept", "1", 2), 0);
+    s.UpdateVLMessage(message(2, 2, "Section dropped", "2", 2), 0);
+    ucScoreMessage sec;
+    sec.messageEditor()->setDesignations({"Course", "Courses", "Trainer", "Trainers", "Student", "Students"});
+    sec.Prepare(2, 0, s.GetSectionMessages(), true);
+    ASSERT_EQ(sec.grid()->Rows(), 3);
+    // attempt bounds typed into the hidden line do not count for a section
+    sec.findChild<QLineEdit*>("txtAttemptLow")->setText("7");
+    sec.grid()->setRow(2);
+    prompts().answer(vb::vbYes);
+    sec.cmdRemove_Click();
+    sec.findChild<QComboBox*>("cboScoreLow")->setCurrentIndex(2);
+    sec.findChild<QLineEdit*>("txtScoreLow")->setText("30");
+    sec.messageEditor()->SetTextRTF(rtfOf("Section new"));
+    sec.cmdUpdate_Click();
+    ASSERT_EQ(sec.grid()->Rows(), 3);
+    EXPECT_EQ(sec.grid()->TextMatrix(2, ColAttempt), QString());
+    EXPECT_EQ(sec.grid()->TextMatrix(2, ColLowAttemptVal), QString());
+    sec.Update(s, s.GetSectionMessages());
+    const VLMessageList after = s.GetSectionMessages();
+    ASSERT_EQ(after.UBound(), 3);
+    EXPECT_EQ(after.at(1)->MessageText, rtfOf("Section kept"));
+    EXPECT_TRUE(after.at(2)->MessageText.isEmpty());
+    EXPECT_EQ(after.at(3)->MessageOwnerType, 2);
+    EXPECT_EQ(after.at(3)->LessThanScoreType, ">");
+    EXPECT_EQ(after.at(3)->LessThanScoreVal, 30);
+    EXPECT_EQ(after.at(3)->LessThanAttemptVal, 0);
+}
+
 // ---- stored and read back ---------------------------------------------------------------
 
 class ScoreMessageDb : public vts::test::EditorDbTest {};
