@@ -2,6 +2,7 @@
 #include "MainMenu/CSession.h"
 #include "MainMenu/ui/TestEligibilityPage.h"
 #include "MainMenu/ui/frmImportCustomTests.h"
+#include "MainMenu/ui/frmImportUsers.h"
 #include "MainMenu/ui/frmLogin.h"
 #include "MainMenu/ui/TestOptionPages.h"
 #include "MainMenu/ui/frmSectionProperties.h"
@@ -32,6 +33,7 @@ int Run(CDAC_ADO_Params* params, std::function<void()> showLogin)
     TestEligibilityPage::registerPages();
     ucEmailEditor::registerWithScoreMessage();
     TestOptionPages::registerPages();
+    frmImportUsers::registerWindows();
     // A failed start ends the program, unless an error came after a window opened.
     if (!Main(std::move(showLogin), params) && !ProgramLoop::AnyWindowShown()) {
         ReleaseSession();

@@ -11,7 +11,15 @@
 #include <QFileInfo>
 #include <QLocale>
 #include <QStringDecoder>
+#include <QDataStream>
+#include <QElapsedTimer>
+#include <cerrno>
+#include <csignal>
+#include <cstring>
 #include <freexl.h>
+#include <poll.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace platform::db {
 
@@ -31,8 +39,11 @@ int lineOfOffset(const QByteArray& bytes, qsizetype offset)
 
 QString decodeText(const QByteArray& bytes)
 {
-    if (bytes.startsWith("\xEF\xBB\xBF"))
-        return QString::fromUtf8(bytes.constData() + 3, bytes.size() - 3);
+    if (bytes.startsWith("\xEF\xBB\xBF")) {
+        // only the mark goes: a U+FEFF right after it is the first field's text
+        QStringDecoder rest(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
+        return rest(QByteArrayView(bytes).sliced(3));
+    }
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     QString text = utf8(bytes);
     if (!utf8.hasError())
@@ -177,7 +188,9 @@ QList<QList<QVariant>> ReadCsvRecords(const QByteArray& bytes)
     return out;
 }
 
-QList<QList<QVariant>> ReadWorkbookSheet(const QString& path, const QString& sheet)
+namespace {
+
+QList<QList<QVariant>> readWorkbookHere(const QString& path, const QString& sheet)
 {
     Workbook book;
     const int opened = freexl_open(QFile::encodeName(path).constData(), &book.handle);
@@ -240,6 +253,107 @@ QList<QList<QVariant>> ReadWorkbookSheet(const QString& path, const QString& she
     for (auto& rec : out)
         rec.resize(usedCols);
     return out;
+}
+
+bool writeAll(int fd, const QByteArray& bytes)
+{
+    qsizetype done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        done += n;
+    }
+    return true;
+}
+
+// What the reading process hands back: an error number (0 none), its text, the rows.
+QByteArray readingResult(const QString& path, const QString& sheet)
+{
+    QByteArray out;
+    QDataStream s(&out, QIODevice::WriteOnly);
+    try {
+        const QList<QList<QVariant>> rows = readWorkbookHere(path, sheet);
+        s << qint32(0) << QString() << rows;
+    } catch (const vb::VLError& e) {
+        s << qint32(e.Number()) << e.Description() << QList<QList<QVariant>>();
+    } catch (...) {
+        s << qint32(err::DataNotRecognized) << QStringLiteral("the workbook cannot be read") << QList<QList<QVariant>>();
+    }
+    return out;
+}
+
+constexpr int kWorkbookReadLimitMs = 120000;
+
+} // namespace
+
+// FreeXL reads outside its buffers on some malformed files, so a sheet is read
+// in a child process: a file that makes it fail or hang is refused as not a
+// workbook instead of harming the program.
+QList<QList<QVariant>> ReadWorkbookSheet(const QString& path, const QString& sheet)
+{
+    int fds[2];
+    if (::pipe(fds) != 0)
+        vb::Raise(75, kSource, QStringLiteral("The workbook cannot be read: %1").arg(QString::fromLocal8Bit(std::strerror(errno))));
+    const pid_t pid = ::fork();
+    if (pid < 0) {
+        ::close(fds[0]);
+        ::close(fds[1]);
+        vb::Raise(75, kSource, QStringLiteral("The workbook cannot be read: %1").arg(QString::fromLocal8Bit(std::strerror(errno))));
+    }
+    if (pid == 0) {
+        // a fault of the reader ends this process only, without the program's own handlers
+        for (int sig : {SIGSEGV, SIGBUS, SIGABRT, SIGILL, SIGFPE})
+            std::signal(sig, SIG_DFL);
+        ::close(fds[0]);
+        const bool ok = writeAll(fds[1], readingResult(path, sheet));
+        ::_exit(ok ? 0 : 1);
+    }
+    ::close(fds[1]);
+    QByteArray data;
+    QElapsedTimer clock;
+    clock.start();
+    bool timedOut = false;
+    for (;;) {
+        const qint64 left = kWorkbookReadLimitMs - clock.elapsed();
+        if (left <= 0) {
+            timedOut = true;
+            break;
+        }
+        pollfd p{fds[0], POLLIN, 0};
+        const int ready = ::poll(&p, 1, int(qMin<qint64>(left, 1000)));
+        if (ready < 0 && errno == EINTR)
+            continue;
+        if (ready <= 0)
+            continue;
+        char buffer[65536];
+        const ssize_t n = ::read(fds[0], buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break;
+        data.append(buffer, qsizetype(n));
+    }
+    ::close(fds[0]);
+    if (timedOut)
+        ::kill(pid, SIGKILL);
+    int status = 0;
+    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    if (timedOut || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        notRecognized(QStringLiteral("the workbook cannot be read"));
+    QDataStream in(data);
+    qint32 number = 0;
+    QString description;
+    QList<QList<QVariant>> rows;
+    in >> number >> description >> rows;
+    if (in.status() != QDataStream::Ok)
+        notRecognized(QStringLiteral("the workbook cannot be read"));
+    if (number != 0)
+        vb::Raise(number, kSource, description);
+    return rows;
 }
 
 void OpenDataFile(Recordset& rs, const QString& connect, const QString& database, const QString& table)

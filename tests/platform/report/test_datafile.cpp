@@ -7,6 +7,7 @@
 #include "platform/db/XlsWriter.h"
 #include "tests/support/ErrorNumber.h"
 #include "tests/support/ExternalTools.h"
+#include "tests/support/TestEnv.h"
 
 #include <QDir>
 #include <QFile>
@@ -62,6 +63,7 @@ TEST(DataFile, TextRecordsByTheirRules)
         {"an empty line is no record", "a\n\nb\n\n", {"a", "b"}},
         {"UTF-8 with its mark", "\xEF\xBB\xBFn\xC3\xA9" "e,\xE2\x82\xAC\n", {"n\xC3\xA9""e|\xE2\x82\xAC"}},
         {"UTF-8 without it", "\xC3\xBC\n", {"\xC3\xBC"}},
+        {"only the mark goes, not a U+FEFF after it", "\xEF\xBB\xBF\xEF\xBB\xBFx\n", {"\xEF\xBB\xBFx"}},
         {"else Windows-1252", "caf\xE9,\x80\n", {"caf\xC3\xA9|\xE2\x82\xAC"}},
     };
     for (const Case& c : cases)
@@ -200,6 +202,15 @@ TEST(DataFile, WorkbooksOfBothVersionsFromLibreOfficeAndTheSuite)
     writeFile(dir.filePath("fake.xls"), "Name,Score\nann,1\n");
     EXPECT_EQ(errorOf([&] { OpenDataFile(rs, QStringLiteral("Excel 5.0;"), dir.filePath("fake.xls"), QStringLiteral("Sheet1$")); }),
               err::DataNotRecognized);
+    // A file on which FreeXL reads outside its buffers (found by the fuzz run) is
+    // refused by the reading process; this one goes on and reads the next file.
+    const QString faulty = vts::test::sourceDir() + QStringLiteral("/tests/fuzz/workbook-cases/freexl-reads-outside.xls");
+    ASSERT_TRUE(QFile::exists(faulty));
+    for (const char* type : {"Excel 8.0;", "Excel 5.0;"})
+        EXPECT_EQ(errorOf([&] { OpenDataFile(rs, QString::fromLatin1(type), faulty, QStringLiteral("Sheet1$")); }), err::DataNotRecognized) << type;
+    OpenDataFile(rs, QStringLiteral("Excel 8.0;"), dir.filePath("own.xls"), QStringLiteral("Sheet1$"));
+    EXPECT_EQ(s(rs.value(QStringLiteral("Code")).toString()), "007");
+    rs.Close();
 }
 
 TEST(DataFile, ExportsWriteWholeFilesOrRefuseWhatTheTypeCannotHold)
