@@ -1,5 +1,6 @@
 #include "MainMenu/ui/VeltoraProgram.h"
 #include "MainMenu/CSession.h"
+#include "MainMenu/ui/frmExport.h"
 #include "MainMenu/ui/frmLogin.h"
 #include "MainMenu/ui/frmVL.h"
 #include "common/ui/ProgramLoop.h"
@@ -16,6 +17,7 @@ int Run(CDAC_ADO_Params* params, std::function<void()> showLogin)
     VLUserMatcher::RegisterForScoresFiles();
     // the tree opens tests and subjects in the editor window
     frmVL::registerWithTree();
+    frmExport::registerWindows();
     // A failed start ends the program, unless an error came after a window opened.
     if (!Main(std::move(showLogin), params) && !ProgramLoop::AnyWindowShown()) {
         ReleaseSession();
