@@ -175,8 +175,10 @@ frmExportScores::frmExportScores(QWidget* owner) : QDialog(owner, kWizardFlags)
     connect(cmdDown, &QPushButton::clicked, this, [this] { moveItemDown(lstExportOrder); });
     connect(cmdSortUp, &QPushButton::clicked, this, [this] { moveItemUp(lstSortOrder); });
     connect(cmdSortDown, &QPushButton::clicked, this, [this] { moveItemDown(lstSortOrder); });
-    for (QListWidget* l : {lstExportOrder, lstSortOrder})
+    for (QListWidget* l : {lstExportOrder, lstSortOrder}) {
         connect(l, &QListWidget::itemSelectionChanged, this, &frmExportScores::refreshUpDown);
+        connect(l, &QListWidget::currentRowChanged, this, &frmExportScores::refreshUpDown);
+    }
 
     setFixedSize(560, 380);
     m_step = 1;
