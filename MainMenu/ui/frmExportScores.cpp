@@ -113,6 +113,8 @@ frmExportScores::frmExportScores(QWidget* owner) : QDialog(owner, kWizardFlags)
     s2->addWidget(lblAllFields, 1, 0);
     s2->addWidget(lblExportOrder, 1, 2);
     s2->addWidget(lstAllFields, 2, 0);
+    for (QPushButton* b : {cmdAdd, cmdRemove})
+        b->setFixedWidth(56);
     auto* moves = new QVBoxLayout;
     moves->addStretch();
     moves->addWidget(cmdAdd);

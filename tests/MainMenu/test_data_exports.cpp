@@ -5,10 +5,12 @@
 #include "MainMenu/ExportRows.h"
 #include "MainMenu/ui/ImportExport.h"
 #include "MainMenu/ui/frmExport.h"
+#include "MainMenu/ui/frmExportScores.h"
 #include "platform/rtf/RtfReader.h"
 #include "tests/MainMenu/ExportFixture.h"
 
 #include <QApplication>
+#include <QImage>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTimer>
@@ -418,6 +420,39 @@ TEST_P(DataExports, TheRegisteredWindowsOpenModallyFromTheMainWindowsEntries)
     EXPECT_TRUE(driven);
     EXPECT_EQ(fileBytes(file), QByteArray("User ID\r\nann\r\n"));
     ImportExport::windows() = {};
+}
+
+// Both windows as a user sees them; with VTS_SHOTS_DIR set the pictures are kept there.
+TEST_P(DataExports, ThePicturesOfBothWindows)
+{
+    if (GetParam() != DbEngine::SQLite)
+        GTEST_SKIP() << "the pictures do not depend on the engine";
+    setCaptions();
+    const int32_t cls = addClass(q("BIO101"));
+    const int32_t test = addTest(q("Cells, unit 1"), cls);
+    const QString dir = qEnvironmentVariable("VTS_SHOTS_DIR", out.path());
+    auto shot = [&](QWidget& w, const QString& name) {
+        w.show();
+        QApplication::processEvents();
+        const QImage img = w.grab().toImage();
+        EXPECT_EQ(img.size(), w.size());
+        EXPECT_TRUE(img.save(QDir(dir).filePath(name)));
+    };
+    frmExport w;
+    w.loadTakerData(q("users.csv"), path(q("users.csv")), 1);
+    tick(w, {q("First Name"), q("Last name"), q("User ID"), q("E-mail"), q("Favourite quote")});
+    w.lstFields->setCurrentRow(3);
+    shot(w, q("export_window.png"));
+    frmExportScores s;
+    s.setClassID(cls);
+    s.setTestID(test);
+    s.cmdNext->click();
+    for (const char* f : {"Raw Score", "Last Name"}) {
+        s.lstAllFields->clearSelection();
+        s.lstAllFields->findItems(q(f), Qt::MatchExactly).first()->setSelected(true);
+        s.cmdAdd->click();
+    }
+    shot(s, q("export_scores.png"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, DataExports, VTS_ALL_DB_ENGINES);
