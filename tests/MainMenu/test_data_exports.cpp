@@ -8,9 +8,13 @@
 #include "MainMenu/ui/frmExportScores.h"
 #include "platform/rtf/RtfReader.h"
 #include "tests/MainMenu/ExportFixture.h"
+#include "tests/support/HelpRecorder.h"
+#include "tests/support/TestEnv.h"
+#include "common/HTMLHelp.h"
 
 #include <QApplication>
 #include <QImage>
+#include <QKeyEvent>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTimer>
@@ -420,6 +424,32 @@ TEST_P(DataExports, TheRegisteredWindowsOpenModallyFromTheMainWindowsEntries)
     EXPECT_TRUE(driven);
     EXPECT_EQ(fileBytes(file), QByteArray("User ID\r\nann\r\n"));
     ImportExport::windows() = {};
+}
+
+TEST_P(DataExports, F1ShowsTheTopicOfTheExport)
+{
+    HelpRecorder help;
+    platform::SetHelpService(&help);
+    AppHelp().CHMFile = vts::test::sourceDir() + q("/MainMenu/help/veltora.chm");
+    struct Entry {
+        std::function<void(frmExport&)> load;
+        int topic;
+    };
+    const Entry entries[] = {
+        {[&](frmExport& w) { w.loadTakerData(q("u.csv"), path(q("u.csv")), 1); }, 1821},
+        {[&](frmExport& w) { w.loadTestData(1, q("t.csv"), path(q("t.csv")), 1); }, 1814},
+        {[&](frmExport& w) { w.loadQBankData(1, q("S"), q("b.csv"), path(q("b.csv")), 1); }, 1814},
+    };
+    for (const Entry& e : entries) {
+        help.calls.clear();
+        frmExport w;
+        e.load(w);
+        QKeyEvent f1(QEvent::KeyPress, Qt::Key_F1, Qt::NoModifier);
+        QApplication::sendEvent(&w, &f1);
+        ASSERT_EQ(help.calls.size(), 1);
+        EXPECT_EQ(help.calls[0].contextId, e.topic);
+    }
+    platform::SetHelpService(nullptr);
 }
 
 // Both windows as a user sees them; with VTS_SHOTS_DIR set the pictures are kept there.
