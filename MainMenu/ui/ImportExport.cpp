@@ -280,9 +280,8 @@ void doExportMedia(frmTreeview& main)
         platform::MsgBox(QStringLiteral("An error occurred exporting the chosen media."));
 }
 
-void doImportMedia(frmTreeview& main)
+bool ChooseMediaFiles(CommonDialog& d)
 {
-    CommonDialog& d = *main.CommonDialog1;
     d.setFileName(QString());
     d.setFilter(QStringLiteral("JPEG Images (*.jpg;*.jpeg)|*.jpg;*.jpeg|GIF Images (*.gif)|*.gif|Bitmaps (*.bmp;*.dib)|*.bmp;*.dib|")
                 + QStringLiteral("Icons (*.ico;*.cur)|*.ico;*.cur|Sounds (*.wav;*.mid;*.midi;*.mp3)|*.wav;*.mid;*.midi;*.mp3|")
@@ -296,14 +295,20 @@ void doImportMedia(frmTreeview& main)
     } catch (const vb::VLError&) {
     }
     d.setFlags(0);
-    if (!chosen)
+    return chosen;
+}
+
+void doImportMedia(frmTreeview& main)
+{
+    CommonDialog& d = *main.CommonDialog1;
+    if (!ChooseMediaFiles(d))
         return;
     try {
         if (Node* n = selected(main))
             main.uctreeview->tvwDB_NodeClick(n);
     } catch (const vb::VLError&) {
     }
-    if (auto* media = qobject_cast<VTSVL_MEDIA*>(main.uctreeview->GetControl(QStringLiteral("ucMedia"))))
+    if (WindowMakers::MediaNodePanel* media = WindowMakers::MediaNodePanel::of(main.uctreeview->GetControl(QStringLiteral("ucMedia"))))
         media->importMediaFile(d.FileName());
 }
 

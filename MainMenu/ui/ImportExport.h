@@ -42,6 +42,8 @@ void doExportQuestions(frmTreeview& main);
 void doExportTestActivity(frmTreeview& main);
 void doExportMedia(frmTreeview& main);
 void doImportMedia(frmTreeview& main);
+// The media import's open dialog (several files at once); false when cancelled.
+bool ChooseMediaFiles(platform::ui::CommonDialog& dialog);
 void ExpScores(frmTreeview& main);
 void impUsers(frmTreeview& main);
 void expUsers(frmTreeview& main);

@@ -7,6 +7,7 @@
 #include <QVariant>
 #include <QWidget>
 #include "MainMenu/ui/VeltoraPanel.h"
+#include "MainMenu/ui/WindowMakers.h"
 #include <cstdint>
 
 class QLabel;
@@ -15,7 +16,7 @@ namespace platform::ui {
 class RichTextBox;
 }
 
-class VTSVL_APPHELP : public QWidget, public VeltoraPanel {
+class VTSVL_APPHELP : public QWidget, public VeltoraPanel, public WindowMakers::HelpNodePanel {
     Q_OBJECT
 public:
     // owner: the tree control whose selected node and panels the panel consults.
@@ -27,7 +28,7 @@ public:
     // The file and title of a page (0 top .. 7 system); other pages give "none" and an empty title.
     static QString pageFile(int32_t page);
 
-    Q_INVOKABLE void ShowHelp(int32_t page);
+    void ShowHelp(int32_t page) override;
     // Replaces every match of find (letter case ignored) by the replacement.
     void findReplace(platform::ui::RichTextBox& box, const QString& find, const QString& replacement);
     // For a media or user folder node, the media or user panel's answer; otherwise a refusal.

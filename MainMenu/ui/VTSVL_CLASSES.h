@@ -23,13 +23,13 @@ class SSTab;
 class TreeView;
 } // namespace platform::ui
 
-class VTSVL_CLASSES : public QWidget, public VeltoraPanel, public WindowMakers::ClassTreePanel {
+class VTSVL_CLASSES : public QWidget, public VeltoraPanel, public WindowMakers::ClassTreePanel, public WindowMakers::ClassNodePanel {
     Q_OBJECT
 public:
     explicit VTSVL_CLASSES(VTSVL_TREEVIEW* tree, QWidget* parent = nullptr);
     ~VTSVL_CLASSES() override;
 
-    Q_INVOKABLE void loadClass(int32_t id);
+    void loadClass(int32_t id) override;
     void loadAllTakers();
     enum class SaveResult { Stored, Nothing, Blank, Duplicate };
     // Stores the boxes into the shown row; other database errors are raised.

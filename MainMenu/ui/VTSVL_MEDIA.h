@@ -28,7 +28,7 @@ QString MediaTagOfType(int32_t type);
 QString MediaImageOfType(int32_t type);
 int16_t MediaTypeOfTag(const QString& tag);
 
-class VTSVL_MEDIA : public QWidget, public VeltoraPanel, public WindowMakers::MediaTreePanel {
+class VTSVL_MEDIA : public QWidget, public VeltoraPanel, public WindowMakers::MediaTreePanel, public WindowMakers::MediaNodePanel {
     Q_OBJECT
 public:
     explicit VTSVL_MEDIA(QWidget* parent = nullptr, const QString& name = QStringLiteral("ucMedia"));
@@ -47,9 +47,9 @@ public:
     QPushButton* cmdOpenExternal() const { return m_openExternal; }   // other media: the system viewer, after a question
     QLabel* lblMediaNotFound1() const { return m_notFound; }
 
-    Q_INVOKABLE void loadData(int mediaId, int mediaType);
+    void loadData(int mediaId, int mediaType) override;
     void loadData(int32_t& mediaId, int16_t mediaType) { loadData(int(mediaId), int(mediaType)); }
-    Q_INVOKABLE void addMediaToTree(platform::ui::TreeView* tree, int parentIndex, int typeFilter = 0);
+    void addMediaToTree(platform::ui::TreeView* tree, int parentIndex, int typeFilter = 0) override;
     void addMediaToTree(platform::ui::TreeView& tree, int32_t parentIndex, int16_t typeFilter = 0) { addMediaToTree(&tree, int(parentIndex), int(typeFilter)); }
     // A click on a node of a library tree: the panel hides for the root or a folder
     // and shows and previews a media item.
@@ -58,10 +58,10 @@ public:
     static void setFolderImage(platform::ui::Node* node, bool open);
     // Stops the player and blanks the browser.
     void hidePanel();
-    Q_INVOKABLE void appendMediaToTree(platform::ui::TreeView* tree, int mediaId, const QString& description, int mediaType, int parentIndex);
+    void appendMediaToTree(platform::ui::TreeView* tree, int mediaId, const QString& description, int mediaType, int parentIndex) override;
     Q_INVOKABLE bool deleteCurrentMediaFolder();
     // A file-dialog result: one path, or a folder and names separated by character 0.
-    Q_INVOKABLE void importMediaFile(const QString& files);
+    void importMediaFile(const QString& files) override;
 
     // MediaTreePanel
     QString addNewMediaFolder(int32_t parentId) override;

@@ -12,7 +12,7 @@ namespace platform::ui {
 class RichTextBox;
 }
 
-class VTSVL_QBANK : public GridPanel, public WindowMakers::BankTreePanel {
+class VTSVL_QBANK : public GridPanel, public WindowMakers::BankTreePanel, public WindowMakers::BankNodePanel {
     Q_OBJECT
 public:
     explicit VTSVL_QBANK(QWidget* parent = nullptr);
@@ -21,7 +21,7 @@ public:
     QLabel* lblNumQuestions = nullptr;
     platform::ui::RichTextBox* rtbTemp = nullptr;
 
-    Q_INVOKABLE void loadData(int topicId, bool showDelete);
+    void loadData(int topicId, bool showDelete) override;
     Q_INVOKABLE QString getSelectedIDs() const;
     // The subject shown, or created last.
     int32_t uc_topic_id() const override { return m_topicId; }

@@ -26,14 +26,14 @@ class ListView;
 class SSTab;
 } // namespace platform::ui
 
-class VTSVL_TAKERS : public QWidget, public VeltoraPanel, public WindowMakers::UserTreePanel {
+class VTSVL_TAKERS : public QWidget, public VeltoraPanel, public WindowMakers::UserTreePanel, public WindowMakers::UserNodePanel {
     Q_OBJECT
 public:
     explicit VTSVL_TAKERS(VTSVL_TREEVIEW* tree, QWidget* parent = nullptr);
     ~VTSVL_TAKERS() override;
 
     // The record.
-    Q_INVOKABLE void gotoTaker(int32_t id);
+    void gotoTaker(int32_t id) override;
     // How a save came out: stored, nothing to store, or refused for a duplicate.
     enum class SaveResult { Stored, Nothing, DuplicateUserName, DuplicatePrimaryId };
     // Stores the boxes into the shown row; other database errors are raised.

@@ -197,6 +197,9 @@ VTSVL_TQUICKP::VTSVL_TQUICKP(QWidget* parent) : QWidget(parent)
     connect(AllClasses, &ListView::DblClick, this, [this] { addClasses(); });
     connect(Remove, &QPushButton::clicked, this, [this] { removeClasses(); });
     connect(lstScores, &ListView::ColumnClick, this, [this](ColumnHeader* h) { sortScores(h->Index); });
+    // Attempts are dragged onto a test of another class in the tree.
+    lstScores->setOLEDragMode(1);
+    connect(lstScores, &ListView::OLEStartDrag, this, &VTSVL_TQUICKP::lstScores_OLEStartDrag);
     connect(lstScores, &ListView::KeyUp, this, [this](int& key, int) {
         if (key == 46)
             deleteScores();
@@ -441,6 +444,9 @@ void VTSVL_TQUICKP::tabClick(bool refill)
         for (QWidget* w : SSTab1->page(i)->findChildren<QWidget*>())
             w->setFocusPolicy(i == SSTab1->Tab() ? (qobject_cast<QLabel*>(w) ? Qt::NoFocus : Qt::StrongFocus) : Qt::NoFocus);
     fillClassLists(refill || SSTab1->Tab() == kTabSharing);
+    // The main window's help follows the tab shown.
+    if (auto* main = qobject_cast<frmTreeview*>(window()))
+        main->setHelpContextID(helpTopic());
 }
 
 void VTSVL_TQUICKP::fillClassLists(bool refill)

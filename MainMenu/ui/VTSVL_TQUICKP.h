@@ -29,7 +29,7 @@ struct DataObject;
 // rich-text box, the window it shows again, the class and the test).
 class EssayGradingWindow;
 
-class VTSVL_TQUICKP : public QWidget, public VeltoraPanel, public WindowMakers::TestTreePanel {
+class VTSVL_TQUICKP : public QWidget, public VeltoraPanel, public WindowMakers::TestTreePanel, public WindowMakers::TestNodePanel {
     Q_OBJECT
 public:
     explicit VTSVL_TQUICKP(QWidget* parent = nullptr);
@@ -95,12 +95,12 @@ public:
     platform::ui::DTPicker* DTEnrollment3 = nullptr;
 
     // Members called by name.
-    Q_INVOKABLE void loadData(int test_id, int class_id);
-    Q_INVOKABLE void EditProps();
-    Q_INVOKABLE void testRescore(int testId, const QString& name);
-    Q_INVOKABLE void loadScores();
+    void loadData(int test_id, int class_id) override;
+    void EditProps() override;
+    void testRescore(int testId, const QString& name) override;
+    void loadScores() override;
     Q_INVOKABLE void moveUserScoreToOtherTest(int32_t testId, int32_t classId) override;
-    Q_INVOKABLE void ScoreEssay();
+    void ScoreEssay() override;
     Q_INVOKABLE void loadAllClassTakers();
     Q_INVOKABLE void loadAllTestTakers();
 

@@ -345,10 +345,9 @@ void VTSVL_TREEVIEW::LoadNodes()
                        QStringLiteral("QB"));
     Node* media = addNode(root, tvwChild, QStringLiteral("Media"), QStringLiteral("Media"), QStringLiteral("media"),
                           QStringLiteral("Media"));
-    // The media panel adds its folders and items itself (addMediaToTree, by name).
-    if (QObject* ucMedia = panelByName(QStringLiteral("ucMedia")))
-        QMetaObject::invokeMethod(ucMedia, "addMediaToTree", Q_ARG(platform::ui::TreeView*, m_tree),
-                                  Q_ARG(int, media->Index()));
+    // The media panel adds its folders and items itself.
+    if (WindowMakers::MediaNodePanel* ucMedia = WindowMakers::MediaNodePanel::of(panelByName(QStringLiteral("ucMedia"))))
+        ucMedia->addMediaToTree(m_tree, media->Index());
     treeAddPeople();
     addSubjects(*m_tree, qb->Index());
 

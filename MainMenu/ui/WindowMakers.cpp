@@ -78,5 +78,11 @@ ClassTreePanel* ClassTreePanel::of(QObject* o) { return dynamic_cast<ClassTreePa
 MediaTreePanel* MediaTreePanel::of(QObject* o) { return dynamic_cast<MediaTreePanel*>(o); }
 BankTreePanel* BankTreePanel::of(QObject* o) { return dynamic_cast<BankTreePanel*>(o); }
 TestTreePanel* TestTreePanel::of(QObject* o) { return dynamic_cast<TestTreePanel*>(o); }
+HelpNodePanel* HelpNodePanel::of(QObject* o) { return dynamic_cast<HelpNodePanel*>(o); }
+TestNodePanel* TestNodePanel::of(QObject* o) { return dynamic_cast<TestNodePanel*>(o); }
+ClassNodePanel* ClassNodePanel::of(QObject* o) { return dynamic_cast<ClassNodePanel*>(o); }
+UserNodePanel* UserNodePanel::of(QObject* o) { return dynamic_cast<UserNodePanel*>(o); }
+BankNodePanel* BankNodePanel::of(QObject* o) { return dynamic_cast<BankNodePanel*>(o); }
+MediaNodePanel* MediaNodePanel::of(QObject* o) { return dynamic_cast<MediaNodePanel*>(o); }
 
 } // namespace WindowMakers

@@ -19,6 +19,7 @@ class GridModel;
 }
 namespace platform::ui {
 struct DataObject;
+class TreeView;
 }
 
 namespace WindowMakers {
@@ -157,6 +158,69 @@ public:
     virtual ~TestTreePanel() = default;
     virtual void moveUserScoreToOtherTest(int32_t testId, int32_t classId) = 0;
     static TestTreePanel* of(QObject* o);
+};
+
+// ---- what the node click and the tree's load hand to the panel shown -------------------
+// One small interface per kind of node; a panel of another kind is not asked.
+
+// The help panel (ucAppHelp).
+class HelpNodePanel {
+public:
+    virtual ~HelpNodePanel() = default;
+    virtual void ShowHelp(int32_t page) = 0;
+    static HelpNodePanel* of(QObject* o);
+};
+
+// The test panel (ucTest): a test or survey node of a class.
+class TestNodePanel {
+public:
+    virtual ~TestNodePanel() = default;
+    virtual void loadData(int testId, int classId) = 0;
+    // The scores list again (the main window came back to the front).
+    virtual void loadScores() = 0;
+    // The menu items of a test node and the editor's rescoring.
+    virtual void EditProps() = 0;
+    virtual void ScoreEssay() = 0;
+    virtual void testRescore(int testId, const QString& name) = 0;
+    static TestNodePanel* of(QObject* o);
+};
+
+// The class panel (ucClasses).
+class ClassNodePanel {
+public:
+    virtual ~ClassNodePanel() = default;
+    virtual void loadClass(int32_t id) = 0;
+    static ClassNodePanel* of(QObject* o);
+};
+
+// The user panel (ucTaker): a user node or My Account.
+class UserNodePanel {
+public:
+    virtual ~UserNodePanel() = default;
+    virtual void gotoTaker(int32_t id) = 0;
+    static UserNodePanel* of(QObject* o);
+};
+
+// The question-bank panel (ucQuestionBank): a subject node.
+class BankNodePanel {
+public:
+    virtual ~BankNodePanel() = default;
+    virtual void loadData(int topicId, bool showDelete) = 0;
+    static BankNodePanel* of(QObject* o);
+};
+
+// The media panel (ucMedia): a media folder node, and the media branch of the tree.
+class MediaNodePanel {
+public:
+    virtual ~MediaNodePanel() = default;
+    // 1 pictures, 2 movies, 3 sounds, 5 other media.
+    virtual void loadData(int folderId, int mediaType) = 0;
+    virtual void addMediaToTree(platform::ui::TreeView* tree, int parentIndex, int typeFilter = 0) = 0;
+    virtual void appendMediaToTree(platform::ui::TreeView* tree, int mediaId, const QString& description, int mediaType,
+                                   int parentIndex) = 0;
+    // Files chosen in the media import's dialog (one name, or a folder and names).
+    virtual void importMediaFile(const QString& files) = 0;
+    static MediaNodePanel* of(QObject* o);
 };
 
 } // namespace WindowMakers

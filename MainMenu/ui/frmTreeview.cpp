@@ -27,6 +27,8 @@
 #include "MainMenu/ui/VeltoraPanel.h"
 #include "MainMenu/ui/VeltoraProgram.h"
 #include "MainMenu/ui/WindowMakers.h"
+#include "MainMenu/ui/ImportExport.h"
+#include "MainMenu/ui/VTSVL_TQUICKP.h"
 #include "MainMenu/ui/frmAbout.h"
 #include "common/ui/frmTestPreview.h"
 
@@ -38,7 +40,6 @@
 #include <QHash>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QMetaMethod>
 #include <QPointer>
 #include <QProcess>
 #include <QProgressBar>
@@ -53,15 +54,11 @@ namespace {
 
 QPointer<frmTreeview> g_current;
 
-// Commands whose target window or tree operation is not in the program yet.
+// Commands that do nothing in this program (the edit tools act on the focused box by
+// their keys), and those kept hidden: unavailable rather than enabled and silent.
 const char* const kNotYetAvailable[] = {
-    "testWizard",
-    "cut", "copy", "paste", "clear", "deleteGrid", "updateLegacyData",
-    "impMedia", "impScores", "impVLTest", "impUsers",
-    "expUsers", "expMedia", "expTestQ", "expScores", "expVLTest", "expSCORM12", "expTestAct",
-    "mnuSAdd", "mnuSRemove", "mnuSEssay", "mnuSProperties", "mnuSReports",
-    "mnuTAdd", "mnuTRemove", "mnuTEssay", "mnuTProps",
-    "mnuUIAdd", "mnuUAAdd",
+    "cut", "copy", "paste", "deleteGrid", "updateLegacyData",
+    "mnuSReports", "mnuUIAdd", "mnuUAAdd",
 };
 
 // Commands that carry on past any error.
@@ -72,48 +69,6 @@ bool ignoresErrors(const QString& name)
     return names.contains(name);
 }
 
-// A panel's member called by name, with the arguments converted to the types that the
-// member declares (a panel may take a page as short or int); the overload whose types
-// match best is chosen. False when the panel has no such member.
-bool callByName(QObject* o, const char* name, const QVariantList& args = {})
-{
-    if (!o)
-        return false;
-    const QMetaObject* mo = o->metaObject();
-    int best = -1, bestScore = -1;
-    for (int i = 0; i < mo->methodCount(); ++i) {
-        const QMetaMethod m = mo->method(i);
-        if (m.name() != name || m.parameterCount() != args.size())
-            continue;
-        int score = 0;
-        bool usable = true;
-        for (int a = 0; a < args.size() && usable; ++a) {
-            const QMetaType want = m.parameterMetaType(a);
-            if (args[a].metaType() == want)
-                score += 2;
-            else if (want == QMetaType::fromType<QVariant>())
-                score += 1;   // a Variant parameter takes the value as it is
-            else
-                usable = QMetaType::canConvert(args[a].metaType(), want);
-        }
-        if (usable && score > bestScore)
-            best = i, bestScore = score;
-    }
-    if (best < 0)
-        return false;
-    const QMetaMethod m = mo->method(best);
-    QVariantList values = args;
-    QGenericArgument a[5];
-    for (int i = 0; i < values.size() && i < 5; ++i) {
-        if (m.parameterMetaType(i) == QMetaType::fromType<QVariant>()) {
-            a[i] = QGenericArgument("QVariant", &values[i]);
-            continue;
-        }
-        values[i].convert(m.parameterMetaType(i));
-        a[i] = QGenericArgument(m.parameterMetaType(i).name(), values[i].constData());
-    }
-    return m.invoke(o, Qt::DirectConnection, a[0], a[1], a[2], a[3], a[4]);
-}
 
 QString crlf() { return QStringLiteral("\r\n"); }
 
@@ -358,7 +313,24 @@ void frmTreeview::applyPanelAvailability()
     const bool bank = uctreeview->panel(QStringLiteral("ucQuestionBank"));
     const bool media = uctreeview->panel(QStringLiteral("ucMedia"));
     const bool editor = WindowMakers::HasEditorWindow();
+    const bool tests = uctreeview->panel(QStringLiteral("ucTest"));
+    const ImportExport::Windows& data = ImportExport::windows();
+    const VTSVL_TQUICKP::Windows& testWindows = VTSVL_TQUICKP::windows();
     const QList<QPair<const char*, bool>> tools{
+        {"testWizard", bool(WindowMakers::dialogs().newTestWizard)},
+        {"mnuTAdd", editor},       {"mnuSAdd", editor},
+        {"mnuTRemove", tests},     {"mnuSRemove", tests},
+        {"mnuTProps", tests && bool(testWindows.testProperties)},
+        {"mnuSProperties", tests && bool(testWindows.testProperties)},
+        {"mnuTEssay", tests && bool(testWindows.essayGrading)},
+        {"mnuSEssay", tests && bool(testWindows.essayGrading)},
+        {"impMedia", media},       {"expMedia", media},
+        {"impUsers", bool(data.importUsers)},
+        {"impScores", bool(data.importScores)},
+        {"expUsers", bool(data.exportUsers)},
+        {"expTestQ", data.exportTestQuestions && data.exportBankQuestions},
+        {"expScores", bool(data.exportScores)},
+        {"expTestAct", bool(data.exportActivity)},
         {"newUser", users},        {"mnuUAdd", users},          {"mnuURemove", users},
         {"mnuNewUserFolder", users}, {"mnuNewUserFolderUnder", users}, {"mnuRemoveUserFolder", users},
         {"newClass", classes},     {"mnuCAdd", classes},        {"mnuCRemove", classes},
@@ -722,7 +694,8 @@ void frmTreeview::changeEvent(QEvent* event)
     if (event->type() == QEvent::ActivationChange && isActiveWindow() && uctreeview) {
         auto* test = qobject_cast<QWidget*>(panel(QStringLiteral("ucTest")));
         if (test && test->isVisible())
-            callByName(test, "loadScores");
+            if (WindowMakers::TestNodePanel* p = WindowMakers::TestNodePanel::of(test))
+                p->loadScores();
     }
 }
 
@@ -849,7 +822,8 @@ void frmTreeview::updateNewImage(int32_t mediaId, const QString& description, in
     Node* media = tvwDB()->Nodes().Find(QStringLiteral("Media"));
     if (!media)
         return;
-    callByName(panel(QStringLiteral("ucMedia")), "appendMediaToTree", {QVariant::fromValue(tvwDB()), QVariant(mediaId), QVariant(description), QVariant(int(mediaType)), QVariant(int(media->Index()))});
+    if (WindowMakers::MediaNodePanel* p = WindowMakers::MediaNodePanel::of(panel(QStringLiteral("ucMedia"))))
+        p->appendMediaToTree(tvwDB(), mediaId, description, mediaType, media->Index());
 }
 
 // ---- shutdown ---------------------------------------------------------------------------
@@ -1024,6 +998,40 @@ void frmTreeview::runCommand(const QString& name)
     } else if (name == QLatin1String("newFolderUnder") || name == QLatin1String("mnuNewUserFolderUnder")
                || name == QLatin1String("mnuNewSubjUnder") || name == QLatin1String("mnuNewMediaFolderUnder")) {
         newFolderCommand(true);
+    } else if (name == QLatin1String("mnuTAdd") || name == QLatin1String("mnuSAdd")) {
+        frmVL::newItem(name == QLatin1String("mnuTAdd") ? 0 : 1);
+    } else if (name == QLatin1String("mnuTRemove") || name == QLatin1String("mnuSRemove")) {
+        uctreeview->tvwDB_KeyUp(46, 0);
+    } else if (name == QLatin1String("mnuTProps") || name == QLatin1String("mnuSProperties")) {
+        if (WindowMakers::TestNodePanel* p = WindowMakers::TestNodePanel::of(panel(QStringLiteral("ucTest"))))
+            p->EditProps();
+    } else if (name == QLatin1String("mnuTEssay") || name == QLatin1String("mnuSEssay")) {
+        if (WindowMakers::TestNodePanel* p = WindowMakers::TestNodePanel::of(panel(QStringLiteral("ucTest"))))
+            p->ScoreEssay();
+    } else if (name == QLatin1String("testWizard")) {
+        newTestWizard();
+    } else if (name == QLatin1String("impMedia")) {
+        ImportExport::doImportMedia(*this);
+    } else if (name == QLatin1String("impVLTest")) {
+        ImportExport::doImportTest(*this);
+    } else if (name == QLatin1String("impUsers")) {
+        ImportExport::impUsers(*this);
+    } else if (name == QLatin1String("impScores")) {
+        ImportExport::impScores(*this);
+    } else if (name == QLatin1String("expVLTest")) {
+        ImportExport::doExportTest(*this);
+    } else if (name == QLatin1String("expTestQ")) {
+        ImportExport::doExportQuestions(*this);
+    } else if (name == QLatin1String("expSCORM12")) {
+        ImportExport::doExportScorm(*this);
+    } else if (name == QLatin1String("expMedia")) {
+        ImportExport::doExportMedia(*this);
+    } else if (name == QLatin1String("expScores")) {
+        ImportExport::ExpScores(*this);
+    } else if (name == QLatin1String("expTestAct")) {
+        ImportExport::doExportTestActivity(*this);
+    } else if (name == QLatin1String("expUsers")) {
+        ImportExport::expUsers(*this);
     } else if (name == QLatin1String("mnuTEdit") || name == QLatin1String("mnuSEdit") || name == QLatin1String("mnuEditSubject")) {
         uctreeview->tvwDB_DblClick();
     } else if (name == QLatin1String("openTest")) {
@@ -1056,6 +1064,27 @@ void frmTreeview::runCommand(const QString& name)
     }
     // Every other name (cut, copy, paste, deleteGrid, updateLegacyData, txtSearchTree,
     // menu titles) does nothing.
+}
+
+void frmTreeview::newTestWizard()
+{
+    const auto& wizard = WindowMakers::dialogs().newTestWizard;
+    if (!wizard)
+        return;
+    CurrentTest().Reset();
+    wizard(this);
+    if (!CurrentTest().IsValid())
+        return;
+    const bool edit = CurrentTest().TestComplete;
+    uctreeview->refreshTree(true);
+    Node* node = tvwDB()->Nodes().Find(QStringLiteral("t%1k%2").arg(CurrentTest().ID).arg(CurrentClass().ID));
+    if (!node)
+        return;
+    node->EnsureVisible();
+    tvwDB()->setSelectedItem(node);
+    uctreeview->tvwDB_NodeClick(node);
+    if (edit)
+        uctreeview->tvwDB_DblClick();
 }
 
 void frmTreeview::printSelectedTest()
@@ -1336,7 +1365,8 @@ void frmTreeview::showRightPanel(const QString& tag)
     // Prepared before it is shown.
     if (target) {
         if (helpPage >= 0)
-            callByName(target, "ShowHelp", {QVariant(helpPage)});
+            if (WindowMakers::HelpNodePanel* p = WindowMakers::HelpNodePanel::of(target))
+                p->ShowHelp(helpPage);
         if (showAtOnce && targetWidget)
             targetWidget->setVisible(true);
         if (standIn) {
@@ -1345,7 +1375,8 @@ void frmTreeview::showRightPanel(const QString& tag)
             const int k = key.indexOf(u'k');
             const int32_t testId = int32_t(vb::Val(k > 0 ? key.mid(1, k - 1) : key.mid(1)));
             const int32_t classId = k > 0 ? int32_t(vb::Val(key.mid(k + 1))) : 0;
-            callByName(target, "loadData", {QVariant(testId), QVariant(classId)});
+            if (WindowMakers::TestNodePanel* p = WindowMakers::TestNodePanel::of(target))
+                p->loadData(testId, classId);
         } else if (tag == QLatin1String("QBTopic") || tag == QLatin1String("Logs")) {
             if (VeltoraPanel* p = VeltoraPanel::of(target))
                 p->setSelectGrid();
@@ -1391,19 +1422,21 @@ void frmTreeview::showRightPanel(const QString& tag)
     }
     if (!target || standIn)
         return;
-    if (tag == QLatin1String("Class"))
-        callByName(target, "loadClass", {QVariant(id)});
-    else if (tag == QLatin1String("User") || tag == QLatin1String("My Account"))
-        callByName(target, "gotoTaker", {QVariant(id)});
-    else if (tag == QLatin1String("Logs")) {
+    if (tag == QLatin1String("Class")) {
+        if (WindowMakers::ClassNodePanel* p = WindowMakers::ClassNodePanel::of(target))
+            p->loadClass(id);
+    } else if (tag == QLatin1String("User") || tag == QLatin1String("My Account")) {
+        if (WindowMakers::UserNodePanel* p = WindowMakers::UserNodePanel::of(target))
+            p->gotoTaker(id);
+    } else if (tag == QLatin1String("Logs")) {
         if (VeltoraGridPanel* g = VeltoraGridPanel::of(target))
             g->loadData();
-    }
-    else if (tag == QLatin1String("QBTopic"))
-        callByName(target, "loadData", {QVariant(id), QVariant(true)});
-    else if (media.contains(tag)) {
+    } else if (tag == QLatin1String("QBTopic")) {
+        if (WindowMakers::BankNodePanel* p = WindowMakers::BankNodePanel::of(target))
+            p->loadData(id, true);
+    } else if (media.contains(tag)) {
         static const int mediaTypes[] = {1, 2, 3, 5};   // picture, movie, sound, other media
-        const int type = mediaTypes[media.indexOf(tag)];
-        callByName(target, "loadData", {QVariant(id), QVariant(type)});
+        if (WindowMakers::MediaNodePanel* p = WindowMakers::MediaNodePanel::of(target))
+            p->loadData(id, mediaTypes[media.indexOf(tag)]);
     }
 }

@@ -61,6 +61,8 @@ public:
     QString lastPanelName() const { return m_lastPanelName; }
     int searchStart() const { return m_searchStart; }
     int helpContextID() const { return m_helpContextID; }
+    // The shown panel's own topic (the test panel's per tab).
+    void setHelpContextID(int id) { m_helpContextID = id; }
 
     // The shutdown, in this order: logout entry, lock dropped, every window closed
     // (the login included), the program's VLD*.TMP files deleted. Logoff runs it and
@@ -138,6 +140,7 @@ private:
     QString selectedTag() const;
     // "Print Test" and "Print Survey": the selected test in the Format Output window.
     void printSelectedTest();
+    void newTestWizard();
     QObject* panel(const QString& name) const;
     void doTools(bool compact);
     void toggleDisabledUsers();

@@ -49,16 +49,11 @@ namespace {
 
 QPointer<frmVL> g_editor;
 
-// Commands whose target window or routine is not in the program.
-const char* const kNotYetAvailable[] = {
-    "testProperties", "activationDates", "mnuSectionProperties", "impQB", "impCustom", "impCustomRTF",
-    "testRescore", "impMedia",
-};
-
 // Commands whose routines come with the text tools and the imports: unavailable
 // until a handler is connected.
 const char* const kNeedDialogs[] = {
-    "editMedia", "editFeedback", "editNotes", "impCustomXML", "find", "findNext", "replace",
+    "editMedia", "editFeedback", "editNotes", "impCustomXML", "impCustom", "impCustomRTF", "mnuSectionProperties",
+    "find", "findNext", "replace",
     "spelling", "Thesaurus", "miFontColor", "miStandardizeFont", "miStandardizeFontQuestions", "miStandardizeFontAnswers",
     "miStandardizeFontAll", "miBold", "miItalic", "miUnderline", "miStrikeThrough", "Normal", "Superscript", "Subscript",
     "miLeft", "miCenter", "miRight", "miLessIndent", "miMoreIndent", "miBullets", "miIDate", "miITime", "Regular",
@@ -162,8 +157,7 @@ frmVL::frmVL(QWidget* parent) : QWidget(parent)
     buildBars();
     buildCommands();
     connectDialogs();
-    for (const char* n : kNotYetAvailable)
-        setToolAvailable(QString::fromLatin1(n), false);
+    applyTargetAvailability();
     for (const char* n : kNeedDialogs)
         if (!VTSVL_VL1->toolHandlers.contains(QString::fromLatin1(n)))
             setToolAvailable(QString::fromLatin1(n), false);
@@ -785,6 +779,12 @@ void frmVL::buildCommands()
     add({"expQB"}, [this] { VTSVL_VL1->exportToQuestionBank(); });
     add({"expVLTest"}, [this] { exportTestFile(); });
     add({"testProperties"}, [this] { TestProperties(0); });
+    add({"impQB"}, [this] {
+        if (const auto& show = WindowMakers::dialogs().importFromBank)
+            show(this);
+    });
+    add({"testRescore"}, [this] { rescoreTest(); });
+    add({"impMedia"}, [this] { importMedia(); });
     add({"activationDates"}, [this] { TestProperties(1); });
     add({"pagesetup"}, [this] {
         try {
@@ -861,9 +861,11 @@ void frmVL::helpTopic()
 
 void frmVL::TestProperties(int16_t tabId)
 {
-    // The test properties dialog is not part of the program yet: its commands stay unavailable.
-    (void)tabId;
+    const auto& show = WindowMakers::dialogs().testProperties;
+    if (!show)
+        return;
     closeMediaChooser();
+    show(this, CurrentTest().ID, tabId, false);
 }
 
 // ---- opening and new items ----------------------------------------------------------------------------------

@@ -143,6 +143,8 @@ private:
     void newItemOfKind(int32_t kind);
     void showWarningBox();
     bool saveBeforePrint();
+    // The question with "Save Now?" after the reason; true when it was saved.
+    bool askToSave(const QString& why);
     void printOut(int mode);
     void printQuestionsAndKey();
     void exportTestFile();
@@ -158,6 +160,9 @@ private:
     void connectDialogs();
     void buildCommands();
     void placeInMainWindow();
+    void applyTargetAvailability();
+    void rescoreTest();
+    void importMedia();
 
     std::unique_ptr<platform::ui::cSplitDDC> m_split;
     QPointer<frmMedia> m_media;

@@ -3,7 +3,11 @@
 #include "MainMenu/CSession.h"
 #include "MainMenu/EditorState.h"
 #include "MainMenu/Module1.h"
+#include "MainMenu/ui/ImportExport.h"
+#include "MainMenu/ui/VTSVL_TREEVIEW.h"
 #include "MainMenu/ui/VTSVL_VL.h"
+#include "MainMenu/ui/WindowMakers.h"
+#include "platform/ui/TreeView.h"
 #include "MainMenu/ui/frmTreeview.h"
 #include "MainMenu/ui/frmVL.h"
 #include "common/VLDatabase.h"
@@ -49,10 +53,13 @@ bool frmVL::saveBeforePrint()
 {
     if (!toolEnabled(QStringLiteral("saveTest")) && CurrentTest().ID > 0)
         return true;
-    const int answer = platform::MsgBox(QStringLiteral("The ") + VTSVL_VL1->getTypeString() +
-                                            QStringLiteral(" needs to be saved in order to print all the current questions.") +
-                                            kLf + kLf + QStringLiteral("Save Now?"),
-                                        vb::vbQuestion | vb::vbYesNo);
+    return askToSave(QStringLiteral("The ") + VTSVL_VL1->getTypeString() +
+                     QStringLiteral(" needs to be saved in order to print all the current questions."));
+}
+
+bool frmVL::askToSave(const QString& why)
+{
+    const int answer = platform::MsgBox(why + kLf + kLf + QStringLiteral("Save Now?"), vb::vbQuestion | vb::vbYesNo);
     return answer == vb::vbYes && VTSVL_VL1->SaveTest();
 }
 
@@ -91,13 +98,8 @@ void frmVL::printQuestionsAndKey()
 
 void frmVL::exportTestFile()
 {
-    if (toolEnabled(QStringLiteral("saveTest"))) {
-        const int answer = platform::MsgBox(QStringLiteral("The test needs to be saved in order to export it.") + kLf + kLf +
-                                                QStringLiteral("Save Now?"),
-                                            vb::vbQuestion | vb::vbYesNo);
-        if (answer != vb::vbYes || !VTSVL_VL1->SaveTest())
-            return;
-    }
+    if (toolEnabled(QStringLiteral("saveTest")) && !askToSave(QStringLiteral("The test needs to be saved in order to export it.")))
+        return;
     CommonDialog1->setDialogTitle(QStringLiteral("Export File Name"));
     CommonDialog1->setFilter(QStringLiteral("Veltora (*.mdb)|*.mdb"));
     CommonDialog1->setCancelError(true);
@@ -257,5 +259,58 @@ void frmVL::runTryTest()
                 return;
             }
         }
+    }
+}
+
+// ---- commands that reach the main window's panels and the dialogs of other windows ------------
+
+namespace {
+
+VTSVL_TREEVIEW* mainTree()
+{
+    frmTreeview* main = frmTreeview::current();
+    return main ? main->uctreeview : nullptr;
+}
+
+} // namespace
+
+void frmVL::applyTargetAvailability()
+{
+    const WindowMakers::Dialogs& windows = WindowMakers::dialogs();
+    setToolAvailable(QStringLiteral("testProperties"), bool(windows.testProperties));
+    setToolAvailable(QStringLiteral("activationDates"), bool(windows.testProperties));
+    setToolAvailable(QStringLiteral("impQB"), bool(windows.importFromBank));
+    // Rescoring and the media import are the main window's panels' work.
+    VTSVL_TREEVIEW* tree = mainTree();
+    setToolAvailable(QStringLiteral("testRescore"), tree && WindowMakers::TestNodePanel::of(tree->GetControl(QStringLiteral("ucTest"))));
+    setToolAvailable(QStringLiteral("impMedia"), tree && WindowMakers::MediaNodePanel::of(tree->GetControl(QStringLiteral("ucMedia"))));
+}
+
+void frmVL::rescoreTest()
+{
+    if (toolEnabled(QStringLiteral("saveTest")) && !askToSave(QStringLiteral("The test needs to be saved in order to rescore it.")))
+        return;
+    if (VTSVL_TREEVIEW* tree = mainTree())
+        if (WindowMakers::TestNodePanel* panel = WindowMakers::TestNodePanel::of(tree->GetControl(QStringLiteral("ucTest"))))
+            panel->testRescore(CurrentTest().ID, CurrentTest().Name);
+}
+
+void frmVL::importMedia()
+{
+    VTSVL_TREEVIEW* tree = mainTree();
+    if (!tree || !ImportExport::ChooseMediaFiles(*CommonDialog1))
+        return;
+    // The files go to the top of the media library, shown in the main window (its node "Media").
+    try {
+        if (platform::ui::Node* library = tree->tvwDB()->Nodes().Find(QStringLiteral("Media"))) {
+            library->EnsureVisible();
+            tree->tvwDB()->setSelectedItem(library);
+            tree->tvwDB_NodeClick(library);
+        }
+        if (WindowMakers::MediaNodePanel* media = WindowMakers::MediaNodePanel::of(tree->GetControl(QStringLiteral("ucMedia"))))
+            media->importMediaFile(CommonDialog1->FileName());
+    } catch (const vb::VLError&) {
+        // the import reports its own failures
+    } catch (const std::exception&) {
     }
 }

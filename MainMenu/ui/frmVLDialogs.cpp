@@ -12,6 +12,8 @@
 #include "MainMenu/ui/frmMedia.h"
 #include "MainMenu/ui/frmNotes.h"
 #include "MainMenu/ui/frmVL.h"
+#include "MainMenu/ui/WindowMakers.h"
+#include "platform/ui/Tabs.h"
 
 void frmVL::connectDialogs()
 {
@@ -24,6 +26,25 @@ void frmVL::connectDialogs()
     h.insert(QStringLiteral("editNotes"), [this] { VTSVL_VL1->setNotes([this](platform::GridModel& g) { ShowNotesDialog(g, this); }); });
     h.insert(QStringLiteral("editMedia"), [this] { VTSVL_VL1->setMedia(); });
     h.insert(QStringLiteral("impCustomXML"), [this] { EditorImports::importXmlQuestions(VTSVL_VL1->model(), this); });
+    // The imports and the section properties whose windows are in the program.
+    const WindowMakers::Dialogs& windows = WindowMakers::dialogs();
+    if (windows.importCustom)
+        h.insert(QStringLiteral("impCustom"),
+                 [this] { EditorImports::importCustomQuestions(VTSVL_VL1->model(), WindowMakers::dialogs().importCustom, this); });
+    if (windows.importCustomRTF)
+        h.insert(QStringLiteral("impCustomRTF"),
+                 [this] { EditorImports::importRtfQuestions(VTSVL_VL1->model(), WindowMakers::dialogs().importCustomRTF); });
+    if (windows.sectionProperties)
+        h.insert(QStringLiteral("mnuSectionProperties"), [this] {
+            // The section's number is its tab's key without the first character.
+            const platform::ui::Tab* tab = VTSVL_VL1->sectionTab ? VTSVL_VL1->sectionTab->SelectedItem() : nullptr;
+            if (!tab)
+                return;
+            bool ok = false;
+            const int32_t number = tab->Key().mid(1).toInt(&ok);
+            if (ok)
+                WindowMakers::dialogs().sectionProperties(this, number, 0);
+        });
     h.insert(QStringLiteral("spelling"), [this] { EditorTextTools::spell(VTSVL_VL1->model(), this); });
     h.insert(QStringLiteral("Thesaurus"), [this] { EditorTextTools::thesaurize(VTSVL_VL1->model(), this); });
     for (const char* n : {"miBold", "miItalic", "miUnderline", "miStrikeThrough", "Normal", "Subscript", "Superscript", "miLeft",

@@ -2,6 +2,9 @@
 #include "platform/VLError.h"
 
 #include <QApplication>
+#include <QDrag>
+#include <QMimeData>
+#include <QUrl>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPalette>
@@ -142,5 +145,47 @@ VBMouseArgs VBMouse(const QMouseEvent* e, const QPoint& p)
 }
 
 VBKeyArgs VBKey(const QKeyEvent* e) { return {VBKeyCode(e->key()), VBShift(e->modifiers())}; }
+
+} // namespace platform::ui
+
+namespace platform::ui {
+
+DragRunner& dragRunner()
+{
+    static DragRunner runner = [](QWidget* source, QMimeData* mime, int allowed) {
+        auto* drag = new QDrag(source);
+        drag->setMimeData(mime);
+        Qt::DropActions actions;
+        if (allowed & vbDropEffectCopy)
+            actions |= Qt::CopyAction;
+        if (allowed & vbDropEffectMove)
+            actions |= Qt::MoveAction;
+        const Qt::DropAction done = drag->exec(actions);
+        return done == Qt::MoveAction ? int(vbDropEffectMove) : done == Qt::CopyAction ? int(vbDropEffectCopy) : int(vbDropEffectNone);
+    };
+    return runner;
+}
+
+int RunSuiteDrag(QWidget* source, const DataObject& data, int allowedEffects)
+{
+    if (!data.hasText && data.files.isEmpty())
+        return vbDropEffectNone;
+    auto* mime = new QMimeData;
+    if (data.hasText) {
+        mime->setText(data.text);
+        mime->setData(QString::fromLatin1(kSuiteDragFormat), data.text.toUtf8());
+    }
+    QList<QUrl> urls;
+    for (const QString& f : data.files)
+        urls << QUrl::fromLocalFile(f);
+    if (!urls.isEmpty())
+        mime->setUrls(urls);
+    const DragRunner& run = dragRunner();
+    if (!run) {
+        delete mime;
+        return vbDropEffectNone;
+    }
+    return run(source, mime, allowedEffects);
+}
 
 } // namespace platform::ui

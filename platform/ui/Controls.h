@@ -20,6 +20,10 @@
 #include <QStringList>
 #include <QVariant>
 #include <cstdint>
+#include <functional>
+
+class QMimeData;
+class QWidget;
 
 class QWidget;
 class QMouseEvent;
@@ -85,6 +89,14 @@ struct DataObject {
         fromSuite = false;
     }
 };
+
+// Runs a drag of the data from the source, with the suite's format beside its text;
+// the effect done (vbDropEffectNone when dropped nowhere or there was nothing to drag).
+int RunSuiteDrag(QWidget* source, const DataObject& data, int allowedEffects);
+// What carries the drag out; tests replace it (a real drag follows the mouse until
+// the button is released).
+using DragRunner = std::function<int(QWidget* source, QMimeData* mime, int allowedEffects)>;
+DragRunner& dragRunner();
 
 // Qt's key, buttons and modifiers as the original's KeyCode (Enter is 13, F1 112),
 // Button (1 left, 2 right, 4 middle) and Shift (1 Shift, 2 Ctrl, 4 Alt) values.

@@ -2,6 +2,7 @@
 #include "platform/ui/ImageList.h"
 #include "platform/VB.h"
 
+#include <QApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -301,8 +302,33 @@ void ListView::mousePressEvent(QMouseEvent* e)
     const VBMouseArgs m = VBMouse(e, p);
     Q_EMIT MouseDown(m.button, m.shift, m.x, m.y);
     QTreeWidget::mousePressEvent(e);
+    m_pressAt = p;
+    m_pressOnRow = e->button() == Qt::LeftButton && itemAt(p);
     if (QTreeWidgetItem* hit = itemAt(p))
         Q_EMIT ItemClick(itemOf(hit));
+}
+
+void ListView::mouseMoveEvent(QMouseEvent* e)
+{
+    // Automatic drags start from a row; otherwise the list's own selection by dragging.
+    if (m_oleDragMode == 1 && (e->buttons() & Qt::LeftButton)) {
+        if (m_pressOnRow && (e->position().toPoint() - m_pressAt).manhattanLength() >= QApplication::startDragDistance()) {
+            m_pressOnRow = false;
+            OLEDrag();
+        }
+        return;
+    }
+    QTreeWidget::mouseMoveEvent(e);
+}
+
+void ListView::OLEDrag()
+{
+    DataObject data;
+    int allowed = vbDropEffectCopy | vbDropEffectMove;
+    Q_EMIT OLEStartDrag(data, allowed);
+    if (!data.hasText && data.files.isEmpty())
+        return;
+    Q_EMIT OLECompleteDrag(RunSuiteDrag(this, data, allowed));
 }
 
 void ListView::mouseReleaseEvent(QMouseEvent* e)

@@ -128,6 +128,11 @@ public:
     ListItem* HitTest(float x, float y) const;
 
     ListItem* itemOf(QTreeWidgetItem* i) const { return static_cast<ListItem*>(i); }
+    // 0 manual, 1 automatic: a press on a row moved past the drag distance starts a drag.
+    int OLEDragMode() const { return m_oleDragMode; }
+    void setOLEDragMode(int mode) { m_oleDragMode = mode; }
+    // Starts a drag: OLEStartDrag fills the data and the allowed effects.
+    void OLEDrag();
 
 Q_SIGNALS:
     void ItemClick(platform::ui::ListItem* item);
@@ -139,10 +144,13 @@ Q_SIGNALS:
     void KeyUp(int& KeyCode, int Shift);
     void MouseDown(int Button, int Shift, float x, float y);
     void MouseUp(int Button, int Shift, float x, float y);
+    void OLEStartDrag(platform::ui::DataObject& Data, int& AllowedEffects);
+    void OLECompleteDrag(int Effect);
 
 protected:
     void mousePressEvent(QMouseEvent* e) override;
     void mouseReleaseEvent(QMouseEvent* e) override;
+    void mouseMoveEvent(QMouseEvent* e) override;
     void mouseDoubleClickEvent(QMouseEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
     void keyReleaseEvent(QKeyEvent* e) override;
@@ -156,6 +164,9 @@ private:
     QPointer<ImageList> m_images;
     int m_sortKey = 0, m_sortOrder = lvwAscending;
     bool m_sorted = false, m_checkboxes = false, m_programmatic = false;
+    int m_oleDragMode = 0;
+    QPoint m_pressAt;
+    bool m_pressOnRow = false;
 };
 
 } // namespace platform::ui

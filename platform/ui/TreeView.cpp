@@ -495,25 +495,7 @@ void TreeView::OLEDrag()
     Q_EMIT OLEStartDrag(data, allowed);
     if (!data.hasText && data.files.isEmpty())
         return;
-    auto* mime = new QMimeData;
-    if (data.hasText) {
-        mime->setText(data.text);
-        mime->setData(QString::fromLatin1(kSuiteDragFormat), data.text.toUtf8());
-    }
-    QList<QUrl> urls;
-    for (const QString& f : data.files)
-        urls << QUrl::fromLocalFile(f);
-    if (!urls.isEmpty())
-        mime->setUrls(urls);
-    auto* drag = new QDrag(this);
-    drag->setMimeData(mime);
-    Qt::DropActions actions;
-    if (allowed & vbDropEffectCopy)
-        actions |= Qt::CopyAction;
-    if (allowed & vbDropEffectMove)
-        actions |= Qt::MoveAction;
-    const Qt::DropAction done = drag->exec(actions);
-    Q_EMIT OLECompleteDrag(done == Qt::MoveAction ? vbDropEffectMove : (done == Qt::CopyAction ? vbDropEffectCopy : 0));
+    Q_EMIT OLECompleteDrag(RunSuiteDrag(this, data, allowed));
 }
 
 DataObject TreeView::dataOf(const QMimeData* mime) const

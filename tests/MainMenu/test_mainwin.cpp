@@ -2,9 +2,14 @@
 // bar, the shutdown, the right-hand panel by node tag, the progress display and the
 // recent-test entries of the File menu.
 #include "MainMenu/CSession.h"
+#include "MainMenu/EditorState.h"
 #include "MainMenu/ui/Module1Ui.h"
 #include "MainMenu/ui/VTSVL_TREEVIEW.h"
 #include "MainMenu/ui/VeltoraPanel.h"
+#include "MainMenu/ui/ImportExport.h"
+#include "MainMenu/ui/VTSVL_TQUICKP.h"
+#include "platform/ui/Tabs.h"
+#include "MainMenu/ui/WindowMakers.h"
 #include "MainMenu/ui/frmTreeview.h"
 #include "common/ui/frmTestPreview.h"
 #include "platform/rtf/RichTextModel.h"
@@ -29,7 +34,9 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QProgressBar>
+#include <QTabBar>
 #include <QTemporaryDir>
+#include <QScopeGuard>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -45,22 +52,31 @@ using vts::test::prompts;
 namespace {
 
 // A panel that records what the main window asks of it.
-class FakePanel : public QWidget, public VeltoraPanel, public VeltoraGridPanel {
+class FakePanel : public QWidget,
+                  public VeltoraPanel,
+                  public VeltoraGridPanel,
+                  public WindowMakers::HelpNodePanel,
+                  public WindowMakers::TestNodePanel,
+                  public WindowMakers::ClassNodePanel,
+                  public WindowMakers::UserNodePanel,
+                  public WindowMakers::BankNodePanel,
+                  public WindowMakers::MediaNodePanel {
     Q_OBJECT
 public:
     explicit FakePanel(const QString& name, QWidget* parent) : QWidget(parent) { setObjectName(name); }
     QStringList calls;
-    Q_INVOKABLE void ShowHelp(int page) { calls << QStringLiteral("ShowHelp %1").arg(page); }
+    void ShowHelp(int32_t page) override { calls << QStringLiteral("ShowHelp %1").arg(page); }
     void loadData() override { calls << QStringLiteral("loadData"); }
     bool Delete() override
     {
         calls << QStringLiteral("Delete");
         return true;
     }
-    Q_INVOKABLE void loadData(int a, int b) { calls << QStringLiteral("loadData %1 %2").arg(a).arg(b); }
-    Q_INVOKABLE void loadData(int a, bool b) { calls << QStringLiteral("loadData %1 %2").arg(a).arg(b ? "True" : "False"); }
-    Q_INVOKABLE void loadClass(int id) { calls << QStringLiteral("loadClass %1").arg(id); }
-    Q_INVOKABLE void gotoTaker(int id) { calls << QStringLiteral("gotoTaker %1").arg(id); }
+    // The test panel's and the media panel's loadData.
+    void loadData(int a, int b) override { calls << QStringLiteral("loadData %1 %2").arg(a).arg(b); }
+    void loadData(int a, bool b) override { calls << QStringLiteral("loadData %1 %2").arg(a).arg(b ? "True" : "False"); }
+    void loadClass(int32_t id) override { calls << QStringLiteral("loadClass %1").arg(id); }
+    void gotoTaker(int32_t id) override { calls << QStringLiteral("gotoTaker %1").arg(id); }
     void setSelectGrid() override { calls << QStringLiteral("setSelectGrid"); }
     void setSortGrid() override { calls << QStringLiteral("setSortGrid"); }
     void sort(int order) override { calls << QStringLiteral("sort %1").arg(order); }
@@ -76,20 +92,29 @@ public:
         calls << QStringLiteral("editCurrentTreeField ") + text;
         return QVariant();
     }
-    Q_INVOKABLE void loadScores() { calls << QStringLiteral("loadScores"); }
-    Q_INVOKABLE void appendMediaToTree(platform::ui::TreeView* tree, int id, const QString& desc, int type, int index)
+    void loadScores() override { calls << QStringLiteral("loadScores"); }
+    void EditProps() override { calls << QStringLiteral("EditProps"); }
+    void ScoreEssay() override { calls << QStringLiteral("ScoreEssay"); }
+    void testRescore(int id, const QString& name) override { calls << QStringLiteral("testRescore %1 %2").arg(id).arg(name); }
+    void importMediaFile(const QString& files) override { calls << QStringLiteral("importMediaFile ") + files; }
+    void addMediaToTree(platform::ui::TreeView* tree, int index, int filter) override
+    {
+        calls << QStringLiteral("addMediaToTree %1 %2 %3").arg(tree ? 1 : 0).arg(index).arg(filter);
+    }
+    void appendMediaToTree(platform::ui::TreeView* tree, int id, const QString& desc, int type, int index) override
     {
         calls << QStringLiteral("append %1 %2 %3 %4 %5").arg(tree ? 1 : 0).arg(id).arg(desc).arg(type).arg(index);
     }
 };
 
-// A help panel whose page is a 16-bit number.
-class ShortHelpPanel : public QWidget {
+// A widget under the help panel's name that is no help panel: it has a ShowHelp of
+// its own, which the main window must not reach by its name.
+class NotAHelpPanel : public QWidget {
     Q_OBJECT
 public:
     using QWidget::QWidget;
-    QList<short> pages;
-    Q_INVOKABLE void ShowHelp(short page) { pages << page; }
+    QList<int> pages;
+    Q_INVOKABLE void ShowHelp(int page) { pages << page; }
 };
 
 } // namespace
@@ -331,26 +356,27 @@ TEST_P(MainWindow, LogCountWarningOnlyAboveTheLimit)
 
 TEST_P(MainWindow, UnavailableCommandsStayDisabledWhateverEnablesThem)
 {
-    // Exactly the commands whose windows or tree operations are still to come.
+    // Exactly the commands whose windows are not in this program, and the edit tools
+    // that do nothing here.
     QStringList expected{
         QStringLiteral("newTest"), QStringLiteral("newSurvey"), QStringLiteral("newQBank"), QStringLiteral("testWizard"),
         QStringLiteral("openTest"),
         QStringLiteral("newFolder"), QStringLiteral("newFolderUnder"),
-        QStringLiteral("impMedia"), QStringLiteral("impScores"), QStringLiteral("impVLTest"),
-        QStringLiteral("impUsers"), QStringLiteral("expUsers"), QStringLiteral("expMedia"), QStringLiteral("expTestQ"),
-        QStringLiteral("expScores"), QStringLiteral("expVLTest"), QStringLiteral("expSCORM12"), QStringLiteral("expTestAct"),
-        QStringLiteral("mnuSEdit"), QStringLiteral("mnuSAdd"),
-        QStringLiteral("mnuSRemove"), QStringLiteral("mnuSEssay"),
+        // The windows of the data imports and exports, the essay grading and the
+        // properties are not registered here; the editor is not either.
+        QStringLiteral("impScores"), QStringLiteral("impUsers"), QStringLiteral("expUsers"), QStringLiteral("expTestQ"),
+        QStringLiteral("expScores"), QStringLiteral("expTestAct"),
+        QStringLiteral("mnuSEdit"), QStringLiteral("mnuSAdd"), QStringLiteral("mnuSEssay"),
         QStringLiteral("mnuSProperties"), QStringLiteral("mnuSReports"), QStringLiteral("mnuTEdit"), QStringLiteral("mnuTAdd"),
-        QStringLiteral("mnuTRemove"), QStringLiteral("mnuTEssay"), QStringLiteral("mnuTProps"),
+        QStringLiteral("mnuTEssay"), QStringLiteral("mnuTProps"),
         QStringLiteral("mnuUIAdd"), QStringLiteral("mnuUAAdd"),
         QStringLiteral("mnuEditSubject"), QStringLiteral("cut"), QStringLiteral("copy"), QStringLiteral("paste"),
-        QStringLiteral("clear"), QStringLiteral("deleteGrid"), QStringLiteral("updateLegacyData")};
+        QStringLiteral("deleteGrid"), QStringLiteral("updateLegacyData")};
     for (int i = 0; i < 5; ++i)
         expected << QStringLiteral("mnuList%1").arg(i);
     expected.sort();
     const QStringList unavailable = win->unavailableTools();
-    EXPECT_EQ(unavailable, expected);
+    EXPECT_EQ(unavailable.join(u' ').toStdString(), expected.join(u' ').toStdString());
     Node* test = addNode(QStringLiteral("t9005k9002"), QStringLiteral("Quiz"), QStringLiteral("Tests"));
     Node* subject = addNode(QStringLiteral("q9004"), QStringLiteral("Algebra"), QStringLiteral("QBTopic"));
     for (Node* n : {test, subject}) {
@@ -501,10 +527,10 @@ TEST_P(MainWindow, GridAndPanelCommandsReachTheShownPanel)
     ASSERT_TRUE(QTest::qWaitFor([&] { return win->isActiveWindow(); }, vts::test::waitLimitMs()));
     win->tvwDB()->setFocus();
     ASSERT_NE(QApplication::focusWidget(), nullptr);
-    click(QStringLiteral("clear"));   // not built: unavailable and silent
+    click(QStringLiteral("clear"));   // with a focused control: the panel's Delete key
     EXPECT_EQ(logs.calls, (QStringList{QStringLiteral("setSortGrid"), QStringLiteral("sort 0"), QStringLiteral("sort 1"),
                                        QStringLiteral("setSelectGrid"), QStringLiteral("keyPress A"), QStringLiteral("keyPress Z"),
-                                       QStringLiteral("printReport"), QStringLiteral("keyPress F5")}));
+                                       QStringLiteral("printReport"), QStringLiteral("keyPress F5"), QStringLiteral("keyPress Del")}));
     // After a refresh on "Logs" the grid tools are back to Group only.
     EXPECT_TRUE(grid->Tools().Item(QStringLiteral("Group"))->Enabled());
     EXPECT_FALSE(grid->Tools().Item(QStringLiteral("Select"))->Enabled());
@@ -512,13 +538,13 @@ TEST_P(MainWindow, GridAndPanelCommandsReachTheShownPanel)
     for (const char* n : {"cut", "copy", "paste", "deleteGrid", "updateLegacyData", "txtSearchTree", "file", "View"})
         click(QString::fromLatin1(n));
     Q_EMIT win->ActiveBar21->ToolClick(tool(QStringLiteral("--")));
-    EXPECT_EQ(logs.calls.size(), 8);
+    EXPECT_EQ(logs.calls.size(), 9);
     // Ctrl+Delete anywhere in the window goes to the shown panel first, as key code 46;
     // on the tree its key release then asks the panel to delete the node's object.
     QTest::keyClick(win->tvwDB(), Qt::Key_Delete, Qt::ControlModifier);
-    ASSERT_EQ(logs.calls.size(), 10);
-    EXPECT_EQ(logs.calls[8], QStringLiteral("keyPress 46"));
-    EXPECT_EQ(logs.calls[9], QStringLiteral("deleteCurrentRecord"));
+    ASSERT_EQ(logs.calls.size(), 11);
+    EXPECT_EQ(logs.calls[9], QStringLiteral("keyPress 46"));
+    EXPECT_EQ(logs.calls[10], QStringLiteral("deleteCurrentRecord"));
     // "Find Menu" puts the focus in the search box.
     // (a window wide enough for the whole Standard toolbar)
     win->setWindowState(Qt::WindowNoState);
@@ -698,6 +724,102 @@ TEST_P(MainWindow, TestPanelReloadsScoresOnActivationAndNewMediaGoUnderMedia)
     test.show();
     QApplication::sendEvent(win, &activated);
     EXPECT_EQ(test.calls.count(QStringLiteral("loadScores")), 1);
+}
+
+// The windows of the properties, the wizard, the essays and the data files, once
+// registered, make their commands available, and each command reaches its own.
+TEST_P(MainWindow, RegisteredWindowsMakeTheirCommandsAvailable)
+{
+    QStringList opened;
+    auto& data = ImportExport::windows();
+    auto& testWindows = VTSVL_TQUICKP::windows();
+    auto& dialogs = WindowMakers::dialogs();
+    const ImportExport::Windows savedData = data;
+    const VTSVL_TQUICKP::Windows savedTest = testWindows;
+    const WindowMakers::Dialogs savedDialogs = dialogs;
+    auto restore = qScopeGuard([&] {
+        data = savedData;
+        testWindows = savedTest;
+        dialogs = savedDialogs;
+    });
+    data.importUsers = [&](const QString&, const QString&, int, int32_t, int32_t) {
+        opened << QStringLiteral("importUsers");
+        return true;
+    };
+    data.exportUsers = [&](const QString&, const QString&, int) { opened << QStringLiteral("exportUsers"); };
+    testWindows.testProperties = [&](int32_t, QWidget*) { opened << QStringLiteral("testProperties"); };
+    testWindows.essayGrading = [] { return nullptr; };
+    dialogs.newTestWizard = [&](QWidget* owner) {
+        opened << QStringLiteral("wizard");
+        EXPECT_EQ(owner, win.data());
+        EXPECT_FALSE(CurrentTest().IsValid());   // reset before the wizard
+    };
+    reopenWindow();
+    for (const char* n : {"impUsers", "expUsers", "mnuTProps", "mnuSProperties", "mnuTEssay", "mnuSEssay", "testWizard"})
+        EXPECT_TRUE(win->toolAvailable(QString::fromLatin1(n))) << n;
+    for (const char* n : {"impScores", "expScores", "expTestAct", "expTestQ"})
+        EXPECT_FALSE(win->toolAvailable(QString::fromLatin1(n))) << n;
+
+    FakePanel test(QStringLiteral("ucTest"), win->uctreeview);
+    usePanels([&](const QString& name) -> QObject* { return name == QLatin1String("ucTest") ? &test : nullptr; });
+    choose(addNode(QStringLiteral("t9005k9002"), QStringLiteral("Quiz"), QStringLiteral("Tests")));
+    test.calls.clear();
+    for (const char* n : {"mnuTProps", "mnuTEssay", "mnuSProperties", "mnuSEssay"})
+        click(QString::fromLatin1(n));
+    EXPECT_EQ(test.calls, (QStringList{QStringLiteral("EditProps"), QStringLiteral("ScoreEssay"), QStringLiteral("EditProps"),
+                                       QStringLiteral("ScoreEssay")}));
+    // The wizard that built nothing leaves the tree as it was.
+    CurrentTest().ID = 9005;
+    const int nodes = win->tvwDB()->Nodes().Count();
+    click(QStringLiteral("testWizard"));
+    EXPECT_EQ(opened, QStringList{QStringLiteral("wizard")});
+    EXPECT_EQ(win->tvwDB()->Nodes().Count(), nodes);
+}
+
+// On a test node the help topic is the test panel's, by the tab clicked.
+TEST_P(MainWindow, TheHelpTopicFollowsTheTestPanelsTab)
+{
+    choose(addNode(QStringLiteral("t9005k9002"), QStringLiteral("Quiz"), QStringLiteral("Tests")));
+    auto* panel = qobject_cast<VTSVL_TQUICKP*>(win->uctreeview->GetControl(QStringLiteral("ucTest")));
+    ASSERT_TRUE(panel);
+    ASSERT_TRUE(panel->isVisible());
+    QTabBar* bar = panel->SSTab1->tabBar();
+    const int topics[] = {1910, 1920, 2110, 1275};
+    for (int tab : {2, 3, 1, 0}) {
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(tab).center());
+        EXPECT_EQ(panel->SSTab1->Tab(), tab);
+        EXPECT_EQ(win->helpContextID(), topics[tab]) << tab;
+    }
+    // F1's command asks for that topic.
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(2).center());
+    click(QStringLiteral("help"));
+    ASSERT_FALSE(help.calls.isEmpty());
+    EXPECT_EQ(help.calls.last().contextId, 2110);
+}
+
+// A test the wizard built is selected in the rebuilt tree; its panel shows it.
+TEST_P(MainWindow, TheWizardsTestIsSelectedAfterwards)
+{
+    auto& dialogs = WindowMakers::dialogs();
+    const WindowMakers::Dialogs saved = dialogs;
+    auto restore = qScopeGuard([&] { dialogs = saved; });
+    int32_t classId = 0, testId = 0;
+    dialogs.newTestWizard = [&](QWidget*) {
+        db->ExecuteSQL(QStringLiteral("insert into classes (cl_code, cl_desc) values ('WIZ', 'Wizard class')"));
+        classId = db->Database().RunSQLReturnRS(QStringLiteral("select cl_id from classes where cl_code = 'WIZ'"))->value(0).toInt();
+        db->ExecuteSQL(QStringLiteral("insert into tests (tst_name, tst_testtype) values ('Built', 0)"));
+        testId = db->Database().RunSQLReturnRS(QStringLiteral("select tst_id from tests where tst_name = 'Built'"))->value(0).toInt();
+        db->ExecuteSQL(QStringLiteral("insert into tests_classes (tst_id, cl_id) values (%1, %2)").arg(testId).arg(classId));
+        CurrentTest().ID = testId;
+        CurrentTest().TestComplete = false;   // not to be opened in the editor
+        CurrentClass().ID = classId;
+    };
+    reopenWindow();
+    click(QStringLiteral("testWizard"));
+    Node* selected = win->tvwDB()->SelectedItem();
+    ASSERT_NE(selected, nullptr);
+    EXPECT_EQ(selected->Key(), QStringLiteral("t%1k%2").arg(testId).arg(classId));
+    EXPECT_EQ(selected->Text(), QStringLiteral("Built"));
 }
 
 // ---- shutdown -------------------------------------------------------------------------------
@@ -977,14 +1099,16 @@ TEST_P(MainWindow, ToolTextsAndPanelsNotBuiltYet)
     EXPECT_EQ(win->lastPanelName(), QStringLiteral("ucAppHelp"));
 }
 
-TEST_P(MainWindow, PanelMembersTakeTheirDeclaredArgumentTypes)
+TEST_P(MainWindow, PanelsAreAskedOnlyThroughTheirInterfaces)
 {
-    ShortHelpPanel helpPanel(win->uctreeview);
+    NotAHelpPanel helpPanel(win->uctreeview);
     helpPanel.setObjectName(QStringLiteral("ucAppHelp"));
     usePanels([&](const QString& name) -> QObject* { return name == QLatin1String("ucAppHelp") ? &helpPanel : nullptr; });
     choose(addNode(QStringLiteral("QB_t"), QStringLiteral("Question Bank"), QStringLiteral("QB")));
     choose(addNode(QStringLiteral("Sys"), QStringLiteral("System"), QStringLiteral("System")));
-    EXPECT_EQ(helpPanel.pages, (QList<short>{4, 7}));
+    // Shown, but never called by a member's name.
+    EXPECT_TRUE(helpPanel.isVisibleTo(win->uctreeview));
+    EXPECT_TRUE(helpPanel.pages.isEmpty());
 }
 
 TEST_P(MainWindow, ReportsNodeStartsTheReportProgramEachTime)

@@ -10,12 +10,16 @@
 #include "platform/ui/Tabs.h"
 #include "tests/MainMenu/TreeFixture.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QMimeData>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTest>
 
 using namespace vts::test;
 using platform::ui::ListItem;
@@ -235,10 +239,25 @@ TEST_P(TestPanel, ScoreColumnsSortingDeletingAndMovingAttempts)
     EXPECT_EQ(count(QStringLiteral("summary"), QStringLiteral("cl_id = %1").arg(cls[QStringLiteral("BIO101")])), 3);
     scores->Items().Item(1)->setSelected(true);
     EXPECT_EQ(column(scores, 7), (QStringList{QString::number(c), QString::number(a), QString::number(b)}));   // by date
-    platform::ui::DataObject data;
+    // A drag from the list by the mouse carries the selected attempts' users in the suite's format.
+    QByteArray dragged;
     int effects = 0;
-    panel->lstScores_OLEStartDrag(data, effects);
-    EXPECT_EQ(data.GetData(), QStringLiteral("USCOR%1,").arg(user[QStringLiteral("teach")]));
+    auto savedRunner = platform::ui::dragRunner();
+    platform::ui::dragRunner() = [&](QWidget*, QMimeData* mime, int allowed) {
+        dragged = mime->data(QString::fromLatin1(platform::ui::kSuiteDragFormat));
+        effects = allowed;
+        delete mime;
+        return int(platform::ui::vbDropEffectMove);
+    };
+    const QRect at = scores->visualItemRect(scores->Items().Item(1));
+    QTest::mousePress(scores->viewport(), Qt::LeftButton, {}, at.center());
+    QMouseEvent move(QEvent::MouseMove, QPointF(at.center() + QPoint(0, QApplication::startDragDistance() + 4)),
+                     scores->viewport()->mapToGlobal(QPointF(at.center())), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(scores->viewport(), &move);
+    QTest::mouseRelease(scores->viewport(), Qt::LeftButton, {}, at.center());
+    platform::ui::dragRunner() = savedRunner;
+    EXPECT_EQ(QString::fromUtf8(dragged), QStringLiteral("USCOR%1,").arg(user[QStringLiteral("teach")]));
+    EXPECT_EQ(effects, int(platform::ui::vbDropEffectMove));
     panel->moveUserScoreToOtherTest(tst[QStringLiteral("Alpha")], cls[QStringLiteral("CHEM200")]);
     EXPECT_EQ(count(QStringLiteral("summary"), QStringLiteral("cl_id = %1").arg(cls[QStringLiteral("CHEM200")])), 2);
     EXPECT_EQ(scores->Items().Count(), 2);

@@ -4,6 +4,8 @@
 // the splitter's drop rules, printing and the bar's edit tools.
 #include "tests/MainMenu/ui/EditorWindowFixture.h"
 
+#include "MainMenu/ui/VeltoraPanel.h"
+#include "MainMenu/ui/WindowMakers.h"
 #include "MainMenu/ui/frmGenericChoice.h"
 #include "MainMenu/ui/frmNotes.h"
 #include "MainMenu/ui/ucRTFEditor.h"
@@ -24,6 +26,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QScopeGuard>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -35,6 +38,31 @@ using platform::ui::Tool;
 namespace {
 
 class EditorWindow : public EditorWindowTest {};
+
+// The main window's test and media panels as the editor reaches them.
+class PanelRecorder : public QWidget,
+                      public VeltoraPanel,
+                      public WindowMakers::TestNodePanel,
+                      public WindowMakers::MediaNodePanel {
+public:
+    explicit PanelRecorder(QStringList& calls, QWidget* parent) : QWidget(parent), calls(calls) {}
+    QStringList& calls;
+    void printReport(int) override {}
+    void keyPress(const QVariant&) override {}
+    void sort(int) override {}
+    void setSelectGrid() override {}
+    void setSortGrid() override {}
+    bool deleteCurrentRecord() override { return false; }
+    QVariant editCurrentTreeField(const QString&) override { return {}; }
+    void loadData(int a, int b) override { calls << QStringLiteral("loadData %1 %2").arg(a).arg(b); }
+    void loadScores() override {}
+    void EditProps() override {}
+    void ScoreEssay() override {}
+    void testRescore(int id, const QString& name) override { calls << QStringLiteral("testRescore %1 %2").arg(id).arg(name); }
+    void addMediaToTree(platform::ui::TreeView*, int, int) override {}
+    void appendMediaToTree(platform::ui::TreeView*, int, const QString&, int, int) override {}
+    void importMediaFile(const QString& files) override { calls << QStringLiteral("importMediaFile ") + files; }
+};
 
 // Runs f on the modal dialog of type T once it is shown (the test's own event loop
 // turns while the window waits in exec).
@@ -96,6 +124,7 @@ TEST_P(EditorWindow, EveryBandToolCaptionAndShortcut)
 
 TEST_P(EditorWindow, UnavailableCommandsStayDisabledWhateverEnablesThem)
 {
+    // No dialog registered and no main window: their commands stay unavailable.
     openSeeded();
     for (const char* n : {"testProperties", "activationDates", "mnuSectionProperties", "impQB", "impCustom", "impCustomRTF",
                           "testRescore", "impMedia"}) {
@@ -109,6 +138,112 @@ TEST_P(EditorWindow, UnavailableCommandsStayDisabledWhateverEnablesThem)
     EXPECT_TRUE(tool(QStringLiteral("summary"))->Enabled());
     win->enableTool(QStringLiteral("summary"), false);
     EXPECT_FALSE(tool(QStringLiteral("summary"))->Enabled());
+}
+
+// The dialogs of other windows, once registered, are reached with the editor's test,
+// the tab asked for and the section of the tab shown; an import's rows mark the test changed.
+TEST_P(EditorWindow, RegisteredDialogsAreReachedWithTheEditorsTest)
+{
+    auto& dialogs = WindowMakers::dialogs();
+    const WindowMakers::Dialogs saved = dialogs;
+    auto restore = qScopeGuard([&] { dialogs = saved; });
+    QStringList calls;
+    dialogs.testProperties = [&](QWidget* owner, int32_t testId, int16_t tab, bool standalone) {
+        calls << QStringLiteral("properties %1 %2 %3 %4").arg(owner == win.data()).arg(testId).arg(tab).arg(standalone);
+    };
+    dialogs.sectionProperties = [&](QWidget* owner, int32_t number, int16_t tab) {
+        calls << QStringLiteral("section %1 %2 %3").arg(owner == win.data()).arg(number).arg(tab);
+    };
+    dialogs.importFromBank = [&](QWidget* owner) {
+        calls << QStringLiteral("bank %1").arg(owner == win.data());
+        return false;
+    };
+    dialogs.importCustomRTF = [&](platform::GridModel& grid) {
+        calls << QStringLiteral("rtf");
+        // One question as the pasted-text import writes it: number, type, text, points.
+        int row = grid.Rows() - 1;
+        if (!grid.TextMatrix(row, 2).isEmpty()) {
+            grid.setRows(grid.Rows() + 1);
+            ++row;
+        }
+        grid.setTextMatrix(row, 0, QString::number(row));
+        grid.setTextMatrix(row, 1, QStringLiteral("True / False"));
+        grid.setTextMatrix(row, 2, QStringLiteral("Pasted question"));
+        grid.setTextMatrix(row, 3, QStringLiteral("1"));
+    };
+    openSeeded();
+    for (const char* n : {"testProperties", "activationDates", "mnuSectionProperties", "impQB", "impCustomRTF"})
+        EXPECT_FALSE(win->unavailableTools().contains(QString::fromLatin1(n))) << n;
+    EXPECT_TRUE(win->unavailableTools().contains(QStringLiteral("impCustom")));   // not registered
+    click(QStringLiteral("testProperties"));
+    click(QStringLiteral("activationDates"));
+    click(QStringLiteral("impQB"));
+    const platform::ui::Tab* tab = ctl().sectionTab->SelectedItem();
+    ASSERT_TRUE(tab);
+    const int number = tab->Key().mid(1).toInt();
+    click(QStringLiteral("mnuSectionProperties"));
+    EXPECT_EQ(calls, (QStringList{QStringLiteral("properties 1 %1 0 0").arg(tst), QStringLiteral("properties 1 %1 1 0").arg(tst),
+                                  QStringLiteral("bank 1"), QStringLiteral("section 1 %1 0").arg(number)}));
+    EXPECT_FALSE(tool(QStringLiteral("saveTest"))->Enabled());
+    const int rows = grid()->Rows();
+    prompts().answer(vb::vbOK, QStringLiteral("Total questions imported: 1"));
+    click(QStringLiteral("impCustomRTF"));
+    EXPECT_TRUE(calls.contains(QStringLiteral("rtf")));
+    EXPECT_EQ(grid()->Rows(), rows + 1);
+    EXPECT_TRUE(tool(QStringLiteral("saveTest"))->Enabled());
+}
+
+// Rescoring saves first when asked to and goes to the main window's test panel; the
+// media import puts the chosen files in the library shown in the main window.
+TEST_P(EditorWindow, RescoringAndTheMediaImportReachTheMainWindowsPanels)
+{
+    QStringList calls;
+    WindowMakers::panelMakerForTests() = [&](const QString& name, VTSVL_TREEVIEW&, QWidget* frame) -> QWidget* {
+        if (name != QLatin1String("ucTest") && name != QLatin1String("ucMedia"))
+            return nullptr;
+        return new PanelRecorder(calls, frame);
+    };
+    auto restore = qScopeGuard([] { WindowMakers::panelMakerForTests() = nullptr; });
+    seedTest();
+    exec(QStringLiteral("insert into classes (cl_code) values ('ARCHIVE')"));
+    QPointer<frmTreeview> main = new frmTreeview;
+    main->show();
+    main->loadData();
+    auto closeMain = qScopeGuard([&] {
+        if (main)
+            main->shutdown();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    });
+    ASSERT_TRUE(frmVL::editTest(tst, cls));
+    win = frmVL::current();
+    activate();
+    EXPECT_FALSE(win->unavailableTools().contains(QStringLiteral("testRescore")));
+    EXPECT_FALSE(win->unavailableTools().contains(QStringLiteral("impMedia")));
+    // Unsaved changes and No: nothing is rescored.
+    click(QStringLiteral("random"));
+    prompts().answer(vb::vbNo, QStringLiteral("The test needs to be saved in order to rescore it."));
+    calls.clear();
+    click(QStringLiteral("testRescore"));
+    EXPECT_TRUE(calls.isEmpty());
+    prompts().answer(vb::vbYes, QStringLiteral("The test needs to be saved in order to rescore it."));
+    click(QStringLiteral("testRescore"));
+    EXPECT_FALSE(tool(QStringLiteral("saveTest"))->Enabled());
+    EXPECT_EQ(calls, QStringList{QStringLiteral("testRescore %1 Several").arg(tst)});
+
+    QTemporaryDir dir;
+    const QString picture = dir.path() + QStringLiteral("/logo.png");
+    QImage(4, 4, QImage::Format_RGB32).save(picture);
+    calls.clear();
+    prompts().reply(platform::PromptRequest::OpenFile, platform::FileDialogReply({picture}));
+    click(QStringLiteral("impMedia"));
+    EXPECT_EQ(calls.last(), QStringLiteral("importMediaFile ") + picture);
+    ASSERT_TRUE(main->tvwDB()->SelectedItem());
+    EXPECT_EQ(main->tvwDB()->SelectedItem()->Key(), QStringLiteral("Media"));
+    // Cancelled: nothing is imported.
+    calls.clear();
+    prompts().reply(platform::PromptRequest::OpenFile, platform::FileDialogReply({}));
+    click(QStringLiteral("impMedia"));
+    EXPECT_TRUE(calls.isEmpty());
 }
 
 TEST_P(EditorWindow, EveryToolReachesItsCommandOrIsUnavailable)
@@ -130,7 +265,7 @@ TEST_P(EditorWindow, EveryToolReachesItsCommandOrIsUnavailable)
             EXPECT_FALSE(t->Enabled()) << name.toStdString();
     }
     EXPECT_TRUE(silent.isEmpty()) << silent.join(u' ').toStdString();
-    // The commands still unavailable are those whose routines are not in the program.
+    // The commands still unavailable are those whose windows are not in this program.
     for (const char* n : {"testProperties", "activationDates", "impQB", "impCustom", "impCustomRTF", "testRescore", "impMedia", "Regular"})
         EXPECT_TRUE(win->unavailableTools().contains(QString::fromLatin1(n))) << n;
     for (const char* n : {"openTest", "find", "replace", "findNext", "editNotes", "editFeedback", "editMedia", "editSubject",
