@@ -8,6 +8,7 @@
 #include "MainMenu/ui/frmExportScores.h"
 #include "platform/rtf/RtfReader.h"
 #include "tests/MainMenu/ExportFixture.h"
+#include "tests/support/ErrorNumber.h"
 #include "tests/support/HelpRecorder.h"
 #include "tests/support/TestEnv.h"
 #include "common/HTMLHelp.h"
@@ -52,6 +53,34 @@ TEST(ExportRules, FoldersNamesAndPercents)
             EXPECT_DOUBLE_EQ(got.toDouble(), p.expected.toDouble()) << p.score.toString().toStdString();
         }
     }
+}
+
+TEST(ExportRules, TheLabelRowCountsAgainstASheetsRows)
+{
+    QTemporaryDir dir;
+    const QList<ER::Field> fields{{q("User ID"), q("ta_username")}};
+    struct Limit {
+        int type;
+        int most;   // records beside the label row
+    };
+    for (const Limit& l : {Limit{2, 16383}, Limit{3, 65535}}) {
+        const QString file = dir.filePath(QStringLiteral("rows%1.xls").arg(l.type));
+        QList<QList<QVariant>> records(l.most, QList<QVariant>{q("u")});
+        ER::WriteExport(file, l.type, fields, records);
+        const auto back = platform::db::ReadWorkbookSheet(file, q("Sheet1"));
+        ASSERT_EQ(back.size(), l.most + 1);
+        EXPECT_EQ(back.first().first().toString(), q("User ID"));
+        const QByteArray before = fileBytes(file);
+        records.append(QList<QVariant>{q("one too many")});
+        QString text;
+        EXPECT_EQ(errorNumber([&] { ER::WriteExport(file, l.type, fields, records); }, &text), 3274);
+        EXPECT_TRUE(text.contains(QStringLiteral("There are %1 records").arg(l.most + 1))) << text.toStdString();
+        EXPECT_EQ(fileBytes(file), before);
+    }
+    // A label a workbook cannot hold is named as such.
+    QString text;
+    EXPECT_EQ(errorNumber([&] { ER::WriteExport(dir.filePath(q("l.xls")), 2, {{q("Ωmega"), q("ta_custom1")}}, {}); }, &text), 3274);
+    EXPECT_TRUE(text.startsWith(q("Field name \"Ωmega\": a character"))) << text.toStdString();
 }
 
 class DataExports : public ExportDbTest {
