@@ -45,12 +45,14 @@ void progressEnd()
         m->endPercent();
 }
 
-// The classes the user may see: the main window's statement.
+// The classes the user may see: the main window's statement. Without one an
+// administrator sees every class and anybody else none.
 QString userClassesSql()
 {
     if (frmTreeview* m = frmTreeview::current(); m && m->uctreeview && !m->uctreeview->userClassesSQL.isEmpty())
         return m->uctreeview->userClassesSQL;
-    return QStringLiteral("select * from classes order by cl_code");
+    return CurrentUser().UserType == 1 ? QStringLiteral("select * from classes order by cl_code")
+                                       : QStringLiteral("select cl_id from classes where 1 = 0");
 }
 
 QString selectedNodeText()

@@ -83,6 +83,32 @@ TEST(ExportRules, TheLabelRowCountsAgainstASheetsRows)
     EXPECT_TRUE(text.startsWith(q("Field name \"Ωmega\": a character"))) << text.toStdString();
 }
 
+TEST(ExportRules, TheLongestTextsReadBackWhole)
+{
+    QTemporaryDir dir;
+    const QList<ER::Field> fields{{q("Notes"), q("q_notes")}, {q("After"), q("q_type")}};
+    struct Long {
+        int type;
+        int length;
+        bool bySuite;   // the suite's workbook reader (FreeXL) takes a shared text over at most two records, about 8,200 characters
+    };
+    for (const Long& l : {Long{1, 40000, true}, Long{2, 255, true}, Long{3, 8000, true}, Long{3, 32767, false}}) {
+        QString text;
+        for (int i = 0; i < l.length; ++i)
+            text += QChar(u'a' + i % 26);
+        const QString file = dir.filePath(QStringLiteral("long%1_%2.%3").arg(l.type).arg(l.length).arg(l.type == 1 ? q("csv") : q("xls")));
+        ER::WriteExport(file, l.type, fields, {{text, q("x")}, {q("short"), q("y")}});
+        for (int way = l.bySuite ? 0 : 1; way < 2; ++way) {
+            const QList<QStringList> back = way == 0 ? readBySuite(file, l.type) : readByLibreOffice(file, l.type, 2);
+            ASSERT_EQ(back.size(), 3) << way;
+            EXPECT_EQ(back[1][0].size(), l.length) << "type " << l.type << (way ? " LibreOffice" : " suite");
+            EXPECT_TRUE(back[1][0] == text) << "type " << l.type << (way ? " LibreOffice" : " suite");
+            EXPECT_EQ(back[1][1], q("x"));
+            EXPECT_EQ(back[2], (QStringList{q("short"), q("y")}));
+        }
+    }
+}
+
 class DataExports : public ExportDbTest {
 protected:
     void tick(frmExport& w, const QStringList& labels)
@@ -257,6 +283,20 @@ TEST_P(DataExports, QuestionsOfATestAndOfBankSubjectsWithRichTextAsPlainText)
         {2, q("test5.xls"), QString(300, u'n'), q("Record 2, field \"Notes\": 300 characters; an excel 5.0 cell holds 255")},
         {3, q("test.xls"), QString(32768, u'n'), q("Record 2, field \"Notes\": 32768 characters; an excel 8.0 cell holds 32767")},
     };
+    // The most a cell holds goes through whole.
+    sql(q("update vl_questions set q_notes = '%1' where q_number = 2").arg(QString(32767, u'm')));
+    {
+        frmExport w;
+        w.loadTestData(test, q("long.xls"), path(q("long.xls")), 3);
+        tick(w, {q("Notes")});
+        finish(w, path(q("long.xls")));
+        // (the suite's workbook reader takes texts of about 8,200 characters at most: see TheLongestTextsReadBackWhole)
+        const QList<QStringList> back = readByLibreOffice(path(q("long.xls")), 3, 1);
+        // (the last question has no notes: its row is empty, which a sheet does not keep as a record)
+        ASSERT_EQ(back.size(), 3);
+        EXPECT_EQ(back[1][0], q("short"));
+        EXPECT_EQ(back[2][0], QString(32767, u'm'));
+    }
     for (const Limit& l : limits) {
         sql(q("update vl_questions set q_notes = '%1' where q_number = 2").arg(l.notes));
         const QByteArray before = fileBytes(path(l.file));
