@@ -18,6 +18,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -360,9 +361,12 @@ bool frmExportScores::typeScores()
                          vb::vbOKCancel, QString(), this)
         != vb::vbOK)
         return false;
+    // The window repaints meanwhile but takes no clicks: a second Finish or a Cancel would
+    // start the typing again or close the window under it.
+    setEnabled(false);
+    const auto enableAgain = qScopeGuard([this] { setEnabled(true); });
     try {
         platform::Hourglass busy;
-        // The window stays responsive while the user brings the other application forward.
         QEventLoop pause;
         QTimer::singleShot(pauseMs, &pause, &QEventLoop::quit);
         pause.exec();

@@ -51,8 +51,15 @@ TEST(ScoresExportRules, QuotingPercentsAndKeys)
 struct KeyRecorder : platform::ui::KeySender {
     std::vector<int> keys;
     bool there = true;
+    QWidget* watched = nullptr;   // a window that must take no clicks while keys go out
+    bool watchedEnabled = false;
     bool available() override { return there; }
-    void keyDown(int k) override { keys.push_back(k); }
+    void keyDown(int k) override
+    {
+        keys.push_back(k);
+        if (watched)
+            watchedEnabled = watchedEnabled || watched->isEnabled();
+    }
 };
 
 class ScoresExportWizard : public ExportDbTest {
@@ -267,6 +274,7 @@ TEST_P(ScoresExportWizard, KeysTypeEachTakersLatestScoreAndADownArrow)
         w->setClassID(cls);
         w->setTestID(test);
         w->pauseMs = 0;
+        rec.watched = w.get();
         chooseKeys(q(c.field));
         // Cancel at the activation message: nothing typed, the wizard stays.
         prompts().answer(vb::vbCancel, q("Please activate your Gradebook / Spreadsheet application"));
@@ -278,7 +286,10 @@ TEST_P(ScoresExportWizard, KeysTypeEachTakersLatestScoreAndADownArrow)
         w->cmdFinish->click();
         EXPECT_EQ(w->result(), QDialog::Accepted);
         EXPECT_EQ(rec.keys, c.keys) << c.field;
+        EXPECT_FALSE(rec.watchedEnabled) << "the window took clicks while typing";
+        EXPECT_TRUE(w->isEnabled());
     }
+    rec.watched = nullptr;
 
     // Without a desktop that takes key strokes the export is refused before the message.
     rec.keys.clear();
