@@ -2,6 +2,7 @@
 #include "MainMenu/CSession.h"
 #include "MainMenu/ui/frmExport.h"
 #include "MainMenu/ui/frmLogin.h"
+#include "MainMenu/ui/frmSummaryEssay.h"
 #include "MainMenu/ui/frmVL.h"
 #include "common/ui/ProgramLoop.h"
 #include "common/ui/VLUserMatcher.h"
@@ -18,6 +19,7 @@ int Run(CDAC_ADO_Params* params, std::function<void()> showLogin)
     // the tree opens tests and subjects in the editor window
     frmVL::registerWithTree();
     frmExport::registerWindows();
+    frmSummaryEssay::registerWindows();
     // A failed start ends the program, unless an error came after a window opened.
     if (!Main(std::move(showLogin), params) && !ProgramLoop::AnyWindowShown()) {
         ReleaseSession();

@@ -97,6 +97,16 @@ int RunSuiteDrag(QWidget* source, const DataObject& data, int allowedEffects);
 // the button is released).
 using DragRunner = std::function<int(QWidget* source, QMimeData* mime, int allowedEffects)>;
 DragRunner& dragRunner();
+// A control's OLEDrag: its OLEStartDrag signal fills the data, OLECompleteDrag gets the effect.
+template <class Control> void StartControlDrag(Control& control)
+{
+    DataObject data;
+    int allowed = vbDropEffectCopy | vbDropEffectMove;
+    Q_EMIT control.OLEStartDrag(data, allowed);
+    if (!data.hasText && data.files.isEmpty())
+        return;
+    Q_EMIT control.OLECompleteDrag(RunSuiteDrag(&control, data, allowed));
+}
 
 // Qt's key, buttons and modifiers as the original's KeyCode (Enter is 13, F1 112),
 // Button (1 left, 2 right, 4 middle) and Shift (1 Shift, 2 Ctrl, 4 Alt) values.

@@ -323,12 +323,7 @@ void ListView::mouseMoveEvent(QMouseEvent* e)
 
 void ListView::OLEDrag()
 {
-    DataObject data;
-    int allowed = vbDropEffectCopy | vbDropEffectMove;
-    Q_EMIT OLEStartDrag(data, allowed);
-    if (!data.hasText && data.files.isEmpty())
-        return;
-    Q_EMIT OLECompleteDrag(RunSuiteDrag(this, data, allowed));
+    StartControlDrag(*this);
 }
 
 void ListView::mouseReleaseEvent(QMouseEvent* e)

@@ -490,12 +490,7 @@ void TreeView::ScrollLine(int direction)
 
 void TreeView::OLEDrag()
 {
-    DataObject data;
-    int allowed = vbDropEffectCopy | vbDropEffectMove;
-    Q_EMIT OLEStartDrag(data, allowed);
-    if (!data.hasText && data.files.isEmpty())
-        return;
-    Q_EMIT OLECompleteDrag(RunSuiteDrag(this, data, allowed));
+    StartControlDrag(*this);
 }
 
 DataObject TreeView::dataOf(const QMimeData* mime) const

@@ -768,6 +768,11 @@ TEST_P(MainWindow, RegisteredWindowsMakeTheirCommandsAvailable)
         click(QString::fromLatin1(n));
     EXPECT_EQ(test.calls, (QStringList{QStringLiteral("EditProps"), QStringLiteral("ScoreEssay"), QStringLiteral("EditProps"),
                                        QStringLiteral("ScoreEssay")}));
+    // Removing goes to the panel's deletion, as the Delete key on the tree does.
+    test.calls.clear();
+    click(QStringLiteral("mnuTRemove"));
+    click(QStringLiteral("mnuSRemove"));
+    EXPECT_EQ(test.calls, (QStringList{QStringLiteral("deleteCurrentRecord"), QStringLiteral("deleteCurrentRecord")}));
     // The wizard that built nothing leaves the tree as it was.
     CurrentTest().ID = 9005;
     const int nodes = win->tvwDB()->Nodes().Count();
