@@ -2,13 +2,10 @@
 // The exports on each engine: the program's session on a suite database with the
 // initial administrator logged in, the rows of the scores fixture, and the files
 // read back by the suite's readers and by LibreOffice.
-#include "MainMenu/CSession.h"
-#include "MainMenu/Module1.h"
-#include "common/VLTaker.h"
-#include "common/modRegistry.h"
 #include "platform/VB.h"
 #include "platform/db/DataFile.h"
 #include "tests/MainMenu/ScoresFixture.h"
+#include "tests/MainMenu/VeltoraSession.h"
 #include "tests/support/ExternalTools.h"
 
 #include <QDir>
@@ -84,13 +81,8 @@ protected:
         if (IsSkipped() || HasFatalFailure())
             return;
         ASSERT_TRUE(program.isValid() && out.isValid());
-        modRegistry::CreateKey(modRegistry::SuiteKey(), modRegistry::Hive::LocalMachine);
-        modRegistry::SetHKLMValue(modRegistry::SuiteKey(), QStringLiteral("myPath"), program.path(), modRegistry::REG_SZ);
-        Session().params = &params;
-        Session().showLogin = [] {};
-        ASSERT_TRUE(Session().StartUp());
-        admin = Session().vldb()->SelectSingletonField(QStringLiteral("ta_id"), QStringLiteral("takers"), QStringLiteral("ta_usertype = 1")).toInt();
-        CurrentUser().InitFromDB(*Session().vldb(), admin);
+        admin = StartVeltoraAsAdministrator(params, program.path());
+        ASSERT_GT(admin, 0);
     }
     void TearDown() override
     {

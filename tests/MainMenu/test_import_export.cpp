@@ -17,6 +17,7 @@
 #include "platform/db/DataFile.h"
 #include "platform/ui/CommonDialog.h"
 #include "platform/ui/TreeView.h"
+#include "tests/MainMenu/VeltoraSession.h"
 #include "tests/support/SuiteDbFixture.h"
 #include "tests/support/TestEnv.h"
 
@@ -67,14 +68,9 @@ protected:
         prompts().onUnexpected = [](const QString& t) { ADD_FAILURE() << "unexpected prompt: " << t.toStdString(); };
         fillParams(params);
         ASSERT_TRUE(program.isValid() && out.isValid());
-        modRegistry::CreateKey(modRegistry::SuiteKey(), modRegistry::Hive::LocalMachine);
-        modRegistry::SetHKLMValue(modRegistry::SuiteKey(), QStringLiteral("myPath"), program.path(), modRegistry::REG_SZ);
-        Session().params = &params;
-        Session().showLogin = [] {};
-        ASSERT_TRUE(Session().StartUp());
+        const int32_t admin = StartVeltoraAsAdministrator(params, program.path());
+        ASSERT_GT(admin, 0);
         db = Session().vldb();
-        const int32_t admin = db->SelectSingletonField(QStringLiteral("ta_id"), QStringLiteral("takers"), QStringLiteral("ta_usertype = 1")).toInt();
-        CurrentUser().InitFromDB(*db, admin);
         ASSERT_TRUE(Session().curLock()->LockUser(admin));
         db->ExecuteSQL(QStringLiteral("insert into classes (cl_code) values ('ARCHIVE')"));
         db->ExecuteSQL(QStringLiteral("insert into classes (cl_code) values ('BIO101')"));
