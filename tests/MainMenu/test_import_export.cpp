@@ -224,15 +224,19 @@ TEST_P(ImportExportCommands, TheExportCommandsOpenTheExportWindowsAfterTheirDial
     EXPECT_FALSE(win->ProgressBar1->isVisible()) << "the progress display ends with the export";
 
     // The scores export of the selected test, its name in the caption; Cancel closes it.
-    QString caption;
-    QTimer::singleShot(0, [&] {
-        QWidget* w = QApplication::activeModalWidget();
-        ASSERT_NE(w, nullptr);
-        caption = w->windowTitle();
-        w->findChild<QPushButton*>(QStringLiteral("cmdCancel"))->click();
-    });
-    IE::ExpScores(*win);
-    EXPECT_EQ(caption, QStringLiteral("Export Scores (Unit 1/2)"));
+    // The test panel's export button reaches the same window for the selected test.
+    ASSERT_TRUE(bool(VTSVL_TQUICKP::windows().exportScores));
+    for (const std::function<void()>& command : {std::function<void()>([&] { IE::ExpScores(*win); }), VTSVL_TQUICKP::windows().exportScores}) {
+        QString caption;
+        QTimer::singleShot(0, [&] {
+            QWidget* w = QApplication::activeModalWidget();
+            ASSERT_NE(w, nullptr);
+            caption = w->windowTitle();
+            w->findChild<QPushButton*>(QStringLiteral("cmdCancel"))->click();
+        });
+        command();
+        EXPECT_EQ(caption, QStringLiteral("Export Scores (Unit 1/2)"));
+    }
     IE::windows() = {};
     VTSVL_TQUICKP::windows().exportScores = {};
 }
