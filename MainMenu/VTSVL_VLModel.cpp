@@ -139,6 +139,14 @@ QString VTSVL_VLModel::plainOf(const QString& stored)
 
 // ---- construction, grids and tabs --------------------------------------------------------------------------
 
+namespace {
+QList<VTSVL_VLModel*>& liveModels()
+{
+    static QList<VTSVL_VLModel*> models;
+    return models;
+}
+} // namespace
+
 VTSVL_VLModel::VTSVL_VLModel(VLDatabase& vldb, EditorSeams& seams)
     : bufferMSFlexGrid(0, kCols), msfgChange(1, kCols), m_vldb(vldb), m_seams(seams)
 {
@@ -162,9 +170,19 @@ VTSVL_VLModel::VTSVL_VLModel(VLDatabase& vldb, EditorSeams& seams)
     // The hint of an empty section; the window puts the New Question tool's picture between the two parts.
     rtfNewQuestionText.setTextRTF(QStringLiteral("{\\rtf1\\ansi{\\fonttbl{\\f0 MS Sans Serif;}}\\pard\\f0\\fs24 To start adding "
                                                  "questions, click on the  icon in the toolbar.\\par}"));
+    liveModels().append(this);
 }
 
-VTSVL_VLModel::~VTSVL_VLModel() = default;
+VTSVL_VLModel::~VTSVL_VLModel() { liveModels().removeAll(this); }
+
+VTSVL_VLModel* VTSVL_VLModel::ownerOf(const platform::GridModel& grid)
+{
+    for (VTSVL_VLModel* m : liveModels())
+        for (const auto& g : m->MSFlexGrid1)
+            if (g.get() == &grid)
+                return m;
+    return nullptr;
+}
 
 QString VTSVL_VLModel::getTypeString() const { return typeString(CurrentTest().TestType); }
 

@@ -131,6 +131,9 @@ public:
 
     VTSVL_VLModel(VLDatabase& vldb, EditorSeams& seams);
     ~VTSVL_VLModel();
+    // The editor whose section grid this is (the import windows are handed only the
+    // grid); nullptr for any other grid.
+    static VTSVL_VLModel* ownerOf(const platform::GridModel& grid);
 
     // ---- grids, tabs and shared state
     // The database and the window's seams, for the dialogs working on this model.

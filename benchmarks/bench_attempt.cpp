@@ -18,6 +18,7 @@
 #include "platform/VLError.h"
 #include "platform/rtf/RichTextModel.h"
 #include "schema/CreateDatabase.h"
+#include "benchmarks/BenchTarget.h"
 #include "benchmarks/StatementCounter.h"
 
 #include <QDir>
@@ -46,41 +47,8 @@ Setup* g = nullptr;
 bool make(Setup& s, const QString& which)
 {
     schema::Target& t = s.target;
-    auto server = [&](int engine, const char* prefix, const char* driver) {
-        auto env = [&](const char* n) { return qEnvironmentVariable((std::string(prefix) + n).c_str()); };
-        t.engine = engine;
-        t.host = env("HOST");
-        t.port = env("PORT").toInt();
-        t.user = env("USER");
-        t.password = env("PASSWORD");
-        t.database = QStringLiteral("vts_bench_attempt_%1").arg(getpid());
-        s.params.setSDBServer(t.host);
-        s.params.setSDBPort(QString::number(t.port));
-        s.params.setSDBUserName(t.user);
-        s.params.setSDBPassword(t.password);
-        for (auto set : {&CDAC_ADO_Params::setSDBName, &CDAC_ADO_Params::setSDBNameMedia, &CDAC_ADO_Params::setSDBNameQB,
-                         &CDAC_ADO_Params::setSDBNameEssay})
-            (s.params.*set)(t.database);
-        s.qtDriver = QString::fromLatin1(driver);
-        return !t.host.isEmpty();
-    };
-    if (which == u"postgresql") {
-        if (!server(15, "VTS_TEST_PG_", "QPSQL"))
-            return false;
-    } else if (which == u"mariadb") {
-        if (!server(10, "VTS_TEST_MYSQL_", "QMYSQL"))
-            return false;
-    } else {
-        t.engine = 1;
-        t.dataFolder = s.dir.path();
-        s.params.setSPath(s.dir.path());
-        s.params.setSDBName(s.dir.path() + QStringLiteral("/Veltora.MDB"));
-        s.params.setSDBNameMedia(s.dir.path() + QStringLiteral("/Media.MDB"));
-        s.params.setSDBNameQB(s.dir.path() + QStringLiteral("/QBank.MDB"));
-        s.params.setSDBNameEssay(s.dir.path() + QStringLiteral("/Essay.MDB"));
-        s.qtDriver = QStringLiteral("QSQLITE");
-    }
-    s.params.setLDBType(t.engine);
+    if (!bench::ChooseTarget(which, s.dir.path(), QStringLiteral("vts_bench_attempt_%1").arg(getpid()), t, s.params, s.qtDriver))
+        return false;
     schema::CreateEmptyDatabase(t, QStringLiteral("bench-pw"));
     s.vldb = std::make_unique<VLDatabase>(&s.params);
     CDAC_ADO& db = s.vldb->Database();

@@ -71,7 +71,7 @@ public:
     void LoadNodes();
     void treeAddClasses();
     void treeAddPeople();
-    void addSubjects(platform::ui::TreeView& t, int qbindex);
+    static void addSubjects(platform::ui::TreeView& t, int qbindex);
     void ensureLoaded(const QString& key);
     int getFolderUserType(platform::ui::Node* userFolder) const;
     // The id is the user's primary id text (ta_id1); a null or empty text means none.

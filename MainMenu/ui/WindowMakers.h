@@ -80,9 +80,10 @@ struct Dialogs {
     std::function<bool(const QString& fileTitle, const QString& fileName, int filter, platform::GridModel& grid)> importCustom;
     // The pasted rich-text question import, given the section's grid, shown modally.
     std::function<void(platform::GridModel& grid)> importCustomRTF;
-    // The question-bank import, modal over the editor window: fills QuestionBuffer with
-    // the chosen subject and question ids; false when cancelled or nothing was chosen.
-    std::function<bool(QWidget* owner)> importFromBank;
+    // The question-bank import, modal over the editor window. Each Import fills
+    // QuestionBuffer with the chosen subject and question ids and has the editor copy
+    // them (importChosen); the window stays open until closed.
+    std::function<void(QWidget* owner, const std::function<void()>& importChosen)> importFromBank;
 };
 Dialogs& dialogs();
 

@@ -781,7 +781,7 @@ void frmVL::buildCommands()
     add({"testProperties"}, [this] { TestProperties(0); });
     add({"impQB"}, [this] {
         if (const auto& show = WindowMakers::dialogs().importFromBank)
-            show(this);
+            show(this, [this] { VTSVL_VL1->model().importFromQuestionBank(); });
     });
     add({"testRescore"}, [this] { rescoreTest(); });
     add({"impMedia"}, [this] { importMedia(); });

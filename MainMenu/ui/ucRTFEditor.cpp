@@ -96,6 +96,12 @@ void ucRTFEditor::resizeEvent(QResizeEvent* e)
     layoutChildren();
 }
 
+void ucRTFEditor::showEvent(QShowEvent* e)
+{
+    QWidget::showEvent(e);
+    layoutChildren();
+}
+
 void ucRTFEditor::ShowCustomVars(bool visible)
 {
     m_bar->Tools().Item(QStringLiteral("cmbVars"))->setVisible(visible);

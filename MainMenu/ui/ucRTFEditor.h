@@ -53,6 +53,8 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* e) override;
+    // The tool band knows its height only once shown: the box is placed again then.
+    void showEvent(QShowEvent* e) override;
 
 private:
     void ToolClick(platform::ui::Tool* tool);

@@ -154,9 +154,8 @@ TEST_P(EditorWindow, RegisteredDialogsAreReachedWithTheEditorsTest)
     dialogs.sectionProperties = [&](QWidget* owner, int32_t number, int16_t tab) {
         calls << QStringLiteral("section %1 %2 %3").arg(owner == win.data()).arg(number).arg(tab);
     };
-    dialogs.importFromBank = [&](QWidget* owner) {
-        calls << QStringLiteral("bank %1").arg(owner == win.data());
-        return false;
+    dialogs.importFromBank = [&](QWidget* owner, const std::function<void()>& importChosen) {
+        calls << QStringLiteral("bank %1 %2").arg(owner == win.data()).arg(bool(importChosen));
     };
     dialogs.importCustomRTF = [&](platform::GridModel& grid) {
         calls << QStringLiteral("rtf");
@@ -183,7 +182,7 @@ TEST_P(EditorWindow, RegisteredDialogsAreReachedWithTheEditorsTest)
     const int number = tab->Key().mid(1).toInt();
     click(QStringLiteral("mnuSectionProperties"));
     EXPECT_EQ(calls, (QStringList{QStringLiteral("properties 1 %1 0 0").arg(tst), QStringLiteral("properties 1 %1 1 0").arg(tst),
-                                  QStringLiteral("bank 1"), QStringLiteral("section 1 %1 0").arg(number)}));
+                                  QStringLiteral("bank 1 1"), QStringLiteral("section 1 %1 0").arg(number)}));
     EXPECT_FALSE(tool(QStringLiteral("saveTest"))->Enabled());
     const int rows = grid()->Rows();
     prompts().answer(vb::vbOK, QStringLiteral("Total questions imported: 1"));
