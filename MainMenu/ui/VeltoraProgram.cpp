@@ -1,6 +1,7 @@
 #include "MainMenu/ui/VeltoraProgram.h"
 #include "MainMenu/CSession.h"
 #include "MainMenu/ui/TestEligibilityPage.h"
+#include "MainMenu/ui/frmExport.h"
 #include "MainMenu/ui/frmImportCustomTests.h"
 #include "MainMenu/ui/frmImportUsers.h"
 #include "MainMenu/ui/frmLogin.h"
@@ -26,6 +27,7 @@ int Run(CDAC_ADO_Params* params, std::function<void()> showLogin)
     // the tree opens tests and subjects in the editor window
     frmVL::registerWithTree();
     frmSectionProperties::registerWindows();
+    frmExport::registerWindows();
     frmImportCustomTests::registerWindows();
     frmSummaryEssay::registerWindows();
     frmTestProperties::registerWindows();

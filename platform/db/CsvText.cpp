@@ -14,7 +14,9 @@ bool fitsCp1252(const QString& s)
     return true;
 }
 
-QString csvField(const QString& s)
+} // namespace
+
+QString CsvField(const QString& s)
 {
     if (!s.contains(u',') && !s.contains(u'"') && !s.contains(u'\r') && !s.contains(u'\n'))
         return s;
@@ -22,8 +24,6 @@ QString csvField(const QString& s)
     q.replace(QLatin1String("\""), QLatin1String("\"\""));
     return u'"' + q + u'"';
 }
-
-} // namespace
 
 QByteArray EncodeExportText(const QString& text)
 {
@@ -38,8 +38,9 @@ QByteArray CsvFile(const QList<QStringList>& records)
     for (const QStringList& rec : records) {
         QStringList fields;
         for (const QString& f : rec)
-            fields.append(csvField(f));
-        out += fields.join(u',');
+            fields.append(CsvField(f));
+        // A lone empty field is written quoted: an empty line reads as no record.
+        out += fields.size() == 1 && fields[0].isEmpty() ? QStringLiteral("\"\"") : fields.join(u',');
         out += QLatin1String("\r\n");
     }
     return EncodeExportText(out);

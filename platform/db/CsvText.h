@@ -10,6 +10,9 @@
 namespace platform::db {
 
 QByteArray CsvFile(const QList<QStringList>& records);
+// One field as the files write it: in double quotes, quotes doubled, when it
+// holds a comma, a quote, CR or LF; else as it stands.
+QString CsvField(const QString& s);
 // A text in the same encoding rule.
 QByteArray EncodeExportText(const QString& text);
 

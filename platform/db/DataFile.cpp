@@ -69,7 +69,7 @@ QList<CsvRecord> parseCsv(const QByteArray& bytes)
     QList<CsvRecord> records;
     CsvRecord rec;
     QString field;
-    bool quoted = false, inQuotes = false, afterQuote = false;
+    bool quoted = false, inQuotes = false, afterQuote = false, lineQuoted = false;
     int line = 1, fieldLine = 1;
     rec.line = 1;
     auto endField = [&] {
@@ -79,9 +79,10 @@ QList<CsvRecord> parseCsv(const QByteArray& bytes)
     };
     auto endRecord = [&] {
         endField();
-        // a line with nothing on it is no record
-        if (rec.fields.size() > 1 || !rec.fields.first().isNull())
+        // a line with nothing on it is no record; a lone "" is one
+        if (rec.fields.size() > 1 || !rec.fields.first().isNull() || lineQuoted)
             records.append(rec);
+        lineQuoted = false;
         rec = CsvRecord();
         rec.line = line;
     };
@@ -114,7 +115,7 @@ QList<CsvRecord> parseCsv(const QByteArray& bytes)
         } else if (afterQuote) {
             notRecognized(QStringLiteral("line %1: text after a closing quote").arg(line));
         } else if (c == u'"' && field.isEmpty() && !quoted) {
-            inQuotes = quoted = true;
+            inQuotes = quoted = lineQuoted = true;
             fieldLine = line;
         } else {
             field += c;
@@ -411,13 +412,20 @@ void OpenDataFile(Recordset& rs, const QString& connect, const QString& database
     vb::Raise(3170, kSource, QStringLiteral("Could not find installable ISAM."));
 }
 
-void WriteDataFile(const QString& path, DataFileType type, const QStringList& fieldNames, const QList<QList<QVariant>>& records)
+void WriteDataFile(const QString& path, DataFileType type, const QStringList& fieldNames, const QList<QList<QVariant>>& records,
+                   bool namesFirst)
 {
+    QList<QList<QVariant>> rows;
+    if (namesFirst) {
+        rows.reserve(records.size() + 1);
+        rows.append(QList<QVariant>(fieldNames.cbegin(), fieldNames.cend()));
+    }
+    rows.append(records);
     QByteArray bytes;
     if (type == DataFileType::Text) {
         QList<QStringList> lines;
-        lines.reserve(records.size());
-        for (const auto& rec : records) {
+        lines.reserve(rows.size());
+        for (const auto& rec : rows) {
             QStringList line;
             for (const QVariant& v : rec)
                 line << (v.isNull() ? QString() : v.toString());
@@ -428,15 +436,16 @@ void WriteDataFile(const QString& path, DataFileType type, const QStringList& fi
         const XlsFormat format = type == DataFileType::Excel5 ? XlsFormat::Biff5 : XlsFormat::Biff8;
         const QString kind = type == DataFileType::Excel5 ? QStringLiteral("An Excel 5.0") : QStringLiteral("An Excel 8.0");
         const int maxChars = type == DataFileType::Excel5 ? 255 : 32767;
-        if (records.size() > XlsMaxRows(format))
+        if (rows.size() > XlsMaxRows(format))
             vb::Raise(err::DataNotRecognized, kSource,
-                      QStringLiteral("There are %1 records; %2 sheet holds %3.").arg(records.size()).arg(kind.toLower()).arg(XlsMaxRows(format)));
+                      QStringLiteral("There are %1 records; %2 sheet holds %3.").arg(records.size()).arg(kind.toLower())
+                          .arg(XlsMaxRows(format) - (namesFirst ? 1 : 0)));
         if (fieldNames.size() > XlsMaxColumns)
             vb::Raise(err::DataNotRecognized, kSource,
                       QStringLiteral("There are %1 fields; %2 sheet holds %3.").arg(fieldNames.size()).arg(kind.toLower()).arg(XlsMaxColumns));
-        for (qsizetype r = 0; r < records.size(); ++r) {
-            for (qsizetype f = 0; f < records[r].size(); ++f) {
-                const QVariant& v = records[r][f];
+        for (qsizetype r = 0; r < rows.size(); ++r) {
+            for (qsizetype f = 0; f < rows[r].size(); ++f) {
+                const QVariant& v = rows[r][f];
                 if (v.isNull() || v.typeId() != QMetaType::QString)
                     continue;
                 const QString text = v.toString();
@@ -445,12 +454,15 @@ void WriteDataFile(const QString& path, DataFileType type, const QStringList& fi
                     problem = QStringLiteral("%1 characters; %2 cell holds %3").arg(text.size()).arg(kind.toLower()).arg(maxChars);
                 else if (type == DataFileType::Excel5 && !std::all_of(text.cbegin(), text.cend(), vb::IsCp1252))
                     problem = QStringLiteral("a character %1 cell cannot hold").arg(kind.toLower());
-                if (!problem.isEmpty())
-                    vb::Raise(err::DataNotRecognized, kSource,
-                              QStringLiteral("Record %1, field \"%2\": %3.").arg(r + 1).arg(fieldNames.value(f)).arg(problem));
+                if (problem.isEmpty())
+                    continue;
+                if (namesFirst && r == 0)
+                    vb::Raise(err::DataNotRecognized, kSource, QStringLiteral("Field name \"%1\": %2.").arg(fieldNames.value(f), problem));
+                vb::Raise(err::DataNotRecognized, kSource,
+                          QStringLiteral("Record %1, field \"%2\": %3.").arg(r + (namesFirst ? 0 : 1)).arg(fieldNames.value(f)).arg(problem));
             }
         }
-        bytes = XlsWorkbook(QStringLiteral("Sheet1"), records, format);
+        bytes = XlsWorkbook(QStringLiteral("Sheet1"), rows, format);
     }
     QString why;
     if (!WriteFileWhole(path, bytes, &why))

@@ -42,7 +42,9 @@ enum class DataFileType { Text = 1, Excel5 = 2, Excel8 = 3 };
 // type's file, whole or not at all: the old file stays until the new one is
 // complete. Text as the suite's CSV; a workbook as one sheet "Sheet1". What the
 // type cannot hold raises 3274 naming the record and the field, nothing is cut;
-// a failed write raises 75 with its cause.
-void WriteDataFile(const QString& path, DataFileType type, const QStringList& fieldNames, const QList<QList<QVariant>>& records);
+// a failed write raises 75 with its cause. With namesFirst the names are the
+// first row (records still counted from 1 after it).
+void WriteDataFile(const QString& path, DataFileType type, const QStringList& fieldNames, const QList<QList<QVariant>>& records,
+                   bool namesFirst = false);
 
 } // namespace platform::db

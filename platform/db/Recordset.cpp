@@ -272,6 +272,8 @@ ServerOrigins serverOrigins(Engine engine, const QSqlQuery& q, int n)
 
 } // namespace
 
+QString ValueText(const QVariant& v) { return textOf(v); }
+
 // ---- Field ------------------------------------------------------------------------
 
 QString Field::Name() const { return m_rs->m_cols.at(m_rs->requireField(m_index)).name; }

@@ -27,6 +27,10 @@ class Recordset;
 struct Layout;
 class NativeStatement;
 
+// A value as the recordset writes it as text: Booleans "True"/"False", numbers
+// in their shortest form with ".", dates in the stored form, Null empty.
+QString ValueText(const QVariant& v);
+
 // One field of the current row.
 class Field {
 public:

@@ -4,7 +4,9 @@
 #include "MainMenu/Module1.h"
 #include "MainMenu/ui/ImportExport.h"
 #include "MainMenu/ui/VTSVL_MEDIA.h"
+#include "MainMenu/ui/VTSVL_TQUICKP.h"
 #include "MainMenu/ui/VTSVL_TREEVIEW.h"
+#include "MainMenu/ui/frmExport.h"
 #include "MainMenu/ui/frmTreeview.h"
 #include "common/CDAC_ADO_Params.h"
 #include "common/VLDatabase.h"
@@ -12,12 +14,19 @@
 #include "common/modRegistry.h"
 #include "platform/App.h"
 #include "platform/Settings.h"
+#include "platform/db/DataFile.h"
 #include "platform/ui/CommonDialog.h"
 #include "platform/ui/TreeView.h"
+#include "tests/MainMenu/VeltoraSession.h"
 #include "tests/support/SuiteDbFixture.h"
 #include "tests/support/TestEnv.h"
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QListWidget>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTimer>
 #include <QFile>
 #include <QImage>
 #include <QTemporaryDir>
@@ -59,14 +68,9 @@ protected:
         prompts().onUnexpected = [](const QString& t) { ADD_FAILURE() << "unexpected prompt: " << t.toStdString(); };
         fillParams(params);
         ASSERT_TRUE(program.isValid() && out.isValid());
-        modRegistry::CreateKey(modRegistry::SuiteKey(), modRegistry::Hive::LocalMachine);
-        modRegistry::SetHKLMValue(modRegistry::SuiteKey(), QStringLiteral("myPath"), program.path(), modRegistry::REG_SZ);
-        Session().params = &params;
-        Session().showLogin = [] {};
-        ASSERT_TRUE(Session().StartUp());
+        const int32_t admin = StartVeltoraAsAdministrator(params, program.path());
+        ASSERT_GT(admin, 0);
         db = Session().vldb();
-        const int32_t admin = db->SelectSingletonField(QStringLiteral("ta_id"), QStringLiteral("takers"), QStringLiteral("ta_usertype = 1")).toInt();
-        CurrentUser().InitFromDB(*db, admin);
         ASSERT_TRUE(Session().curLock()->LockUser(admin));
         db->ExecuteSQL(QStringLiteral("insert into classes (cl_code) values ('ARCHIVE')"));
         db->ExecuteSQL(QStringLiteral("insert into classes (cl_code) values ('BIO101')"));
@@ -184,6 +188,57 @@ TEST_P(ImportExportCommands, MediaExportCopiesTheItemOrSaysItFailed)
     prompts().reply(PromptRequest::SaveFile, platform::FileDialogReply({out.filePath(QStringLiteral("no/such/folder/copy.jpg"))}));
     prompts().answer(vb::vbOK, QStringLiteral("An error occurred exporting the chosen media."));
     IE::doExportMedia(*win);
+}
+
+// The export commands open the registered windows modally after their save dialog.
+TEST_P(ImportExportCommands, TheExportCommandsOpenTheExportWindowsAfterTheirDialog)
+{
+    frmExport::registerWindows();
+    // Clicks the window that the command shows modally: ticks `field`, then presses `button`.
+    auto drive = [](const QString& field, const QString& button) {
+        QTimer::singleShot(0, [field, button] {
+            QWidget* w = QApplication::activeModalWidget();
+            ASSERT_NE(w, nullptr);
+            if (auto* list = w->findChild<QListWidget*>(QStringLiteral("lstFields")))
+                list->findItems(field, Qt::MatchExactly).value(0)->setCheckState(Qt::Checked);
+            w->findChild<QPushButton*>(button)->click();
+        });
+    };
+    select(QStringLiteral("t%1k%2").arg(test).arg(cl));
+    const QString file = out.filePath(QStringLiteral("questions.xls"));
+    prompts().reply(PromptRequest::SaveFile, platform::FileDialogReply({file}, 3));
+    prompts().answer(vb::vbOK, QStringLiteral("Questions exported successfully to file \"") + file + QStringLiteral("\"."));
+    drive(QStringLiteral("Question Text"), QStringLiteral("cmdFinish"));
+    IE::doExportQuestions(*win);
+    EXPECT_EQ(platform::db::ReadWorkbookSheet(file, QStringLiteral("Sheet1")).value(0).value(0).toString(), QStringLiteral("Question Text"));
+    // The log names the node the questions came from.
+    EXPECT_EQ(db->SelectSingletonField(QStringLiteral("log_message"), QStringLiteral("logs"), QStringLiteral("log_type = 122")).toString(),
+              QStringLiteral("Unit 1/2"));
+
+    const QString users = out.filePath(QStringLiteral("users.csv"));
+    prompts().reply(PromptRequest::SaveFile, platform::FileDialogReply({users}, 1));
+    prompts().answer(vb::vbOK, QStringLiteral("Users exported successfully"));
+    drive(QStringLiteral("User ID"), QStringLiteral("cmdFinish"));
+    IE::expUsers(*win);
+    EXPECT_TRUE(QFile::exists(users));
+    EXPECT_FALSE(win->ProgressBar1->isVisible()) << "the progress display ends with the export";
+
+    // The scores export of the selected test, its name in the caption; Cancel closes it.
+    // The test panel's export button reaches the same window for the selected test.
+    ASSERT_TRUE(bool(VTSVL_TQUICKP::windows().exportScores));
+    for (const std::function<void()>& command : {std::function<void()>([&] { IE::ExpScores(*win); }), VTSVL_TQUICKP::windows().exportScores}) {
+        QString caption;
+        QTimer::singleShot(0, [&] {
+            QWidget* w = QApplication::activeModalWidget();
+            ASSERT_NE(w, nullptr);
+            caption = w->windowTitle();
+            w->findChild<QPushButton*>(QStringLiteral("cmdCancel"))->click();
+        });
+        command();
+        EXPECT_EQ(caption, QStringLiteral("Export Scores (Unit 1/2)"));
+    }
+    IE::windows() = {};
+    VTSVL_TQUICKP::windows().exportScores = {};
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, ImportExportCommands, VTS_ALL_DB_ENGINES);

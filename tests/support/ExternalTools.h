@@ -34,12 +34,14 @@ inline QByteArray run(const QString& program, const QStringList& args, int* exit
     return p.readAllStandardOutput();
 }
 
-// LibreOffice converts the files into outDir in one run.
-inline void libreOffice(const QString& format, const QStringList& files, const QString& outDir)
+// LibreOffice converts the files into outDir in one run (inFilter: how it reads them, "" its own guess).
+inline void libreOffice(const QString& format, const QStringList& files, const QString& outDir, const QString& inFilter = QString())
 {
     QTemporaryDir profile;
-    run(QStringLiteral("soffice"), QStringList{"-env:UserInstallation=" + QString::fromLatin1(QUrl::fromLocalFile(profile.path()).toEncoded()),
-                                               "--headless", "--norestore", "--convert-to", format, "--outdir", outDir} + files);
+    QStringList args{"-env:UserInstallation=" + QString::fromLatin1(QUrl::fromLocalFile(profile.path()).toEncoded()), "--headless", "--norestore"};
+    if (!inFilter.isEmpty())
+        args << "--infilter=" + inFilter;
+    run(QStringLiteral("soffice"), args + QStringList{"--convert-to", format, "--outdir", outDir} + files);
 }
 
 } // namespace vts::test

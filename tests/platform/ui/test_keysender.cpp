@@ -2,6 +2,7 @@
 // an X server of the test's own, and what the sender types arrives there in order.
 #include "platform/ui/KeySender.h"
 #include "tests/support/ErrorNumber.h"
+#include "tests/support/XServer.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -17,6 +18,8 @@
 #include <unistd.h>
 
 using namespace platform::ui;
+using vts::test::XServer;
+using vts::test::lineStarting;
 
 namespace {
 
@@ -55,77 +58,12 @@ TEST(KeySenderChild, TypingWindow)
     fflush(stdout);
 }
 
-// An X server on a display number of its own, gone with the object.
-struct XServer {
-    QProcess proc;
-    QByteArray display;
-    bool start()
-    {
-        const QString exe = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
-        if (exe.isEmpty())
-            return false;
-        for (int attempt = 0; attempt < 20; ++attempt) {
-            const int n = 200 + int((getpid() * 7 + attempt * 131) % 3000);
-            if (QFile::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(n)) || QFile::exists(QStringLiteral("/tmp/.X%1-lock").arg(n)))
-                continue;
-            proc.start(exe, {QStringLiteral(":%1").arg(n), QStringLiteral("-nolisten"), QStringLiteral("tcp"), QStringLiteral("-screen"),
-                             QStringLiteral("0"), QStringLiteral("640x480x24")});
-            proc.waitForStarted(30000);
-            QDeadlineTimer up(30000);
-            while (!up.hasExpired() && proc.state() == QProcess::Running && !QFile::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(n)))
-                proc.waitForFinished(50);
-            if (proc.state() == QProcess::Running && QFile::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(n))) {
-                display = ":" + QByteArray::number(n);
-                return true;
-            }
-            proc.kill();
-            proc.waitForFinished(10000);
-        }
-        return false;
-    }
-    ~XServer()
-    {
-        if (proc.state() == QProcess::Running) {
-            proc.terminate();
-            if (!proc.waitForFinished(10000))
-                proc.kill();
-            proc.waitForFinished(5000);
-        }
-    }
-};
-
-// The child's first line that starts with `prefix` (the test runner prints its own too).
-QByteArray lineStarting(QProcess& p, const QByteArray& prefix, int ms)
-{
-    QDeadlineTimer until(ms);
-    while (!until.hasExpired()) {
-        while (p.canReadLine()) {
-            const QByteArray line = p.readLine().trimmed();
-            if (line.startsWith(prefix))
-                return line;
-        }
-        if (p.state() == QProcess::NotRunning && !p.canReadLine())
-            break;
-        p.waitForReadyRead(100);
-    }
-    return QByteArray();
-}
-
 TEST(KeySender, TypesIntoTheFocusedWindowOfAnotherProgram)
 {
     XServer x;
     ASSERT_TRUE(x.start()) << "Xvfb is installed by scripts/install-deps";
     QProcess child;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("VTS_KEYS_CHILD"), QStringLiteral("1"));
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-    env.insert(QStringLiteral("DISPLAY"), QString::fromLatin1(x.display));
-    // Under the address sanitizer: the X keyboard library's strndup reads a
-    // keymap name that is not terminated within its buffer, a read the
-    // sanitizer reports in a library that is not ours.
-    const QString asan = env.value(QStringLiteral("ASAN_OPTIONS"));
-    env.insert(QStringLiteral("ASAN_OPTIONS"), (asan.isEmpty() ? QString() : asan + u':') + QStringLiteral("intercept_strndup=0"));
-    child.setProcessEnvironment(env);
+    child.setProcessEnvironment(x.childEnvironment(QStringLiteral("VTS_KEYS_CHILD")));
     child.setProcessChannelMode(QProcess::SeparateChannels);
     child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=KeySenderChild.TypingWindow")});
     ASSERT_TRUE(child.waitForStarted(30000));
