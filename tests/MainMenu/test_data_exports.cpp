@@ -3,6 +3,7 @@
 // the suite's readers and by LibreOffice; what a type cannot hold is refused and
 // the old file stays.
 #include "MainMenu/ExportRows.h"
+#include "MainMenu/UserImport.h"
 #include "MainMenu/ui/ImportExport.h"
 #include "MainMenu/ui/frmExport.h"
 #include "MainMenu/ui/frmExportScores.h"
@@ -226,6 +227,60 @@ TEST_P(DataExports, UsersInEveryTypeAllButAdministratorsReadBackCellForCell)
     }
     EXPECT_EQ(fileBytes(path(q("users5.xls"))), before);
     EXPECT_EQ(logs(130), 3);
+}
+
+// Users exported, then their rows gone and the file imported: the same users come
+// back, field for field, in the text type and in a workbook.
+TEST_P(DataExports, ExportedUsersImportBackIntoADatabaseWithoutThem)
+{
+    setCaptions();
+    addUser({{q("ta_username"), q("zoe")}, {q("ta_first"), q("Zoë")}, {q("ta_last"), q("O'Brien, Jr.")}, {q("ta_id1"), q("00123")},
+             {q("ta_address"), q("1 Main St\nApt \"4\"")}, {q("ta_city"), q("Köln")}, {q("ta_usertype"), 3},
+             {q("ta_custom1"), q("said \"hi\", twice")}, {q("ta_custom3"), QString(255, u'x')}});
+    addUser({{q("ta_username"), q("eleni")}, {q("ta_first"), q("Ελένη")}, {q("ta_last"), q("Παπαδοπούλου")}, {q("ta_country"), q("Ελλάδα")},
+             {q("ta_email"), q("e@example.org")}, {q("ta_gender"), q("F")}, {q("ta_usertype"), 3}});
+    addUser({{q("ta_username"), q("li")}, {q("ta_first"), q("李")}, {q("ta_last"), q("Wei")}, {q("ta_zip"), q("02134")}, {q("ta_usertype"), 3}});
+    const QString columns = q("ta_username, ta_first, ta_last, ta_mi, ta_id1, ta_id2, ta_phone, ta_address, ta_city, ta_state, ta_country, "
+                              "ta_zip, ta_email, ta_gender, ta_custom1, ta_custom3");
+    auto rows = [&] {
+        QList<QStringList> out;
+        RecordsetPtr rs = ado().RunSQLReturnRS(q("select ") + columns + q(" from takers where ta_usertype = 3 order by ta_username"));
+        for (; !rs->Eof(); rs->MoveNext()) {
+            QStringList row;
+            for (int i = 0; i < rs->FieldCount(); ++i)
+                row << rs->value(i).toString();
+            out << row;
+        }
+        return out;
+    };
+    const QList<QStringList> before = rows();
+    ASSERT_EQ(before.size(), 3);
+    const QList<UserImport::CustomField> custom = UserImport::CustomFields(ado());
+    const QStringList importFields = UserImport::FieldNames(custom);
+    // The export's labels that name an import field under another word.
+    const QMap<QString, QString> sameField{{q("Last name"), q("Last Name")}, {q("User ID"), q("User Name")}};
+    for (int type : {1, 3}) {
+        const QString name = type == 1 ? q("round.csv") : q("round8.xls");
+        {
+            frmExport w;
+            w.loadTakerData(name, path(name), type);
+            w.cmdSelectAll->click();
+            finish(w, path(name));
+        }
+        const QList<QStringList> file = readBySuite(path(name), type);
+        ASSERT_GE(file.size(), 2);
+        QVector<int> tied(importFields.size(), -1);
+        for (qsizetype c = 0; c < file[0].size(); ++c) {
+            const int field = int(importFields.indexOf(sameField.value(file[0][c], file[0][c])));
+            if (field >= 0)
+                tied[field] = int(c);
+        }
+        sql(q("delete from takers where ta_usertype = 3"));
+        const UserImport::Outcome out = UserImport::WriteRecords(ado(), file.mid(1), tied, custom, UserImport::Options{});
+        ASSERT_FALSE(out.failed()) << out.cause.toStdString();
+        EXPECT_EQ(out.written.size(), 3) << type;
+        EXPECT_EQ(rows(), before) << "type " << type;
+    }
 }
 
 TEST_P(DataExports, QuestionsOfATestAndOfBankSubjectsWithRichTextAsPlainText)
