@@ -7,6 +7,8 @@
 #include "MainMenu/ui/WindowMakers.h"
 #include "MainMenu/ui/VTSVL_QBANK.h"
 #include "MainMenu/ui/frmImpQFromS.h"
+#include "MainMenu/ExportRows.h"
+#include "platform/rtf/RtfReader.h"
 #include "MainMenu/ui/frmImportCustomTests.h"
 #include "MainMenu/ui/frmImportTestRTF.h"
 #include "MainMenu/ui/ucRTFEditor.h"
@@ -564,6 +566,77 @@ TEST_P(QuestionImportRoundTrip, QuestionsIntoASectionSavedAndReadBack)
     EXPECT_EQ(g().TextMatrix(3, 7), QStringLiteral("z"));
     EXPECT_EQ(g().TextMatrix(3, 4), QStringLiteral("Colours"));
     EXPECT_EQ(model->getMostAnswerVal(), 3);
+}
+
+// The questions of a test exported to a text file, then imported through the wizard
+// into another test's empty section and saved: the same questions, field for field.
+TEST_P(QuestionImportRoundTrip, ExportedQuestionsImportIntoAnotherSection)
+{
+    const int32_t cls = addClass(QStringLiteral("BIO"));
+    const int32_t alpha = addTest(QStringLiteral("Alpha"), cls);
+    const int32_t from = addSection(alpha, 1, QStringLiteral("Basics"));
+    addQuestion(alpha, from, 1, QStringLiteral("Multiple Choice"), QStringLiteral("2"), 3);
+    addQuestion(alpha, from, 2, QStringLiteral("True / False"), QStringLiteral("0"), 2);
+    addQuestion(alpha, from, 3, QStringLiteral("CheckBoxes"), QStringLiteral("1010000000"), 4);
+    const int32_t beta = addTest(QStringLiteral("Beta"), cls);
+    const int32_t to = addSection(beta, 1, QStringLiteral("Empty"));
+
+    const QList<ExportRows::Field> fields = ExportRows::QuestionFields(db(), false, QString());
+    const QString file = dir.filePath(QStringLiteral("alpha.csv"));
+    ExportRows::WriteExport(file, 1, fields, ExportRows::QuestionRecords(db(), fields, alpha, 0));
+
+    ASSERT_TRUE(model->loadExistingTest(beta, cls, 0));
+    frmImportCustomTests::registerWindows();
+    prompts().reply(platform::PromptRequest::OpenFile, platform::FileDialogReply({file}, 1));
+    // The export's labels are the import's field names but for two.
+    const QMap<QString, QString> sameField{{QStringLiteral("Reference Text"), QStringLiteral("Question Reference")}};
+    whenShown<frmImportCustomTests>([&](frmImportCustomTests& w) {
+        for (int c = 0; c < fields.size(); ++c) {
+            QString name = sameField.value(fields[c].label, fields[c].label);
+            if (name.startsWith(QLatin1String("Answer ")) && name.endsWith(QLatin1String(" Score")))
+                name = QStringLiteral("Answer Score ") + name.mid(7, name.size() - 13);
+            assign(w, c, name);
+        }
+        click(w.cmdNext);
+        click(w.cmdFinish);
+    });
+    prompts().answer(vb::vbOK, QStringLiteral("Imported 3 questions."));
+    EditorImports::importCustomQuestions(*model, WindowMakers::dialogs().importCustom);
+    ASSERT_EQ(rows(), 3);
+    ASSERT_TRUE(model->SaveTest());
+
+    auto questions = [&](int32_t test, int32_t section) {
+        QList<QStringList> out;
+        RecordsetPtr rs = db().RunSQLReturnRS(
+            QStringLiteral("select * from vl_questions where tst_id = %1 and section_id = %2 order by q_number").arg(test).arg(section), 0, 1, 1);
+        for (; !rs->Eof(); rs->MoveNext()) {
+            QStringList row;
+            for (const char* c : {"q_number", "q_type", "q_text", "q_points", "q_inc_points", "q_correct", "q_numberofanswers", "q_answer1",
+                                  "q_answer2", "q_answer3", "q_answer4", "q_ans1_points", "q_ans4_points", "q_referencetext", "q_feedback",
+                                  "q_notes"})
+                row << rs->value(QString::fromLatin1(c)).toString();
+            for (const char* c : {"q_random", "q_partial", "q_spec_ans_score", "q_count_omit_inc"})
+                row << QString::number(vb::CBool(rs->value(QString::fromLatin1(c))));
+            out << row;
+        }
+        rs->Close();
+        return out;
+    };
+    const QList<QStringList> original = questions(alpha, from), imported = questions(beta, to);
+    ASSERT_EQ(original.size(), 3);
+    ASSERT_EQ(imported.size(), 3);
+    // Answers are compared as their text (the import makes them rich in the editor's
+    // font), answer points as numbers (an unused answer's Null comes back as 0).
+    auto cell = [](const QString& v, int column) -> QString {
+        if (column >= 7 && column <= 10)
+            return v.startsWith(QLatin1String("{\\rtf")) ? rtf::plainTextOf(v).trimmed() : v;
+        if (column == 11 || column == 12)
+            return QString::number(v.toDouble());
+        return v;
+    };
+    for (int r = 0; r < 3; ++r)
+        for (int c = 0; c < original[r].size(); ++c)
+            EXPECT_EQ(cell(imported[r][c], c), cell(original[r][c], c)) << "question " << r + 1 << " column " << c;
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, QuestionImportRoundTrip, VTS_ALL_DB_ENGINES);
