@@ -7,9 +7,20 @@
 #include "schema/CreateDatabase.h"
 
 #include <QString>
+#include <QTemporaryDir>
 #include <string>
 
 namespace bench {
+
+// The run's registry and settings in a folder of its own, gone at the end.
+struct PrivateSettings {
+    QTemporaryDir home;
+    PrivateSettings()
+    {
+        qputenv("VTS_REGISTRY_DIR", (home.path() + QStringLiteral("/registry")).toLocal8Bit());
+        qputenv("VTS_SETTINGS_DIR", (home.path() + QStringLiteral("/settings")).toLocal8Bit());
+    }
+};
 
 inline bool ChooseTarget(const QString& which, const QString& folder, const QString& serverDatabase, schema::Target& t,
                          CDAC_ADO_Params& params, QString& qtDriver)

@@ -214,9 +214,7 @@ void BM_PlainReads(benchmark::State& state)
 int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
-    QTemporaryDir home;
-    qputenv("VTS_REGISTRY_DIR", (home.path() + QStringLiteral("/registry")).toLocal8Bit());
-    qputenv("VTS_SETTINGS_DIR", (home.path() + QStringLiteral("/settings")).toLocal8Bit());
+    bench::PrivateSettings home;
     QGuiApplication app(argc, argv);
     Setup setup;
     g = &setup;

@@ -9,6 +9,7 @@
 // that holds fewer than its taker reported; failed: saves that reported failure).
 //
 // VTS_BENCH_SECONDS sets how long each crowd saves (default 5).
+#include "benchmarks/BenchTarget.h"
 #include "Rizode/AttemptQuestion.h"
 #include "Rizode/modProgressSave.h"
 #include "common/CDAC_ADO_Params.h"
@@ -414,9 +415,7 @@ BENCHMARK(BM_TakersSQLiteSharedFolder)->Args({1, 0})->Args({50, 0})->Args({1, 10
 int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
-    QTemporaryDir home;
-    qputenv("VTS_REGISTRY_DIR", (home.path() + QStringLiteral("/registry")).toLocal8Bit());
-    qputenv("VTS_SETTINGS_DIR", (home.path() + QStringLiteral("/settings")).toLocal8Bit());
+    bench::PrivateSettings home;
     QGuiApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

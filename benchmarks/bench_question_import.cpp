@@ -216,9 +216,7 @@ public:
 int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
-    QTemporaryDir home;
-    qputenv("VTS_REGISTRY_DIR", (home.path() + QStringLiteral("/registry")).toLocal8Bit());
-    qputenv("VTS_SETTINGS_DIR", (home.path() + QStringLiteral("/settings")).toLocal8Bit());
+    bench::PrivateSettings home;
     QApplication app(argc, argv);
     Quiet quiet;   // the empty section's warning on load
     platform::SetPromptService(&quiet);

@@ -39,17 +39,6 @@ void waitUntilClosed(const QPointer<QObject>& preview)
     loop.exec();
 }
 
-void previewOptions(platform::report::Report& report)
-{
-    const std::pair<const char*, bool> options[] = {
-        {"CanDrillDown", false},      {"HasCancelButton", false},  {"HasCloseButton", true},      {"HasGroupTree", false},
-        {"HasNavigationControls", true}, {"HasPrintButton", true}, {"HasPrintSetupButton", true}, {"HasRefreshButton", false},
-        {"HasSearchButton", true},    {"HasZoomControl", true},    {"HasExportButton", true},     {"HasProgressControls", false},
-    };
-    for (const auto& [name, on] : options)
-        report.setPreviewOption(QLatin1String(name), on);
-}
-
 } // namespace
 
 QString AdminTableSql(CDAC_ADO& db)
@@ -160,7 +149,7 @@ bool RunReportEx(const QString& fileName, int action, const QString& condition, 
                         platform::MsgBox(QStringLiteral("Please install a printer in your control panel before printing."), vb::vbOKOnly);
                     }
                 } else {
-                    previewOptions(*report);
+                    platform::report::UseRunnerPreviewTools(*report);
                     const QPointer<QObject> preview = report->Preview(title);
                     busy.reset();
                     waitUntilClosed(preview);

@@ -192,13 +192,7 @@ void outputReport(VLDatabase& vldb, const RunPlan& plan, const OutputRequest& re
             else
                 platform::MsgBox(QStringLiteral("Please install a printer in your control panel before printing."), vb::vbOKOnly);
         } else {
-            const std::pair<const char*, bool> options[] = {
-                {"CanDrillDown", false},   {"HasCancelButton", false},     {"HasCloseButton", true},  {"HasGroupTree", false},
-                {"HasNavigationControls", true}, {"HasPrintButton", true}, {"HasPrintSetupButton", true}, {"HasRefreshButton", false},
-                {"HasSearchButton", true}, {"HasZoomControl", true},       {"HasExportButton", true}, {"HasProgressControls", false},
-            };
-            for (const auto& [name, on] : options)
-                report.setPreviewOption(QLatin1String(name), on);
+            platform::report::UseRunnerPreviewTools(report);
             report.setExportOption(QStringLiteral("FormatType"), platform::report::FormatRichText);
             waitForPreview(report.Preview(plan.H));
         }

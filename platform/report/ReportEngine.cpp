@@ -250,6 +250,17 @@ void Report::PrintOut()
     s.print(*this, m_printer);
 }
 
+void UseRunnerPreviewTools(Report& report)
+{
+    const std::pair<const char*, bool> options[] = {
+        {"CanDrillDown", false},         {"HasCancelButton", false}, {"HasCloseButton", true},      {"HasGroupTree", false},
+        {"HasNavigationControls", true}, {"HasPrintButton", true},   {"HasPrintSetupButton", true}, {"HasRefreshButton", false},
+        {"HasSearchButton", true},       {"HasZoomControl", true},   {"HasExportButton", true},     {"HasProgressControls", false},
+    };
+    for (const auto& [name, on] : options)
+        report.setPreviewOption(QLatin1String(name), on);
+}
+
 void Report::setPreviewOption(const QString& name, const QVariant& value)
 {
     struct Entry { const char* name; bool PreviewOptions::*member; };

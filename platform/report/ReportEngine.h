@@ -173,6 +173,11 @@ public:
     Subreport(ReportInstance* instance, Report* owner) : ReportPart(instance, owner) {}
 };
 
+class Report;
+// The preview tools the programs' report runners show: close, navigation, print and
+// its setup, search, zoom and export; no drill-down, cancel, group tree, refresh or progress.
+void UseRunnerPreviewTools(Report& report);
+
 class Report : public ReportPart {
 public:
     explicit Report(ReportDefinition definition, QString path = QString());
