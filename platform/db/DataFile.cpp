@@ -286,7 +286,14 @@ QByteArray readingResult(const QString& path, const QString& sheet)
     return out;
 }
 
-constexpr int kWorkbookReadLimitMs = 120000;
+// A sheet of 65,536 rows reads in a few seconds; FreeXL loops forever on some
+// malformed files. VTS_WORKBOOK_READ_LIMIT_MS shortens the wait for the checks.
+qint64 workbookReadLimitMs()
+{
+    bool ok = false;
+    const qint64 set = qEnvironmentVariable("VTS_WORKBOOK_READ_LIMIT_MS").toLongLong(&ok);
+    return ok && set > 0 ? set : 30000;
+}
 
 } // namespace
 
@@ -317,8 +324,9 @@ QList<QList<QVariant>> ReadWorkbookSheet(const QString& path, const QString& she
     QElapsedTimer clock;
     clock.start();
     bool timedOut = false;
+    const qint64 limit = workbookReadLimitMs();
     for (;;) {
-        const qint64 left = kWorkbookReadLimitMs - clock.elapsed();
+        const qint64 left = limit - clock.elapsed();
         if (left <= 0) {
             timedOut = true;
             break;

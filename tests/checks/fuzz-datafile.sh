@@ -52,6 +52,8 @@ printf '\xef\xbb\xbfa,b\n"line\nbreak",\xc3\xa9\n' > "$seeds/csv/utf8-bom.csv"
 printf 'a,b\r\n\xe9t\xe9,x\r\n\r\n,\r\n' > "$seeds/csv/cp1252.csv"
 printf 'a,b\n"open,x\n' > "$seeds/csv/unclosed.csv"
 
+# A workbook FreeXL loops on is refused after this wait, inside the fuzzer's own limit.
+export VTS_WORKBOOK_READ_LIMIT_MS=3000
 export ASAN_OPTIONS="detect_leaks=0:abort_on_error=1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1:suppressions=$root/tests/checks/sanitize.supp"
 status=0
@@ -64,7 +66,7 @@ for target in fuzz_csv_reader fuzz_workbook_reader; do
   mkdir -p "$build/corpus-$target"
   if [ "$target" = fuzz_workbook_reader ]; then
     VTS_SEED_DIR="$seed" "$build/$target" -runs=0 "$seed" >/dev/null 2>&1 || true
-    # a file on which FreeXL reads outside its buffers stays among the seeds
+    # the files on which FreeXL reads outside its buffers or loops stay among the seeds
     cp "$root"/tests/fuzz/workbook-cases/*.xls "$seed"/
   fi
   echo "== $target"

@@ -10,6 +10,7 @@
 #include "tests/support/TestEnv.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -208,6 +209,16 @@ TEST(DataFile, WorkbooksOfBothVersionsFromLibreOfficeAndTheSuite)
     ASSERT_TRUE(QFile::exists(faulty));
     for (const char* type : {"Excel 8.0;", "Excel 5.0;"})
         EXPECT_EQ(errorOf([&] { OpenDataFile(rs, QString::fromLatin1(type), faulty, QStringLiteral("Sheet1$")); }), err::DataNotRecognized) << type;
+    // One on which it loops forever (found by the fuzz run) is refused once the
+    // reading process has had its time.
+    const QString hanging = vts::test::sourceDir() + QStringLiteral("/tests/fuzz/workbook-cases/freexl-hangs.xls");
+    ASSERT_TRUE(QFile::exists(hanging));
+    qputenv("VTS_WORKBOOK_READ_LIMIT_MS", "1500");
+    QElapsedTimer waited;
+    waited.start();
+    EXPECT_EQ(errorOf([&] { OpenDataFile(rs, QStringLiteral("Excel 8.0;"), hanging, QStringLiteral("Sheet1$")); }), err::DataNotRecognized);
+    qunsetenv("VTS_WORKBOOK_READ_LIMIT_MS");
+    EXPECT_LT(waited.elapsed(), 60000);
     OpenDataFile(rs, QStringLiteral("Excel 8.0;"), dir.filePath("own.xls"), QStringLiteral("Sheet1$"));
     EXPECT_EQ(s(rs.value(QStringLiteral("Code")).toString()), "007");
     rs.Close();
