@@ -280,14 +280,12 @@ void doExportMedia(frmTreeview& main)
         platform::MsgBox(QStringLiteral("An error occurred exporting the chosen media."));
 }
 
-bool ChooseMediaFiles(CommonDialog& d)
+// The open dialog with several files at once; false when cancelled or failed.
+static bool chooseSeveral(CommonDialog& d, const QString& filter)
 {
-    d.setFileName(QString());
-    d.setFilter(QStringLiteral("JPEG Images (*.jpg;*.jpeg)|*.jpg;*.jpeg|GIF Images (*.gif)|*.gif|Bitmaps (*.bmp;*.dib)|*.bmp;*.dib|")
-                + QStringLiteral("Icons (*.ico;*.cur)|*.ico;*.cur|Sounds (*.wav;*.mid;*.midi;*.mp3)|*.wav;*.mid;*.midi;*.mp3|")
-                + QStringLiteral("Video (*.mpg;*.mpeg;*.mov)|*.mpg;*.mpeg;*.mov|Avi (*.avi)|*.avi|")
-                + QStringLiteral("Flash (*.swf)|*.swf|Text (*.txt)|*.txt|PDF (*.pdf)|*.pdf|HTML (*.htm;*.html)|*.htm;*.html|All Files (*.*)|*.*"));
     d.setFlags(platform::ui::cdlOFNAllowMultiselect);
+    d.setFilter(filter);
+    d.setFileName(QString());
     d.setCancelError(false);
     bool chosen = false;
     try {
@@ -296,6 +294,14 @@ bool ChooseMediaFiles(CommonDialog& d)
     }
     d.setFlags(0);
     return chosen;
+}
+
+bool ChooseMediaFiles(CommonDialog& d)
+{
+    return chooseSeveral(d, QStringLiteral("JPEG Images (*.jpg;*.jpeg)|*.jpg;*.jpeg|GIF Images (*.gif)|*.gif|Bitmaps (*.bmp;*.dib)|*.bmp;*.dib|")
+                                + QStringLiteral("Icons (*.ico;*.cur)|*.ico;*.cur|Sounds (*.wav;*.mid;*.midi;*.mp3)|*.wav;*.mid;*.midi;*.mp3|")
+                                + QStringLiteral("Video (*.mpg;*.mpeg;*.mov)|*.mpg;*.mpeg;*.mov|Avi (*.avi)|*.avi|")
+                                + QStringLiteral("Flash (*.swf)|*.swf|Text (*.txt)|*.txt|PDF (*.pdf)|*.pdf|HTML (*.htm;*.html)|*.htm;*.html|All Files (*.*)|*.*"));
 }
 
 void doImportMedia(frmTreeview& main)
@@ -361,18 +367,7 @@ void expUsers(frmTreeview& main)
 
 bool chooseScoresFiles(frmTreeview& main)
 {
-    CommonDialog& d = *main.CommonDialog1;
-    d.setFlags(platform::ui::cdlOFNAllowMultiselect);
-    d.setFilter(QStringLiteral("MS Access (*.mdb)|*.mdb|All Files (*.*)|*.*"));
-    d.setFileName(QString());
-    d.setCancelError(false);
-    bool chosen = false;
-    try {
-        chosen = d.ShowOpen();
-    } catch (const vb::VLError&) {
-    }
-    d.setFlags(0);
-    return chosen;
+    return chooseSeveral(*main.CommonDialog1, QStringLiteral("MS Access (*.mdb)|*.mdb|All Files (*.*)|*.*"));
 }
 
 void impScores(frmTreeview& main)
